@@ -1,0 +1,24 @@
+#pragma once
+// Where the brewer's files live: the directory named by ZYMO_DATA when it is
+// set and not empty, else the directory of the running executable, else the
+// first directory on PATH holding "zymo", else the current directory (empty).
+// Every file name inside stays upper case (ZYMORCP.DBF, ZYMOHELP.HLP, ...).
+
+#include <functional>
+#include <string>
+
+namespace shell {
+
+using EnvLookup = std::function<const char*(const char*)>;
+
+// The data directory with its trailing '/', or "" for the current directory.
+// `exePath` is the running program's own path ("" when the system cannot tell).
+std::string FindDataDir(const EnvLookup& env, const std::string& exePath);
+
+// The running program's own path from /proc/self/exe; "" when unavailable.
+std::string OwnExecutablePath();
+
+// The directory part of a path with its trailing '/'; "" when it has none.
+std::string DirectoryOf(const std::string& path);
+
+}  // namespace shell
