@@ -1,0 +1,99 @@
+#include "accessories/calendar_month.h"
+
+#include <cstdio>
+
+namespace accessories {
+
+namespace {
+
+constexpr int kMonthNameWidth = 10;
+constexpr int kCellWidth = 3;
+constexpr int kFirstWeekRow = 2;
+
+constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",
+                                         "May",     "June",     "July",      "August",
+                                         "September", "October", "November", "December"};
+constexpr int kDaysPerMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The day number the first cell of the first week row shows: 1 when the
+// month starts on a Sunday, down to -5 when it starts on a Saturday.
+int FirstCellDay(const CalendarMonth& shown) { return 1 - DayOfWeek(shown.year, shown.month, 1); }
+
+}  // namespace
+
+bool IsLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
+
+int DaysInMonth(int year, int month) {
+  if (month == 2 && IsLeapYear(year)) return 29;
+  return kDaysPerMonth[month - 1];
+}
+
+int DayOfWeek(int year, int month, int day) {
+  // March-based months put the leap day at the end of the counting year.
+  int m = month;
+  int y = year;
+  if (m < 3) {
+    m += 10;
+    y -= 1;
+  } else {
+    m -= 2;
+  }
+  const int c = y / 100;
+  const int a = y % 100;
+  int w = ((26 * m - 2) / 10 + day + a + a / 4 + c / 4 - 2 * c) % 7;
+  if (w < 0) w += 7;
+  return w;
+}
+
+CalendarMonth CalendarMonth::Next() const {
+  if (month == 12) return {year + 1, 1};
+  return {year, month + 1};
+}
+
+CalendarMonth CalendarMonth::Previous() const {
+  if (month == 1) return {year - 1, 12};
+  return {year, month - 1};
+}
+
+std::array<std::string, kCalendarRows> MonthRows(const CalendarMonth& shown) {
+  std::array<std::string, kCalendarRows> rows;
+  for (auto& row : rows) row.assign(kCalendarColumns, ' ');
+
+  std::string title = kMonthNames[shown.month - 1];
+  title.resize(kMonthNameWidth, ' ');
+  char year[16];
+  std::snprintf(year, sizeof year, "%4d", shown.year);
+  title += year;
+  title += ' ';
+  title += static_cast<char>(kUpArrowChar);
+  title += "  ";
+  title += static_cast<char>(kDownArrowChar);
+  title.resize(kCalendarColumns, ' ');
+  rows[0] = title;
+
+  rows[1] = "Su Mo Tu We Th Fr Sa";
+
+  const int lastDay = DaysInMonth(shown.year, shown.month);
+  int day = FirstCellDay(shown);
+  for (int week = 0; week < kCalendarRows - kFirstWeekRow; ++week) {
+    std::string& row = rows[kFirstWeekRow + week];
+    for (int j = 0; j < 7; ++j, ++day) {
+      if (day < 1 || day > lastDay) continue;
+      // Days are 1 to 31, so two digit columns always suffice.
+      row[j * kCellWidth] = day >= 10 ? static_cast<char>('0' + day / 10) : ' ';
+      row[j * kCellWidth + 1] = static_cast<char>('0' + day % 10);
+    }
+  }
+  return rows;
+}
+
+bool DayCell(const CalendarMonth& shown, const CalendarDate& date, int& row, int& column) {
+  if (date.year != shown.year || date.month != shown.month) return false;
+  if (date.day < 1 || date.day > DaysInMonth(shown.year, shown.month)) return false;
+  const int index = date.day - FirstCellDay(shown);
+  row = kFirstWeekRow + index / 7;
+  column = (index % 7) * kCellWidth;
+  return true;
+}
+
+}  // namespace accessories
