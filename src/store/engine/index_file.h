@@ -1,0 +1,171 @@
+#pragma once
+// One open index file: a binary search tree of fixed-size nodes, one node per
+// table record, node 0 the header (layout in doc/index-format.md).
+//
+// IndexFile knows nothing of tables, key makers or work areas: the Engine
+// makes the keys (TransformKey below), checks the entry count against the
+// table's record count, reads the records and applies the deleted-record
+// setting and filters. IndexFile keeps the tree rules on every write:
+//   - node 1 is the root; one node per entry;
+//   - left subtree keys < node key <= right subtree keys (equal keys go right,
+//     so equal keys stay in insertion order);
+//   - parent links and own numbers agree with the child links;
+//   - the header's first/last record numbers are the leftmost/rightmost node's.
+//
+// Every operation returns 0 or an engine error number (errors.h); the text
+// of the last failure is ErrorMessage(). Outside bytes never cause undefined
+// behaviour: node numbers out of range, cycles and unreadable nodes end in
+// kErrCorruptIndex (222), a broken key length on open in 222 as well.
+//
+// Node writes go to the file at once; the header (node 0) is written only by
+// Flush()/Close() and only when it changed, so a program that stops without
+// closing leaves a header whose count lags behind the table. The destructor
+// does not write.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/engine/file.h"
+
+namespace store {
+
+constexpr int kMinKeyLength = 1;
+constexpr int kMaxKeyLength = 100;
+// Bytes of a node in front of its key: record, own number, right, left,
+// parent (4 bytes each) and the key's length byte.
+constexpr int kNodeOverhead = 21;
+
+// The name given to Set_Index_To / Index_On: a path followed by options, each
+// preceded by a blank. Options are not stored in the file.
+struct IndexOptions {
+  std::string path;  // ".IND" added when the file name has no extension
+  bool descending = false;
+  bool soundex = false;
+  bool nocache = false;
+};
+
+// Recognises " DESCENDING", " SOUNDEX" and " NOCACHE" (any order, any letter
+// case) at the end of the name, so directories whose names hold blanks work.
+IndexOptions ParseIndexName(const std::string& nameWithOptions);
+
+// Every byte replaced by 255 - byte: a DESCENDING index then lists the key
+// maker's texts in descending byte order.
+std::string DescendingKey(const std::string& key);
+
+// The 4-character soundex code of a text (letter and three digits; "0000"
+// for a text without letters).
+std::string SoundexKey(const std::string& text);
+
+// The key maker's text as stored under the options: soundex code, or
+// descending complement, or unchanged.
+std::string TransformKey(const IndexOptions& options, const std::string& text);
+
+struct IndexEntry {
+  std::string key;  // exactly the index's key length
+  uint32_t record = 0;
+};
+
+class IndexFile {
+ public:
+  ~IndexFile();
+  IndexFile(const IndexFile&) = delete;
+  IndexFile& operator=(const IndexFile&) = delete;
+
+  // Builds (or rebuilds, replacing the file) an index over `entries`, given
+  // in record order (entries[i].record is normally i + 1). Sorts the entries
+  // by key (stable: equal keys keep record order), builds the balanced tree,
+  // writes all nodes in large blocks and the header. Every key must be
+  // `keyLength` long (216 otherwise). On failure `*index` stays empty and
+  // `*message` (when given) names the file.
+  static int Create(FileSystem& fs, const std::string& path, int keyLength,
+                    const std::vector<IndexEntry>& entries, std::unique_ptr<IndexFile>* index,
+                    std::string* message);
+
+  // Opens an existing index: the node size comes from byte 10 of the
+  // header, the signature must be "1T" (223 otherwise). The caller checks
+  // Count() against the table's record count.
+  static int Open(FileSystem& fs, const std::string& path, std::unique_ptr<IndexFile>* index,
+                  std::string* message);
+
+  const std::string& Path() const { return path_; }
+  int KeyLength() const { return keyLength_; }
+  int NodeSize() const { return keyLength_ + kNodeOverhead; }
+  uint32_t Count() const { return count_; }
+  uint32_t FirstRecord() const { return first_; }
+  uint32_t LastRecord() const { return last_; }
+  // Nodes the file holds, node 0 included.
+  uint32_t NodesInFile() const { return nodesInFile_; }
+  const std::string& ErrorMessage() const { return message_; }
+
+  // After Append: raises the entry count by one, then inserts the new
+  // record's key.
+  int Append(const std::string& key, uint32_t record);
+  // Inserts a key (the entry count already includes it). With a count of 1
+  // node 1 becomes the only entry; otherwise the key goes to a new leaf (the
+  // node number freed by the last removal, else a new node at the end).
+  int Insert(const std::string& key, uint32_t record);
+  // Removes the entry (key, record); 254 "Stored Key ... not found." when it
+  // is missing. The freed node number is reused by the next Insert. The
+  // entry count does not change.
+  int Remove(const std::string& key, uint32_t record);
+  // A key change on Replace: nothing when the keys are equal, else Remove
+  // and Insert (the file does not grow).
+  int Replace(const std::string& oldKey, const std::string& newKey, uint32_t record);
+
+  // FIND: the first entry in key order whose key starts with `searchKey`
+  // (already transformed; cut to the key length here). *node = 0 when none
+  // or when the search key is empty or the index has no entries.
+  int Find(const std::string& searchKey, uint32_t* node);
+  // The node holding (key, record); *node = 0 when missing.
+  int NodeOf(const std::string& key, uint32_t record, uint32_t* node);
+
+  // Key-order walking. *node = 0 when there is no such entry (an empty
+  // index, the end, the beginning). Next reports the end as soon as the
+  // current entry's record is the header's last.
+  int First(uint32_t* node);
+  int Last(uint32_t* node);
+  int Next(uint32_t node, uint32_t* next);
+  int Prev(uint32_t node, uint32_t* prev);
+
+  int RecordOf(uint32_t node, uint32_t* record);
+  int KeyOf(uint32_t node, std::string* key);
+  // True when the node's key starts with `searchKey` (cut to the key length).
+  int Matches(uint32_t node, const std::string& searchKey, bool* matches);
+
+  // Writes the header when it changed. Close also releases the file; the
+  // object is then unusable.
+  int Flush();
+  int Close();
+
+
+ private:
+  struct Node;  // one decoded node (index_file.cpp)
+
+  IndexFile(std::unique_ptr<File> file, std::string path, int keyLength);
+
+  int ReadNode(uint32_t number, Node* node);
+  int WriteNode(const Node& node);
+  int Fail(int number, std::string message);
+  int Corrupt(const std::string& what);
+  int Descend(const std::string& key, uint32_t* leaf, bool* right);
+  int Leftmost(uint32_t from, uint32_t* node);
+  int Rightmost(uint32_t from, uint32_t* node);
+  int Unlink(uint32_t number);
+  int SetChild(uint32_t parent, uint32_t oldChild, uint32_t newChild);
+
+  std::unique_ptr<File> file_;
+  std::string path_;
+  int keyLength_;
+  uint32_t first_ = 0;
+  uint32_t last_ = 0;
+  uint32_t count_ = 0;
+  uint32_t nodesInFile_ = 0;
+  uint32_t freedNode_ = 0;  // 0 = none remembered
+  bool headerChanged_ = false;
+  std::string message_;
+};
+
+}  // namespace store
