@@ -1,0 +1,20 @@
+#pragma once
+// Static text: a block of text word-wrapped to its view's width. A line
+// break ('\n', or '\r' with or without a following '\n') starts a new
+// paragraph; a paragraph whose first character is 3 (Ctrl+C) is centred,
+// every one of its wrapped rows on its own. Blanks where a row is broken are
+// dropped, so a wrapped row never starts or ends with them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+constexpr char kCentreMark = '\x03';
+
+// The rows `text` takes in a field `width` cells wide, centring blanks
+// included; a word longer than the width is split across rows.
+std::vector<std::string> WrapText(std::string_view text, int width);
+
+}  // namespace ui
