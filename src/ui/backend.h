@@ -41,6 +41,10 @@ class Backend {
   // After Resume() the next Present() redraws every cell.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+
+  // True once the device is gone for good (a test script ended, the terminal
+  // hung up): the application's loops then unwind without asking anyone.
+  virtual bool Closed() const { return false; }
 };
 
 }  // namespace ui
