@@ -1,0 +1,448 @@
+#include "ui/terminal/key_decoder.h"
+
+#include <array>
+
+#include "ui/cp437.h"
+
+namespace ui {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+// Numbers in a sequence are capped so that hostile input cannot overflow.
+constexpr int kNumberCap = 100000;
+
+DecodedInput KeyInput(Key key, uint8_t mods = kNoMod, uint8_t ch = 0) {
+  DecodedInput in;
+  in.kind = DecodedInput::Kind::Event;
+  in.event = Event::Key(KeyEvent{key, ch, mods});
+  return in;
+}
+
+DecodedInput CharInput(uint8_t ch, uint8_t mods = kNoMod) {
+  if ((mods & (kCtrl | kAlt)) && ch >= 'A' && ch <= 'Z') ch = static_cast<uint8_t>(ch - 'A' + 'a');
+  return KeyInput(Key::Char, mods, ch);
+}
+
+DecodedInput Refused() {
+  DecodedInput in;
+  in.kind = DecodedInput::Kind::Refused;
+  return in;
+}
+
+DecodedInput Ignored() { return DecodedInput{}; }
+
+DecodedInput WithAlt(DecodedInput in) {
+  if (in.kind == DecodedInput::Kind::Event && in.event.what == kEvKeyDown) {
+    in.event.key.mods |= kAlt;
+    KeyEvent& k = in.event.key;
+    if (k.key == Key::Char && k.ch >= 'A' && k.ch <= 'Z') k.ch = static_cast<uint8_t>(k.ch - 'A' + 'a');
+  }
+  return in;
+}
+
+// A single byte below DEL or DEL itself. Tab, Enter and Backspace keep their
+// keys although they are Ctrl+I, Ctrl+M and Ctrl+H on the wire.
+DecodedInput ControlOrAscii(uint8_t b) {
+  switch (b) {
+    case 0x0D: return KeyInput(Key::Enter);
+    case 0x09: return KeyInput(Key::Tab);
+    case 0x08:
+    case 0x7F: return KeyInput(Key::Backspace);
+    case 0x00: return CharInput(' ', kCtrl);
+    case kEsc: return KeyInput(Key::Esc);
+    default: break;
+  }
+  if (b <= 0x1A) return CharInput(static_cast<uint8_t>('a' + b - 1), kCtrl);
+  if (b <= 0x1F) return CharInput(static_cast<uint8_t>("\\]^_"[b - 0x1C]), kCtrl);
+  if (b < 0x7F) return CharInput(b);
+  return Ignored();
+}
+
+// xterm's modifier parameter: 1 + (shift 1, alt 2, ctrl 4, meta 8).
+uint8_t ModsFromParam(int p) {
+  if (p < 2) return kNoMod;
+  int m = p - 1;
+  uint8_t mods = kNoMod;
+  if (m & 1) mods |= kShift;
+  if (m & (2 | 8)) mods |= kAlt;
+  if (m & 4) mods |= kCtrl;
+  return mods;
+}
+
+// A character reported by number (CSI u, CSI 27;m;c~).
+DecodedInput CodeInput(int code, uint8_t mods) {
+  switch (code) {
+    case 13: return KeyInput(Key::Enter, mods);
+    case 9: return KeyInput(Key::Tab, mods);
+    case 27: return KeyInput(Key::Esc, mods);
+    case 8:
+    case 127: return KeyInput(Key::Backspace, mods);
+    default: break;
+  }
+  // The character carries its own case; Shift on a printable means nothing more.
+  mods &= static_cast<uint8_t>(~kShift);
+  if (code >= 0x20 && code < 0x7F) return CharInput(static_cast<uint8_t>(code), mods);
+  if (code >= 0xA0 && code <= 0x10FFFF) {
+    auto ch = UnicodeToCp437(static_cast<char32_t>(code));
+    if (!ch) return Refused();
+    return CharInput(*ch, mods);
+  }
+  return Ignored();
+}
+
+struct Params {
+  static constexpr int kMax = 4;
+  std::array<int, kMax> value{};  // 0 where absent
+  int count = 0;
+  bool privateMarker = false;     // '<' '=' '>' '?' first: not a key
+};
+
+Params ParseParams(std::string_view body) {
+  Params p;
+  if (!body.empty() && body[0] >= '<' && body[0] <= '?') {
+    p.privateMarker = true;
+    body.remove_prefix(1);
+  }
+  if (body.empty()) return p;
+  int field = 0;
+  bool inSub = false;  // after ':' the rest of a field is a sub-parameter
+  p.count = 1;
+  for (char c : body) {
+    if (c == ';') {
+      ++field;
+      inSub = false;
+      if (field < Params::kMax) p.count = field + 1;
+    } else if (c == ':') {
+      inSub = true;
+    } else if (c >= '0' && c <= '9' && !inSub && field < Params::kMax) {
+      int& v = p.value[field];
+      v = v * 10 + (c - '0');
+      if (v > kNumberCap) v = kNumberCap;
+    }
+  }
+  return p;
+}
+
+// The keys of CSI n ~ (and the rxvt forms CSI n $ ^ @).
+std::optional<Key> TildeKey(int code) {
+  switch (code) {
+    case 1: case 7: return Key::Home;
+    case 2: return Key::Insert;
+    case 3: return Key::Delete;
+    case 4: case 8: return Key::End;
+    case 5: return Key::PageUp;
+    case 6: return Key::PageDown;
+    case 11: return Key::F1;
+    case 12: return Key::F2;
+    case 13: return Key::F3;
+    case 14: return Key::F4;
+    case 15: return Key::F5;
+    case 17: return Key::F6;
+    case 18: return Key::F7;
+    case 19: return Key::F8;
+    case 20: return Key::F9;
+    case 21: return Key::F10;
+    case 23: return Key::F11;
+    case 24: return Key::F12;
+    default: return std::nullopt;
+  }
+}
+
+// Final letters shared by CSI and SS3.
+std::optional<Key> LetterKey(char c) {
+  switch (c) {
+    case 'A': return Key::Up;
+    case 'B': return Key::Down;
+    case 'C': return Key::Right;
+    case 'D': return Key::Left;
+    case 'H': return Key::Home;
+    case 'F': return Key::End;
+    case 'P': return Key::F1;
+    case 'Q': return Key::F2;
+    case 'R': return Key::F3;
+    case 'S': return Key::F4;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Key> RxvtArrow(char c) {
+  switch (c) {
+    case 'a': return Key::Up;
+    case 'b': return Key::Down;
+    case 'c': return Key::Right;
+    case 'd': return Key::Left;
+    default: return std::nullopt;
+  }
+}
+
+Event MouseInput(uint16_t what, int x, int y, uint8_t buttons, uint8_t mods) {
+  Event e;
+  e.what = what;
+  e.mouse.where = {x < 0 ? 0 : x, y < 0 ? 0 : y};
+  e.mouse.buttons = buttons;
+  e.mouse.mods = mods;
+  return e;
+}
+
+uint8_t MouseMods(int b) {
+  uint8_t mods = kNoMod;
+  if (b & 4) mods |= kShift;
+  if (b & 8) mods |= kAlt;
+  if (b & 16) mods |= kCtrl;
+  return mods;
+}
+
+// Button bits 0-1 of a report: 0 left, 1 middle, 2 right, 3 none.
+uint8_t MouseButtonOf(int b) {
+  switch (b & 3) {
+    case 0: return kButtonLeft;
+    case 2: return kButtonRight;
+    default: return kButtonNone;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::AddSequence(std::string_view bytes, KeyEvent key) {
+  if (bytes.size() < 2 || static_cast<uint8_t>(bytes[0]) != kEsc) return;
+  learned_.emplace(std::string(bytes), key);
+}
+
+void KeyDecoder::Feed(std::string_view bytes) {
+  if (pos_ == buffer_.size()) {
+    buffer_.clear();
+    pos_ = 0;
+  }
+  buffer_.append(bytes);
+}
+
+std::optional<DecodedInput> KeyDecoder::Next() { return Take(false); }
+
+std::optional<DecodedInput> KeyDecoder::Flush() { return Take(true); }
+
+std::optional<DecodedInput> KeyDecoder::Take(bool final) {
+  if (pos_ >= buffer_.size()) return std::nullopt;
+  std::string_view in(buffer_);
+  in.remove_prefix(pos_);
+  Match m = DecodeAt(in, final);
+  if (m.length == 0) return std::nullopt;
+  pos_ += m.length;
+  if (pos_ >= buffer_.size()) {
+    buffer_.clear();
+    pos_ = 0;
+  }
+  return m.input;
+}
+
+KeyDecoder::Match KeyDecoder::DecodeAt(std::string_view in, bool final) {
+  uint8_t b = static_cast<uint8_t>(in[0]);
+  if (b == kEsc) return DecodeEscape(in, final);
+  if (b >= 0x80) return DecodeUtf8(in, final);
+  return {1, ControlOrAscii(b)};
+}
+
+KeyDecoder::Match KeyDecoder::DecodeEscape(std::string_view in, bool final) {
+  if (in.size() == 1) return final ? Match{1, KeyInput(Key::Esc)} : Match{};
+  uint8_t c = static_cast<uint8_t>(in[1]);
+  if (c == '[') return DecodeCsi(in, final);
+  if (c == 'O') return DecodeSs3(in, final);
+  if (c == kEsc) {
+    // ESC ESC [ ... is Alt with a sequence; two Escs otherwise.
+    if (in.size() == 2) return final ? Match{1, KeyInput(Key::Esc)} : Match{};
+    if (in[2] != '[' && in[2] != 'O') return {1, KeyInput(Key::Esc)};
+    Match inner = DecodeEscape(in.substr(1), final);
+    if (inner.length == 0) return {};
+    if (inner.length == 1) return {1, KeyInput(Key::Esc)};
+    return {inner.length + 1, WithAlt(inner.input)};
+  }
+  if (c >= 0x80) {
+    Match inner = DecodeUtf8(in.substr(1), final);
+    if (inner.length == 0) return {};
+    return {inner.length + 1, WithAlt(inner.input)};
+  }
+  return {2, WithAlt(ControlOrAscii(c))};
+}
+
+KeyDecoder::Match KeyDecoder::DecodeCsi(std::string_view in, bool final) {
+  // A partial sequence that stops growing is dropped; ESC [ alone was Alt+[.
+  auto incomplete = [&]() -> Match {
+    if (!final) return {};
+    if (in.size() == 2) return {2, CharInput('[', kAlt)};
+    return {in.size(), Ignored()};
+  };
+  if (in.size() < 3) return incomplete();
+  if (in[2] == '[') {  // the Linux console's F1-F5
+    if (in.size() < 4) return incomplete();
+    char f = in[3];
+    if (f >= 'A' && f <= 'E') return {4, KeyInput(static_cast<Key>(static_cast<int>(Key::F1) + (f - 'A')))};
+    return {4, Ignored()};
+  }
+  if (in[2] == 'M') {  // legacy mouse: three raw bytes follow
+    if (in.size() < 6) return incomplete();
+    return DecodeMouseLegacy(in);
+  }
+  size_t j = 2;
+  for (; j < in.size(); ++j) {
+    if (j >= kMaxSequence) return {j, Ignored()};
+    uint8_t x = static_cast<uint8_t>(in[j]);
+    if (x == '$') break;  // rxvt's Shift suffix, in the intermediate range
+    if (x >= 0x20 && x <= 0x3F) continue;
+    if (x >= 0x40 && x <= 0x7E) break;
+    return {j, Ignored()};  // a byte that cannot continue it: drop what came so far
+  }
+  if (j == in.size()) return incomplete();
+  size_t length = j + 1;
+  char finalByte = in[j];
+  std::string_view body = in.substr(2, j - 2);
+
+  if (auto it = learned_.find(in.substr(0, length)); it != learned_.end())
+    return {length, KeyInput(it->second.key, it->second.mods, it->second.ch)};
+  if (!body.empty() && body[0] == '<' && (finalByte == 'M' || finalByte == 'm'))
+    return DecodeMouseSgr(body.substr(1), length, finalByte);
+
+  Params p = ParseParams(body);
+  if (p.privateMarker) return {length, Ignored()};
+  for (char c : body)
+    if (c < '0' || c > ';') return {length, Ignored()};  // intermediates: not a key
+  uint8_t mods = ModsFromParam(p.value[1]);
+
+  if (auto key = LetterKey(finalByte)) return {length, KeyInput(*key, mods)};
+  if (auto key = RxvtArrow(finalByte); key && p.count == 0) return {length, KeyInput(*key, kShift)};
+  switch (finalByte) {
+    case 'Z': return {length, KeyInput(Key::Tab, static_cast<uint8_t>(mods | kShift))};
+    case 'u': return {length, CodeInput(p.value[0], mods)};
+    case '~':
+      if (p.value[0] == 27 && p.count >= 3) return {length, CodeInput(p.value[2], mods)};
+      [[fallthrough]];
+    case '$':
+    case '^':
+    case '@': {
+      if (finalByte == '$') mods = kShift;
+      if (finalByte == '^') mods = kCtrl;
+      if (finalByte == '@') mods = kCtrl | kShift;
+      if (auto key = TildeKey(p.value[0])) return {length, KeyInput(*key, mods)};
+      return {length, Ignored()};
+    }
+    default: return {length, Ignored()};
+  }
+}
+
+KeyDecoder::Match KeyDecoder::DecodeSs3(std::string_view in, bool final) {
+  size_t j = 2;
+  while (j < in.size() && j < 6 && in[j] >= '0' && in[j] <= '9') ++j;
+  if (j == in.size()) {
+    if (!final) return {};
+    if (in.size() == 2) return {2, CharInput('o', kAlt)};  // ESC O alone was Alt+O
+    return {in.size(), Ignored()};
+  }
+  size_t length = j + 1;
+  if (auto it = learned_.find(in.substr(0, length)); it != learned_.end())
+    return {length, KeyInput(it->second.key, it->second.mods, it->second.ch)};
+  int modParam = 0;
+  for (size_t i = 2; i < j; ++i) modParam = modParam * 10 + (in[i] - '0');
+  uint8_t mods = ModsFromParam(modParam);
+  char f = in[j];
+  if (auto key = LetterKey(f)) return {length, KeyInput(*key, mods)};
+  if (auto key = RxvtArrow(f)) return {length, KeyInput(*key, kCtrl)};
+  if (f == 'M') return {length, KeyInput(Key::Enter, mods)};
+  // The numeric keypad in application mode sends its characters this way.
+  if (f >= 'p' && f <= 'y') return {length, CharInput(static_cast<uint8_t>('0' + (f - 'p')))};
+  switch (f) {
+    case 'j': return {length, CharInput('*')};
+    case 'k': return {length, CharInput('+')};
+    case 'l': return {length, CharInput(',')};
+    case 'm': return {length, CharInput('-')};
+    case 'n': return {length, CharInput('.')};
+    case 'o': return {length, CharInput('/')};
+    case 'X': return {length, CharInput('=')};
+    default: break;
+  }
+  if (static_cast<uint8_t>(f) < 0x20 || static_cast<uint8_t>(f) > 0x7E) return {j, Ignored()};
+  return {length, Ignored()};
+}
+
+KeyDecoder::Match KeyDecoder::DecodeUtf8(std::string_view in, bool final) {
+  uint8_t lead = static_cast<uint8_t>(in[0]);
+  size_t need = 0;
+  char32_t cp = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 4;
+    cp = lead & 0x07;
+  } else {
+    return {1, Refused()};
+  }
+  for (size_t i = 1; i < need; ++i) {
+    if (i >= in.size()) return final ? Match{in.size(), Refused()} : Match{};
+    uint8_t c = static_cast<uint8_t>(in[i]);
+    // The second byte's range rules out overlong forms, surrogates and
+    // code points past U+10FFFF.
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (i == 1) {
+      if (lead == 0xE0) lo = 0xA0;
+      if (lead == 0xED) hi = 0x9F;
+      if (lead == 0xF0) lo = 0x90;
+      if (lead == 0xF4) hi = 0x8F;
+    }
+    if (c < lo || c > hi) return {i, Refused()};
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  auto ch = UnicodeToCp437(cp);
+  if (!ch || cp < 0xA0) return {need, Refused()};
+  return {need, CharInput(*ch)};
+}
+
+KeyDecoder::Match KeyDecoder::DecodeMouseSgr(std::string_view body, size_t length, char final) {
+  Params p = ParseParams(body);
+  if (p.count < 3) return {length, Ignored()};
+  int b = p.value[0];
+  if (b & 64) return {length, Ignored()};  // wheel
+  int x = p.value[1] - 1;
+  int y = p.value[2] - 1;
+  uint8_t button = MouseButtonOf(b);
+  uint8_t mods = MouseMods(b);
+  if (b & 32) {
+    if ((b & 3) == 1) return {length, Ignored()};  // middle-button drag
+    DecodedInput in;
+    in.kind = DecodedInput::Kind::Event;
+    in.event = MouseInput(kEvMouseMove, x, y, button, mods);
+    return {length, in};
+  }
+  if (button == kButtonNone) return {length, Ignored()};
+  DecodedInput in;
+  in.kind = DecodedInput::Kind::Event;
+  in.event = MouseInput(final == 'M' ? kEvMouseDown : kEvMouseUp, x, y, button, mods);
+  return {length, in};
+}
+
+KeyDecoder::Match KeyDecoder::DecodeMouseLegacy(std::string_view in) {
+  int b = static_cast<uint8_t>(in[3]) - 32;
+  int x = static_cast<uint8_t>(in[4]) - 33;
+  int y = static_cast<uint8_t>(in[5]) - 33;
+  if (b < 0 || (b & 64)) return {6, Ignored()};
+  uint8_t mods = MouseMods(b);
+  DecodedInput out;
+  out.kind = DecodedInput::Kind::Event;
+  if (b & 32) {
+    out.event = MouseInput(kEvMouseMove, x, y, legacyButton_, mods);
+    return {6, out};
+  }
+  if ((b & 3) == 3) {
+    if (legacyButton_ == kButtonNone) return {6, Ignored()};
+    out.event = MouseInput(kEvMouseUp, x, y, legacyButton_, mods);
+    legacyButton_ = kButtonNone;
+    return {6, out};
+  }
+  uint8_t button = MouseButtonOf(b);
+  if (button == kButtonNone) return {6, Ignored()};
+  legacyButton_ = button;
+  out.event = MouseInput(kEvMouseDown, x, y, button, mods);
+  return {6, out};
+}
+
+}  // namespace ui

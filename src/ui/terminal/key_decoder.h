@@ -1,0 +1,89 @@
+#pragma once
+// Turns the raw bytes a terminal sends into key and mouse events. The decoder
+// is pure: it touches no terminal and no clock, so every sequence can be
+// tested from a table and fed random bytes by the fuzzer.
+//
+// Accepted input (whatever TERM claims, since tmux and most emulators send the
+// xterm forms):
+//   - printable ASCII, and UTF-8 converted to CP 437; a character without a
+//     CP 437 code is reported as Refused (the caller rings the bell)
+//   - control bytes: Enter (CR), Tab, Backspace (DEL or BS), Esc, Ctrl+letter
+//   - ESC + character: Alt+character (letters lower-cased), ESC + a whole
+//     sequence: that key with Alt added
+//   - CSI sequences: cursor keys, Home/End (CSI H/F, CSI 1~ 4~ 7~ 8~), Ins,
+//     Del, PgUp, PgDn, F1-F12, Shift+Tab (CSI Z), modifiers as CSI 1;n X and
+//     CSI n;m ~, CSI u and CSI 27;m;c~ for modified characters, the rxvt
+//     suffixes $ ^ @, the console's CSI [ A-E
+//   - SS3 sequences (ESC O ...): cursor keys, Home/End, F1-F4, keypad keys
+//   - SGR mouse reports (CSI < b ; x ; y M/m) and the legacy CSI M b x y form
+//   - sequences learned from the terminal description (AddSequence), which
+//     take precedence over the built-in reading of the same bytes
+//
+// Protocol: Feed() the bytes as they arrive, then call Next() until it gives
+// nothing. When Next() gives nothing but HasPartial() is true, the front of
+// the input may still grow into a longer sequence (a lone ESC, half a CSI,
+// half a UTF-8 character); if no more bytes arrive within the Esc delay the
+// caller calls Flush(), which reads the waiting bytes as they stand (a lone
+// ESC becomes the Esc key).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/event.h"
+
+namespace ui {
+
+struct DecodedInput {
+  enum class Kind : uint8_t {
+    Event,    // `event` holds a key or mouse event
+    Refused,  // a typed character with no CP 437 code
+    Ignored,  // a sequence consumed that means nothing to the program
+  };
+  Kind kind = Kind::Ignored;
+  Event event;
+};
+
+class KeyDecoder {
+ public:
+  // A CSI or SS3 sequence longer than this is garbage and is dropped whole.
+  static constexpr size_t kMaxSequence = 64;
+
+  // Teaches the decoder a terminal's own sequence for a key. Only sequences
+  // that start with ESC are kept; the first one taught for given bytes wins.
+  void AddSequence(std::string_view bytes, KeyEvent key);
+
+  void Feed(std::string_view bytes);
+  // The next complete input at the front, consumed; nothing when the input is
+  // empty or its front is still partial.
+  std::optional<DecodedInput> Next();
+  bool HasPartial() const { return pos_ < buffer_.size(); }
+  // Reads the waiting front bytes without expecting more; nothing when empty.
+  std::optional<DecodedInput> Flush();
+
+ private:
+  // Result of looking at the front: how many bytes form one input (0 when
+  // more are needed) and what they mean.
+  struct Match {
+    size_t length = 0;
+    DecodedInput input;
+  };
+
+  Match DecodeAt(std::string_view in, bool final);
+  Match DecodeEscape(std::string_view in, bool final);
+  Match DecodeCsi(std::string_view in, bool final);
+  Match DecodeSs3(std::string_view in, bool final);
+  Match DecodeUtf8(std::string_view in, bool final);
+  Match DecodeMouseSgr(std::string_view body, size_t length, char final);
+  Match DecodeMouseLegacy(std::string_view in);
+  std::optional<DecodedInput> Take(bool final);
+
+  std::map<std::string, KeyEvent, std::less<>> learned_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  uint8_t legacyButton_ = kButtonNone;  // the legacy form reports releases without the button
+};
+
+}  // namespace ui
