@@ -1,0 +1,90 @@
+#include "accessories/calendar_view.h"
+
+#include <array>
+
+#include "ui/draw_buffer.h"
+
+namespace accessories {
+
+namespace {
+
+constexpr uint8_t kNormalColor = 1;
+constexpr uint8_t kTodayColor = 2;
+constexpr std::array<uint8_t, 2> kCalendarViewPalette{ui::kWcScrollerNormal,
+                                                      ui::kWcScrollerSelected};
+
+}  // namespace
+
+CalendarView::CalendarView(const ui::Rect& bounds, const CalendarDate& today)
+    : ui::View(bounds), shown_{today.year, today.month}, today_(today) {
+  options |= ui::kOfSelectable;
+  eventMask |= ui::kEvMouseAuto;
+}
+
+void CalendarView::Show(const CalendarMonth& month) {
+  shown_ = month;
+  DrawView();
+}
+
+void CalendarView::Draw() {
+  const uint8_t normal = MapColor(kNormalColor);
+  const uint8_t today = MapColor(kTodayColor);
+  const auto rows = MonthRows(shown_);
+  int todayRow = -1;
+  int todayColumn = -1;
+  DayCell(shown_, today_, todayRow, todayColumn);
+  for (int y = 0; y < Size().y; ++y) {
+    ui::DrawBuffer line;
+    line.MoveChar(0, ' ', normal, Size().x);
+    if (y < kCalendarRows) line.MoveStr(0, rows[y], normal);
+    if (y == todayRow) {
+      line.PutAttribute(todayColumn, today);
+      line.PutAttribute(todayColumn + 1, today);
+    }
+    WriteLine(0, y, Size().x, 1, line);
+  }
+}
+
+bool CalendarView::StepByMark(const ui::Event& ev) {
+  const ui::Point p = MakeLocal(ev.mouse.where);
+  if (p.y != 0) return false;
+  if (p.x == kNextMonthMarkColumn) {
+    Show(shown_.Next());
+    return true;
+  }
+  if (p.x == kPreviousMonthMarkColumn) {
+    Show(shown_.Previous());
+    return true;
+  }
+  return false;
+}
+
+void CalendarView::HandleEvent(ui::Event& ev) {
+  ui::View::HandleEvent(ev);
+  if (!GetState(ui::kSfSelected)) return;
+  if (ev.what == ui::kEvMouseDown) {
+    // Follow the held button here: each auto-repeat that arrives while the
+    // mouse rests on a mark steps once more.
+    do {
+      StepByMark(ev);
+    } while (MouseEvent(ev, ui::kEvMouseAuto));
+    ClearEvent(ev);
+  } else if (ev.what == ui::kEvMouseAuto) {
+    // Repeats that reach the view outside the loop above step the same way.
+    if (StepByMark(ev)) ClearEvent(ev);
+  } else if (ev.what == ui::kEvKeyDown) {
+    const ui::KeyEvent& k = ev.key;
+    const bool plain = (k.mods & (ui::kCtrl | ui::kAlt)) == 0;
+    if ((k.key == ui::Key::Char && plain && k.ch == '+') || k.Is(ui::Key::Down)) {
+      Show(shown_.Next());
+      ClearEvent(ev);
+    } else if ((k.key == ui::Key::Char && plain && k.ch == '-') || k.Is(ui::Key::Up)) {
+      Show(shown_.Previous());
+      ClearEvent(ev);
+    }
+  }
+}
+
+ui::Palette CalendarView::GetPalette() const { return kCalendarViewPalette; }
+
+}  // namespace accessories
