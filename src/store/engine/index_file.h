@@ -150,7 +150,8 @@ class IndexFile {
   int WriteNode(const Node& node);
   int Fail(int number, std::string message);
   int Corrupt(const std::string& what);
-  int Descend(const std::string& key, uint32_t* leaf, bool* right);
+  int ReadChild(uint32_t child, uint32_t parent, Node* node);
+  int Descend(const std::string& key, Node* leaf, bool* right);
   int Leftmost(uint32_t from, uint32_t* node);
   int Rightmost(uint32_t from, uint32_t* node);
   int Unlink(uint32_t number);

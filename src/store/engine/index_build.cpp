@@ -1,0 +1,121 @@
+// Building an index from all entries at once (Index_On and the rebuild after
+// Pack): one sort, a balanced tree laid out in memory in the order of the
+// build recursion, and the whole file written in large blocks.
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "store/engine/errors.h"
+#include "store/engine/index_file.h"
+#include "store/engine/index_node.h"
+
+namespace store {
+
+using namespace index_layout;
+
+namespace {
+
+// Large enough that a 100,000-entry build is a handful of writes.
+constexpr size_t kBuildWriteBlock = 1 << 20;
+
+struct BuildRange {
+  size_t lo;  // positions in the sorted list, from 1
+  size_t hi;
+  uint32_t node;
+  uint32_t parent;
+};
+
+}  // namespace
+
+int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
+                      const std::vector<IndexEntry>& entries, std::unique_ptr<IndexFile>* index,
+                      std::string* message) {
+  index->reset();
+  auto fail = [message](int number, std::string text) {
+    if (message != nullptr) *message = std::move(text);
+    return number;
+  };
+  if (keyLength < kMinKeyLength || keyLength > kMaxKeyLength) {
+    return fail(kErrInvalidSize, "Invalid key length " + std::to_string(keyLength) +
+                                     " for index file: " + path);
+  }
+  for (const IndexEntry& entry : entries) {
+    if (entry.key.size() != static_cast<size_t>(keyLength)) {
+      return fail(kErrInvalidSize, "Incorrect key length returned by user defined key maker.\r\n"
+                                   "Expected Length= " + std::to_string(keyLength) +
+                                       "\r\nKey= [" + entry.key + "] " + path + " [Index_On]");
+    }
+  }
+  if (entries.size() >= 0xFFFFFFFFull) {
+    return fail(kErrNoMemory, "Insufficient memory to open index: " + path);
+  }
+  const size_t nodeSize = static_cast<size_t>(keyLength) + kNodeOverhead;
+  const size_t count = entries.size();
+  const size_t nodes = count == 0 ? 2 : count + 1;  // node 0 and the placeholder or one per entry
+  std::vector<uint8_t> image(nodes * nodeSize);
+
+  uint32_t first = 0;
+  uint32_t last = 0;
+  if (count == 0) {
+    EncodeNode(&image[nodeSize], keyLength, 1, 0, 0, 0, 0, std::string());
+  } else {
+    // Stable: equal keys keep record order, so the tree lists them that way.
+    std::vector<uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&entries](uint32_t a, uint32_t b) {
+      return std::memcmp(entries[a].key.data(), entries[b].key.data(), entries[a].key.size()) < 0;
+    });
+    // runStart[p]: the first position of the run of equal keys holding p,
+    // so that moving m to the start of its run is one step, not a scan
+    // (a table of equal keys would otherwise build in quadratic time).
+    std::vector<size_t> runStart(count + 1);
+    runStart[1] = 1;
+    for (size_t p = 2; p <= count; ++p) {
+      bool same = entries[order[p - 2]].key == entries[order[p - 1]].key;
+      runStart[p] = same ? runStart[p - 1] : p;
+    }
+
+    // The build recursion, with an explicit stack so that long runs of equal
+    // keys (each taking one more level) cannot exhaust the machine stack.
+    // Left before right keeps the node numbering of the recursion.
+    uint32_t counter = 1;
+    std::vector<BuildRange> stack;
+    stack.push_back({1, count, 1, 0});
+    while (!stack.empty()) {
+      BuildRange range = stack.back();
+      stack.pop_back();
+      if (range.lo > range.hi) continue;
+      size_t m = (range.lo + range.hi) / 2;
+      m = std::max(range.lo, runStart[m]);
+      uint32_t left = m - 1 < range.lo ? 0 : ++counter;
+      uint32_t right = m + 1 > range.hi ? 0 : ++counter;
+      const IndexEntry& entry = entries[order[m - 1]];
+      EncodeNode(&image[range.node * nodeSize], keyLength, range.node, entry.record, right, left,
+                 range.parent, entry.key);
+      if (right != 0) stack.push_back({m + 1, range.hi, right, range.node});
+      if (left != 0) stack.push_back({range.lo, m - 1, left, range.node});
+    }
+    first = entries[order.front()].record;
+    last = entries[order.back()].record;
+  }
+  EncodeHeader(image.data(), keyLength, first, last, static_cast<uint32_t>(count));
+
+  std::unique_ptr<File> file;
+  int rc = fs.Open(path, OpenMode::kCreate, &file);
+  if (rc != kOk) return fail(rc, "Error creating index file: " + path);
+  for (size_t offset = 0; offset < image.size(); offset += kBuildWriteBlock) {
+    size_t size = std::min(kBuildWriteBlock, image.size() - offset);
+    rc = file->Write(offset, image.data() + offset, size);
+    if (rc != kOk) return fail(rc, "Error writing index file: " + path);
+  }
+  std::unique_ptr<IndexFile> built(new IndexFile(std::move(file), path, keyLength));
+  built->first_ = first;
+  built->last_ = last;
+  built->count_ = static_cast<uint32_t>(count);
+  built->nodesInFile_ = static_cast<uint32_t>(nodes);
+  *index = std::move(built);
+  return kOk;
+}
+
+}  // namespace store

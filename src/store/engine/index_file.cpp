@@ -1,0 +1,504 @@
+// Reading, walking and maintaining an open index file.
+//
+// Every node read is checked: its number lies inside the file, its own
+// number and key length byte agree, and the link just followed agrees with
+// the link back (child -> parent, parent -> child). Together with loops
+// bounded by the number of nodes in the file this keeps a damaged or hostile
+// file from sending a walk round a cycle or outside the file.
+
+#include <vector>
+
+#include "store/engine/errors.h"
+#include "store/engine/index_file.h"
+#include "store/engine/index_node.h"
+
+namespace store {
+
+using namespace index_layout;
+
+IndexFile::IndexFile(std::unique_ptr<File> file, std::string path, int keyLength)
+    : file_(std::move(file)), path_(std::move(path)), keyLength_(keyLength) {}
+
+IndexFile::~IndexFile() = default;
+
+int IndexFile::Open(FileSystem& fs, const std::string& path, std::unique_ptr<IndexFile>* index,
+                    std::string* message) {
+  index->reset();
+  auto fail = [message](int number, std::string text) {
+    if (message != nullptr) *message = std::move(text);
+    return number;
+  };
+  std::unique_ptr<File> file;
+  int rc = fs.Open(path, OpenMode::kReadWrite, &file);
+  if (rc != kOk) return fail(rc, "Unable to open index: " + path);
+  uint8_t fixed[kHeaderFixed];
+  size_t got = 0;
+  rc = file->Read(0, fixed, sizeof fixed, &got);
+  if (rc != kOk) return fail(rc, "Error reading index file: " + path);
+  int keyLength = got == sizeof fixed ? fixed[kHeaderKeyLength] : 0;
+  uint64_t size = 0;
+  rc = file->Size(&size);
+  if (rc != kOk) return fail(rc, "Error reading index file: " + path);
+  const uint64_t nodeSize = static_cast<uint64_t>(keyLength) + kNodeOverhead;
+  // Every index holds at least the header and node 1 (the placeholder of an
+  // empty index), so a shorter file cannot say what its node size is.
+  if (keyLength < kMinKeyLength || keyLength > kMaxKeyLength || size < 2 * nodeSize) {
+    return fail(kErrCorruptIndex, "Index file corrupted. " + path + " (Invalid node size).");
+  }
+  if (fixed[0] != kSignature0 || fixed[1] != kSignature1) {
+    return fail(kErrIndexVersion, "Index file version mismatch: " + path);
+  }
+  uint64_t nodes = size / nodeSize;
+  if (nodes > 0xFFFFFFFFull) {
+    return fail(kErrCorruptIndex, "Index file corrupted. " + path + " (Invalid node size).");
+  }
+  std::unique_ptr<IndexFile> opened(new IndexFile(std::move(file), path, keyLength));
+  opened->first_ = Get32(fixed + kFirst);
+  opened->last_ = Get32(fixed + kLast);
+  opened->count_ = Get32(fixed + kCount);
+  opened->nodesInFile_ = static_cast<uint32_t>(nodes);
+  *index = std::move(opened);
+  return kOk;
+}
+
+int IndexFile::Fail(int number, std::string message) {
+  message_ = std::move(message);
+  return number;
+}
+
+int IndexFile::Corrupt(const std::string& what) {
+  return Fail(kErrCorruptIndex, "Index file corrupted. " + path_ + " (" + what + ").");
+}
+
+int IndexFile::ReadNode(uint32_t number, Node* node) {
+  if (file_ == nullptr) return Fail(kErrIndexNotOpen, "Index not open: " + path_);
+  if (number == 0 || number >= nodesInFile_) {
+    return Corrupt("Invalid node number " + std::to_string(number));
+  }
+  const size_t nodeSize = NodeSize();
+  uint8_t buffer[kMaxKeyLength + kNodeOverhead];
+  size_t got = 0;
+  int rc = file_->Read(static_cast<uint64_t>(number) * nodeSize, buffer, nodeSize, &got);
+  if (rc != kOk) return Fail(rc, "Error reading index file: " + path_);
+  if (got != nodeSize) return Corrupt("Node " + std::to_string(number) + " cut short");
+  if (Get32(buffer + kOwnNumber) != number || buffer[kKeyLengthByte] != keyLength_) {
+    return Corrupt("Node " + std::to_string(number) + " does not fit");
+  }
+  node->number = number;
+  node->record = Get32(buffer + kRecord);
+  node->right = Get32(buffer + kRight);
+  node->left = Get32(buffer + kLeft);
+  node->parent = Get32(buffer + kParent);
+  if (node->left != 0 && node->left == node->right) {
+    return Corrupt("Node " + std::to_string(number) + " has one child twice");
+  }
+  node->key.assign(reinterpret_cast<const char*>(buffer + kKey), keyLength_);
+  return kOk;
+}
+
+int IndexFile::WriteNode(const Node& node) {
+  if (file_ == nullptr) return Fail(kErrIndexNotOpen, "Index not open: " + path_);
+  uint8_t buffer[kMaxKeyLength + kNodeOverhead];
+  EncodeNode(buffer, keyLength_, node.number, node.record, node.right, node.left, node.parent,
+             node.key);
+  int rc = file_->Write(static_cast<uint64_t>(node.number) * NodeSize(), buffer, NodeSize());
+  if (rc != kOk) return Fail(rc, "Error writing index file: " + path_);
+  if (node.number >= nodesInFile_) nodesInFile_ = node.number + 1;
+  return kOk;
+}
+
+namespace {
+
+// Unsigned byte order, first difference decides.
+int CompareKeys(const std::string& a, const std::string& b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+  if (c != 0) return c;
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+}  // namespace
+
+int IndexFile::ReadChild(uint32_t child, uint32_t parent, Node* node) {
+  int rc = ReadNode(child, node);
+  if (rc != kOk) return rc;
+  if (node->parent != parent) return Corrupt("Parent link of node " + std::to_string(child) + " broken");
+  return kOk;
+}
+
+int IndexFile::Descend(const std::string& key, Node* leaf, bool* right) {
+  Node& node = *leaf;
+  int rc = ReadNode(1, &node);
+  if (rc != kOk) return rc;
+  for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
+    *right = CompareKeys(key, node.key) >= 0;
+    uint32_t child = *right ? node.right : node.left;
+    if (child == 0) return kOk;
+    uint32_t parent = node.number;
+    if ((rc = ReadChild(child, parent, &node)) != kOk) return rc;
+  }
+  return Corrupt("Cycle in the tree");
+}
+
+int IndexFile::Leftmost(uint32_t from, uint32_t* result) {
+  Node node;
+  int rc = ReadNode(from, &node);
+  if (rc != kOk) return rc;
+  for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
+    if (node.left == 0) {
+      *result = node.number;
+      return kOk;
+    }
+    uint32_t parent = node.number;
+    if ((rc = ReadChild(node.left, parent, &node)) != kOk) return rc;
+  }
+  return Corrupt("Cycle in the tree");
+}
+
+int IndexFile::Rightmost(uint32_t from, uint32_t* result) {
+  Node node;
+  int rc = ReadNode(from, &node);
+  if (rc != kOk) return rc;
+  for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
+    if (node.right == 0) {
+      *result = node.number;
+      return kOk;
+    }
+    uint32_t parent = node.number;
+    if ((rc = ReadChild(node.right, parent, &node)) != kOk) return rc;
+  }
+  return Corrupt("Cycle in the tree");
+}
+
+int IndexFile::First(uint32_t* node) {
+  *node = 0;
+  if (count_ == 0) return kOk;
+  return Leftmost(1, node);
+}
+
+int IndexFile::Last(uint32_t* node) {
+  *node = 0;
+  if (count_ == 0) return kOk;
+  return Rightmost(1, node);
+}
+
+// In-order neighbours follow the child links themselves (which child one
+// climbs out of) rather than comparing keys: the same answer on every sound
+// tree, and a walk that still ends on a tree whose keys are out of order.
+int IndexFile::Next(uint32_t number, uint32_t* next) {
+  *next = 0;
+  if (count_ == 0) return kOk;
+  Node node;
+  int rc = ReadNode(number, &node);
+  if (rc != kOk) return rc;
+  if (node.record == last_) return kOk;
+  if (node.right != 0) {
+    Node child;
+    if ((rc = ReadChild(node.right, node.number, &child)) != kOk) return rc;
+    return Leftmost(node.right, next);
+  }
+  for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
+    if (node.number == 1) return kOk;
+    uint32_t from = node.number;
+    rc = ReadNode(node.parent, &node);
+    if (rc != kOk) return rc;
+    if (node.left == from) {
+      *next = node.number;
+      return kOk;
+    }
+    if (node.right != from) return Corrupt("Child link of node " + std::to_string(node.number) + " broken");
+  }
+  return Corrupt("Cycle in the tree");
+}
+
+int IndexFile::Prev(uint32_t number, uint32_t* prev) {
+  *prev = 0;
+  if (count_ == 0) return kOk;
+  Node node;
+  int rc = ReadNode(number, &node);
+  if (rc != kOk) return rc;
+  if (node.left != 0) {
+    Node child;
+    if ((rc = ReadChild(node.left, node.number, &child)) != kOk) return rc;
+    return Rightmost(node.left, prev);
+  }
+  for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
+    if (node.number == 1) return kOk;
+    uint32_t from = node.number;
+    rc = ReadNode(node.parent, &node);
+    if (rc != kOk) return rc;
+    if (node.right == from) {
+      *prev = node.number;
+      return kOk;
+    }
+    if (node.left != from) return Corrupt("Child link of node " + std::to_string(node.number) + " broken");
+  }
+  return Corrupt("Cycle in the tree");
+}
+
+int IndexFile::RecordOf(uint32_t number, uint32_t* record) {
+  Node node;
+  int rc = ReadNode(number, &node);
+  if (rc != kOk) return rc;
+  *record = node.record;
+  return kOk;
+}
+
+int IndexFile::KeyOf(uint32_t number, std::string* key) {
+  Node node;
+  int rc = ReadNode(number, &node);
+  if (rc != kOk) return rc;
+  *key = std::move(node.key);
+  return kOk;
+}
+
+int IndexFile::Matches(uint32_t number, const std::string& searchKey, bool* matches) {
+  Node node;
+  int rc = ReadNode(number, &node);
+  if (rc != kOk) return rc;
+  std::string cut = searchKey.substr(0, keyLength_);
+  *matches = node.key.compare(0, cut.size(), cut) == 0;
+  return kOk;
+}
+
+int IndexFile::Find(const std::string& searchKey, uint32_t* result) {
+  *result = 0;
+  if (searchKey.empty() || count_ == 0) return kOk;
+  const std::string key = searchKey.substr(0, keyLength_);
+  Node node;
+  int rc = ReadNode(1, &node);
+  if (rc != kOk) return rc;
+  uint32_t steps = 0;
+  for (;; ++steps) {
+    if (steps >= nodesInFile_) return Corrupt("Cycle in the tree");
+    int c = std::memcmp(key.data(), node.key.data(), key.size());
+    if (c == 0) break;
+    uint32_t child = c > 0 ? node.right : node.left;
+    if (child == 0) return kOk;
+    uint32_t parent = node.number;
+    if ((rc = ReadChild(child, parent, &node)) != kOk) return rc;
+  }
+  // The descent stops at some match; earlier matches lie before it in key
+  // order, and all matches are adjacent there.
+  uint32_t match = node.number;
+  for (steps = 0; steps < nodesInFile_; ++steps) {
+    uint32_t prev = 0;
+    rc = Prev(match, &prev);
+    if (rc != kOk) return rc;
+    if (prev == 0) break;
+    bool matches = false;
+    rc = Matches(prev, key, &matches);
+    if (rc != kOk) return rc;
+    if (!matches) break;
+    match = prev;
+  }
+  *result = match;
+  return kOk;
+}
+
+int IndexFile::NodeOf(const std::string& key, uint32_t record, uint32_t* result) {
+  *result = 0;
+  uint32_t node = 0;
+  int rc = Find(key, &node);
+  if (rc != kOk) return rc;
+  for (uint32_t steps = 0; node != 0 && steps < nodesInFile_; ++steps) {
+    Node entry;
+    rc = ReadNode(node, &entry);
+    if (rc != kOk) return rc;
+    if (entry.key.compare(0, key.size(), key) != 0) return kOk;
+    if (entry.record == record) {
+      *result = node;
+      return kOk;
+    }
+    rc = Next(node, &node);
+    if (rc != kOk) return rc;
+  }
+  return kOk;
+}
+
+int IndexFile::Append(const std::string& key, uint32_t record) {
+  ++count_;
+  headerChanged_ = true;
+  return Insert(key, record);
+}
+
+int IndexFile::Insert(const std::string& key, uint32_t record) {
+  if (key.size() != static_cast<size_t>(keyLength_)) {
+    return Fail(kErrInvalidSize, "Incorrect key length returned by user defined key maker.\r\n"
+                                 "Expected Length= " + std::to_string(keyLength_) +
+                                     "\r\nKey= [" + key + "] " + path_);
+  }
+  if (count_ == 0) return Fail(kErrInternal, "Insert into an index without entries: " + path_);
+  if (count_ == 1) {
+    // The only entry lives in node 1, whatever node 1 held before.
+    Node root;
+    root.number = 1;
+    root.record = record;
+    root.key = key;
+    int rc = WriteNode(root);
+    if (rc != kOk) return rc;
+    first_ = last_ = record;
+    headerChanged_ = true;
+    freedNode_ = 0;
+    return kOk;
+  }
+  Node leaf;
+  bool right = false;
+  int rc = Descend(key, &leaf, &right);
+  if (rc != kOk) return rc;
+  Node fresh;
+  fresh.number = freedNode_ != 0 ? freedNode_ : nodesInFile_;
+  fresh.record = record;
+  fresh.parent = leaf.number;
+  fresh.key = key;
+  if (fresh.number == 0) return Fail(kErrInternal, "Index file has no room: " + path_);
+  freedNode_ = 0;
+  (right ? leaf.right : leaf.left) = fresh.number;
+  rc = WriteNode(leaf);
+  if (rc != kOk) return rc;
+  rc = WriteNode(fresh);
+  if (rc != kOk) return rc;
+  if (right && leaf.record == last_) {
+    last_ = record;
+    headerChanged_ = true;
+  } else if (!right && leaf.record == first_) {
+    first_ = record;
+    headerChanged_ = true;
+  }
+  return kOk;
+}
+
+int IndexFile::SetChild(uint32_t parentNumber, uint32_t oldChild, uint32_t newChild) {
+  Node parent;
+  int rc = ReadNode(parentNumber, &parent);
+  if (rc != kOk) return rc;
+  if (parent.left == oldChild) {
+    parent.left = newChild;
+  } else if (parent.right == oldChild) {
+    parent.right = newChild;
+  } else {
+    return Corrupt("Child link of node " + std::to_string(parentNumber) + " broken");
+  }
+  return WriteNode(parent);
+}
+
+// Takes node `number` out of the tree; remembers the number of the node that
+// left the file's tree for the next insertion.
+int IndexFile::Unlink(uint32_t number) {
+  Node node;
+  int rc = ReadNode(number, &node);
+  if (rc != kOk) return rc;
+  if (node.left != 0 && node.right != 0) {
+    // Two children: the in-order successor's entry moves here and its node
+    // (which has no left child) goes instead.
+    uint32_t successorNumber = 0;
+    rc = Leftmost(node.right, &successorNumber);
+    if (rc != kOk) return rc;
+    Node successor;
+    rc = ReadNode(successorNumber, &successor);
+    if (rc != kOk) return rc;
+    node.record = successor.record;
+    node.key = successor.key;
+    rc = WriteNode(node);
+    if (rc != kOk) return rc;
+    return Unlink(successorNumber);
+  }
+  uint32_t child = node.left != 0 ? node.left : node.right;
+  if (number == 1) {
+    if (child == 0) return kOk;  // the placeholder stays in place
+    // The root stays node 1: the child's entry and children move up.
+    Node moved;
+    if ((rc = ReadChild(child, 1u, &moved)) != kOk) return rc;
+    Node root;
+    root.number = 1;
+    root.record = moved.record;
+    root.key = moved.key;
+    root.left = moved.left;
+    root.right = moved.right;
+    rc = WriteNode(root);
+    if (rc != kOk) return rc;
+    for (uint32_t grandchild : {moved.left, moved.right}) {
+      if (grandchild == 0) continue;
+      Node g;
+      if ((rc = ReadChild(grandchild, child, &g)) != kOk) return rc;
+      g.parent = 1;
+      rc = WriteNode(g);
+      if (rc != kOk) return rc;
+    }
+    freedNode_ = child;
+    return kOk;
+  }
+  rc = SetChild(node.parent, number, child);
+  if (rc != kOk) return rc;
+  if (child != 0) {
+    Node c;
+    if ((rc = ReadChild(child, number, &c)) != kOk) return rc;
+    c.parent = node.parent;
+    rc = WriteNode(c);
+    if (rc != kOk) return rc;
+  }
+  freedNode_ = number;
+  return kOk;
+}
+
+int IndexFile::Remove(const std::string& key, uint32_t record) {
+  uint32_t number = 0;
+  int rc = NodeOf(key, record, &number);
+  if (rc != kOk) return rc;
+  if (number == 0) {
+    return Fail(kErrInternal, "Stored Key " + key + " not found. " + path_ + " [REPLACE]");
+  }
+  if (count_ == 1) {
+    first_ = last_ = 0;
+    headerChanged_ = true;
+  } else {
+    uint32_t oldFirst = first_;
+    uint32_t oldLast = last_;
+    if (record == oldFirst) {
+      // Next() stops at the header's last; the successor of the first entry
+      // of a one-entry tree is none anyway.
+      uint32_t successor = 0;
+      rc = Next(number, &successor);
+      if (rc != kOk) return rc;
+      uint32_t successorRecord = 0;
+      if (successor != 0 && (rc = RecordOf(successor, &successorRecord)) != kOk) return rc;
+      first_ = successorRecord;
+      headerChanged_ = true;
+    }
+    if (record == oldLast) {
+      uint32_t predecessor = 0;
+      rc = Prev(number, &predecessor);
+      if (rc != kOk) return rc;
+      uint32_t predecessorRecord = 0;
+      if (predecessor != 0 && (rc = RecordOf(predecessor, &predecessorRecord)) != kOk) return rc;
+      last_ = predecessorRecord;
+      headerChanged_ = true;
+    }
+  }
+  return Unlink(number);
+}
+
+int IndexFile::Replace(const std::string& oldKey, const std::string& newKey, uint32_t record) {
+  if (oldKey == newKey) return kOk;
+  int rc = Remove(oldKey, record);
+  if (rc != kOk) return rc;
+  return Insert(newKey, record);
+}
+
+int IndexFile::Flush() {
+  if (file_ == nullptr || !headerChanged_) return kOk;
+  uint8_t header[kMaxKeyLength + kNodeOverhead];
+  EncodeHeader(header, keyLength_, first_, last_, count_);
+  int rc = file_->Write(0, header, NodeSize());
+  if (rc != kOk) return Fail(rc, "Error writing index file: " + path_);
+  headerChanged_ = false;
+  return kOk;
+}
+
+int IndexFile::Close() {
+  int rc = Flush();
+  file_.reset();
+  return rc;
+}
+
+}  // namespace store
