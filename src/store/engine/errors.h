@@ -4,6 +4,8 @@
 // Corruption of outside bytes (a damaged table, memo or index file) is always
 // reported with one of the engine's own numbers, never as undefined behaviour.
 
+#include <string>
+
 namespace store {
 
 enum EngineError : int {
@@ -12,6 +14,7 @@ enum EngineError : int {
   kErrPathNotFound = 3,
   kErrTooManyOpenFiles = 4,
   kErrAccessDenied = 5,
+  kErrInvalidHandle = 6,
   kErrDiskRead = 100,
   kErrDiskWrite = 101,
   kErrNotDbase = 210,
@@ -40,5 +43,14 @@ enum EngineError : int {
 // The error text of a number: the run-time library's usual text for 1-162, the
 // engine's own texts for the rest, "Undefined error" for any other number.
 const char* ErrorText(int number);
+
+// The report of a halt on an engine error, one line each: an empty line,
+// "Program halted.", "Error # " + the number in 3 characters + " (" + its
+// text + ")", the message, and a line of 80 "-". Lines end with "\n"; the
+// message keeps its own line breaks.
+std::string HaltReport(int number, const std::string& message);
+// 1 + the line feeds in the message: the report's lines are this + 4 (the
+// screen clears this + 5 lines above it).
+int MessageLines(const std::string& message);
 
 }  // namespace store

@@ -1,0 +1,200 @@
+#pragma once
+// The dBASE table engine: numbered work areas, each holding one open table
+// with its memo file and up to 16 indexes, and one current work area on which
+// every table operation acts.
+//
+// Ownership and lifetime: the Engine owns every open file; the caller owns
+// the FileSystem, the clock and each table's record buffer, which must all
+// outlive the Engine (or the table's closing). The destructor closes every
+// table as CloseDatabases does. Nothing is global: several engines can run
+// side by side.
+//
+// Errors: every operation clears the error number at entry and on failure
+// sets it (ErrorNumber) with a message naming what failed, the file or key
+// and, in square brackets, the operation (ErrorMessage). With halting on
+// (the default) a failure then calls the fatal handler; the default handler
+// prints HaltReport to stderr, closes every table and exits with the number.
+// A handler that returns lets the operation return its number, as with
+// halting off. Operations return the error number (0 = success).
+//
+// Record buffers: `USE` binds the caller's record struct through a Schema
+// (schema.h). Navigation reads records into it; `Append` and `Replace` write
+// from it. Key makers, filters and while-conditions read the same struct.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "store/engine/date_text.h"
+#include "store/engine/file.h"
+#include "store/engine/schema.h"
+
+namespace store {
+
+class MemoStream;
+struct WorkArea;
+
+// Builds the key of the record in the buffer; the same length every time.
+using KeyMaker = std::function<std::string()>;
+// A record test on the buffer (filter, while-condition).
+using Condition = std::function<bool()>;
+using FatalHandler = std::function<void(int number, const std::string& message)>;
+
+constexpr int kWorkAreas = 10;
+constexpr int kIndexSlots = 16;
+
+class Engine {
+ public:
+  // Date form from COUNTRY or the locale, century off, system clock.
+  explicit Engine(FileSystem& fs);
+  // A given clock (tests) and date settings.
+  Engine(FileSystem& fs, const DateClock& clock, DateSettings settings);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- errors and settings -------------------------------------------------
+  int ErrorNumber() const { return error_; }
+  const std::string& ErrorMessage() const { return message_; }
+  void SetHalting(bool on) { halting_ = on; }
+  bool Halting() const { return halting_; }
+  // An empty handler restores the default one.
+  void SetFatalHandler(FatalHandler handler);
+  // Navigation skips records marked deleted (off at start).
+  void SetDeletedHidden(bool on) { deletedHidden_ = on; }
+  bool DeletedHidden() const { return deletedHidden_; }
+  // Date texts in buffers carry the century (off at start).
+  void SetCentury(bool on);
+  void SetDateForm(DateForm form);
+  const DateTexts& Dates() const { return dates_; }
+  // "," for the forms 3 to 6, else ".": the decimal mark of number texts.
+  char DecimalMark() const;
+  char ThousandsSeparator() const;
+
+  // --- date operations (errors reported the engine's way) ------------------
+  bool ValidDate(const std::string& text) const { return dates_.ValidDate(text); }
+  std::string DatePlus(const std::string& text, int16_t n);
+  std::string DateFrom(int year, int month, int day);
+  std::string TodayDate() const { return dates_.TodayDate(); }
+  int DateMonth(const std::string& text) const { return dates_.DateMonth(text); }
+  int DateDay(const std::string& text) const { return dates_.DateDay(text); }
+  int DateYear(const std::string& text) const { return dates_.DateYear(text); }
+  std::string DateSortText(const std::string& text) const { return dates_.DateSortText(text); }
+  std::string TimeOfDay() const { return dates_.TimeOfDay(); }
+
+  // --- work areas and tables -----------------------------------------------
+  // Makes work area 1..kWorkAreas current.
+  int Select(int area);
+  int SelectedArea() const { return current_; }
+
+  // A new empty table (".DBF" added when the name has no extension) and,
+  // when a field is of type M, its empty memo file. `fields` is normalised
+  // in place (upper case, fixed widths, decimals only for N and F).
+  int CreateDbf(const std::string& name, std::vector<FieldDescriptor>& fields);
+  int CreateDbf(const std::string& name, const Schema& schema);
+
+  // Opens a table in the current work area (closing what it held), binds
+  // `buffer` through `schema` and makes the first record current.
+  template <class Record>
+  int USE(const std::string& name, const Schema& schema, Record& buffer) {
+    return USE(name, schema, &buffer, std::type_index(typeid(Record)));
+  }
+  int USE(const std::string& name, const Schema& schema, void* buffer, std::type_index type);
+
+  void ClearRecord();
+  int CloseDatabases();
+
+  // --- indexes ---------------------------------------------------------------
+  // `name` carries the options (" DESCENDING", " NOCACHE", " SOUNDEX").
+  int Set_Index_To(KeyMaker keyMaker, const std::string& name, int order);
+  int Index_On(KeyMaker keyMaker, const std::string& name);
+  int SET_ORDER_TO(int order);
+
+  // --- navigation ------------------------------------------------------------
+  int GoTop();
+  int GoBottom();
+  int SKIP(int count = 1);
+  int GO(uint32_t record);
+  int FIND(const std::string& key);
+  // While set, navigation also skips records the condition refuses.
+  void Set_Filter_To(Condition condition);
+  // While set, a forward SKIP that reaches a record the condition refuses
+  // ends at the end of the table.
+  void Set_While_To(Condition condition);
+  bool dEOF() const;
+  bool dBOF() const;
+  bool Found() const { return found_; }
+  uint32_t RecCount() const;
+  uint32_t RecNo() const;
+
+  // --- writes ----------------------------------------------------------------
+  int Append();
+  int Replace();
+  int DeleteRec();
+  int Pack();
+
+  // Binds a memo stream to a memo field of the current work area's buffer,
+  // named by its field name or given as the member itself.
+  int AssignMemo(MemoStream& stream, const std::string& fieldName);
+  int AssignMemo(MemoStream& stream, const void* member);
+
+ private:
+  friend class MemoStream;
+
+  WorkArea* Current();
+  WorkArea* Area(int number);
+  void ClearError() {
+    error_ = 0;
+    message_.clear();
+  }
+  int Fail(int number, std::string message);
+  int NoTable(const char* operation);
+  void CloseArea(WorkArea* area, int* firstError, std::string* firstMessage);
+  void DefaultFatal(int number, const std::string& message);
+
+  // Record access on an area.
+  int Load(WorkArea& area, uint32_t record);
+  bool Skipped(WorkArea& area);
+  void ToEnd(WorkArea& area);
+  void ClearBuffer(WorkArea& area);
+  void RefreshKeys(WorkArea& area);
+  int Encode(WorkArea& area, std::string* raw);
+  int MakeKey(WorkArea& area, int slot, std::string* key, const char* operation);
+  int LocateCurrent(WorkArea& area);
+
+  // Navigation in record order and in index order.
+  int TopOrBottom(WorkArea& area, bool top);
+  int Step(WorkArea& area, bool forward, bool* ran);
+
+  int PackMemo(WorkArea& area);
+  int Rebuild(WorkArea& area, int slot);
+  int BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::string& name, int reuseSlot);
+
+  // Memo streams.
+  int ReadMemo(int areaNumber, size_t field, std::vector<std::string>* lines);
+  int StoreMemo(int areaNumber, size_t field, const std::vector<std::string>& lines);
+  int CheckMemoField(int areaNumber, size_t field, WorkArea** area);
+
+  FileSystem& fs_;
+  std::unique_ptr<DateClock> ownClock_;
+  const DateClock* clock_;
+  DateTexts dates_;
+  std::array<std::unique_ptr<WorkArea>, kWorkAreas + 1> areas_;
+  int current_ = 1;
+  int error_ = 0;
+  std::string message_;
+  bool halting_ = true;
+  bool inFatal_ = false;
+  FatalHandler fatal_;
+  bool deletedHidden_ = false;
+  bool found_ = false;
+  // Blocks of the text that the last memo read returned, in any area: a
+  // new text adds them to the memo file's abandoned-block count.
+  uint32_t lastMemoBlocks_ = 0;
+};
+
+}  // namespace store

@@ -1,0 +1,203 @@
+// Opening, building and ordering the indexes of a work area.
+
+#include "store/engine/engine.h"
+#include "store/engine/errors.h"
+#include "store/engine/field_codec.h"
+#include "store/engine/work_area.h"
+
+namespace store {
+namespace {
+
+// Records read at once while building.
+constexpr uint32_t kBuildBatch = 4096;
+
+}  // namespace
+
+int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) {
+  ClearError();
+  WorkArea* area = Current();
+  if (order < 1 || order > kIndexSlots)
+    return Fail(kErrInvalidParameter, "Index Order parameter out of range [Set_Index_To(<>," + name +
+                                          "," + std::to_string(order) + ")]");
+  if (!area->table)
+    return Fail(kErrNoDatabase, "Database not open attempting to open index " + name + " [Set_Index_To]");
+  if (!keyMaker)
+    return Fail(kErrInvalidParameter, "No key maker for index " + name + " [Set_Index_To]");
+  IndexOptions options = ParseIndexName(name);
+  for (int s = 1; s <= kIndexSlots; ++s) {
+    const auto& slot = area->slots[static_cast<size_t>(s)];
+    if (slot && s != order && slot->options.path == options.path)
+      return Fail(kErrFileInUse, "File: " + options.path + " is already in use.");
+  }
+  auto& slot = area->slots[static_cast<size_t>(order)];
+  if (slot) {
+    int rc = slot->file->Close();
+    std::string closeMessage = slot->file->ErrorMessage();
+    slot.reset();
+    if (order == area->order) area->nodeKnown = false;
+    if (rc != 0) return Fail(rc, closeMessage);
+  }
+
+  std::unique_ptr<IndexFile> file;
+  std::string message;
+  int rc = IndexFile::Open(fs_, options.path, &file, &message);
+  if (rc != 0) return Fail(rc, message);
+  const uint32_t count = area->table->RecordCount();
+  if (file->Count() != count)
+    return Fail(kErrCorruptIndex, "Index file corrupted. \r\nRecord count mismatch between " +
+                                      options.path + " and " + area->Name());
+  std::string text = keyMaker();
+  std::string key = TransformKey(options, text);
+  if (static_cast<int>(key.size()) != file->KeyLength())
+    return Fail(kErrInvalidSize,
+                "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
+                    std::to_string(file->KeyLength()) + "\r\nKey= [" + text + "] " + name +
+                    " [Set_Index_To]");
+
+  auto index = std::make_unique<OpenIndex>();
+  index->file = std::move(file);
+  index->name = name;
+  index->options = options;
+  index->keyMaker = std::move(keyMaker);
+  index->storedKey = key;
+  slot = std::move(index);
+  if (order != area->order) return 0;
+  area->nodeKnown = false;
+  if (count == 0) {
+    area->node = 0;
+    area->nodeKnown = true;
+    return 0;
+  }
+  return TopOrBottom(*area, true);
+}
+
+int Engine::Index_On(KeyMaker keyMaker, const std::string& name) {
+  ClearError();
+  WorkArea* area = Current();
+  if (!area->table)
+    return Fail(kErrNoDatabase,
+                "Database not open attempting to index to " + name + ". [Index_On/MakeIndex]");
+  if (!keyMaker) return Fail(kErrInvalidParameter, "No key maker for index " + name + " [Index_On]");
+  const std::string path = ParseIndexName(name).path;
+  int reuse = 0;
+  for (int s = 1; s <= kIndexSlots; ++s) {
+    const auto& slot = area->slots[static_cast<size_t>(s)];
+    if (slot && slot->options.path == path) reuse = s;
+  }
+  if (reuse != 0) {
+    OpenIndex& open = *area->slots[static_cast<size_t>(reuse)];
+    open.keyMaker = keyMaker;
+    open.name = name;
+    open.options = ParseIndexName(name);
+  }
+  return BuildIndex(*area, keyMaker, name, reuse);
+}
+
+int Engine::Rebuild(WorkArea& area, int slot) {
+  OpenIndex& index = *area.slots[static_cast<size_t>(slot)];
+  return BuildIndex(area, index.keyMaker, index.name, slot);
+}
+
+int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::string& name,
+                       int reuseSlot) {
+  const IndexOptions options = ParseIndexName(name);
+  TableFile& table = *area.table;
+  const uint32_t count = table.RecordCount();
+  const uint32_t remembered = area.recNo;
+  const bool wasEof = area.eof;
+  const bool wasBof = area.bof;
+  // The build reads every record into the caller's buffer; the current
+  // record goes back into it whatever happens.
+  auto restore = [&]() -> int {
+    int rc = 0;
+    if (!wasEof && remembered >= 1 && remembered <= table.RecordCount())
+      rc = Load(area, remembered);
+    else
+      ClearBuffer(area);
+    area.recNo = remembered;
+    area.eof = wasEof;
+    area.bof = wasBof;
+    area.nodeKnown = false;
+    RefreshKeys(area);
+    return rc;
+  };
+
+  std::string firstText = keyMaker();
+  const int keyLength = static_cast<int>(TransformKey(options, firstText).size());
+  std::vector<IndexEntry> entries;
+  entries.reserve(count);
+  std::string batch;
+  const std::vector<BoundField>& fields = area.schema->Fields();
+  for (uint32_t first = 1; first <= count; first += kBuildBatch) {
+    uint32_t n = count - first + 1 < kBuildBatch ? count - first + 1 : kBuildBatch;
+    int rc = table.ReadRecords(first, n, &batch);
+    if (rc != 0) {
+      Fail(rc, table.ErrorMessage());
+      restore();
+      return rc;
+    }
+    const size_t length = static_cast<size_t>(table.RecordLength());
+    for (uint32_t k = 0; k < n; ++k) {
+      std::string_view raw(batch.data() + k * length, length);
+      *area.schema->DeletedFlag(area.buffer) = raw[0] == '*';
+      for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldDescriptor& field = table.Fields()[i];
+        DecodeField(field, fields[i].member->Type(),
+                    raw.substr(static_cast<size_t>(table.FieldOffset(i)), static_cast<size_t>(field.width)),
+                    fields[i].member->Address(area.buffer), dates_);
+      }
+      std::string text = keyMaker();
+      std::string key = TransformKey(options, text);
+      if (static_cast<int>(key.size()) != keyLength) {
+        Fail(kErrInvalidSize,
+             "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
+                 std::to_string(keyLength) + "\r\nKey= [" + text + "] " + name + " [Index_On]");
+        restore();
+        return kErrInvalidSize;
+      }
+      entries.push_back(IndexEntry{std::move(key), first + k});
+    }
+  }
+
+  // An open index of the same file is dropped without writing its header:
+  // the new file replaces it.
+  if (reuseSlot != 0) area.slots[static_cast<size_t>(reuseSlot)]->file.reset();
+  std::unique_ptr<IndexFile> file;
+  std::string message;
+  int rc = IndexFile::Create(fs_, options.path, keyLength, entries, &file, &message);
+  if (rc != 0) {
+    if (reuseSlot != 0) area.slots[static_cast<size_t>(reuseSlot)].reset();
+    Fail(rc, message);
+    restore();
+    return rc;
+  }
+  if (reuseSlot != 0) {
+    area.slots[static_cast<size_t>(reuseSlot)]->file = std::move(file);
+  } else {
+    rc = file->Close();
+    if (rc != 0) {
+      Fail(rc, file->ErrorMessage());
+      restore();
+      return rc;
+    }
+  }
+  return restore();
+}
+
+int Engine::SET_ORDER_TO(int order) {
+  ClearError();
+  WorkArea* area = Current();
+  if (!area->table) return NoTable("SET_ORDER_TO");
+  const std::string call = "[SET_ORDER_TO(" + std::to_string(order) + ")]";
+  if (order < 1 || order > kIndexSlots)
+    return Fail(kErrInvalidParameter,
+                "Invalid Index Order Specified: SET_ORDER_TO. (DBF=" + area->Name() + ") " + call);
+  if (!area->slots[static_cast<size_t>(order)])
+    return Fail(kErrIndexNotOpen, "No primary index active. (DBF=" + area->Name() + ") " + call);
+  if (order == area->order) return 0;
+  area->order = order;
+  area->nodeKnown = false;
+  return LocateCurrent(*area);
+}
+
+}  // namespace store

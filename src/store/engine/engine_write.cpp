@@ -1,0 +1,197 @@
+// Writing records: Append, Replace, DeleteRec and Pack, with the memo file
+// and the indexes kept in step.
+
+#include "store/engine/engine.h"
+#include "store/engine/errors.h"
+#include "store/engine/field_codec.h"
+#include "store/engine/work_area.h"
+
+namespace store {
+namespace {
+
+constexpr uint32_t kPackBatch = 4096;
+
+}  // namespace
+
+int Engine::Append() {
+  ClearError();
+  WorkArea* area = Current();
+  if (!area->table) return NoTable("Append");
+  // Every key first: a key maker that fails must not leave a record that
+  // its indexes do not hold.
+  std::array<std::string, kIndexSlots + 1> keys;
+  for (int s = 1; s <= kIndexSlots; ++s)
+    if (area->slots[static_cast<size_t>(s)])
+      if (int rc = MakeKey(*area, s, &keys[static_cast<size_t>(s)], "[REPLACE/APPEND]")) return rc;
+  std::string raw;
+  Encode(*area, &raw);
+  if (int rc = area->table->AppendRecord(raw.data())) return Fail(rc, area->table->ErrorMessage());
+  area->raw = std::move(raw);
+  area->recNo = area->table->RecordCount();
+  area->bof = false;
+  area->eof = false;
+  area->nodeKnown = false;
+  for (int s = 1; s <= kIndexSlots; ++s) {
+    auto& slot = area->slots[static_cast<size_t>(s)];
+    if (!slot) continue;
+    if (int rc = slot->file->Append(keys[static_cast<size_t>(s)], area->recNo))
+      return Fail(rc, slot->file->ErrorMessage());
+    slot->storedKey = keys[static_cast<size_t>(s)];
+  }
+  return 0;
+}
+
+int Engine::Replace() {
+  ClearError();
+  WorkArea* area = Current();
+  if (!area->table) return NoTable("Replace");
+  if (area->eof || area->recNo < 1 || area->recNo > area->table->RecordCount())
+    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(area->recNo) + " (" +
+                                     area->Name() + ")  [PutDbfRecord]");
+  std::array<std::string, kIndexSlots + 1> keys;
+  for (int s = 1; s <= kIndexSlots; ++s)
+    if (area->slots[static_cast<size_t>(s)])
+      if (int rc = MakeKey(*area, s, &keys[static_cast<size_t>(s)], "[REPLACE]")) return rc;
+  std::string raw;
+  Encode(*area, &raw);
+  if (int rc = area->table->WriteRecord(area->recNo, raw.data()))
+    return Fail(rc, area->table->ErrorMessage());
+  area->raw = std::move(raw);
+  for (int s = 1; s <= kIndexSlots; ++s) {
+    auto& slot = area->slots[static_cast<size_t>(s)];
+    if (!slot) continue;
+    const std::string& key = keys[static_cast<size_t>(s)];
+    if (key == slot->storedKey) continue;
+    if (int rc = slot->file->Replace(slot->storedKey, key, area->recNo))
+      return Fail(rc, slot->file->ErrorMessage());
+    slot->storedKey = key;
+    if (s == area->order) area->nodeKnown = false;
+  }
+  return 0;
+}
+
+int Engine::DeleteRec() {
+  ClearError();
+  WorkArea* area = Current();
+  if (!area->table) return NoTable("DeleteRec");
+  if (area->eof || area->recNo < 1 || area->recNo > area->table->RecordCount())
+    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(area->recNo) + " (" +
+                                     area->Name() + ")  [DeleteRec]");
+  if (int rc = area->table->WriteDeletionMark(area->recNo, '*'))
+    return Fail(rc, area->table->ErrorMessage());
+  area->raw[0] = '*';
+  *area->schema->DeletedFlag(area->buffer) = true;
+  return 0;
+}
+
+int Engine::Pack() {
+  ClearError();
+  WorkArea* area = Current();
+  if (!area->table) return NoTable("Pack");
+  TableFile& table = *area->table;
+  const uint32_t count = table.RecordCount();
+  if (count == 0) return 0;
+  const std::string failure = "Error packing " + area->Name();
+  const size_t length = static_cast<size_t>(table.RecordLength());
+
+  // Kept records move down over the gaps in one pass; commits wait for the end.
+  table.SuspendCommits(true);
+  uint32_t gap = 0;  // 0 = no deleted record seen yet
+  uint32_t kept = 0;
+  std::string batch;
+  for (uint32_t first = 1; first <= count; first += kPackBatch) {
+    uint32_t n = count - first + 1 < kPackBatch ? count - first + 1 : kPackBatch;
+    if (int rc = table.ReadRecords(first, n, &batch)) {
+      table.SuspendCommits(false);
+      return Fail(rc, failure);
+    }
+    for (uint32_t k = 0; k < n; ++k) {
+      const char* record = batch.data() + k * length;
+      if (record[0] == '*') {
+        if (gap == 0) gap = first + k;
+        continue;
+      }
+      ++kept;
+      if (gap == 0) continue;
+      if (int rc = table.WriteRecord(gap, record)) {
+        table.SuspendCommits(false);
+        return Fail(rc, failure);
+      }
+      ++gap;
+    }
+  }
+  table.SuspendCommits(false);
+  if (int rc = table.Cut(kept)) return Fail(rc, failure);
+
+  if (area->memo) {
+    if (int rc = PackMemo(*area)) return rc;
+  }
+
+  area->nodeKnown = false;
+  if (kept > 0) {
+    if (int rc = Load(*area, 1)) return rc;
+    area->recNo = 1;
+    area->bof = false;
+    area->eof = false;
+  } else {
+    ToEnd(*area);
+    area->bof = true;
+  }
+  for (int s = 1; s <= kIndexSlots; ++s)
+    if (area->slots[static_cast<size_t>(s)])
+      if (int rc = Rebuild(*area, s)) return rc;
+  RefreshKeys(*area);
+  return 0;
+}
+
+int Engine::PackMemo(WorkArea& area) {
+  TableFile& table = *area.table;
+  MemoFile& memo = *area.memo;
+  std::vector<size_t> memoFields;
+  for (size_t i = 0; i < table.Fields().size(); ++i)
+    if (table.Fields()[i].type == 'M') memoFields.push_back(i);
+  if (memoFields.empty()) return 0;
+
+  int rc = memo.BeginPack();
+  if (rc == kErrNoSpaceToPackMemo) return Fail(rc, area.Name() + " [PackMemoFile]");
+  if (rc != 0) {
+    memo.AbandonPack();
+    return Fail(rc, "Unable to create temporary file for PackMemoFile");
+  }
+  const std::string failure = "Error packing " + area.Name();
+  const uint32_t count = table.RecordCount();
+  const size_t length = static_cast<size_t>(table.RecordLength());
+  std::string batch;
+  for (uint32_t first = 1; first <= count; first += kPackBatch) {
+    uint32_t n = count - first + 1 < kPackBatch ? count - first + 1 : kPackBatch;
+    if ((rc = table.ReadRecords(first, n, &batch)) != 0) {
+      memo.AbandonPack();
+      return Fail(rc, failure);
+    }
+    for (uint32_t k = 0; k < n; ++k) {
+      for (size_t i : memoFields) {
+        const FieldDescriptor& field = table.Fields()[i];
+        std::string_view text(batch.data() + k * length + static_cast<size_t>(table.FieldOffset(i)),
+                              static_cast<size_t>(field.width));
+        int64_t block = 0;
+        if (!ParseStoredInteger(text, &block) || block <= 0 || block > UINT32_MAX) continue;
+        uint32_t newBlock = 0;
+        if ((rc = memo.PackText(static_cast<uint32_t>(block), &newBlock)) != 0 ||
+            (rc = table.WriteField(first + k, i, StoredInteger(newBlock, field.width))) != 0) {
+          memo.AbandonPack();
+          return Fail(rc, failure);
+        }
+      }
+    }
+  }
+  // The new block numbers are in the table before the packed memo file
+  // takes the old one's name: commit them first.
+  if ((rc = table.Cut(count)) != 0) {
+    memo.AbandonPack();
+    return Fail(rc, failure);
+  }
+  if ((rc = memo.FinishPack()) != 0) return Fail(rc, MemoFileName(area.Name()) + " [USE or PACK]");
+  return 0;
+}
+
+}  // namespace store

@@ -1,0 +1,164 @@
+#include "store/engine/field_codec.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace store {
+namespace {
+
+std::string_view SkipLeadingBlanks(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  return text.substr(start);
+}
+
+std::string RightAligned(const std::string& text, int width) {
+  if (static_cast<int>(text.size()) > width) return std::string(static_cast<size_t>(width), '*');
+  return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+}
+
+void PutText(const std::string& text, int width, char* out) {
+  size_t n = text.size() < static_cast<size_t>(width) ? text.size() : static_cast<size_t>(width);
+  std::memcpy(out, text.data(), n);
+  std::memset(out + n, ' ', static_cast<size_t>(width) - n);
+}
+
+}  // namespace
+
+std::string StoredNumber(double value, int width, int decimals) {
+  char buf[400];
+  int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  if (n < 0 || n >= static_cast<int>(sizeof buf)) return std::string(static_cast<size_t>(width), '*');
+  return RightAligned(std::string(buf, static_cast<size_t>(n)), width);
+}
+
+std::string StoredInteger(int64_t value, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%" PRId64, value);
+  return RightAligned(buf, width);
+}
+
+bool ParseStoredReal(std::string_view text, double* value) {
+  *value = 0;
+  std::string_view rest = SkipLeadingBlanks(text);
+  if (rest.empty()) return false;
+  // Only the characters of a plain decimal number: strtod alone would also
+  // take "inf", "nan" and hexadecimal texts.
+  bool digit = false;
+  for (char c : rest) {
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') return false;
+  }
+  if (!digit) return false;
+  std::string copy(rest);
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
+  *value = v;
+  return true;
+}
+
+bool ParseStoredInteger(std::string_view text, int64_t* value) {
+  *value = 0;
+  std::string_view rest = SkipLeadingBlanks(text);
+  size_t i = 0;
+  bool negative = false;
+  if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) negative = rest[i++] == '-';
+  if (i == rest.size()) return false;
+  int64_t v = 0;
+  for (; i < rest.size(); ++i) {
+    char c = rest[i];
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > 4294967295LL) return false;
+  }
+  *value = negative ? -v : v;
+  return true;
+}
+
+void DecodeField(const FieldDescriptor& field, MemberType type, std::string_view raw, void* member,
+                 const DateTexts& dates) {
+  switch (type) {
+    case MemberType::kText: {
+      auto* text = static_cast<std::string*>(member);
+      if (field.type == 'D') {
+        std::string stored(raw.substr(0, 8));
+        stored.resize(8, ' ');
+        *text = dates.StoredToDate(stored);
+        if (text->size() > 10) text->resize(10);
+      } else {
+        text->assign(raw.data(), raw.size());
+      }
+      return;
+    }
+    case MemberType::kReal: {
+      double v;
+      ParseStoredReal(raw, &v);
+      *static_cast<double*>(member) = v;
+      return;
+    }
+    case MemberType::kInteger: {
+      int64_t v;
+      if (!ParseStoredInteger(raw, &v) || v < INT32_MIN || v > INT32_MAX) v = 0;
+      *static_cast<int32_t*>(member) = static_cast<int32_t>(v);
+      return;
+    }
+    case MemberType::kUnsigned: {
+      int64_t v;
+      if (!ParseStoredInteger(raw, &v) || v < 0) v = 0;
+      *static_cast<uint32_t*>(member) = static_cast<uint32_t>(v);
+      return;
+    }
+    case MemberType::kLogical: {
+      char c = raw.empty() ? ' ' : raw[0];
+      *static_cast<bool*>(member) = c == 'T' || c == 't' || c == 'Y' || c == 'y';
+      return;
+    }
+  }
+}
+
+void EncodeField(const FieldDescriptor& field, MemberType type, const void* member, char* out,
+                 const DateTexts& dates) {
+  switch (type) {
+    case MemberType::kText: {
+      const auto& text = *static_cast<const std::string*>(member);
+      PutText(field.type == 'D' ? dates.DateToStored(text) : text, field.width, out);
+      return;
+    }
+    case MemberType::kReal:
+      PutText(StoredNumber(*static_cast<const double*>(member), field.width, field.decimals),
+              field.width, out);
+      return;
+    case MemberType::kInteger:
+      PutText(StoredInteger(*static_cast<const int32_t*>(member), field.width), field.width, out);
+      return;
+    case MemberType::kUnsigned:
+      PutText(StoredInteger(*static_cast<const uint32_t*>(member), field.width), field.width, out);
+      return;
+    case MemberType::kLogical:
+      PutText(*static_cast<const bool*>(member) ? "T" : "F", field.width, out);
+      return;
+  }
+}
+
+void ClearMember(const FieldDescriptor& field, MemberType type, void* member,
+                 const DateTexts& dates) {
+  switch (type) {
+    case MemberType::kText:
+      if (field.type == 'D')
+        *static_cast<std::string*>(member) = BlankDate(dates.Settings());
+      else
+        static_cast<std::string*>(member)->assign(static_cast<size_t>(field.width), ' ');
+      return;
+    case MemberType::kReal: *static_cast<double*>(member) = 0; return;
+    case MemberType::kInteger: *static_cast<int32_t*>(member) = 0; return;
+    case MemberType::kUnsigned: *static_cast<uint32_t*>(member) = 0; return;
+    case MemberType::kLogical: *static_cast<bool*>(member) = false; return;
+  }
+}
+
+}  // namespace store

@@ -1,0 +1,253 @@
+#include "store/engine/memo_file.h"
+
+#include <cstring>
+
+#include "store/engine/errors.h"
+
+namespace store {
+namespace {
+
+constexpr uint64_t kNextFreeOffset = 0;
+constexpr uint64_t kAbandonedOffset = 32;
+constexpr char kCr = 0x0D;
+constexpr char kLf = 0x0A;
+constexpr char kMemoEnd = 0x1A;
+
+void PutU32(char* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+uint32_t GetU32(const char* p) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
+  return v;
+}
+uint64_t RoundUpToBlock(uint64_t size) {
+  return (size + kMemoBlockSize - 1) / kMemoBlockSize * kMemoBlockSize;
+}
+int WriteU32(File& file, uint64_t offset, uint32_t value) {
+  char bytes[4];
+  PutU32(bytes, value);
+  return file.Write(offset, bytes, sizeof bytes);
+}
+
+}  // namespace
+
+std::string MemoPackFileName(const std::string& memoFileName) {
+  size_t slash = memoFileName.find_last_of('/');
+  size_t dot = memoFileName.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return memoFileName + ".$$$";
+  return memoFileName.substr(0, dot) + ".$$$";
+}
+
+MemoFile::MemoFile(FileSystem& fs, std::unique_ptr<File> file, std::string path)
+    : fs_(fs), file_(std::move(file)), path_(std::move(path)) {}
+
+MemoFile::~MemoFile() { AbandonPack(); }
+
+int MemoFile::Create(FileSystem& fs, const std::string& path) {
+  std::string bytes(kNewMemoFileSize, '\0');
+  PutU32(&bytes[kNextFreeOffset], 1);
+  bytes[kMemoBlockSize] = kMemoEnd;
+  std::unique_ptr<File> file;
+  int rc = fs.Open(path, OpenMode::kCreate, &file);
+  if (rc == 0) rc = file->Write(0, bytes.data(), bytes.size());
+  if (rc == 0) rc = file->Sync();
+  return rc;
+}
+
+int MemoFile::Open(FileSystem& fs, const std::string& path, std::unique_ptr<MemoFile>* memo) {
+  std::unique_ptr<File> file;
+  int rc = fs.Open(path, OpenMode::kReadWrite, &file);
+  if (rc != 0) return rc;
+  memo->reset(new MemoFile(fs, std::move(file), path));
+  return 0;
+}
+
+int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* blocksRead) {
+  lines->clear();
+  *blocksRead = 0;
+  if (block == 0) return 0;
+  if (!file_) return kErrInvalidHandle;
+  uint64_t size = 0;
+  int rc = file_->Size(&size);
+  if (rc != 0) return rc;
+  uint64_t pos = static_cast<uint64_t>(block) * kMemoBlockSize;
+  if (pos >= size) return kErrInvalidMemoAddress;
+
+  std::string pending;
+  auto endLine = [&] {
+    if (lines->size() < kMaxMemoLines) lines->push_back(pending);
+    pending.clear();
+  };
+  bool skipLf = false;
+  bool ended = false;
+  char chunk[kMemoBlockSize];
+  while (!ended && pos < size) {
+    size_t got = 0;
+    rc = file_->Read(pos, chunk, sizeof chunk, &got);
+    if (rc != 0) return rc;
+    if (got == 0) break;
+    ++*blocksRead;
+    pos += got;
+    for (size_t i = 0; i < got && !ended; ++i) {
+      char c = chunk[i];
+      if (skipLf) {
+        skipLf = false;
+        // Only an LF belongs to the line end: anything else after a bare CR
+        // (an end marker above all) is text and must not be swallowed.
+        if (c == kLf) continue;
+      }
+      if (c == kCr || static_cast<uint8_t>(c) == kSoftLineEnd) {
+        endLine();
+        skipLf = true;
+      } else if (c == kMemoEnd) {
+        endLine();
+        ended = true;
+      } else if (pending.size() < kMaxMemoLineLength) {
+        pending.push_back(c);
+      }
+    }
+  }
+  if (!ended && !pending.empty()) endLine();
+  return 0;
+}
+
+int MemoFile::Write(const std::vector<std::string>& lines, uint32_t abandonedBlocks,
+                    uint32_t* block) {
+  uint64_t textSize = 1;
+  for (const std::string& line : lines) textSize += line.size() + 2;
+  if (textSize < 4) {
+    *block = 0;
+    return 0;
+  }
+  if (!file_) return kErrInvalidHandle;
+  uint64_t freeBytes = 0;
+  int rc = fs_.FreeSpace(path_, &freeBytes);
+  if (rc != 0) return rc;
+  if (freeBytes <= textSize) return kErrDiskFull;
+
+  uint64_t size = 0;
+  rc = file_->Size(&size);
+  if (rc != 0) return rc;
+  // A new file's single 0x1A is overwritten; otherwise the text starts at the
+  // next block boundary, never inside block 0 even when the file is short.
+  uint64_t writeAt = size;
+  uint64_t start = size == kNewMemoFileSize ? kMemoBlockSize : RoundUpToBlock(size);
+  if (start < kMemoBlockSize) start = kMemoBlockSize;
+  if (size == kNewMemoFileSize) writeAt = start;
+  if (start / kMemoBlockSize > UINT32_MAX) return kErrDiskFull;
+
+  std::string bytes(static_cast<size_t>(start - writeAt), '\0');
+  bytes.reserve(bytes.size() + textSize);
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += kCr;
+    bytes += kLf;
+  }
+  bytes += kMemoEnd;
+  rc = file_->Write(writeAt, bytes.data(), bytes.size());
+  if (rc != 0) return rc;
+
+  uint64_t newSize = start + textSize;
+  if (newSize < size) newSize = size;
+  char abandoned[4] = {0, 0, 0, 0};
+  size_t got = 0;
+  rc = file_->Read(kAbandonedOffset, abandoned, sizeof abandoned, &got);
+  if (rc != 0) return rc;
+  if (got != sizeof abandoned) std::memset(abandoned, 0, sizeof abandoned);
+  rc = WriteU32(*file_, kNextFreeOffset, static_cast<uint32_t>(RoundUpToBlock(newSize) / kMemoBlockSize));
+  if (rc == 0) rc = WriteU32(*file_, kAbandonedOffset, GetU32(abandoned) + abandonedBlocks);
+  // The text must be on disk before the record that points to it.
+  if (rc == 0) rc = file_->Sync();
+  if (rc != 0) return rc;
+  *block = static_cast<uint32_t>(start / kMemoBlockSize);
+  return 0;
+}
+
+int MemoFile::BeginPack() {
+  if (!file_) return kErrInvalidHandle;
+  uint64_t size = 0;
+  int rc = file_->Size(&size);
+  if (rc != 0) return rc;
+  uint64_t freeBytes = 0;
+  rc = fs_.FreeSpace(path_, &freeBytes);
+  if (rc != 0) return rc;
+  if (freeBytes < size) return kErrNoSpaceToPackMemo;
+  rc = fs_.Open(MemoPackFileName(path_), OpenMode::kCreate, &temp_);
+  if (rc != 0) return rc;
+  std::string block0(kMemoBlockSize, '\0');
+  rc = temp_->Write(0, block0.data(), block0.size());
+  if (rc != 0) return rc;
+  tempSize_ = kMemoBlockSize;
+  return 0;
+}
+
+int MemoFile::PackText(uint32_t block, uint32_t* newBlock) {
+  *newBlock = 0;
+  if (block == 0 || !temp_) return 0;
+  uint64_t size = 0;
+  int rc = file_->Size(&size);
+  if (rc != 0) return rc;
+  uint64_t pos = static_cast<uint64_t>(block) * kMemoBlockSize;
+  if (pos >= size) return 0;  // nothing there to keep: the field says "no memo"
+
+  uint64_t start = RoundUpToBlock(tempSize_);
+  if (start > tempSize_) {
+    std::string pad(static_cast<size_t>(start - tempSize_), '\0');
+    rc = temp_->Write(tempSize_, pad.data(), pad.size());
+    if (rc != 0) return rc;
+  }
+  tempSize_ = start;
+  char chunk[kMemoBlockSize];
+  bool ended = false;
+  while (!ended && pos < size) {
+    size_t got = 0;
+    rc = file_->Read(pos, chunk, sizeof chunk, &got);
+    if (rc != 0) return rc;
+    if (got == 0) break;
+    const void* marker = std::memchr(chunk, kMemoEnd, got);
+    if (marker != nullptr) {
+      got = static_cast<size_t>(static_cast<const char*>(marker) - chunk) + 1;
+      ended = true;
+    }
+    rc = temp_->Write(tempSize_, chunk, got);
+    if (rc != 0) return rc;
+    tempSize_ += got;
+    pos += got;
+  }
+  *newBlock = static_cast<uint32_t>(start / kMemoBlockSize);
+  return 0;
+}
+
+int MemoFile::FinishPack() {
+  const char marker = kMemoEnd;
+  int rc = temp_->Write(tempSize_, &marker, 1);
+  if (rc != 0) return rc;
+  ++tempSize_;
+  rc = WriteU32(*temp_, kNextFreeOffset, static_cast<uint32_t>(tempSize_ / kMemoBlockSize + 1));
+  if (rc == 0) rc = temp_->Sync();
+  if (rc != 0) return rc;
+  temp_.reset();
+  file_.reset();
+  // rename replaces the old file in one step: at every moment one complete
+  // memo file carries the name, where removing it first would leave none.
+  rc = fs_.Rename(MemoPackFileName(path_), path_);
+  if (rc != 0) fs_.Remove(MemoPackFileName(path_));
+  int reopen = fs_.Open(path_, OpenMode::kReadWrite, &file_);
+  return rc != 0 ? rc : reopen;
+}
+
+void MemoFile::AbandonPack() {
+  if (!temp_) return;
+  temp_.reset();
+  fs_.Remove(MemoPackFileName(path_));
+}
+
+int MemoFile::Close() {
+  AbandonPack();
+  file_.reset();
+  return 0;
+}
+
+}  // namespace store

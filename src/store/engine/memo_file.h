@@ -1,0 +1,82 @@
+#pragma once
+// One dBASE III memo file (layout in doc/file-formats.md): 512-byte blocks,
+// block 0 the header (next free block at 0, abandoned-block count at 32), a
+// text starting at a block and running over consecutive blocks as its lines,
+// each followed by CR LF, then one 0x1A.
+//
+// Texts are only ever appended: a stored text is never overwritten or its
+// blocks reused until the file is packed. Every operation returns 0 or an
+// engine error number (errors.h); the Engine words the messages. Outside
+// bytes never cause undefined behaviour: a block outside the file is 1003,
+// a text without an end marker ends at the end of the file.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/engine/file.h"
+
+namespace store {
+
+constexpr uint64_t kMemoBlockSize = 512;
+// A new memo file: block 0 and the single 0x1A the first text overwrites.
+constexpr uint64_t kNewMemoFileSize = kMemoBlockSize + 1;
+constexpr size_t kMaxMemoLines = 1024;
+constexpr size_t kMaxMemoLineLength = 255;
+constexpr uint8_t kSoftLineEnd = 0x8D;
+
+// The temporary file of a memo pack: the extension replaced by "$$$".
+std::string MemoPackFileName(const std::string& memoFileName);
+
+class MemoFile {
+ public:
+  ~MemoFile();
+  MemoFile(const MemoFile&) = delete;
+  MemoFile& operator=(const MemoFile&) = delete;
+
+  // Writes a new, empty memo file of 513 bytes.
+  static int Create(FileSystem& fs, const std::string& path);
+  static int Open(FileSystem& fs, const std::string& path, std::unique_ptr<MemoFile>* memo);
+
+  const std::string& Path() const { return path_; }
+
+  // The text at `block` as lines: block 0 is the empty text. A line ends at
+  // CR, at 0x8D or at 0x1A; an LF right after CR or 0x8D belongs to that line
+  // end. The text ends at its first 0x1A (which ends one more, possibly
+  // empty, line) or at the end of the file. At most 1024 lines of at most
+  // 255 characters are kept. `*blocksRead` is the number of blocks the text
+  // occupies. 1003 when block x 512 is not inside the file.
+  int Read(uint32_t block, std::vector<std::string>* lines, uint32_t* blocksRead);
+
+  // Stores `lines` as a new text at the end of the file and commits it.
+  // Nothing is written and *block = 0 when there is no line or only one
+  // empty line. `abandonedBlocks` is added to the header's count. 1004 when
+  // the device has not more free bytes than the text needs.
+  int Write(const std::vector<std::string>& lines, uint32_t abandonedBlocks, uint32_t* block);
+
+  // Packing, in three steps: BeginPack checks the free space (1012) and
+  // creates the temporary file (any failure there is the caller's
+  // "Unable to create temporary file"); PackText copies the text at block b
+  // to the temporary file and gives its new block number (0 when b is 0 or
+  // outside the old file); FinishPack ends the temporary file, replaces the
+  // memo file with it and reopens it.
+  int BeginPack();
+  int PackText(uint32_t block, uint32_t* newBlock);
+  int FinishPack();
+  // Drops a half-done pack: the temporary file is removed, the memo file stays.
+  void AbandonPack();
+
+  int Close();
+
+ private:
+  MemoFile(FileSystem& fs, std::unique_ptr<File> file, std::string path);
+
+  FileSystem& fs_;
+  std::unique_ptr<File> file_;
+  std::string path_;
+  std::unique_ptr<File> temp_;
+  uint64_t tempSize_ = 0;
+};
+
+}  // namespace store

@@ -1,0 +1,277 @@
+#include "store/engine/table_file.h"
+
+#include <cstring>
+
+#include "store/engine/errors.h"
+
+namespace store {
+namespace {
+
+void PutU16(char* p, uint32_t v) {
+  p[0] = static_cast<char>(v & 0xFF);
+  p[1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void PutU32(char* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+uint32_t GetU16(const char* p) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(p[0])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8;
+}
+uint32_t GetU32(const char* p) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
+  return v;
+}
+
+// Header bytes 1-3: the date of the last update, year counted from 1900.
+void PutDate(char* p, const ClockReading& today) {
+  p[0] = static_cast<char>((today.year - 1900) & 0xFF);
+  p[1] = static_cast<char>(today.month);
+  p[2] = static_cast<char>(today.day);
+}
+
+bool ValidType(char type) {
+  return type == 'C' || type == 'N' || type == 'F' || type == 'D' || type == 'L' || type == 'M';
+}
+
+}  // namespace
+
+std::string TableFileName(const std::string& name) {
+  size_t slash = name.find_last_of('/');
+  size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ".DBF";
+  return name;
+}
+
+std::string MemoFileName(const std::string& tableFileName) {
+  size_t slash = tableFileName.find_last_of('/');
+  size_t dot = tableFileName.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return tableFileName + ".DBT";
+  return tableFileName.substr(0, dot + 1) + "DBT";
+}
+
+TableFile::TableFile(FileSystem& fs, std::unique_ptr<File> file, std::string path,
+                     const DateClock& clock)
+    : fs_(fs), file_(std::move(file)), path_(std::move(path)), clock_(clock) {}
+
+TableFile::~TableFile() = default;
+
+int TableFile::Fail(int number, std::string message) {
+  message_ = std::move(message);
+  return number;
+}
+
+int TableFile::Create(FileSystem& fs, const std::string& path,
+                      const std::vector<FieldDescriptor>& fields, const ClockReading& today,
+                      std::string* message) {
+  bool memo = false;
+  uint32_t recordLength = 1;
+  for (const FieldDescriptor& field : fields) {
+    memo = memo || field.type == 'M';
+    recordLength += static_cast<uint32_t>(field.width);
+  }
+  uint32_t headerLength = static_cast<uint32_t>(kDescriptorSize * (fields.size() + 1) + 1);
+  std::string bytes(headerLength + 1, '\0');
+  bytes[0] = static_cast<char>(memo ? kVersionMemo : kVersionPlain);
+  PutDate(&bytes[1], today);
+  PutU32(&bytes[4], 0);
+  PutU16(&bytes[8], headerLength);
+  PutU16(&bytes[10], recordLength);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    char* d = &bytes[kFileHeaderSize + kDescriptorSize * i];
+    std::memcpy(d, fields[i].name.data(), fields[i].name.size() < 10 ? fields[i].name.size() : 10);
+    d[11] = fields[i].type;
+    d[16] = static_cast<char>(fields[i].width & 0xFF);
+    d[17] = static_cast<char>(fields[i].decimals & 0xFF);
+  }
+  bytes[headerLength - 1] = static_cast<char>(kDescriptorEnd);
+  bytes[headerLength] = static_cast<char>(kEndOfFile);
+
+  std::unique_ptr<File> file;
+  int rc = fs.Open(path, OpenMode::kCreate, &file);
+  if (rc == 0) rc = file->Write(0, bytes.data(), bytes.size());
+  if (rc == 0) rc = file->Sync();
+  if (rc != 0) *message = "Error writing " + path + ". [CreateDbf]";
+  return rc;
+}
+
+int TableFile::Open(FileSystem& fs, const std::string& path, const DateClock& clock,
+                    std::unique_ptr<TableFile>* table, std::string* message,
+                    FieldDescriptor* badField) {
+  std::unique_ptr<File> file;
+  int rc = fs.Open(path, OpenMode::kReadWrite, &file);
+  if (rc != 0) {
+    *message = "Failure to open " + path + " [OpenDbf]";
+    return rc;
+  }
+  std::string head(kMaxHeaderRead, '\0');
+  size_t got = 0;
+  rc = file->Read(0, head.data(), head.size(), &got);
+  if (rc != 0) {
+    *message = "Error reading " + path;
+    return rc;
+  }
+  const std::string notTable = path + " is not a dBASE database.";
+  uint8_t version = static_cast<uint8_t>(head[0]);
+  if (got < static_cast<size_t>(kFileHeaderSize) ||
+      (version != kVersionPlain && version != kVersionMemo && version != kVersionMemoAlt)) {
+    *message = notTable;
+    return kErrNotDbase;
+  }
+  auto t = std::unique_ptr<TableFile>(new TableFile(fs, std::move(file), path, clock));
+  t->version_ = version;
+  t->count_ = GetU32(&head[4]);
+  t->headerLength_ = static_cast<int>(GetU16(&head[8]));
+  t->recordLength_ = static_cast<int>(GetU16(&head[10]));
+  if (got < static_cast<size_t>(t->headerLength_) || t->headerLength_ < kFileHeaderSize + 1) {
+    *message = notTable;
+    return kErrNotDbase;
+  }
+  int offset = 1;
+  for (int pos = kFileHeaderSize;
+       pos + kDescriptorSize <= t->headerLength_ && static_cast<uint8_t>(head[pos]) != kDescriptorEnd;
+       pos += kDescriptorSize) {
+    const char* d = &head[pos];
+    FieldDescriptor field;
+    field.name.assign(d, strnlen(d, 11));
+    field.type = d[11];
+    field.width = static_cast<uint8_t>(d[16]);
+    field.decimals = static_cast<uint8_t>(d[17]);
+    if (!ValidType(field.type)) {
+      *badField = field;
+      *message = "Field: " + field.name + " [" + std::string(1, field.type) + "] in " + path +
+                 " is not a valid field type.";
+      return kErrBadFieldType;
+    }
+    t->fields_.push_back(field);
+    t->offsets_.push_back(offset);
+    offset += field.width;
+  }
+  // Fields reaching past the record would be read outside the record bytes.
+  if (t->recordLength_ < offset) {
+    *message = notTable;
+    return kErrNotDbase;
+  }
+  *table = std::move(t);
+  return 0;
+}
+
+int TableFile::ReadRecord(uint32_t r, char* out) {
+  if (r < 1 || r > count_)
+    return Fail(kErrBeyondRange,
+                "Invalid record number = " + std::to_string(r) + " (" + path_ + ")  [GetDbfRecord]");
+  size_t got = 0;
+  int rc = file_->Read(RecordOffset(r), out, static_cast<size_t>(recordLength_), &got);
+  if (rc == 0 && got != static_cast<size_t>(recordLength_)) rc = kErrDiskRead;
+  if (rc != 0) return Fail(rc, "File:  " + path_ + "  [GetDbfRecord]");
+  return 0;
+}
+
+int TableFile::ReadRecords(uint32_t first, uint32_t n, std::string* out) {
+  if (n == 0) {
+    out->clear();
+    return 0;
+  }
+  if (first < 1 || first > count_ || n > count_ - first + 1)
+    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(first + n - 1) + " (" +
+                                     path_ + ")  [GetDbfRecord]");
+  out->resize(static_cast<size_t>(n) * static_cast<size_t>(recordLength_));
+  size_t got = 0;
+  int rc = file_->Read(RecordOffset(first), out->data(), out->size(), &got);
+  if (rc == 0 && got != out->size()) rc = kErrDiskRead;
+  if (rc != 0) return Fail(rc, "File:  " + path_ + "  [GetDbfRecord]");
+  return 0;
+}
+
+int TableFile::Commit() { return commitsSuspended_ ? 0 : file_->Sync(); }
+
+int TableFile::WriteRecord(uint32_t r, const char* record) {
+  const std::string failure = "File:  " + path_ + " [Replace/Append/PutDbfRecord]";
+  if (r < 1 || r > count_)
+    return Fail(kErrBeyondRange,
+                "Invalid record number = " + std::to_string(r) + " (" + path_ + ")  [PutDbfRecord]");
+  int rc = file_->Write(RecordOffset(r), record, static_cast<size_t>(recordLength_));
+  if (rc == 0) rc = Commit();
+  if (rc != 0) return Fail(rc, failure);
+  if (state_ == ChangeState::kUnchanged) state_ = ChangeState::kReplaced;
+  return 0;
+}
+
+int TableFile::WriteHeaderStart() {
+  char start[8];
+  start[0] = static_cast<char>(version_);
+  PutDate(&start[1], clock_.Now());
+  PutU32(&start[4], count_);
+  return file_->Write(0, start, sizeof start);
+}
+
+int TableFile::WriteEndMarker() {
+  const char marker = static_cast<char>(kEndOfFile);
+  return file_->Write(RecordOffset(count_ + 1), &marker, 1);
+}
+
+int TableFile::AppendRecord(const char* record) {
+  if (count_ == UINT32_MAX) return Fail(kErrBeyondRange, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
+  // The record and its end marker go first, then the count that makes them
+  // part of the table, then one commit: a reader sees the old or the new
+  // table, both complete.
+  int rc = file_->Write(RecordOffset(count_ + 1), record, static_cast<size_t>(recordLength_));
+  if (rc == 0) {
+    ++count_;
+    rc = WriteEndMarker();
+    if (rc == 0) rc = WriteHeaderStart();
+    if (rc == 0) rc = file_->Sync();
+    if (rc != 0) state_ = ChangeState::kGrown;  // closing tries the header again
+  }
+  if (rc != 0) return Fail(rc, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
+  return 0;
+}
+
+int TableFile::WriteDeletionMark(uint32_t r, char mark) {
+  if (r < 1 || r > count_)
+    return Fail(kErrBeyondRange,
+                "Invalid record number = " + std::to_string(r) + " (" + path_ + ")  [DeleteRec]");
+  int rc = file_->Write(RecordOffset(r), &mark, 1);
+  if (rc == 0) rc = Commit();
+  if (rc != 0) return Fail(rc, "File:  " + path_ + " [DeleteRec/RecallRec]");
+  if (state_ == ChangeState::kUnchanged) state_ = ChangeState::kReplaced;
+  return 0;
+}
+
+int TableFile::WriteField(uint32_t r, size_t i, const std::string& text) {
+  if (r < 1 || r > count_ || i >= fields_.size())
+    return Fail(kErrBeyondRange, "Error packing " + path_);
+  int rc = file_->Write(RecordOffset(r) + static_cast<uint64_t>(offsets_[i]), text.data(),
+                        text.size() < static_cast<size_t>(fields_[i].width) ? text.size()
+                                                                           : static_cast<size_t>(fields_[i].width));
+  if (rc != 0) return Fail(rc, "Error packing " + path_);
+  return 0;
+}
+
+int TableFile::Cut(uint32_t count) {
+  count_ = count;
+  int rc = file_->Truncate(RecordOffset(count_ + 1));
+  if (rc == 0) rc = WriteEndMarker();
+  if (rc == 0) rc = WriteHeaderStart();
+  if (rc == 0) rc = file_->Sync();
+  if (rc != 0) return Fail(rc, "Error packing " + path_);
+  state_ = ChangeState::kUnchanged;
+  return 0;
+}
+
+int TableFile::Close() {
+  if (!file_) return 0;
+  int rc = 0;
+  if (state_ != ChangeState::kUnchanged) {
+    rc = WriteHeaderStart();
+    if (rc == 0 && state_ == ChangeState::kGrown) rc = WriteEndMarker();
+    if (rc == 0) rc = file_->Sync();
+  }
+  file_.reset();
+  if (rc != 0) return Fail(rc, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
+  return 0;
+}
+
+}  // namespace store

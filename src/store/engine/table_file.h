@@ -1,0 +1,117 @@
+#pragma once
+// One dBASE III table file (layout in doc/file-formats.md): the header, the
+// field descriptors and raw record access. TableFile knows nothing of record
+// buffers, indexes or memo files; the Engine converts records and keeps
+// those in step.
+//
+// Every operation returns 0 or an engine error number (errors.h) and leaves
+// the failure's message in ErrorMessage(). Outside bytes never cause
+// undefined behaviour: a header that does not add up is 210, a record that
+// the file does not hold is 212 (outside 1..count) or 100 (cut off).
+//
+// Durability: WriteRecord and WriteDeletionMark commit the file (fdatasync)
+// unless commits are suspended; AppendRecord writes the record, the end
+// marker and header bytes 0-7 and commits. Closing rewrites what the change
+// state asks for.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/engine/date_text.h"
+#include "store/engine/file.h"
+#include "store/engine/schema.h"
+
+namespace store {
+
+constexpr uint8_t kVersionPlain = 0x03;
+constexpr uint8_t kVersionMemo = 0x83;
+constexpr uint8_t kVersionMemoAlt = 0x8B;
+constexpr uint8_t kDescriptorEnd = 0x0D;
+constexpr uint8_t kEndOfFile = 0x1A;
+constexpr int kFileHeaderSize = 32;
+constexpr int kDescriptorSize = 32;
+// The most header bytes the engine reads: 128 fields.
+constexpr int kMaxHeaderRead = 4130;
+
+enum class ChangeState { kUnchanged, kReplaced, kGrown };
+
+// Adds ".DBF" when the file name (after the last '/') has no extension.
+std::string TableFileName(const std::string& name);
+// The memo file of a table: its extension replaced by "DBT".
+std::string MemoFileName(const std::string& tableFileName);
+
+class TableFile {
+ public:
+  ~TableFile();
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+
+  // Writes a new empty table: header, descriptors, 0x0D and 0x1A. `fields`
+  // must be normalised. Messages name `path`.
+  static int Create(FileSystem& fs, const std::string& path,
+                    const std::vector<FieldDescriptor>& fields, const ClockReading& today,
+                    std::string* message);
+
+  // Opens and checks an existing table. On 211 `*badField` holds the field.
+  static int Open(FileSystem& fs, const std::string& path, const DateClock& clock,
+                  std::unique_ptr<TableFile>* table, std::string* message,
+                  FieldDescriptor* badField);
+
+  const std::string& Path() const { return path_; }
+  bool HasMemoFile() const { return version_ == kVersionMemo || version_ == kVersionMemoAlt; }
+  uint32_t RecordCount() const { return count_; }
+  int HeaderLength() const { return headerLength_; }
+  int RecordLength() const { return recordLength_; }
+  const std::vector<FieldDescriptor>& Fields() const { return fields_; }
+  // Offset of field i inside a record: 1 + the widths before it.
+  int FieldOffset(size_t i) const { return offsets_[i]; }
+  ChangeState State() const { return state_; }
+  const std::string& ErrorMessage() const { return message_; }
+
+  // Record r (1..count) into `out` (RecordLength bytes).
+  int ReadRecord(uint32_t r, char* out);
+  // Records first .. first + n - 1 into `out`, in one read.
+  int ReadRecords(uint32_t first, uint32_t n, std::string* out);
+  int WriteRecord(uint32_t r, const char* record);
+  int AppendRecord(const char* record);
+  int WriteDeletionMark(uint32_t r, char mark);
+  // Writes `text` into field `i` of record r, without commit.
+  int WriteField(uint32_t r, size_t i, const std::string& text);
+
+  // Pack support: per-write commits off while moving records; Cut ends the
+  // table after `count` records (0x1A, header bytes 0-7) and commits.
+  void SuspendCommits(bool suspended) { commitsSuspended_ = suspended; }
+  int Cut(uint32_t count);
+
+  // Writes what the change state asks for and closes the file.
+  int Close();
+
+ private:
+  TableFile(FileSystem& fs, std::unique_ptr<File> file, std::string path, const DateClock& clock);
+
+  uint64_t RecordOffset(uint32_t r) const {
+    return static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(r - 1) * recordLength_;
+  }
+  int WriteHeaderStart();  // bytes 0-7
+  int WriteEndMarker();    // 0x1A after the last record
+  int Commit();
+  int Fail(int number, std::string message);
+
+  FileSystem& fs_;
+  std::unique_ptr<File> file_;
+  std::string path_;
+  const DateClock& clock_;
+  uint8_t version_ = kVersionPlain;
+  uint32_t count_ = 0;
+  int headerLength_ = 0;
+  int recordLength_ = 0;
+  std::vector<FieldDescriptor> fields_;
+  std::vector<int> offsets_;
+  ChangeState state_ = ChangeState::kUnchanged;
+  bool commitsSuspended_ = false;
+  std::string message_;
+};
+
+}  // namespace store
