@@ -1,0 +1,43 @@
+#include "input/date_check.h"
+
+namespace input {
+namespace {
+
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+}  // namespace
+
+bool DateOutOfRange(const std::string& text, const store::DateTexts& dates) {
+  const int m = dates.DateMonth(text);
+  const int d = dates.DateDay(text);
+  const int y = dates.DateYear(text);
+  if (m < 1 || m > 12) return true;
+  if (d < 1 || d > 31) return true;
+  if (d == 31 && (m == 2 || m == 4 || m == 6 || m == 9 || m == 11)) return true;
+  if (m == 2 && d == 30) return true;
+  if (m == 2 && d == 29 && !LeapYear(y)) return true;
+  return y < kFirstPlausibleYear || y > kLastPlausibleYear;
+}
+
+std::string DateWarningText(const std::string& text) {
+  return "WARNING: Date entry invalid or out of range(" + text + ").";
+}
+
+bool DateCheck::Passes(const std::string& text, const store::DateTexts& dates) {
+  if (text == kNoDate) return true;
+  if (text.size() != static_cast<size_t>(kDateLength)) return true;
+  if (text == lastChecked_) return true;
+  lastChecked_ = text;
+  return !DateOutOfRange(text, dates);
+}
+
+std::string StepDate(const std::string& text, int n, const store::DateTexts& dates) {
+  // The engine's text comparisons take "N/A" for a date (month "0N", day "0A"),
+  // so "no date" is tested first.
+  if (text == kNoDate || !dates.ValidDate(text)) return dates.TodayDate();
+  std::string next = dates.DatePlus(text, static_cast<int16_t>(n), nullptr, nullptr);
+  const bool fits = next.size() <= static_cast<size_t>(kDateLength) && dates.ValidDate(next);
+  return fits ? next : text;
+}
+
+}  // namespace input
