@@ -1,0 +1,357 @@
+// The index against a model (a std::multimap, which like the tree keeps equal
+// keys in insertion order), plus damaged files: flipped bytes and failing I/O.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/engine/errors.h"
+#include "store/engine/index_file.h"
+
+namespace store {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+uint32_t Get32(const Bytes& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+class TempIndex {
+ public:
+  TempIndex() {
+    char pattern[] = "/tmp/zymo-model-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) dir_ = pattern;
+    path_ = dir_ + "/M.IND";
+  }
+  ~TempIndex() { std::filesystem::remove_all(dir_); }
+  const std::string& Path() const { return path_; }
+  Bytes Read() const {
+    std::ifstream in(path_, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const Bytes& bytes) const {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
+
+// Checks every tree rule on the raw bytes of a flushed index file and returns
+// the records in key order (empty with a failure on a broken rule).
+std::vector<uint32_t> CheckTreeRules(const Bytes& file) {
+  std::vector<uint32_t> inOrder;
+  const int keyLength = file.at(10);
+  const size_t n = keyLength + 21;
+  const uint32_t count = Get32(file, 13);
+  const size_t nodes = file.size() / n;
+  auto key = [&](uint32_t k) { return std::string(file.begin() + k * n + 21, file.begin() + k * n + 21 + keyLength); };
+  auto field = [&](uint32_t k, size_t at) { return Get32(file, k * n + at); };
+  if (count == 0) {
+    EXPECT_EQ(Get32(file, 2), 0u);
+    EXPECT_EQ(Get32(file, 6), 0u);
+    return inOrder;
+  }
+  // Iterative in-order walk with key bounds; every node visited once.
+  struct Frame {
+    uint32_t node;
+    std::string low, high;  // low <= key < high (empty high = none)
+    bool hasHigh;
+    bool expanded;
+  };
+  std::vector<Frame> stack{{1, "", "", false, false}};
+  std::set<uint32_t> seen;
+  EXPECT_EQ(field(1, 16), 0u) << "root has a parent";
+  while (!stack.empty()) {
+    Frame frame = stack.back();
+    stack.pop_back();
+    uint32_t k = frame.node;
+    if (k == 0 || k >= nodes) {
+      ADD_FAILURE() << "node " << k << " outside the file";
+      return {};
+    }
+    if (frame.expanded) {
+      inOrder.push_back(field(k, 0));
+      continue;
+    }
+    if (!seen.insert(k).second) {
+      ADD_FAILURE() << "node " << k << " reached twice";
+      return {};
+    }
+    const std::string own = key(k);
+    EXPECT_EQ(field(k, 4), k);
+    EXPECT_EQ(file[k * n + 20], keyLength);
+    EXPECT_GE(own, frame.low) << "node " << k;
+    if (frame.hasHigh) {
+      EXPECT_LT(own, frame.high) << "node " << k;
+    }
+    uint32_t right = field(k, 8), left = field(k, 12);
+    if (right != 0) {
+      EXPECT_EQ(field(right, 16), k);
+      stack.push_back({right, own, frame.high, frame.hasHigh, false});
+    }
+    stack.push_back({k, "", "", false, true});
+    if (left != 0) {
+      EXPECT_EQ(field(left, 16), k);
+      stack.push_back({left, frame.low, own, true, false});
+    }
+  }
+  EXPECT_EQ(inOrder.size(), count);
+  if (!inOrder.empty()) {
+    EXPECT_EQ(Get32(file, 2), inOrder.front()) << "first";
+    EXPECT_EQ(Get32(file, 6), inOrder.back()) << "last";
+  }
+  return inOrder;
+}
+
+std::vector<uint32_t> Walk(IndexFile& index, int* error) {
+  std::vector<uint32_t> records;
+  uint32_t node = 0;
+  *error = index.First(&node);
+  for (uint32_t steps = 0; *error == kOk && node != 0 && steps <= index.NodesInFile(); ++steps) {
+    uint32_t record = 0;
+    if ((*error = index.RecordOf(node, &record)) != kOk) break;
+    records.push_back(record);
+    *error = index.Next(node, &node);
+  }
+  return records;
+}
+
+std::vector<uint32_t> ModelOrder(const std::multimap<std::string, uint32_t>& model) {
+  std::vector<uint32_t> records;
+  for (const auto& [key, record] : model) records.push_back(record);
+  return records;
+}
+
+TEST(IndexModel, RandomAppendsReplacesAndFindsMatchAMultimap) {
+  const unsigned baseSeed = std::random_device{}();
+  for (unsigned round = 0; round < 12; ++round) {
+    const unsigned seed = baseSeed + round;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const int keyLength = 1 + static_cast<int>(random() % 3);
+    // A small alphabet, high and low bytes included, gives many equal keys
+    // and shared prefixes, and tests unsigned comparison.
+    const std::string alphabet = std::string("AB\xFF", 3) + std::string(1, '\0') + "a";
+    auto randomKey = [&](size_t length) {
+      std::string key;
+      for (size_t i = 0; i < length; ++i) key.push_back(alphabet[random() % alphabet.size()]);
+      return key;
+    };
+
+    TempIndex temp;
+    PosixFileSystem fs;
+    std::vector<std::string> keys(random() % 8);  // records 1..n, built at once
+    std::vector<IndexEntry> entries;
+    std::multimap<std::string, uint32_t> model;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      keys[i] = randomKey(keyLength);
+      entries.push_back({keys[i], static_cast<uint32_t>(i + 1)});
+      model.emplace(keys[i], static_cast<uint32_t>(i + 1));
+    }
+    std::unique_ptr<IndexFile> index;
+    std::string message;
+    ASSERT_EQ(IndexFile::Create(fs, temp.Path(), keyLength, entries, &index, &message), kOk) << message;
+
+    for (int step = 0; step < 400; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const unsigned action = random() % 10;
+      if (action < 3 || keys.empty()) {
+        keys.push_back(randomKey(keyLength));
+        ASSERT_EQ(index->Append(keys.back(), static_cast<uint32_t>(keys.size())), kOk)
+            << index->ErrorMessage();
+        model.emplace(keys.back(), static_cast<uint32_t>(keys.size()));
+      } else if (action < 7) {
+        const uint32_t record = 1 + random() % keys.size();
+        std::string newKey = randomKey(keyLength);
+        const uint64_t sizeBefore = index->NodesInFile();
+        ASSERT_EQ(index->Replace(keys[record - 1], newKey, record), kOk) << index->ErrorMessage();
+        EXPECT_EQ(index->NodesInFile(), sizeBefore) << "a replace never grows the file";
+        if (newKey != keys[record - 1]) {
+          auto range = model.equal_range(keys[record - 1]);
+          for (auto it = range.first; it != range.second; ++it) {
+            if (it->second == record) {
+              model.erase(it);
+              break;
+            }
+          }
+          model.emplace(newKey, record);
+          keys[record - 1] = newKey;
+        }
+      } else if (action < 9) {
+        const std::string prefix = randomKey(1 + random() % (keyLength + 1));
+        const std::string cut = prefix.substr(0, keyLength);
+        uint32_t expected = 0;
+        auto it = model.lower_bound(cut);
+        if (it != model.end() && it->first.compare(0, cut.size(), cut) == 0) expected = it->second;
+        uint32_t node = 0;
+        ASSERT_EQ(index->Find(prefix, &node), kOk);
+        uint32_t record = 0;
+        if (node != 0) {
+          ASSERT_EQ(index->RecordOf(node, &record), kOk);
+        }
+        EXPECT_EQ(record, expected) << "find of a " << prefix.size() << "-byte prefix";
+      } else {
+        ASSERT_EQ(index->Close(), kOk);
+        ASSERT_EQ(IndexFile::Open(fs, temp.Path(), &index, &message), kOk) << message;
+        EXPECT_EQ(index->Count(), keys.size());
+        EXPECT_EQ(CheckTreeRules(temp.Read()), ModelOrder(model));
+      }
+      if (HasFatalFailure() || HasFailure()) return;
+    }
+    int error = kOk;
+    EXPECT_EQ(Walk(*index, &error), ModelOrder(model));
+    EXPECT_EQ(error, kOk);
+    ASSERT_EQ(index->Flush(), kOk);
+    EXPECT_EQ(CheckTreeRules(temp.Read()), ModelOrder(model));
+
+    // A rebuild lists the same records in the same order: equal keys in
+    // record order there, which the model gives after re-inserting that way.
+    entries.clear();
+    std::multimap<std::string, uint32_t> rebuilt;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      entries.push_back({keys[i], static_cast<uint32_t>(i + 1)});
+      rebuilt.emplace(keys[i], static_cast<uint32_t>(i + 1));
+    }
+    ASSERT_EQ(index->Close(), kOk);
+    ASSERT_EQ(IndexFile::Create(fs, temp.Path(), keyLength, entries, &index, &message), kOk);
+    EXPECT_EQ(CheckTreeRules(temp.Read()), ModelOrder(rebuilt));
+  }
+}
+
+// Runs everything a reader does over an index that may be damaged. It may
+// fail, but only with an error number, and every walk ends.
+void ExerciseDamagedIndex(FileSystem& fs, const std::string& path) {
+  std::unique_ptr<IndexFile> index;
+  std::string message;
+  if (IndexFile::Open(fs, path, &index, &message) != kOk) {
+    EXPECT_FALSE(message.empty());
+    return;
+  }
+  int error = kOk;
+  Walk(*index, &error);
+  uint32_t node = 0;
+  if (index->Last(&node) == kOk) {
+    for (uint32_t steps = 0; node != 0 && steps <= index->NodesInFile(); ++steps) {
+      if (index->Prev(node, &node) != kOk) break;
+    }
+  }
+  for (const char* key : {"A", "BB", "C", "\xFF"}) index->Find(key, &node);
+  if (index->Count() > 0 && index->Replace("BB", "ZZ", 2) == kOk) index->Append("AB", index->Count() + 1);
+  index->Close();
+}
+
+TEST(IndexDamage, EveryFlippedByteEndsCleanly) {
+  TempIndex temp;
+  PosixFileSystem fs;
+  std::vector<IndexEntry> entries;
+  const char* keys[] = {"BB", "AA", "CC", "AB", "BB", "CA", "BA"};
+  for (uint32_t i = 0; i < 7; ++i) entries.push_back({keys[i], i + 1});
+  std::unique_ptr<IndexFile> index;
+  std::string message;
+  ASSERT_EQ(IndexFile::Create(fs, temp.Path(), 2, entries, &index, &message), kOk);
+  ASSERT_EQ(index->Close(), kOk);
+  const Bytes good = temp.Read();
+  for (size_t offset = 0; offset < good.size(); ++offset) {
+    for (uint8_t flip : {0x01, 0x02, 0x04, 0x80, 0xFF}) {
+      Bytes bad = good;
+      bad[offset] ^= flip;
+      temp.Write(bad);
+      SCOPED_TRACE("byte " + std::to_string(offset) + " ^ " + std::to_string(flip));
+      ExerciseDamagedIndex(fs, temp.Path());
+    }
+  }
+  // Cut short at every length.
+  for (size_t size = 0; size < good.size(); ++size) {
+    temp.Write(Bytes(good.begin(), good.begin() + size));
+    ExerciseDamagedIndex(fs, temp.Path());
+  }
+}
+
+// Fails the Nth read or write with the disk error; everything else passes
+// through to the real files.
+class FailingFileSystem final : public FileSystem {
+ public:
+  explicit FailingFileSystem(int failAt) : failAt_(failAt) {}
+  int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
+    if (Tick()) return kErrAccessDenied;
+    std::unique_ptr<File> real;
+    int rc = real_.Open(path, mode, &real);
+    if (rc == kOk) *file = std::make_unique<FailingFile>(this, std::move(real));
+    return rc;
+  }
+  bool Exists(const std::string& path) override { return real_.Exists(path); }
+  int Remove(const std::string& path) override { return real_.Remove(path); }
+  int Rename(const std::string& from, const std::string& to) override { return real_.Rename(from, to); }
+  int FreeSpace(const std::string& path, uint64_t* bytes) override { return real_.FreeSpace(path, bytes); }
+  bool Tick() { return ++operations_ == failAt_; }
+
+ private:
+  class FailingFile final : public File {
+   public:
+    FailingFile(FailingFileSystem* owner, std::unique_ptr<File> real) : owner_(owner), real_(std::move(real)) {}
+    int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
+      if (owner_->Tick()) return kErrDiskRead;
+      return real_->Read(offset, data, size, got);
+    }
+    int Write(uint64_t offset, const void* data, size_t size) override {
+      if (owner_->Tick()) return kErrDiskWrite;
+      return real_->Write(offset, data, size);
+    }
+    int Size(uint64_t* size) override { return owner_->Tick() ? kErrDiskRead : real_->Size(size); }
+    int Truncate(uint64_t size) override { return real_->Truncate(size); }
+    int Sync() override { return real_->Sync(); }
+
+   private:
+    FailingFileSystem* owner_;
+    std::unique_ptr<File> real_;
+  };
+
+  PosixFileSystem real_;
+  int failAt_;
+  int operations_ = 0;
+};
+
+TEST(IndexDamage, FailingTheNthOperationIsReported) {
+  TempIndex temp;
+  // Build, reopen, append, replace, find, close: each run fails one more
+  // operation along the way, until the script gets through.
+  for (int failAt = 1;; ++failAt) {
+    SCOPED_TRACE("failing operation " + std::to_string(failAt));
+    FailingFileSystem fs(failAt);
+    std::unique_ptr<IndexFile> index;
+    std::string message;
+    std::vector<IndexEntry> entries = {{"B", 1}, {"A", 2}, {"C", 3}};
+    int rc = IndexFile::Create(fs, temp.Path(), 1, entries, &index, &message);
+    if (rc == kOk) rc = index->Close();
+    if (rc == kOk) rc = IndexFile::Open(fs, temp.Path(), &index, &message);
+    uint32_t node = 0;
+    if (rc == kOk) rc = index->Append("D", 4);
+    if (rc == kOk) rc = index->Replace("A", "E", 2);
+    if (rc == kOk) rc = index->Find("E", &node);
+    if (rc == kOk) rc = index->Close();
+    if (rc == kOk) {
+      EXPECT_GT(failAt, 10);
+      break;
+    }
+    EXPECT_TRUE(rc == kErrDiskRead || rc == kErrDiskWrite || rc == kErrAccessDenied) << rc;
+    if (index) {
+      EXPECT_FALSE(index->ErrorMessage().empty());
+    }
+    ASSERT_LT(failAt, 1000);
+  }
+}
+
+}  // namespace
+}  // namespace store
