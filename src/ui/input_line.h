@@ -11,9 +11,12 @@
 // leaves 0 <= selStart <= selEnd <= text size, 0 <= curPos <= text size and
 // text size <= maxLen.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "ui/view.h"
 
 namespace ui {
 
@@ -83,5 +86,64 @@ class InputLineEdit {
   int anchor_ = 0;
   bool overwrite_ = false;
 };
+
+// The view. Keys are taken only while the line is selected (the current
+// control of its dialog):
+//   Left/Right/Home/End move (with Shift: select), Backspace/Delete delete the
+//   selection or one character, Ins toggles overwrite (block cursor), a
+//   printable character replaces the selection or is typed at the cursor.
+// A left click places the cursor, dragging selects (scrolling when the mouse
+// goes past an end), a double click selects all, a click on a scroll mark
+// scrolls. Receiving the focus selects the whole text; losing it clears the
+// selection. A text wider than the field scrolls; a mark at either end shows
+// that more text lies beyond it.
+//
+// Derived lines (formatted input) filter keystrokes by overriding HandleEvent
+// and calling InputLine::HandleEvent for what they leave; the steps below are
+// separate so that they can reuse parts of the editing.
+//
+// Data: a length byte followed by MaxLen bytes (a PString of MaxLen).
+class InputLine : public View {
+ public:
+  InputLine(const Rect& bounds, int maxLen);
+
+  // The editing state; after changing it directly, call Changed().
+  InputLineEdit& Edit() { return edit_; }
+  const InputLineEdit& Edit() const { return edit_; }
+  const std::string& Text() const { return edit_.Text(); }
+  int MaxLen() const { return edit_.MaxLen(); }
+  // Replaces the text (cut to MaxLen), selects it all and redraws.
+  void SetText(std::string_view text);
+  // Selects the whole text (true) or nothing (false) and redraws.
+  void SelectAll(bool enable);
+  // Scrolls the cursor into view and redraws.
+  void Changed();
+
+  void HandleEvent(Event& ev) override;
+  void Draw() override;
+  void SetState(uint16_t flag, bool enable) override;
+  Palette GetPalette() const override;
+  size_t DataSize() const override { return static_cast<size_t>(MaxLen()) + 1; }
+  void GetData(void* record) override;
+  void SetData(const void* record) override;
+
+ protected:
+  // One editing key: true when the key was an editing key (used).
+  virtual bool HandleKey(const KeyEvent& key);
+  // A printable character typed; false when refused.
+  virtual bool TypeChar(uint8_t ch);
+  // A left button press on the line (`ev` is the mouse-down).
+  virtual void HandleMouse(Event& ev);
+
+ private:
+  void UpdateCursor();
+
+  InputLineEdit edit_;
+};
+
+// Input line colours, entries of the dialog's table: passive, active and
+// selected text, the scroll marks.
+inline constexpr std::array<uint8_t, 4> kInputLinePalette{kDcInputNormal, kDcInputNormal,
+                                                          kDcInputSelected, kDcInputArrows};
 
 }  // namespace ui

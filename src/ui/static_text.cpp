@@ -56,4 +56,26 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
   return rows;
 }
 
+StaticText::StaticText(const Rect& bounds, std::string text) : View(bounds), text_(std::move(text)) {
+  growMode |= kGfGrowHiX;
+}
+
+void StaticText::SetText(std::string text) {
+  text_ = std::move(text);
+  DrawView();
+}
+
+Palette StaticText::GetPalette() const { return kStaticTextPalette; }
+
+void StaticText::Draw() {
+  const uint8_t color = MapColor(1);
+  std::vector<std::string> rows = WrapText(GetText(), Size().x);
+  DrawBuffer b;
+  for (int y = 0; y < Size().y; ++y) {
+    b.MoveChar(0, ' ', color, Size().x);
+    if (static_cast<size_t>(y) < rows.size()) b.MoveStr(0, rows[static_cast<size_t>(y)], color);
+    WriteLine(0, y, Size().x, 1, b);
+  }
+}
+
 }  // namespace ui
