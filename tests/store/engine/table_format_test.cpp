@@ -1,0 +1,340 @@
+// The bytes of table files: creation, records from buffers and back, the
+// buffer check of USE and what opening refuses.
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "store/engine/errors.h"
+#include "store/engine/field_codec.h"
+
+namespace engine_test {
+namespace {
+
+using store::FieldDescriptor;
+
+TEST_F(EngineTest, NewHopTableIsHeaderDescriptorsEndMarkers) {
+  ASSERT_EQ(engine_->CreateDbf(Path("ZYMOHOP.DBF"), HopSchema()), 0);
+  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  const uint32_t headerLength = 32 * 6 + 1;
+  ASSERT_EQ(b.size(), headerLength + 1);
+  EXPECT_EQ(static_cast<uint8_t>(b[0]), 0x03);
+  EXPECT_EQ(static_cast<uint8_t>(b[1]), 92);
+  EXPECT_EQ(b[2], 6);
+  EXPECT_EQ(b[3], 15);
+  EXPECT_EQ(U32(b, 4), 0u);
+  EXPECT_EQ(U16(b, 8), headerLength);
+  EXPECT_EQ(U16(b, 10), 31u);
+  EXPECT_EQ(b.substr(12, 20), Bytes(20, '\0'));
+  // Second descriptor: NAM_HOP C 15.
+  Bytes d = b.substr(64, 32);
+  EXPECT_EQ(d.substr(0, 11), Bytes("NAM_HOP\0\0\0\0", 11));
+  EXPECT_EQ(d[11], 'C');
+  EXPECT_EQ(d.substr(12, 4), Bytes(4, '\0'));
+  EXPECT_EQ(d[16], 15);
+  EXPECT_EQ(d[17], 0);
+  EXPECT_EQ(d.substr(18), Bytes(14, '\0'));
+  EXPECT_EQ(b[32 + 32 * 3 + 17], 2);  // QTY_OZ decimals
+  EXPECT_EQ(static_cast<uint8_t>(b[headerLength - 1]), 0x0D);
+  EXPECT_EQ(static_cast<uint8_t>(b[headerLength]), 0x1A);
+  EXPECT_FALSE(std::filesystem::exists(Path("ZYMOHOP.DBT")));
+}
+
+TEST_F(EngineTest, MemoTableGetsVersion83AndA513ByteMemoFile) {
+  ASSERT_EQ(engine_->CreateDbf(Path("ZYMORCP.DBF"), RecipeSchema()), 0);
+  Bytes b = ReadBytes(Path("ZYMORCP.DBF"));
+  EXPECT_EQ(static_cast<uint8_t>(b[0]), 0x83);
+  EXPECT_EQ(U16(b, 10), 112u);
+  Bytes m = ReadBytes(Path("ZYMORCP.DBT"));
+  ASSERT_EQ(m.size(), 513u);
+  EXPECT_EQ(U32(m, 0), 1u);
+  EXPECT_EQ(m.substr(4, 508), Bytes(508, '\0'));
+  EXPECT_EQ(static_cast<uint8_t>(m[512]), 0x1A);
+}
+
+TEST_F(EngineTest, DateDeclaredTenWideIsStoredEightWideAndFieldListIsNormalised) {
+  std::vector<FieldDescriptor> fields = LogSchema().Descriptors();
+  EXPECT_EQ(fields[4].width, 8);  // the schema already holds the stored width
+  std::vector<FieldDescriptor> raw = {
+      {"id_log", 'n', 5, 0}, {"dte_end", 'd', 10, 2}, {"ok", 'l', 7, 0}, {"txt", 'm', 4, 0}};
+  ASSERT_EQ(engine_->CreateDbf(Path("RAW"), raw), 0);
+  EXPECT_EQ(raw[1].name, "DTE_END");
+  EXPECT_EQ(raw[1].type, 'D');
+  EXPECT_EQ(raw[1].width, 8);
+  EXPECT_EQ(raw[1].decimals, 0);
+  EXPECT_EQ(raw[2].width, 1);
+  EXPECT_EQ(raw[3].width, 10);
+  Bytes b = ReadBytes(Path("RAW.DBF"));  // ".DBF" added
+  EXPECT_EQ(U16(b, 10), 1u + 5 + 8 + 1 + 10);
+  EXPECT_EQ(b[32 + 32 + 16], 8);
+  ASSERT_EQ(engine_->CreateDbf(Path("ZYMOLOG.DBF"), LogSchema()), 0);
+  EXPECT_EQ(U16(ReadBytes(Path("ZYMOLOG.DBF")), 10), 51u);
+}
+
+TEST(Schemas, BufferSizesOfTheThreeTables) {
+  EXPECT_EQ(RecipeSchema().BufferSize(), 114);
+  EXPECT_EQ(LogSchema().BufferSize(), 53);
+  EXPECT_EQ(HopSchema().BufferSize(), 37);
+  EXPECT_TRUE(RecipeSchema().Valid());
+  // A member that cannot hold its field makes the schema unusable.
+  EXPECT_FALSE(store::Schema::Of(&Hop::deleted).Field("ID_LOG", 'N', 5, 2, &Hop::ID_LOG).Valid());
+  EXPECT_FALSE(store::Schema::Of(&Hop::deleted).Field("NAM_HOP", 'N', 5, 0, &Hop::NAM_HOP).Valid());
+}
+
+// The three-field record of the binding example.
+struct Note {
+  bool deleted = false;
+  std::string TITLE;
+  double WEIGHT = 0;
+  bool DONE = false;
+};
+
+TEST_F(EngineTest, ThreeFieldRecordRoundTripsThroughTheFile) {
+  const store::Schema schema = store::Schema::Of(&Note::deleted)
+                                   .Field("TITLE", 'C', 6, 0, &Note::TITLE)
+                                   .Field("WEIGHT", 'N', 6, 2, &Note::WEIGHT)
+                                   .Field("DONE", 'L', 1, 0, &Note::DONE);
+  Note note;
+  ASSERT_EQ(engine_->CreateDbf(Path("NOTES"), schema), 0);
+  ASSERT_EQ(engine_->USE(Path("NOTES"), schema, note), 0);
+  EXPECT_EQ(ReadBytes(Path("NOTES.DBF")).size(), 32u * 4 + 1 + 1);
+  engine_->ClearRecord();
+  ASSERT_EQ(engine_->Append(), 0);
+  note.TITLE = "longer than six";
+  note.WEIGHT = 12.345;
+  note.DONE = true;
+  note.deleted = true;
+  ASSERT_EQ(engine_->Append(), 0);
+  Bytes b = ReadBytes(Path("NOTES.DBF"));
+  const size_t header = 32 * 4 + 1;
+  EXPECT_EQ(b.substr(header, 14), Bytes(" ") + "      " + "  0.00" + "F");
+  EXPECT_EQ(b.substr(header + 14, 14), Bytes("*") + "longer" + " 12.35" + "T");
+  EXPECT_EQ(static_cast<uint8_t>(b[header + 28]), 0x1A);
+  EXPECT_EQ(b.size(), header + 29);
+  ASSERT_EQ(engine_->GO(2), 0);
+  EXPECT_TRUE(note.deleted);
+  EXPECT_EQ(note.TITLE, "longer");
+  EXPECT_DOUBLE_EQ(note.WEIGHT, 12.35);
+  EXPECT_TRUE(note.DONE);
+  ASSERT_EQ(engine_->GO(1), 0);
+  EXPECT_EQ(note.TITLE, "      ");  // a read keeps the width
+}
+
+TEST_F(EngineTest, ClearedBufferWritesBlanksZerosAndEmptyMemo) {
+  OpenRecipes();
+  engine_->ClearRecord();
+  EXPECT_EQ(recipe_.NAM_RCP, std::string(50, ' '));
+  ASSERT_EQ(engine_->Append(), 0);
+  Bytes b = ReadBytes(Path("ZYMORCP.DBF"));
+  const size_t r = 32 * 10 + 1;
+  EXPECT_EQ(b.substr(r, 112), Bytes(" ") + "    0" + Bytes(50, ' ') + Bytes(15, ' ') + " 0.0" +
+                                  " 0" + Bytes(15, ' ') + "0.000" + "0.000" + "         0");
+}
+
+TEST_F(EngineTest, LogDatesConvertBothWays) {
+  ASSERT_EQ(engine_->CreateDbf(Path("ZYMOLOG"), LogSchema()), 0);
+  ASSERT_EQ(engine_->USE(Path("ZYMOLOG"), LogSchema(), log_), 0);
+  engine_->ClearRecord();
+  EXPECT_EQ(log_.DTE_ST, "  /  /    ");
+  log_.DTE_END = "12/31/92";  // two-digit year: today's century (1992)
+  ASSERT_EQ(engine_->Append(), 0);
+  Bytes b = ReadBytes(Path("ZYMOLOG.DBF"));
+  const size_t r = 32 * 9 + 1;
+  EXPECT_EQ(b.substr(r + 11, 8), "        ");
+  EXPECT_EQ(b.substr(r + 24, 8), "19921231");
+  ASSERT_EQ(engine_->GO(1), 0);
+  EXPECT_EQ(log_.DTE_END, "12/31/1992");
+  EXPECT_EQ(log_.DTE_ST, "  /  /    ");
+  ASSERT_EQ(engine_->Replace(), 0);
+  EXPECT_EQ(ReadBytes(Path("ZYMOLOG.DBF")).substr(r + 11, 8), "        ");
+  engine_->SetDateForm(store::kDateGerman);
+  ASSERT_EQ(engine_->GO(1), 0);
+  EXPECT_EQ(log_.DTE_END, "31.12.1992");
+  EXPECT_EQ(engine_->DecimalMark(), ',');
+}
+
+TEST(FieldCodec, StoredNumbersAndTheirReading) {
+  EXPECT_EQ(store::StoredNumber(123456, 5, 0), "*****");
+  EXPECT_EQ(store::StoredInteger(123456, 5), "*****");
+  EXPECT_EQ(store::StoredInteger(-12, 5), "  -12");
+  EXPECT_EQ(store::StoredNumber(0, 6, 2), "  0.00");
+  EXPECT_EQ(store::StoredNumber(1.0505, 5, 3), "1.050");
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {{"  1.050", true, 1.05}, {"*****", false, 0},  {"     ", false, 0},
+                        {" 1 2", false, 0},      {"12   ", false, 0},  {"  -3.5", true, -3.5},
+                        {" inf", false, 0},      {"0x1F", false, 0},   {"", false, 0}};
+  for (const Case& c : cases) {
+    double v = -1;
+    EXPECT_EQ(store::ParseStoredReal(c.text, &v), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+  }
+  int64_t i = -1;
+  EXPECT_FALSE(store::ParseStoredInteger("  1.0", &i));
+  EXPECT_EQ(i, 0);
+  EXPECT_TRUE(store::ParseStoredInteger("   -7", &i));
+  EXPECT_EQ(i, -7);
+}
+
+TEST_F(EngineTest, OverwideNumberStoresAsterisksAndReadsZero) {
+  OpenHops();
+  AddHop(123456, "Cascade", 60);
+  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  EXPECT_EQ(b.substr(32 * 6 + 1 + 1, 5), "*****");
+  ASSERT_EQ(engine_->GO(1), 0);
+  EXPECT_EQ(hop_.ID_LOG, 0);
+  EXPECT_EQ(hop_.NAM_HOP, "Cascade        ");
+}
+
+TEST_F(EngineTest, ForeignFieldTextsRead) {
+  OpenRecipes();
+  engine_->ClearRecord();
+  ASSERT_EQ(engine_->Append(), 0);
+  Bytes b = ReadBytes(Path("ZYMORCP.DBF"));
+  const size_t r = 32 * 10 + 1;
+  b.replace(r + 1, 5, "   42");
+  b.replace(r + 102, 10, Bytes(10, ' '));  // no memo, as other tools write it
+  b.replace(r + 72, 2, "xy");               // not a number
+  WriteBytes(Path("ZYMORCP.DBF"), b);
+  recipe_.TXT_RCP = 99;
+  ASSERT_EQ(engine_->GO(1), 0);
+  EXPECT_EQ(recipe_.ID_RCP, 42);
+  EXPECT_EQ(recipe_.TXT_RCP, 0);
+  EXPECT_EQ(recipe_.TME_AGE_WK, 0);
+}
+
+TEST_F(EngineTest, UseChecksTheBufferAgainstTheDescriptors) {
+  ASSERT_EQ(engine_->CreateDbf(Path("ZYMOLOG"), LogSchema()), 0);
+  engine_->SetHalting(false);
+  EXPECT_EQ(engine_->USE(Path("ZYMOLOG"), HopSchema(), hop_), store::kErrInvalidSize);
+  EXPECT_EQ(engine_->ErrorMessage(), "Database record/buffer size mismatch: " + Path("ZYMOLOG.DBF") +
+                                         " [USE]\n\rRecord Size=53, Buffer Size=37");
+  EXPECT_TRUE(halts_.empty());
+  // Same size, other layout: refused as well.
+  const store::Schema swapped = store::Schema::Of(&Log::deleted)
+                                    .Field("ID_LOG", 'N', 5, 0, &Log::ID_LOG)
+                                    .Field("ID_RCP", 'N', 5, 0, &Log::ID_RCP)
+                                    .Field("DTE_ST", 'D', 8, 0, &Log::DTE_ST)
+                                    .Field("ST_GRAV", 'N', 5, 3, &Log::ST_GRAV)
+                                    .Field("DTE_END", 'D', 8, 0, &Log::DTE_END)
+                                    .Field("END_GRAV", 'N', 5, 3, &Log::END_GRAV)
+                                    .Field("QTY_HOP_IBU", 'N', 4, 2, &Log::QTY_HOP_IBU)
+                                    .Field("ID_RCP2", 'N', 5, 0, &Log::TXT_LOG);
+  EXPECT_EQ(engine_->USE(Path("ZYMOLOG"), swapped, log_), store::kErrInvalidSize);
+  EXPECT_EQ(engine_->RecCount(), 0u);
+  EXPECT_EQ(engine_->USE(Path("ZYMOLOG"), LogSchema(), log_), 0);
+}
+
+TEST_F(EngineTest, OpeningRefusesWhatIsNotATable) {
+  ASSERT_EQ(engine_->CreateDbf(Path("GOOD"), HopSchema()), 0);
+  const Bytes good = ReadBytes(Path("GOOD.DBF"));
+  const std::string name = Path("BAD.DBF");
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+    int number;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"version byte", [](Bytes& b) { b[0] = 0x30; }, 210, name + " is not a dBASE database."},
+      {"empty file", [](Bytes& b) { b.clear(); }, 210, name + " is not a dBASE database."},
+      {"header longer than the file", [](Bytes& b) { b.resize(100); }, 210,
+       name + " is not a dBASE database."},
+      {"record shorter than the fields", [](Bytes& b) { b[10] = 10; }, 210,
+       name + " is not a dBASE database."},
+      {"type letter", [](Bytes& b) { b[64 + 11] = 'X'; }, 211,
+       "Field: NAM_HOP [X] in " + name + " is not a valid field type."},
+  };
+  engine_->SetHalting(false);
+  for (const Case& c : cases) {
+    Bytes b = good;
+    c.damage(b);
+    WriteBytes(name, b);
+    EXPECT_EQ(engine_->USE(Path("BAD"), HopSchema(), hop_), c.number) << c.what;
+    EXPECT_EQ(engine_->ErrorMessage(), c.message) << c.what;
+  }
+  EXPECT_EQ(engine_->USE(Path("MISSING"), HopSchema(), hop_), store::kErrFileNotFound);
+  EXPECT_EQ(engine_->ErrorMessage(), "Failure to open " + Path("MISSING.DBF") + " [OpenDbf]");
+  // The 0x8B memo version opens (its memo file must exist).
+  Bytes b = ReadBytes(Path("GOOD.DBF"));
+  b[0] = static_cast<char>(0x8B);
+  WriteBytes(name, b);
+  EXPECT_EQ(engine_->USE(Path("BAD"), HopSchema(), hop_), store::kErrFileNotFound);
+  EXPECT_EQ(engine_->ErrorMessage(), Path("BAD.DBT") + " [USE or PACK]");
+}
+
+TEST_F(EngineTest, RecordsTheFileDoesNotHoldAreErrorsNotCrashes) {
+  OpenHops();
+  AddHop(1, "A", 1);
+  AddHop(2, "B", 2);
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  b.resize(b.size() - 20);  // the second record cut off
+  WriteBytes(Path("ZYMOHOP.DBF"), b);
+  OpenHops();
+  engine_->SetHalting(false);
+  EXPECT_EQ(engine_->GO(2), store::kErrDiskRead);
+  EXPECT_EQ(engine_->ErrorMessage(), "File:  " + Path("ZYMOHOP.DBF") + "  [GetDbfRecord]");
+  EXPECT_EQ(engine_->GO(3), store::kErrBeyondRange);
+  EXPECT_EQ(engine_->ErrorMessage(),
+            "Invalid record number = 3 (" + Path("ZYMOHOP.DBF") + ")  [GetDbfRecord]");
+  EXPECT_EQ(engine_->GoBottom(), store::kErrDiskRead);
+}
+
+TEST_F(EngineTest, BufferMissingAndTableInUse) {
+  OpenHops();
+  engine_->SetHalting(false);
+  ASSERT_EQ(engine_->Select(2), 0);
+  EXPECT_EQ(engine_->USE(Path("ZYMOHOP"), HopSchema(), hop_), store::kErrFileInUse);
+  EXPECT_EQ(engine_->ErrorMessage(), "File: " + Path("ZYMOHOP.DBF") + " is already in use.");
+  EXPECT_EQ(engine_->USE(Path("ZYMOHOP"), HopSchema(), nullptr, typeid(Hop)),
+            store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->ErrorMessage(),
+            "Buffer is NIL or size is zero, attempting to open " + Path("ZYMOHOP.DBF") + " [USE]");
+  EXPECT_EQ(engine_->CreateDbf(Path("ZYMOHOP"), HopSchema()), store::kErrFileInUse);
+}
+
+TEST_F(EngineTest, AppendCommitsHeaderAndMarkerReplaceAndDeleteWriteInPlace) {
+  OpenHops();
+  AddHop(7, "Saaz", 15);
+  clock_.Set(store::ClockReading{2001, 2, 3, 0});
+  AddHop(8, "Hallertau", 5);
+  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  const size_t h = 32 * 6 + 1;
+  EXPECT_EQ(static_cast<uint8_t>(b[1]), 101);  // year - 1900
+  EXPECT_EQ(b[2], 2);
+  EXPECT_EQ(b[3], 3);
+  EXPECT_EQ(U32(b, 4), 2u);
+  EXPECT_EQ(b.size(), h + 2 * 31 + 1);
+  EXPECT_EQ(b.substr(h + 31, 31), " " + Bytes("    8") + "Hallertau      " + " 0.0" + "0.00" + " 5");
+  ASSERT_EQ(engine_->GO(1), 0);
+  hop_.TME_BOIL = 60;
+  ASSERT_EQ(engine_->Replace(), 0);
+  ASSERT_EQ(engine_->DeleteRec(), 0);
+  EXPECT_TRUE(hop_.deleted);
+  b = ReadBytes(Path("ZYMOHOP.DBF"));
+  EXPECT_EQ(b.substr(h, 31), "*" + Bytes("    7") + "Saaz           " + " 0.0" + "0.00" + "60");
+  EXPECT_EQ(engine_->RecCount(), 2u);
+  EXPECT_EQ(engine_->RecNo(), 1u);
+}
+
+TEST_F(EngineTest, ClosingAfterReplaceRewritesTheHeaderDate) {
+  OpenHops();
+  AddHop(1, "A", 1);
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  clock_.Set(store::ClockReading{1993, 1, 2, 0});
+  OpenHops();
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  EXPECT_EQ(ReadBytes(Path("ZYMOHOP.DBF"))[1], 92);  // unchanged: not rewritten
+  OpenHops();
+  ASSERT_EQ(engine_->Replace(), 0);
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  EXPECT_EQ(b[1], 93);
+  EXPECT_EQ(b[3], 2);
+}
+
+}  // namespace
+}  // namespace engine_test
