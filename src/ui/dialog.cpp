@@ -22,36 +22,25 @@ bool Dialog::Valid(Command command) {
 }
 
 void Dialog::HandleEvent(Event& ev) {
-  // The close icon of a modal dialog cancels it; the window's own handling
-  // would try to destroy a view that its caller still owns.
-  if (ev.what == kEvCommand && ev.message.command == CmdClose && GetState(kSfModal)) {
-    EndModal(CmdCancel);
-    ClearEvent(ev);
-    return;
-  }
+  // The window's own handling takes Tab / Shift+Tab and turns the close icon
+  // of a modal dialog into CmdCancel.
   Window::HandleEvent(ev);
 
   if (ev.what == kEvKeyDown) {
-    const KeyEvent& k = ev.key;
-    if (k.Is(Key::Esc)) {
+    if (ev.key.Is(Key::Esc)) {
       ClearEvent(ev);
       if (GetState(kSfModal)) EndModal(CmdCancel);
       else Close();
-    } else if (k.Is(Key::Enter)) {
+    } else if (ev.key.Is(Key::Enter)) {
       ClearEvent(ev);
       Message(this, kEvBroadcast, CmdDefault, this);
-    } else if (k.Is(Key::Tab)) {
-      SelectNext(true);
-      ClearEvent(ev);
-    } else if (k.Is(Key::Tab, kShift)) {
-      SelectNext(false);
-      ClearEvent(ev);
     }
   } else if (ev.what == kEvCommand && EndsModal(ev.message.command)) {
+    // The modal loop asks Valid(command) before it lets the dialog go.
     if (GetState(kSfModal)) {
       Command c = ev.message.command;
       ClearEvent(ev);
-      if (c == CmdCancel || Valid(c)) EndModal(c);
+      EndModal(c);
     } else if (ev.message.command == CmdCancel) {
       ClearEvent(ev);
       Close();

@@ -11,8 +11,12 @@
 //    controls in insertion order;
 //  - a command for which EndsModal() holds (CmdOK, CmdCancel, CmdYes, CmdNo)
 //    ends a modal dialog with that command.
-// Ending with any command but CmdCancel asks Valid(command) first, which asks
-// every control; a control that refuses keeps the dialog open.
+// The modal loop asks Valid(command) before it ends, which asks every control
+// for any command but CmdCancel; a control that refuses keeps the dialog open.
+//
+// Controls are inserted in Tab order; as the last selectable control inserted
+// ends up focused, builders select the first one afterwards (SelectNext(true)
+// from the last one wraps around to it).
 //
 // Data: the concatenation of the controls' data in insertion order (Group).
 // Colours: the 32-entry dialog table mapping into application entries 32..63;
