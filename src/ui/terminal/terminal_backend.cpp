@@ -1,0 +1,301 @@
+#include "ui/terminal/terminal_backend.h"
+
+#include <curses.h>
+#include <errno.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+
+#include "ui/cp437.h"
+#include "ui/terminal/terminfo_keys.h"
+
+namespace ui {
+namespace {
+
+// Button-event tracking (1002) so that drags report moves; SGR form (1006)
+// so that columns past 223 and releases of a named button come through.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr int kMinWidth = 80;
+constexpr int kMinHeight = 25;
+// Bytes taken in one go before they are decoded; more simply waits for the next turn.
+constexpr size_t kReadBurst = 4096;
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+int Utf8Length(char32_t cp) {
+  if (cp < 0x80) return 1;
+  if (cp < 0x800) return 2;
+  if (cp < 0x10000) return 3;
+  return 4;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalBackend> TerminalBackend::Create(const TerminalOptions& options,
+                                                         std::string* error) {
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
+  if (!backend->Start(options, error)) return nullptr;
+  return backend;
+}
+
+bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) {
+  // The locale decides how ncursesw writes wide characters; it must be set
+  // before the terminal starts.
+  std::setlocale(LC_ALL, "");
+  output_ = options.output;
+  outputFd_ = fileno(options.output);
+  if (!isatty(outputFd_) || !isatty(fileno(options.input))) {
+    *error = "standard input and output must be a terminal";
+    return false;
+  }
+  // The handlers go in before ncurses starts, so that ncurses leaves
+  // SIGINT and SIGTERM to them.
+  restore_ = TerminalRestore::Create(outputFd_);
+  if (!restore_) {
+    *error = "the terminal is already in use by this program";
+    return false;
+  }
+  const char* termType = options.termType.empty() ? nullptr : options.termType.c_str();
+  screen_ = newterm(termType, options.output, options.input);
+  if (screen_ == nullptr) {
+    const char* envTerm = getenv("TERM");
+    *error = std::string("cannot use the terminal type ") +
+             (termType ? termType : envTerm ? envTerm : "(TERM not set)");
+    return false;
+  }
+  set_term(screen_);
+  restore_->Push(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup"),
+                 [] {
+                   curs_set(1);
+                   endwin();
+                 });
+
+  raw();
+  noecho();
+  nonl();
+  // The decoder reads every sequence itself; ncurses hands over plain bytes.
+  keypad(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  set_escdelay(kEscDelayMs);
+  SetUpColors();
+  LearnTerminfoKeys(decoder_);
+
+  wrefresh(stdscr);
+  WriteRaw(kMouseOn);
+  restore_->Push(kMouseOff);
+  return true;
+}
+
+TerminalBackend::~TerminalBackend() {
+  if (restore_) restore_->Unwind();
+  if (screen_) delscreen(screen_);
+}
+
+void TerminalBackend::SetUpColors() {
+  int colors = 0;
+  int pairs = 0;
+  if (has_colors() && start_color() == OK) {
+    // Pair 0 is the PC's light grey on black, the colour of a blank cell.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    colors = COLORS;
+    pairs = COLOR_PAIRS;
+  }
+  styles_ = std::make_unique<CellStyles>(colors, pairs, [](short pair, short fg, short bg) {
+    return init_pair(pair, fg, bg) == OK;
+  });
+}
+
+Point TerminalBackend::Size() const {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  return {std::max(cols, kMinWidth), std::max(rows, kMinHeight)};
+}
+
+ScreenKind TerminalBackend::Kind() const { return styles_->Kind(); }
+
+void TerminalBackend::Present(const ScreenBuffer& screen) {
+  if (suspended_) return;
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  if (cols != shadowWidth_ || rows != shadowHeight_) fullRedraw_ = true;
+  const bool full = fullRedraw_;
+  if (full) {
+    shadowWidth_ = cols;
+    shadowHeight_ = rows;
+    shadow_.assign(static_cast<size_t>(cols) * rows, Cell{});
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    ++stats_.fullRedraws;
+  }
+  const int width = std::min(screen.Width(), cols);
+  const int height = std::min(screen.Height(), rows);
+  std::vector<cchar_t> run;
+  run.reserve(static_cast<size_t>(std::max(width, 0)));
+  for (int y = 0; y < height; ++y) {
+    int runStart = 0;
+    auto flush = [&] {
+      if (run.empty()) return;
+      mvwadd_wchnstr(stdscr, y, runStart, run.data(), static_cast<int>(run.size()));
+      run.clear();
+    };
+    for (int x = 0; x < width; ++x) {
+      const Cell& cell = screen.At(x, y);
+      Cell& shown = shadow_[static_cast<size_t>(y) * cols + x];
+      if (!full && cell == shown) {
+        flush();
+        continue;
+      }
+      if (run.empty()) runStart = x;
+      char32_t cp = Cp437ToUnicode(cell.ch);
+      wchar_t text[2] = {static_cast<wchar_t>(cp), L'\0'};
+      CellStyle style = styles_->For(cell.attr);
+      cchar_t out;
+      setcchar(&out, text, style.attrs, style.pair, nullptr);
+      run.push_back(out);
+      shown = cell;
+      ++stats_.cellsSent;
+      stats_.glyphBytes += static_cast<uint64_t>(Utf8Length(cp));
+    }
+    flush();
+  }
+  PlaceCursor(screen);
+  wrefresh(stdscr);
+  fullRedraw_ = false;
+  ++stats_.presents;
+}
+
+void TerminalBackend::PlaceCursor(const ScreenBuffer& screen) {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  const Point at = screen.cursor;
+  int visibility = 0;
+  if (screen.cursorShape != CursorShape::Hidden && at.x >= 0 && at.y >= 0 && at.x < cols &&
+      at.y < rows && at.x < screen.Width() && at.y < screen.Height())
+    visibility = screen.cursorShape == CursorShape::Block ? 2 : 1;
+  if (visibility) wmove(stdscr, at.y, at.x);
+  if (visibility != cursorVisibility_) {
+    // Not every terminal has a very visible cursor; the normal one will do.
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    cursorVisibility_ = visibility;
+  }
+}
+
+int TerminalBackend::ReadByte(int timeoutMs) {
+  wtimeout(stdscr, timeoutMs);
+  return wgetch(stdscr);
+}
+
+std::optional<Event> TerminalBackend::Deliver(const DecodedInput& input) {
+  switch (input.kind) {
+    case DecodedInput::Kind::Event: return input.event;
+    case DecodedInput::Kind::Refused: Beep(); return std::nullopt;
+    case DecodedInput::Kind::Ignored: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<Event> TerminalBackend::Poll(int timeoutMs) {
+  const int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+  for (;;) {
+    while (auto input = decoder_.Next())
+      if (auto event = Deliver(*input)) return event;
+    if (resizePending_) {
+      resizePending_ = false;
+      fullRedraw_ = true;
+      Event resize;
+      resize.what = kEvResize;
+      return resize;
+    }
+    const bool partial = decoder_.HasPartial();
+    int wait = -1;
+    if (partial) {
+      wait = kEscDelayMs;
+    } else if (deadline >= 0) {
+      wait = static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
+    }
+    int c = ReadByte(wait);
+    if (c == KEY_RESIZE) {
+      resizePending_ = true;
+      continue;
+    }
+    if (c == ERR) {
+      if (partial) {
+        // The Esc delay passed: what waits is all there is.
+        if (auto input = decoder_.Flush())
+          if (auto event = Deliver(*input)) return event;
+        continue;
+      }
+      if (deadline >= 0 && NowMs() >= deadline) return std::nullopt;
+      continue;  // interrupted; wait for the rest of the time
+    }
+    std::string bytes(1, static_cast<char>(c));
+    while (bytes.size() < kReadBurst) {
+      c = ReadByte(0);
+      if (c == ERR) break;
+      if (c == KEY_RESIZE) {
+        resizePending_ = true;
+        break;
+      }
+      bytes.push_back(static_cast<char>(c));
+    }
+    decoder_.Feed(bytes);
+  }
+}
+
+int64_t TerminalBackend::NowMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TerminalBackend::Beep() { beep(); }
+
+void TerminalBackend::Suspend() {
+  if (suspended_) return;
+  def_prog_mode();
+  WriteRaw(kMouseOff);
+  endwin();
+  suspended_ = true;
+}
+
+void TerminalBackend::Resume() {
+  if (!suspended_) return;
+  reset_prog_mode();
+  wrefresh(stdscr);
+  WriteRaw(kMouseOn);
+  suspended_ = false;
+  fullRedraw_ = true;
+  cursorVisibility_ = -1;
+}
+
+void TerminalBackend::SetSignalHook(std::function<void(int)> hook) {
+  restore_->SetSignalHook(std::move(hook));
+}
+
+void TerminalBackend::WriteRaw(const std::string& bytes) {
+  fflush(output_);
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(outputFd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace ui
