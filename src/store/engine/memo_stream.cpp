@@ -40,7 +40,7 @@ int Engine::AssignMemo(MemoStream& stream, const std::string& fieldName) {
   return Fail(kErrInvalidMemoOperation, area->Name() + " No Memo Field [AssignMemo]");
 }
 
-int Engine::AssignMemo(MemoStream& stream, const void* member) {
+int Engine::AssignMemoMember(MemoStream& stream, const void* member) {
   ClearError();
   WorkArea* area = Current();
   if (area->table && area->memo) {
