@@ -140,46 +140,46 @@ int IndexFile::Descend(const std::string& key, Node* leaf, bool* right) {
   return Corrupt("Cycle in the tree");
 }
 
-int IndexFile::Leftmost(uint32_t from, uint32_t* result) {
-  Node node;
-  int rc = ReadNode(from, &node);
-  if (rc != kOk) return rc;
+// Moves *node down its left links to the last one.
+int IndexFile::Leftmost(Node* node) {
   for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
-    if (node.left == 0) {
-      *result = node.number;
-      return kOk;
-    }
-    uint32_t parent = node.number;
-    if ((rc = ReadChild(node.left, parent, &node)) != kOk) return rc;
+    if (node->left == 0) return kOk;
+    uint32_t parent = node->number;
+    int rc = ReadChild(node->left, parent, node);
+    if (rc != kOk) return rc;
   }
   return Corrupt("Cycle in the tree");
 }
 
-int IndexFile::Rightmost(uint32_t from, uint32_t* result) {
-  Node node;
-  int rc = ReadNode(from, &node);
-  if (rc != kOk) return rc;
+// Moves *node down its right links to the last one.
+int IndexFile::Rightmost(Node* node) {
   for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
-    if (node.right == 0) {
-      *result = node.number;
-      return kOk;
-    }
-    uint32_t parent = node.number;
-    if ((rc = ReadChild(node.right, parent, &node)) != kOk) return rc;
+    if (node->right == 0) return kOk;
+    uint32_t parent = node->number;
+    int rc = ReadChild(node->right, parent, node);
+    if (rc != kOk) return rc;
   }
   return Corrupt("Cycle in the tree");
 }
 
-int IndexFile::First(uint32_t* node) {
-  *node = 0;
+int IndexFile::First(uint32_t* result) {
+  *result = 0;
   if (count_ == 0) return kOk;
-  return Leftmost(1, node);
+  Node node;
+  int rc = ReadNode(1, &node);
+  if (rc == kOk) rc = Leftmost(&node);
+  if (rc == kOk) *result = node.number;
+  return rc;
 }
 
-int IndexFile::Last(uint32_t* node) {
-  *node = 0;
+int IndexFile::Last(uint32_t* result) {
+  *result = 0;
   if (count_ == 0) return kOk;
-  return Rightmost(1, node);
+  Node node;
+  int rc = ReadNode(1, &node);
+  if (rc == kOk) rc = Rightmost(&node);
+  if (rc == kOk) *result = node.number;
+  return rc;
 }
 
 // In-order neighbours follow the child links themselves (which child one
@@ -195,7 +195,9 @@ int IndexFile::Next(uint32_t number, uint32_t* next) {
   if (node.right != 0) {
     Node child;
     if ((rc = ReadChild(node.right, node.number, &child)) != kOk) return rc;
-    return Leftmost(node.right, next);
+    if ((rc = Leftmost(&child)) != kOk) return rc;
+    *next = child.number;
+    return kOk;
   }
   for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
     if (node.number == 1) return kOk;
@@ -220,7 +222,9 @@ int IndexFile::Prev(uint32_t number, uint32_t* prev) {
   if (node.left != 0) {
     Node child;
     if ((rc = ReadChild(node.left, node.number, &child)) != kOk) return rc;
-    return Rightmost(node.left, prev);
+    if ((rc = Rightmost(&child)) != kOk) return rc;
+    *prev = child.number;
+    return kOk;
   }
   for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
     if (node.number == 1) return kOk;
@@ -391,12 +395,10 @@ int IndexFile::Unlink(uint32_t number) {
   if (node.left != 0 && node.right != 0) {
     // Two children: the in-order successor's entry moves here and its node
     // (which has no left child) goes instead.
-    uint32_t successorNumber = 0;
-    rc = Leftmost(node.right, &successorNumber);
-    if (rc != kOk) return rc;
     Node successor;
-    rc = ReadNode(successorNumber, &successor);
-    if (rc != kOk) return rc;
+    if ((rc = ReadChild(node.right, number, &successor)) != kOk) return rc;
+    if ((rc = Leftmost(&successor)) != kOk) return rc;
+    const uint32_t successorNumber = successor.number;
     node.record = successor.record;
     node.key = successor.key;
     rc = WriteNode(node);

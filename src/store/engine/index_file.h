@@ -152,8 +152,8 @@ class IndexFile {
   int Corrupt(const std::string& what);
   int ReadChild(uint32_t child, uint32_t parent, Node* node);
   int Descend(const std::string& key, Node* leaf, bool* right);
-  int Leftmost(uint32_t from, uint32_t* node);
-  int Rightmost(uint32_t from, uint32_t* node);
+  int Leftmost(Node* node);
+  int Rightmost(Node* node);
   int Unlink(uint32_t number);
   int SetChild(uint32_t parent, uint32_t oldChild, uint32_t newChild);
 
