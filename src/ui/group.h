@@ -58,8 +58,8 @@ class Group : public View {
   // Selects the next (forward) or previous selectable, visible child in
   // insertion order, wrapping. Returns false when there is none.
   bool SelectNext(bool forward);
-  // Moves `view` to a position in the z-order (behind `target`; nullptr: to
-  // the back) and redraws what changed.
+  // Moves `view` directly in front of `target` in the z-order (nullptr: to
+  // the very back) and redraws what changed.
   void PutInFrontOf(View* view, View* target);
   void BringToFront(View* view);
 
@@ -99,12 +99,23 @@ class Group : public View {
   // Gives a removed view to the application for destruction after the event.
   virtual void Discard(std::unique_ptr<View> view);
 
+  // Takes `view` out of the lists without redrawing; returns its ownership
+  // when this group had it.
+  std::unique_ptr<View> Detach(View* view);
+  // Destroys all children, front to back, without redrawing.
+  void DestroyChildren();
+
   Command endState_ = 0;
 
  private:
   friend class View;
-  void FocusView(View* view, bool enable);
   void DispatchTo(View* child, Event& ev);
+  // Inserts without taking ownership (ExecView of a caller-owned view).
+  void InsertView(View* view, View* behind, std::unique_ptr<View> owned, bool select = true);
+  // After the current child went away or hid: selects the frontmost
+  // selectable, visible child.
+  void ResetCurrent();
+  Group* Root();
 
   std::vector<std::unique_ptr<View>> owned_;
   std::vector<View*> order_;  // insertion order == back-to-front z-order

@@ -74,9 +74,21 @@ class MenuView : public View {
   bool Chooseable(int index) const;
   void UpdateDisabled(Menu& menu) const;
 
+  // Opens the submenu of item `index` as a box and runs it; returns its
+  // command, or 0 when it was left.
+  Command OpenSubMenu(int index);
+  // Whether a screen position lies on this view or one of its parents.
+  bool InParents(Point global) const;
+
   Menu* menu_;
   MenuView* parent_;
   int current_ = -1;
+  // Set by a child box that closed the whole menu (Esc from the bar, F10,
+  // a click outside every menu).
+  bool leaveAll_ = false;
+  // The first event, when the menu opened by a click (see MenuBar).
+  Event first_;
+  bool openNow_ = false;
 
  private:
   void Step(int delta);
