@@ -1,0 +1,199 @@
+// The engine driving its indexes: building, opening, order slots, FIND, key
+// order navigation and maintenance on Append, Replace and Pack.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine_fixture.h"
+#include "store/engine/errors.h"
+
+namespace engine_test {
+namespace {
+
+std::string RightAligned(long value, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%*ld", width, value);
+  return buf;
+}
+
+class EngineIndexTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    OpenHops();
+    const int logs[] = {30, 10, 50, 20, 40};
+    for (int log : logs) AddHop(log, "N" + std::to_string(log), log / 10);
+  }
+
+  // HOPLID's key: ID_LOG in 5 characters + TME_BOIL in 2.
+  std::string HopKey() const { return RightAligned(hop_.ID_LOG, 5) + RightAligned(hop_.TME_BOIL, 2); }
+  std::string IdKey() const { return RightAligned(hop_.ID_LOG, 5); }
+  store::KeyMaker IdKeyMaker() {
+    return [this] { return IdKey(); };
+  }
+  store::KeyMaker HopKeyMaker() {
+    return [this] { return HopKey(); };
+  }
+
+  void OpenIdIndex(int slot = 1) {
+    ASSERT_EQ(engine_->Index_On(IdKeyMaker(), Path("HOPID")), 0) << engine_->ErrorMessage();
+    ASSERT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID NOCACHE"), slot), 0)
+        << engine_->ErrorMessage();
+  }
+
+  std::vector<int32_t> Walk() {
+    std::vector<int32_t> seen;
+    EXPECT_EQ(engine_->GoTop(), 0);
+    while (!engine_->dEOF()) {
+      seen.push_back(hop_.ID_LOG);
+      EXPECT_EQ(engine_->SKIP(), 0);
+    }
+    return seen;
+  }
+};
+
+TEST_F(EngineIndexTest, BuildOpenAndWalkInKeyOrder) {
+  OpenIdIndex();
+  EXPECT_TRUE(std::filesystem::exists(Path("HOPID.IND")));
+  EXPECT_EQ(ReadBytes(Path("HOPID.IND")).size(), 6u * (5 + 21));
+  EXPECT_EQ(hop_.ID_LOG, 10);  // opening as order 1 goes to the first entry
+  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
+  ASSERT_EQ(engine_->GoBottom(), 0);
+  EXPECT_EQ(hop_.ID_LOG, 50);
+  ASSERT_EQ(engine_->SKIP(-2), 0);
+  EXPECT_EQ(hop_.ID_LOG, 30);
+  EXPECT_EQ(engine_->RecNo(), 1u);
+}
+
+TEST_F(EngineIndexTest, FindPositionsOnTheFirstMatchOrGoesToTheEnd) {
+  OpenIdIndex();
+  engine_->SetDeletedHidden(true);
+  ASSERT_EQ(engine_->FIND("   40"), 0);
+  EXPECT_TRUE(engine_->Found());
+  EXPECT_EQ(engine_->RecNo(), 5u);
+  ASSERT_EQ(engine_->SKIP(), 0);
+  EXPECT_EQ(hop_.ID_LOG, 50);
+  ASSERT_EQ(engine_->FIND("   41"), 0);
+  EXPECT_FALSE(engine_->Found());
+  EXPECT_TRUE(engine_->dEOF());
+  EXPECT_EQ(engine_->RecNo(), 6u);
+  EXPECT_EQ(hop_.ID_LOG, 0);
+  // A hidden record is stepped over while the next entry still matches.
+  ASSERT_EQ(engine_->GO(2), 0);
+  ASSERT_EQ(engine_->DeleteRec(), 0);
+  ASSERT_EQ(engine_->FIND("   1"), 0);
+  EXPECT_FALSE(engine_->Found());
+  ASSERT_EQ(engine_->FIND("   3"), 0);
+  EXPECT_TRUE(engine_->Found());
+  EXPECT_EQ(hop_.ID_LOG, 30);
+  // The empty key changes nothing.
+  ASSERT_EQ(engine_->FIND(""), 0);
+  EXPECT_FALSE(engine_->Found());
+  EXPECT_EQ(hop_.ID_LOG, 30);
+}
+
+TEST_F(EngineIndexTest, FindWithoutAnIndexIs221) {
+  engine_->SetHalting(false);
+  EXPECT_EQ(engine_->FIND("   10"), store::kErrIndexNotOpen);
+  EXPECT_EQ(engine_->ErrorMessage(),
+            "Index not open. while searching for \"   10\" in " + Path("ZYMOHOP.DBF") + " [FIND]");
+}
+
+TEST_F(EngineIndexTest, OrderNumbersAlwaysNameTheSlotsOfOpening) {
+  OpenIdIndex(1);
+  ASSERT_EQ(engine_->Index_On(HopKeyMaker(), Path("HOPLID DESCENDING")), 0);
+  ASSERT_EQ(engine_->Set_Index_To(HopKeyMaker(), Path("HOPLID DESCENDING NOCACHE"), 2), 0);
+  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
+  ASSERT_EQ(engine_->FIND("   30"), 0);
+  ASSERT_EQ(engine_->SET_ORDER_TO(2), 0);
+  EXPECT_EQ(engine_->RecNo(), 1u);  // the current record stays
+  ASSERT_EQ(engine_->SKIP(), 0);
+  EXPECT_EQ(hop_.ID_LOG, 20);  // descending
+  EXPECT_EQ(Walk(), (std::vector<int32_t>{50, 40, 30, 20, 10}));
+  ASSERT_EQ(engine_->SET_ORDER_TO(1), 0);
+  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
+  // DESCENDING stores complemented bytes: the first key byte of ' ' is 0xDF.
+  Bytes ind = ReadBytes(Path("HOPLID.IND"));
+  EXPECT_EQ(static_cast<uint8_t>(ind[28 + 21]), 0xDF);
+  engine_->SetHalting(false);
+  EXPECT_EQ(engine_->SET_ORDER_TO(3), store::kErrIndexNotOpen);
+  EXPECT_EQ(engine_->ErrorMessage(),
+            "No primary index active. (DBF=" + Path("ZYMOHOP.DBF") + ") [SET_ORDER_TO(3)]");
+  EXPECT_EQ(engine_->SET_ORDER_TO(17), store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID"), 0), store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->ErrorMessage(),
+            "Index Order parameter out of range [Set_Index_To(<>," + Path("HOPID") + ",0)]");
+}
+
+TEST_F(EngineIndexTest, AppendAndReplaceKeepTheIndexCurrent) {
+  OpenIdIndex();
+  AddHop(25, "new", 1);
+  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 25, 30, 40, 50}));
+  ASSERT_EQ(engine_->FIND("   25"), 0);
+  hop_.ID_LOG = 60;
+  ASSERT_EQ(engine_->Replace(), 0);
+  ASSERT_EQ(engine_->SKIP(-1), 0);  // the entry moved with the record
+  EXPECT_EQ(hop_.ID_LOG, 50);
+  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 30, 40, 50, 60}));
+  const uint64_t size = ReadBytes(Path("HOPID.IND")).size();
+  ASSERT_EQ(engine_->FIND("   10"), 0);
+  hop_.ID_LOG = 5;
+  ASSERT_EQ(engine_->Replace(), 0);
+  EXPECT_EQ(ReadBytes(Path("HOPID.IND")).size(), size);  // the freed node is reused
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  // Closed properly, the index opens again with the right count.
+  OpenHops();
+  ASSERT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID NOCACHE"), 1), 0);
+  EXPECT_EQ(Walk(), (std::vector<int32_t>{5, 20, 30, 40, 50, 60}));
+}
+
+TEST_F(EngineIndexTest, WrongKeyLengthIsRefusedBeforeAnythingIsWritten) {
+  OpenIdIndex();
+  engine_->SetHalting(false);
+  AddHop(1, "x", 1);
+  const Bytes before = ReadBytes(Path("ZYMOHOP.DBF"));
+  engine_->ClearRecord();
+  hop_.ID_LOG = 123456;
+  EXPECT_EQ(engine_->Append(), store::kErrInvalidSize);
+  EXPECT_EQ(engine_->ErrorMessage(),
+            "Incorrect key length returned by user defined key maker.\r\nExpected Length= 5\r\n"
+            "Key= [123456] " + Path("HOPID NOCACHE") + " [REPLACE/APPEND]");
+  EXPECT_EQ(ReadBytes(Path("ZYMOHOP.DBF")), before);
+  EXPECT_EQ(engine_->RecCount(), 6u);
+}
+
+TEST_F(EngineIndexTest, UnusableIndexesAreRefusedOnOpen) {
+  engine_->SetHalting(false);
+  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("NOSUCH"), 1), store::kErrFileNotFound);
+  OpenIdIndex();
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  OpenHops();
+  AddHop(99, "extra", 1);  // the index is not open: its count now lags
+  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID NOCACHE"), 1), store::kErrCorruptIndex);
+  EXPECT_EQ(engine_->ErrorMessage(), "Index file corrupted. \r\nRecord count mismatch between " +
+                                         Path("HOPID.IND") + " and " + Path("ZYMOHOP.DBF"));
+  EXPECT_EQ(engine_->Index_On(IdKeyMaker(), Path("HOPID")), 0);
+  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID NOCACHE"), 1), 0);
+  EXPECT_EQ(engine_->Set_Index_To(HopKeyMaker(), Path("HOPID NOCACHE"), 1), store::kErrInvalidSize);
+}
+
+TEST_F(EngineIndexTest, IndexOverAnEmptyTableTakesTheFirstAppend) {
+  ASSERT_EQ(engine_->Select(2), 0);
+  ASSERT_EQ(engine_->CreateDbf(Path("EMPTY"), HopSchema()), 0);
+  Hop other;
+  ASSERT_EQ(engine_->USE(Path("EMPTY"), HopSchema(), other), 0);
+  auto key = [&other] { return RightAligned(other.ID_LOG, 5); };
+  ASSERT_EQ(engine_->Index_On(key, Path("EMPTYID")), 0);
+  EXPECT_EQ(ReadBytes(Path("EMPTYID.IND")).size(), 2u * 26);
+  ASSERT_EQ(engine_->Set_Index_To(key, Path("EMPTYID"), 1), 0);
+  other.ID_LOG = 4;
+  ASSERT_EQ(engine_->Append(), 0);
+  ASSERT_EQ(engine_->FIND("    4"), 0);
+  EXPECT_TRUE(engine_->Found());
+  Bytes ind = ReadBytes(Path("EMPTYID.IND"));
+  EXPECT_EQ(U32(ind, 26), 1u);  // node 1 holds record 1
+}
+
+}  // namespace
+}  // namespace engine_test
