@@ -1,0 +1,18 @@
+#pragma once
+// The program's ways out after an unrecoverable error. Both return the
+// terminal to its normal mode first (through the exit hooks registered by the
+// terminal backend), close the tables, print their report and exit.
+
+#include <functional>
+#include <string>
+
+namespace shell {
+
+// Registered by main(): undoes every terminal mode, closes the tables.
+void SetFatalCleanup(std::function<void()> cleanup);
+
+// An input/output error on a plain text file (history, exchange): a one-line
+// report naming the file and the error, exit with the error code.
+[[noreturn]] void FatalTextFileError(const std::string& path, int errorCode);
+
+}  // namespace shell

@@ -1,0 +1,15 @@
+#pragma once
+// The menu bar and the status line of the program: their texts, hot letters,
+// key captions, commands and help contexts.
+
+#include <vector>
+
+#include "ui/menu.h"
+#include "ui/status_line.h"
+
+namespace shell {
+
+ui::Menu MainMenu();
+std::vector<ui::StatusDef> MainStatusLine();
+
+}  // namespace shell

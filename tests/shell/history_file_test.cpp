@@ -1,0 +1,91 @@
+#include "shell/history_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace shell {
+namespace {
+
+class HistoryFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zymo_hist_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / kHistoryFileName).string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  std::string Read() {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path dir_;
+  std::string path_;
+};
+
+TEST_F(HistoryFileTest, LoadsOnlyCategoryMethodAndHopLines) {
+  Write("CAle\r\nXjunk\r\n\r\nMAll grain\r\nHCascade\r\nCStout\r\nhlower\r\n");
+  ui::HistoryStore store;
+  ASSERT_EQ(LoadHistory(path_, store), 0);
+  ASSERT_EQ(store.Count(1), 2);
+  EXPECT_EQ(store.Entry(1, 0), "Stout");  // the last line read is the most recent
+  EXPECT_EQ(store.Entry(1, 1), "Ale");
+  EXPECT_EQ(store.Count(2), 1);
+  EXPECT_EQ(store.Entry(3, 0), "Cascade");
+  EXPECT_EQ(store.Count(4), 0);
+}
+
+TEST_F(HistoryFileTest, SingleLineWithoutLineEndAndMissingFile) {
+  Write("HSaaz");
+  ui::HistoryStore store;
+  ASSERT_EQ(LoadHistory(path_, store), 0);
+  EXPECT_EQ(store.Entry(3, 0), "Saaz");
+  std::filesystem::remove(path_);
+  ui::HistoryStore empty;
+  EXPECT_EQ(LoadHistory(path_, empty), 0);
+  EXPECT_EQ(empty.Count(1), 0);
+}
+
+TEST_F(HistoryFileTest, SaveWritesOldestFirstAndRoundTrips) {
+  ui::HistoryStore store;
+  store.Add(3, "Hallertau");
+  store.Add(1, "Ale");
+  store.Add(1, "Lager");
+  store.Add(2, "Extract");
+  ASSERT_EQ(SaveHistory(path_, store), 0);
+  EXPECT_EQ(Read(), "CAle\r\nCLager\r\nMExtract\r\nHHallertau\r\n");
+  ui::HistoryStore again;
+  ASSERT_EQ(LoadHistory(path_, again), 0);
+  EXPECT_EQ(again.Entry(1, 0), "Lager");
+  EXPECT_EQ(again.Entry(1, 1), "Ale");
+}
+
+TEST_F(HistoryFileTest, EntriesDifferingInTrailingBlanksAreWrittenOnce) {
+  ui::HistoryStore store;
+  store.Add(1, "Ale");
+  store.Add(1, "Ale  ");
+  ASSERT_EQ(SaveHistory(path_, store), 0);
+  EXPECT_EQ(Read(), "CAle\r\n");
+}
+
+TEST_F(HistoryFileTest, EmptyListsStillRewriteTheFile) {
+  Write("CAle\r\n");
+  ui::HistoryStore store;
+  ASSERT_EQ(SaveHistory(path_, store), 0);
+  EXPECT_EQ(Read(), "");
+}
+
+TEST_F(HistoryFileTest, UnwritableFileReportsTheError) {
+  ui::HistoryStore store;
+  EXPECT_NE(SaveHistory((dir_ / "missing" / kHistoryFileName).string(), store), 0);
+}
+
+}  // namespace
+}  // namespace shell
