@@ -1,0 +1,90 @@
+// Error numbers, texts, the halt report and the fatal handler.
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "store/engine/errors.h"
+
+namespace engine_test {
+namespace {
+
+TEST(ErrorTexts, NumbersOfTheRuntimeAndTheEngine) {
+  struct Case {
+    int number;
+    const char* text;
+  };
+  const Case cases[] = {{2, "File not found"},
+                        {6, "Invalid file handle"},
+                        {101, "Disk write error (probable cause: not enough space on disk)."},
+                        {150, "Disk is write-protected"},
+                        {159, "Printer out of paper"},
+                        {210, "Not a dBASE data file"},
+                        {254, "Engine internal error"},
+                        {1019, "Invalid memo operation: database not open or no memo field in database"},
+                        {7, "Undefined error"},
+                        {999, "Undefined error"}};
+  for (const Case& c : cases) EXPECT_STREQ(store::ErrorText(c.number), c.text) << c.number;
+}
+
+TEST(ErrorTexts, HaltReportLines) {
+  EXPECT_EQ(store::HaltReport(2, "Failure to open X.DBF [OpenDbf]"),
+            "\nProgram halted.\nError #   2 (File not found)\nFailure to open X.DBF [OpenDbf]\n" +
+                std::string(80, '-') + "\n");
+  EXPECT_EQ(store::HaltReport(1004, "M.DBT").substr(0, 35), "\nProgram halted.\nError # 1004 (Disk");
+  EXPECT_EQ(store::MessageLines("a\n\rb"), 2);
+  EXPECT_EQ(store::MessageLines("one"), 1);
+}
+
+TEST_F(EngineTest, HaltingCallsTheHandlerAndHaltingOffOnlySetsTheNumber) {
+  EXPECT_EQ(engine_->USE(Path("NONE"), HopSchema(), hop_), store::kErrFileNotFound);
+  ASSERT_EQ(halts_, std::vector<int>{2});
+  EXPECT_EQ(haltMessage_, "Failure to open " + Path("NONE.DBF") + " [OpenDbf]");
+  EXPECT_EQ(engine_->ErrorNumber(), 2);
+  engine_->SetHalting(false);
+  EXPECT_EQ(engine_->USE(Path("NONE"), HopSchema(), hop_), store::kErrFileNotFound);
+  EXPECT_EQ(halts_.size(), 1u);
+  // The next operation clears the number.
+  EXPECT_EQ(engine_->Select(2), 0);
+  EXPECT_EQ(engine_->ErrorNumber(), 0);
+  EXPECT_EQ(engine_->ErrorMessage(), "");
+}
+
+TEST_F(EngineTest, HandlerThatClosesTheTablesKeepsTheNumber) {
+  OpenHops();
+  AddHop(1, "x", 1);
+  engine_->SetFatalHandler([this](int number, const std::string&) {
+    halts_.push_back(number);
+    engine_->CloseDatabases();
+  });
+  EXPECT_EQ(engine_->GO(9), store::kErrBeyondRange);
+  EXPECT_EQ(engine_->ErrorNumber(), store::kErrBeyondRange);
+  EXPECT_EQ(halts_, std::vector<int>{212});
+  EXPECT_EQ(engine_->RecCount(), 0u);  // closed by the handler
+}
+
+TEST_F(EngineTest, DateOperationsReportTheEngineWay) {
+  engine_->SetHalting(false);
+  EXPECT_EQ(engine_->DatePlus("12/31/1999", 1), "01/01/2000");
+  EXPECT_EQ(engine_->ErrorNumber(), 0);
+  engine_->DatePlus("02/30/1992", 1);
+  EXPECT_EQ(engine_->ErrorNumber(), store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->ErrorMessage(), "[DatePlus(02/30/1992,1)]");
+  engine_->DateFrom(1992, 13, 1);
+  EXPECT_EQ(engine_->ErrorNumber(), store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->TodayDate(), "06/15/1992");
+}
+
+using HaltDeathTest = EngineTest;
+
+TEST_F(HaltDeathTest, DefaultHandlerPrintsTheReportAndExitsWithTheNumber) {
+  EXPECT_EXIT(
+      {
+        store::Engine engine(fs_, clock_, store::DateSettings{});
+        Hop hop;
+        engine.USE(Path("NONE"), HopSchema(), hop);
+      },
+      ::testing::ExitedWithCode(2), "Program halted.\nError #   2 \\(File not found\\)");
+}
+
+}  // namespace
+}  // namespace engine_test
