@@ -1,0 +1,256 @@
+// The backend on a pseudo terminal: what it reads, what it sends, and the
+// state it leaves the tty in on each way out.
+#include "ui/terminal/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace ui {
+namespace {
+
+constexpr char kMouseOn[] = "\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1000l";
+constexpr char kLeaveAlternateScreen[] = "\x1b[?1049l";
+
+// A pseudo terminal of 80 x 25; the test plays the terminal on the master side.
+class Pty {
+ public:
+  Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(slave_, TIOCSWINSZ, &size);
+    in_ = fdopen(dup(slave_), "r");
+    out_ = fdopen(dup(slave_), "w");
+  }
+  ~Pty() {
+    if (in_) fclose(in_);
+    if (out_) fclose(out_);
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  bool Ok() const { return in_ && out_; }
+  TerminalOptions Options() const { return TerminalOptions{in_, out_, "xterm-256color"}; }
+
+  void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  // Everything the program has sent so far (waits up to `ms` for the first byte).
+  std::string Drain(int ms = 0) {
+    std::string got;
+    pollfd p{master_, POLLIN, 0};
+    char buf[4096];
+    while (poll(&p, 1, got.empty() ? ms : 0) > 0 && (p.revents & POLLIN)) {
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  bool Canonical() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+  }
+  int master() const { return master_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  FILE* in_ = nullptr;
+  FILE* out_ = nullptr;
+};
+
+std::unique_ptr<TerminalBackend> Start(Pty& pty) {
+  std::string error;
+  auto backend = TerminalBackend::Create(pty.Options(), &error);
+  EXPECT_TRUE(backend) << error;
+  return backend;
+}
+
+TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndRefusesUnmappedCharacters) {
+  Pty pty;
+  ASSERT_TRUE(pty.Ok());
+  auto backend = Start(pty);
+  ASSERT_TRUE(backend);
+  EXPECT_EQ(backend->Size(), (Point{80, 25}));
+  EXPECT_EQ(backend->Kind(), ScreenKind::Color);
+  EXPECT_FALSE(pty.Canonical());
+  EXPECT_NE(pty.Drain(100).find(kMouseOn), std::string::npos);
+
+  pty.Type("\x1b[17;2~");
+  auto e = backend->Poll(2000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->what, kEvKeyDown);
+  EXPECT_EQ(e->key, (KeyEvent{Key::F6, 0, kShift}));
+
+  // A lone Esc arrives after the short delay, not ncurses' second.
+  pty.Type("\x1b");
+  int64_t before = backend->NowMs();
+  e = backend->Poll(2000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key, (KeyEvent{Key::Esc}));
+  EXPECT_LT(backend->NowMs() - before, 500);
+
+  pty.Drain();
+  pty.Type("\xe2\x82\xac" "z");
+  e = backend->Poll(2000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key, (KeyEvent{Key::Char, 'z'}));
+  EXPECT_NE(pty.Drain(100).find('\a'), std::string::npos);
+
+  pty.Type("\x1b[<2;5;7M");
+  e = backend->Poll(2000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->what, kEvMouseDown);
+  EXPECT_EQ(e->mouse.where, (Point{4, 6}));
+  EXPECT_EQ(e->mouse.buttons, kButtonRight);
+
+  EXPECT_FALSE(backend->Poll(0));
+}
+
+TEST(TerminalBackendTest, SendsOnlyChangedCellsUntilAFullRedrawIsDue) {
+  Pty pty;
+  ASSERT_TRUE(pty.Ok());
+  auto backend = Start(pty);
+  ASSERT_TRUE(backend);
+  ScreenBuffer screen(80, 25);
+  screen.At(0, 0) = Cell{0xC9, 0x1F};  // a box corner, white on blue
+  backend->Present(screen);
+  const std::string first = pty.Drain(100);
+  EXPECT_NE(first.find("\xe2\x95\x94"), std::string::npos);  // as U+2554
+  EXPECT_EQ(backend->Stats().cellsSent, 80u * 25u);
+
+  backend->Present(screen);
+  EXPECT_EQ(backend->Stats().cellsSent, 80u * 25u);
+  screen.At(79, 24) = Cell{'x', 0x07};
+  screen.At(10, 3) = Cell{0x82, 0x4E};
+  backend->Present(screen);
+  EXPECT_EQ(backend->Stats().cellsSent, 80u * 25u + 2);
+  EXPECT_NE(pty.Drain(100).find("\xc3\xa9"), std::string::npos);
+
+  backend->Suspend();
+  EXPECT_TRUE(pty.Canonical());
+  EXPECT_NE(pty.Drain(100).find(kMouseOff), std::string::npos);
+  backend->Resume();
+  EXPECT_FALSE(pty.Canonical());
+  backend->Present(screen);
+  EXPECT_EQ(backend->Stats().cellsSent, 2u * 80u * 25u + 2);
+  EXPECT_EQ(backend->Stats().fullRedraws, 2u);
+}
+
+TEST(TerminalBackendTest, DestructionGivesTheTerminalBack) {
+  Pty pty;
+  ASSERT_TRUE(pty.Ok());
+  {
+    auto backend = Start(pty);
+    ASSERT_TRUE(backend);
+    std::string error;
+    EXPECT_FALSE(TerminalBackend::Create(pty.Options(), &error)) << "a second backend at once";
+    EXPECT_FALSE(error.empty());
+    pty.Drain(100);
+  }
+  EXPECT_TRUE(pty.Canonical());
+  std::string tail = pty.Drain(100);
+  EXPECT_NE(tail.find(kMouseOff), std::string::npos);
+  EXPECT_NE(tail.find(kLeaveAlternateScreen), std::string::npos);
+  // And it can start again afterwards.
+  auto again = Start(pty);
+  EXPECT_TRUE(again);
+}
+
+// Every way out of the program, each in a child process on its own tty.
+struct WayOut {
+  const char* name;
+  std::function<void(FILE* tty)> leave;
+  int signal;  // the signal the child must die of, 0 for an exit
+};
+
+TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
+  const std::vector<WayOut> ways{
+      {"SIGTERM", [](FILE*) { raise(SIGTERM); }, SIGTERM},
+      {"SIGHUP", [](FILE*) { raise(SIGHUP); }, SIGHUP},
+      {"SIGINT", [](FILE*) { raise(SIGINT); }, SIGINT},
+      {"SIGSEGV", [](FILE*) { raise(SIGSEGV); }, SIGSEGV},
+      {"abort", [](FILE*) { std::abort(); }, SIGABRT},
+      {"terminate", [](FILE*) { std::terminate(); }, SIGABRT},
+      {"exit", [](FILE*) { std::exit(3); }, 0},
+      {"halt report", [](FILE* tty) {
+         RestoreTerminalNow();
+         std::fputs("Program halted.\n", tty);
+         std::fflush(tty);
+         _exit(4);
+       }, 0},
+  };
+  for (const WayOut& way : ways) {
+    SCOPED_TRACE(way.name);
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    int hookPipe[2];
+    ASSERT_EQ(pipe(hookPipe), 0);
+    fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(hookPipe[0]);
+      std::string error;
+      auto backend = TerminalBackend::Create(pty.Options(), &error);
+      if (!backend) _exit(100);
+      int fd = hookPipe[1];
+      backend->SetSignalHook([fd](int signal) {
+        char c = static_cast<char>(signal);
+        if (write(fd, &c, 1) < 0) _exit(101);
+      });
+      ScreenBuffer screen(80, 25);
+      screen.cursorShape = CursorShape::Hidden;
+      backend->Present(screen);
+      way.leave(pty.Options().output);
+      _exit(102);
+    }
+    close(hookPipe[1]);
+    std::string output;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) output += pty.Drain(20);
+    output += pty.Drain(50);
+    char hook = 0;
+    ssize_t hookBytes = read(hookPipe[0], &hook, 1);
+    close(hookPipe[0]);
+
+    if (way.signal) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), way.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_NE(WEXITSTATUS(status), 100);
+      EXPECT_NE(WEXITSTATUS(status), 102);
+    }
+    EXPECT_TRUE(pty.Canonical());
+    size_t on = output.rfind(kMouseOn);
+    ASSERT_NE(on, std::string::npos);
+    EXPECT_NE(output.find(kMouseOff, on), std::string::npos);
+    size_t left = output.find(kLeaveAlternateScreen, on);
+    EXPECT_NE(left, std::string::npos);
+    if (std::string(way.name) == "halt report") {
+      EXPECT_NE(output.find("Program halted.", left), std::string::npos) << "the report follows the restore";
+    }
+    const bool polite = way.signal == SIGTERM || way.signal == SIGHUP || way.signal == SIGINT;
+    EXPECT_EQ(hookBytes == 1 && hook == way.signal, polite) << "the hook runs for polite signals only";
+  }
+}
+
+}  // namespace
+}  // namespace ui
