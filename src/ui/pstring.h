@@ -6,7 +6,9 @@
 //
 //   struct LogFields { PString<10> started; PString<5> gravity; ... };
 //
-// Characters past `len` are undefined; readers use Str().
+// PString is a trivial aggregate (zero it with `{}`, copy it with memcpy);
+// Set() and assignment from text keep the room after the text zeroed so
+// records compare byte for byte. Characters past `len` are never read.
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ui {
 
@@ -22,11 +25,13 @@ struct PString {
   static_assert(N >= 1 && N <= 255, "a length byte holds at most 255");
   static constexpr size_t kCapacity = N;
 
-  uint8_t len = 0;
-  char text[N] = {};
+  uint8_t len;
+  char text[N];
 
-  PString() = default;
-  PString(std::string_view s) { Set(s); }  // NOLINT: implicit on purpose, fills records tersely
+  PString& operator=(std::string_view s) {
+    Set(s);
+    return *this;
+  }
 
   // Stores `s`, cut to N characters.
   void Set(std::string_view s) {
@@ -43,6 +48,7 @@ static_assert(sizeof(PString<1>) == 2);
 static_assert(sizeof(PString<10>) == 11);
 static_assert(sizeof(PString<255>) == 256);
 static_assert(alignof(PString<10>) == 1, "records of PStrings must stay unpadded");
+static_assert(std::is_trivial_v<PString<10>>, "records are zeroed and copied as bytes");
 
 // Copies the length byte and text of a raw record field (as produced by
 // PString<maxLen>) into a string, and back. Views that hold their data in other
