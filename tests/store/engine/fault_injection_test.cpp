@@ -1,0 +1,157 @@
+// Damaged runs: every file operation of a working script is failed in turn,
+// and unsynced writes are dropped after each commit. The engine must answer
+// with its own error numbers, never crash, and leave files that open again.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine_fixture.h"
+#include "store/engine/errors.h"
+#include "store/engine/memo_stream.h"
+
+namespace engine_test {
+namespace {
+
+std::string IdKey(const Recipe& r) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%5d", r.ID_RCP);
+  return buf;
+}
+
+// Creates, fills, edits and packs a recipe table; stops at the first error.
+int Script(store::Engine& engine, const std::string& dir, Recipe& recipe) {
+  const std::string table = dir + "/ZYMORCP";
+  auto key = [&recipe] { return IdKey(recipe); };
+  store::MemoStream memo;
+  int rc = 0;
+  auto step = [&rc](int result) {
+    if (rc == 0) rc = result;
+    return rc == 0;
+  };
+  if (!step(engine.CreateDbf(table + ".DBF", RecipeSchema()))) return rc;
+  if (!step(engine.USE(table, RecipeSchema(), recipe))) return rc;
+  if (!step(engine.Index_On(key, dir + "/RCPID"))) return rc;
+  if (!step(engine.Set_Index_To(key, dir + "/RCPID NOCACHE", 1))) return rc;
+  if (!step(engine.AssignMemo(memo, recipe.TXT_RCP))) return rc;
+  for (int i = 1; i <= 4; ++i) {
+    engine.ClearRecord();
+    recipe.ID_RCP = i;
+    recipe.NAM_RCP = "Ale " + std::to_string(i);
+    if (!step(memo.Rewrite()) || !step(memo.WriteLine("line " + std::to_string(i))) ||
+        !step(memo.Close()) || !step(engine.Append()))
+      return rc;
+  }
+  if (!step(engine.FIND("    2"))) return rc;
+  recipe.ID_RCP = 9;
+  if (!step(memo.Rewrite()) || !step(memo.WriteLine("changed")) || !step(memo.Close()) ||
+      !step(engine.Replace()) || !step(engine.DeleteRec()) || !step(engine.Pack()))
+    return rc;
+  return engine.CloseDatabases();
+}
+
+// Whatever a failed run left must open, or fail to open, with an engine
+// error; an opened table must read to its end, memo texts included.
+void CheckLeftovers(FaultFileSystem& fs, const std::string& dir, const store::DateClock& clock) {
+  store::Engine engine(fs, clock, store::DateSettings{});
+  engine.SetHalting(false);
+  Recipe recipe;
+  if (engine.USE(dir + "/ZYMORCP", RecipeSchema(), recipe) != 0) {
+    EXPECT_NE(engine.ErrorNumber(), store::kErrInternal);
+    return;
+  }
+  store::MemoStream memo;
+  ASSERT_EQ(engine.AssignMemo(memo, "TXT_RCP"), 0);
+  for (uint32_t r = 1; r <= engine.RecCount(); ++r) {
+    if (engine.GO(r) != 0) break;  // a lost record is reported, not a crash
+    if (memo.Reset() == 0) memo.Close();
+  }
+}
+
+TEST_F(EngineTest, EveryFailedOperationEndsInACleanError) {
+  engine_->SetHalting(false);
+  for (int n = 1; n < 2000; ++n) {
+    const std::string dir = Path("run" + std::to_string(n));
+    std::filesystem::create_directory(dir);
+    fs_.FailAt(n, n % 3 == 0 ? store::kErrDiskFull : store::kErrDiskWrite);
+    int rc = 0;
+    int used = 0;
+    {
+      store::Engine engine(fs_, clock_, store::DateSettings{});
+      engine.SetHalting(false);
+      Recipe recipe;
+      rc = Script(engine, dir, recipe);
+      if (rc != 0) {
+        EXPECT_EQ(engine.ErrorNumber(), rc);
+        EXPECT_FALSE(engine.ErrorMessage().empty()) << "operation " << n;
+      }
+    }
+    used = fs_.Operations();
+    fs_.FailAt(0);
+    CheckLeftovers(fs_, dir, clock_);
+    if (rc == 0 && used < n) {
+      EXPECT_GT(n, 50);  // the script did reach the files
+      return;
+    }
+  }
+  FAIL() << "the script never ran to its end";
+}
+
+TEST_F(EngineTest, CommittedAppendsSurviveLosingUnsyncedWrites) {
+  OpenRecipes();
+  store::MemoStream memo;
+  ASSERT_EQ(engine_->AssignMemo(memo, recipe_.TXT_RCP), 0);
+  for (int i = 1; i <= 5; ++i) {
+    engine_->ClearRecord();
+    recipe_.ID_RCP = i;
+    ASSERT_EQ(memo.Rewrite(), 0);
+    ASSERT_EQ(memo.WriteLine("brew " + std::to_string(i)), 0);
+    ASSERT_EQ(memo.Close(), 0);
+    ASSERT_EQ(engine_->Append(), 0);
+    // A power cut now: what the commits put on disk is all there is.
+    fs_.Crash();
+    store::Engine reader(fs_, clock_, store::DateSettings{});
+    reader.SetHalting(false);
+    Recipe seen;
+    ASSERT_EQ(reader.Select(2), 0);
+    ASSERT_EQ(reader.USE(Path("ZYMORCP"), RecipeSchema(), seen), 0) << reader.ErrorMessage();
+    ASSERT_EQ(reader.RecCount(), static_cast<uint32_t>(i));
+    ASSERT_EQ(reader.GO(static_cast<uint32_t>(i)), 0);
+    EXPECT_EQ(seen.ID_RCP, i);
+    store::MemoStream text;
+    ASSERT_EQ(reader.AssignMemo(text, seen.TXT_RCP), 0);
+    ASSERT_EQ(text.Reset(), 0) << reader.ErrorMessage();
+    std::string line;
+    text.ReadLine(&line);
+    EXPECT_EQ(line, "brew " + std::to_string(i));
+    Bytes b = ReadBytes(Path("ZYMORCP.DBF"));
+    EXPECT_EQ(static_cast<uint8_t>(b.back()), 0x1A);
+    EXPECT_EQ(b.size(), 32u * 10 + 1 + 112u * static_cast<size_t>(i) + 1);
+  }
+}
+
+TEST_F(EngineTest, FlippedHeaderBytesNeverCrashTheReader) {
+  OpenRecipes();
+  for (int i = 0; i < 3; ++i) {
+    engine_->ClearRecord();
+    recipe_.ID_RCP = i;
+    ASSERT_EQ(engine_->Append(), 0);
+  }
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  const Bytes good = ReadBytes(Path("ZYMORCP.DBF"));
+  engine_->SetHalting(false);
+  for (size_t at = 0; at < good.size(); ++at) {
+    for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x0D}}) {
+      Bytes b = good;
+      b[at] = static_cast<char>(value);
+      WriteBytes(Path("ZYMORCP.DBF"), b);
+      if (engine_->USE(Path("ZYMORCP"), RecipeSchema(), recipe_) != 0) continue;
+      while (!engine_->dEOF() && engine_->SKIP() == 0) {
+      }
+      engine_->CloseDatabases();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine_test
