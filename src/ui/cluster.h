@@ -35,7 +35,6 @@ class Cluster : public View {
   // The focus moved to `item` by a key.
   virtual void MovedTo(int item);
 
-  void Draw() override;
   void HandleEvent(Event& ev) override;
   void SetState(uint16_t flag, bool enable) override;
   Palette GetPalette() const override;
