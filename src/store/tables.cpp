@@ -1,0 +1,190 @@
+#include "store/tables.h"
+
+#include <algorithm>
+
+#include "store/text.h"
+
+namespace store {
+
+const Schema& RecipeSchema() {
+  static const Schema schema = Schema::Of(&RecipeRecord::deleted)
+                                   .Field("ID_RCP", 'N', 5, 0, &RecipeRecord::ID_RCP)
+                                   .Field("NAM_RCP", 'C', 50, 0, &RecipeRecord::NAM_RCP)
+                                   .Field("CAT_RCP", 'C', 15, 0, &RecipeRecord::CAT_RCP)
+                                   .Field("QTY_RCP", 'N', 4, 1, &RecipeRecord::QTY_RCP)
+                                   .Field("TME_AGE_WK", 'N', 2, 0, &RecipeRecord::TME_AGE_WK)
+                                   .Field("TXT_METHOD", 'C', 15, 0, &RecipeRecord::TXT_METHOD)
+                                   .Field("AVG_SG", 'N', 5, 3, &RecipeRecord::AVG_SG)
+                                   .Field("AVG_FG", 'N', 5, 3, &RecipeRecord::AVG_FG)
+                                   .Field("TXT_RCP", 'M', 10, 0, &RecipeRecord::TXT_RCP);
+  return schema;
+}
+
+namespace {
+
+Schema BuildLogSchema(int dateEndWidth) {
+  return Schema::Of(&LogRecord::deleted)
+      .Field("ID_LOG", 'N', 5, 0, &LogRecord::ID_LOG)
+      .Field("ID_RCP", 'N', 5, 0, &LogRecord::ID_RCP)
+      .Field("DTE_ST", 'D', 8, 0, &LogRecord::DTE_ST)
+      .Field("ST_GRAV", 'N', 5, 3, &LogRecord::ST_GRAV)
+      .Field("DTE_END", 'D', dateEndWidth, 0, &LogRecord::DTE_END)
+      .Field("END_GRAV", 'N', 5, 3, &LogRecord::END_GRAV)
+      .Field("QTY_HOP_IBU", 'N', 4, 2, &LogRecord::QTY_HOP_IBU)
+      .Field("TXT_LOG", 'M', 10, 0, &LogRecord::TXT_LOG);
+}
+
+}  // namespace
+
+const Schema& LogSchema() {
+  static const Schema schema = BuildLogSchema(8);
+  return schema;
+}
+
+const Schema& LogCreateSchema() {
+  static const Schema schema = BuildLogSchema(10);
+  return schema;
+}
+
+const Schema& HopSchema() {
+  static const Schema schema = Schema::Of(&HopRecord::deleted)
+                                   .Field("ID_LOG", 'N', 5, 0, &HopRecord::ID_LOG)
+                                   .Field("NAM_HOP", 'C', 15, 0, &HopRecord::NAM_HOP)
+                                   .Field("QTY_AAU", 'N', 4, 1, &HopRecord::QTY_AAU)
+                                   .Field("QTY_OZ", 'N', 4, 2, &HopRecord::QTY_OZ)
+                                   .Field("TME_BOIL", 'N', 2, 0, &HopRecord::TME_BOIL);
+  return schema;
+}
+
+std::string IdKey(int32_t id) { return IntegerToText(id, 5); }
+
+Tables::Tables(Engine& engine, FileSystem& fs, std::string dataDir)
+    : engine_(engine), fs_(fs), dataDir_(std::move(dataDir)) {}
+
+std::string Tables::RecipeIdKey() const { return IdKey(recipe.ID_RCP); }
+
+std::string Tables::RecipeNameKey() const {
+  return PadRight(std::string_view(recipe.NAM_RCP).substr(0, 25), 25);
+}
+
+std::string Tables::LogIdKey() const { return IdKey(log.ID_LOG); }
+
+std::string Tables::RecipeLogKey() const { return IdKey(log.ID_RCP) + DateKey(log.DTE_ST); }
+
+std::string Tables::HopKey() const { return IdKey(hop.ID_LOG) + IntegerToText(hop.TME_BOIL, 2); }
+
+void Tables::CreateRecipeTable() { engine_.CreateDbf(dataDir_ + "ZYMORCP.DBF", RecipeSchema()); }
+void Tables::CreateLogTable() { engine_.CreateDbf(dataDir_ + "ZYMOLOG.DBF", LogCreateSchema()); }
+void Tables::CreateHopTable() { engine_.CreateDbf(dataDir_ + "ZYMOHOP.DBF", HopSchema()); }
+
+void Tables::AddBlankRecipe() {
+  engine_.Select(kRecipeArea);
+  engine_.ClearRecord();
+  recipe.ID_RCP = 0;
+  engine_.Append();
+}
+
+void Tables::AddBlankLog() {
+  engine_.Select(kLogArea);
+  engine_.ClearRecord();
+  log.ID_LOG = 0;
+  log.ID_RCP = 0;
+  engine_.Append();
+}
+
+void Tables::AddBlankHop() {
+  engine_.Select(kHopArea);
+  engine_.ClearRecord();
+  hop.ID_LOG = 0;
+  engine_.Append();
+}
+
+void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName,
+                       const std::string& buildName, int order) {
+  if (engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0) return;
+  // A missing, damaged or outdated index is not an error: it is rebuilt. When
+  // even that fails, start-up goes on and the first use reports it.
+  if (engine_.Index_On(keyMaker, dataDir_ + buildName) == 0)
+    engine_.Set_Index_To(keyMaker, dataDir_ + openName, order);
+}
+
+void Tables::OpenTables() {
+  // Dates in every buffer carry the century from the first record read on.
+  engine_.SetCentury(true);
+
+  engine_.Select(kRecipeArea);
+  if (!fs_.Exists(dataDir_ + "ZYMORCP.DBF")) CreateRecipeTable();
+  engine_.USE(dataDir_ + "ZYMORCP", RecipeSchema(), recipe);
+  engine_.ClearRecord();
+  engine_.SetHalting(false);
+  OpenIndex([this] { return RecipeIdKey(); }, "RCPID NOCACHE", "RCPID", 1);
+  OpenIndex([this] { return RecipeNameKey(); }, "RCPNAM", "RCPNAM", 2);
+  engine_.SetHalting(true);
+  engine_.SetDeletedHidden(true);
+  if (engine_.RecCount() == 0) AddBlankRecipe();
+
+  engine_.Select(kLogArea);
+  if (!fs_.Exists(dataDir_ + "ZYMOLOG.DBF")) CreateLogTable();
+  engine_.USE(dataDir_ + "ZYMOLOG", LogSchema(), log);
+  engine_.ClearRecord();
+  engine_.SetHalting(false);
+  OpenIndex([this] { return LogIdKey(); }, "LOGID NOCACHE", "LOGID", 1);
+  OpenIndex([this] { return RecipeLogKey(); }, "RCPLID DESCENDING NOCACHE", "RCPLID DESCENDING",
+            2);
+  engine_.SetHalting(true);
+  if (engine_.RecCount() == 0) AddBlankLog();
+
+  engine_.Select(kHopArea);
+  if (!fs_.Exists(dataDir_ + "ZYMOHOP.DBF")) CreateHopTable();
+  engine_.USE(dataDir_ + "ZYMOHOP", HopSchema(), hop);
+  engine_.ClearRecord();
+  engine_.SetHalting(false);
+  OpenIndex([this] { return HopKey(); }, "HOPLID DESCENDING NOCACHE", "HOPLID DESCENDING", 1);
+  engine_.SetHalting(true);
+  if (engine_.RecCount() == 0) AddBlankHop();
+}
+
+void Tables::CloseTables() { engine_.CloseDatabases(); }
+
+template <class Read>
+int32_t Tables::HighestIn(int area, int order, bool descending, Read read) {
+  engine_.Select(area);
+  engine_.SET_ORDER_TO(order);
+  // Deleted records still own their identifiers until they are packed, and
+  // the log entries of a deleted recipe stay even after a pack.
+  bool hidden = engine_.DeletedHidden();
+  engine_.SetDeletedHidden(false);
+  if (descending) engine_.GoTop();
+  else engine_.GoBottom();
+  int32_t highest = engine_.dEOF() || engine_.dBOF() ? 0 : read();
+  engine_.SetDeletedHidden(hidden);
+  return highest;
+}
+
+int32_t Tables::NextRecipeId() {
+  int32_t inLog = HighestIn(kLogArea, 2, true, [this] { return log.ID_RCP; });
+  engine_.SET_ORDER_TO(1);
+  int32_t inRecipes = HighestIn(kRecipeArea, 1, false, [this] { return recipe.ID_RCP; });
+  int32_t next = std::max(inLog, inRecipes) + 1;
+  engine_.GoTop();
+  engine_.GoBottom();
+  return next;
+}
+
+int32_t Tables::NextLogId() {
+  int32_t inHops = HighestIn(kHopArea, 1, true, [this] { return hop.ID_LOG; });
+  int32_t inLog = HighestIn(kLogArea, 1, false, [this] { return log.ID_LOG; });
+  int32_t next = std::max(inHops, inLog) + 1;
+  engine_.GoTop();
+  engine_.GoBottom();
+  return next;
+}
+
+void Tables::Pack() {
+  for (int area : {kRecipeArea, kLogArea, kHopArea}) {
+    engine_.Select(area);
+    engine_.Pack();
+  }
+}
+
+}  // namespace store

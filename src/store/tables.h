@@ -1,0 +1,140 @@
+#pragma once
+// The program's three tables: recipes (work area 1), brewing log entries
+// (work area 2) and hop additions (work area 3), with their record buffers,
+// indexes, key makers and identifier rules.
+//
+// Ownership: Tables is owned by the application for the whole run; it holds
+// the one record buffer of each table (RecipeBuffer, LogBuffer, HopBuffer),
+// which always holds the current record of its work area. Every routine
+// selects the work area it needs before it touches a table.
+//
+// Failures: the engine's halting is on except while the indexes are opened,
+// so an engine failure here ends the program with the engine's report.
+
+#include <cstdint>
+#include <string>
+
+#include "store/engine/engine.h"
+
+namespace store {
+
+// A recipe (ZYMORCP.DBF). Identifiers of at most 5 digits; 0 = the blank record.
+struct RecipeRecord {
+  bool deleted = false;
+  int32_t ID_RCP = 0;
+  std::string NAM_RCP;     // C 50
+  std::string CAT_RCP;     // C 15
+  double QTY_RCP = 0;      // N 4.1, gallons
+  int32_t TME_AGE_WK = 0;  // N 2, weeks
+  std::string TXT_METHOD;  // C 15
+  double AVG_SG = 0;       // N 5.3
+  double AVG_FG = 0;       // N 5.3
+  int32_t TXT_RCP = 0;     // M, the recipe text
+};
+
+// A brew of a recipe (ZYMOLOG.DBF).
+struct LogRecord {
+  bool deleted = false;
+  int32_t ID_LOG = 0;
+  int32_t ID_RCP = 0;
+  std::string DTE_ST;       // D, date started
+  double ST_GRAV = 0;       // N 5.3
+  std::string DTE_END;      // D, date bottled
+  double END_GRAV = 0;      // N 5.3
+  double QTY_HOP_IBU = 0;   // N 4.2
+  int32_t TXT_LOG = 0;      // M, the notes
+};
+
+// A hop addition of a log entry (ZYMOHOP.DBF).
+struct HopRecord {
+  bool deleted = false;
+  int32_t ID_LOG = 0;
+  std::string NAM_HOP;   // C 15
+  double QTY_AAU = 0;    // N 4.1
+  double QTY_OZ = 0;     // N 4.2
+  int32_t TME_BOIL = 0;  // N 2, minutes
+};
+
+inline constexpr int kRecipeArea = 1;
+inline constexpr int kLogArea = 2;
+inline constexpr int kHopArea = 3;
+
+// Buffer sizes as the engine counts them; USE refuses a mismatch.
+inline constexpr int kRecipeBufferSize = 114;
+inline constexpr int kLogBufferSize = 53;
+inline constexpr int kHopBufferSize = 37;
+
+const Schema& RecipeSchema();
+const Schema& LogSchema();
+// The log schema as it is passed when the table is created: DTE_END with
+// width 10, which the engine stores as 8.
+const Schema& LogCreateSchema();
+const Schema& HopSchema();
+
+class Tables {
+ public:
+  // `dataDir` ends with '/' (or is empty for the current directory); `fs` is
+  // the file system the engine works on.
+  Tables(Engine& engine, FileSystem& fs, std::string dataDir);
+
+  Engine& GetEngine() { return engine_; }
+  const std::string& DataDir() const { return dataDir_; }
+
+  // Creates missing tables, opens all three with their indexes (rebuilding
+  // one that cannot be opened), adds the blank record to an empty table and
+  // switches four-digit years and hidden deleted records on.
+  void OpenTables();
+  // Closes every table, headers brought up to date.
+  void CloseTables();
+
+  void CreateRecipeTable();
+  void CreateLogTable();
+  void CreateHopTable();
+  void AddBlankRecipe();
+  void AddBlankLog();
+  void AddBlankHop();
+
+  // A new recipe identifier: one more than the highest ID_RCP of any recipe
+  // record (deleted ones included) or log record. Leaves the recipe area
+  // selected, ordered by identifier, on its last record.
+  int32_t NextRecipeId();
+  // A new log identifier: one more than the highest ID_LOG of any log or hop
+  // record. Leaves the log area selected, ordered by identifier, on its last
+  // record.
+  int32_t NextLogId();
+
+  // Removes the records marked deleted from all three tables.
+  void Pack();
+
+  // Key makers; each reads only its own table's buffer.
+  std::string RecipeIdKey() const;
+  std::string RecipeNameKey() const;
+  std::string LogIdKey() const;
+  std::string RecipeLogKey() const;
+  std::string HopKey() const;
+
+  // The record buffers.
+  RecipeRecord recipe;
+  LogRecord log;
+  HopRecord hop;
+
+ private:
+  // Opens index `name` as `order`; when that fails it is built and opened again.
+  void OpenIndex(KeyMaker keyMaker, const std::string& openName, const std::string& buildName,
+                 int order);
+  // The highest value of `field` over all records of the current area in
+  // the current controlling order's first (descending) or last entry,
+  // deleted records included.
+  template <class Read>
+  int32_t HighestIn(int area, int order, bool descending, Read read);
+
+  Engine& engine_;
+  FileSystem& fs_;
+  std::string dataDir_;
+};
+
+// The identifier written right-aligned in 5 characters: the key of the
+// identifier indexes, and how lookups by identifier are spelled.
+std::string IdKey(int32_t id);
+
+}  // namespace store
