@@ -248,6 +248,15 @@ int IndexFile::RecordOf(uint32_t number, uint32_t* record) {
   return kOk;
 }
 
+int IndexFile::EntryOf(uint32_t number, uint32_t* record, std::string* key) {
+  Node node;
+  int rc = ReadNode(number, &node);
+  if (rc != kOk) return rc;
+  *record = node.record;
+  *key = std::move(node.key);
+  return kOk;
+}
+
 int IndexFile::KeyOf(uint32_t number, std::string* key) {
   Node node;
   int rc = ReadNode(number, &node);

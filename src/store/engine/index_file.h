@@ -131,6 +131,8 @@ class IndexFile {
   int Prev(uint32_t node, uint32_t* prev);
 
   int RecordOf(uint32_t node, uint32_t* record);
+  // Record number and key of a node in one read.
+  int EntryOf(uint32_t node, uint32_t* record, std::string* key);
   int KeyOf(uint32_t node, std::string* key);
   // True when the node's key starts with `searchKey` (cut to the key length).
   int Matches(uint32_t node, const std::string& searchKey, bool* matches);

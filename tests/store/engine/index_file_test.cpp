@@ -231,8 +231,10 @@ TEST_F(IndexFileTest, RemovingTheRootKeepsNodeOneAsRoot) {
   ASSERT_EQ(index->Replace("B", "Z", 2), kOk);
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{3, 1, 2}));
   std::string key;
-  ASSERT_EQ(index->KeyOf(1, &key), kOk);
+  uint32_t record = 0;
+  ASSERT_EQ(index->EntryOf(1, &record, &key), kOk);
   EXPECT_EQ(key, "C");
+  EXPECT_EQ(record, 1u);
 }
 
 TEST_F(IndexFileTest, OneRecordReplaceRewritesNodeOne) {
