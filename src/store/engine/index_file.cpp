@@ -329,18 +329,21 @@ int IndexFile::NodeOf(const std::string& key, uint32_t record, uint32_t* result)
   return kOk;
 }
 
+int IndexFile::KeyLengthError(const std::string& key) {
+  return Fail(kErrInvalidSize, "Incorrect key length returned by user defined key maker.\r\n"
+                               "Expected Length= " + std::to_string(keyLength_) +
+                                   "\r\nKey= [" + key + "] " + path_);
+}
+
 int IndexFile::Append(const std::string& key, uint32_t record) {
+  if (key.size() != static_cast<size_t>(keyLength_)) return KeyLengthError(key);
   ++count_;
   headerChanged_ = true;
   return Insert(key, record);
 }
 
 int IndexFile::Insert(const std::string& key, uint32_t record) {
-  if (key.size() != static_cast<size_t>(keyLength_)) {
-    return Fail(kErrInvalidSize, "Incorrect key length returned by user defined key maker.\r\n"
-                                 "Expected Length= " + std::to_string(keyLength_) +
-                                     "\r\nKey= [" + key + "] " + path_);
-  }
+  if (key.size() != static_cast<size_t>(keyLength_)) return KeyLengthError(key);
   if (count_ == 0) return Fail(kErrInternal, "Insert into an index without entries: " + path_);
   if (count_ == 1) {
     // The only entry lives in node 1, whatever node 1 held before.
@@ -491,6 +494,8 @@ int IndexFile::Remove(const std::string& key, uint32_t record) {
 
 int IndexFile::Replace(const std::string& oldKey, const std::string& newKey, uint32_t record) {
   if (oldKey == newKey) return kOk;
+  // Refused before the old entry goes, so a failed change loses nothing.
+  if (newKey.size() != static_cast<size_t>(keyLength_)) return KeyLengthError(newKey);
   int rc = Remove(oldKey, record);
   if (rc != kOk) return rc;
   return Insert(newKey, record);

@@ -152,6 +152,7 @@ class IndexFile {
   int WriteNode(const Node& node);
   int Fail(int number, std::string message);
   int Corrupt(const std::string& what);
+  int KeyLengthError(const std::string& key);
   int ReadChild(uint32_t child, uint32_t parent, Node* node);
   int Descend(const std::string& key, Node* leaf, bool* right);
   int Leftmost(Node* node);

@@ -267,6 +267,12 @@ TEST_F(IndexFileTest, MissingStoredKeyIsReported) {
   EXPECT_EQ(index->ErrorMessage(), "Stored Key A not found. " + path_ + " [REPLACE]");
   EXPECT_EQ(index->Replace("X", "D", 2), kErrInternal);
   EXPECT_EQ(index->Insert("TOO LONG", 4), kErrInvalidSize);
+  EXPECT_EQ(index->Append("", 4), kErrInvalidSize);
+  EXPECT_EQ(index->Count(), 3u);
+  EXPECT_EQ(index->Replace("A", "TOO LONG", 2), kErrInvalidSize);
+  EXPECT_EQ(index->ErrorMessage(),
+            "Incorrect key length returned by user defined key maker.\r\nExpected Length= 1\r\n"
+            "Key= [TOO LONG] " + path_);
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{2, 1, 3}));
 }
 
@@ -278,6 +284,19 @@ TEST_F(IndexFileTest, HeaderIsWrittenOnlyOnFlush) {
   ASSERT_EQ(index->Flush(), kOk);
   bytes = FileBytes();
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 22), HeaderBytes(2, 4, 4, 1));
+}
+
+TEST_F(IndexFileTest, StoppingWithoutCloseLeavesACountThatLags) {
+  auto index = Build({"B", "A", "C"}, 1);
+  ASSERT_EQ(index->Append("D", 4), kOk);
+  index.reset();  // no Close: the header stays as built
+  index = Reopen(nullptr);
+  EXPECT_EQ(index->Count(), 3u);  // the table has 4: the caller refuses and rebuilds
+  EXPECT_EQ(index->NodesInFile(), 5u);
+  index = Build({"B", "A", "C", "D"}, 1);
+  index = Reopen(std::move(index));
+  EXPECT_EQ(index->Count(), 4u);
+  EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{2, 1, 3, 4}));
 }
 
 TEST_F(IndexFileTest, OpenRefusesWhatItCannotRead) {
