@@ -1,0 +1,86 @@
+#pragma once
+// Cookbook: the program-wide state that the brewer's windows and dialogs
+// share. The application owns one for the whole run and lends it by reference
+// to every recipe, template and log window, pick list and tool it creates.
+//
+// Window bookkeeping (every recipe, template and log window follows it):
+//  1. whoever creates the window calls WindowOpened() and takes its number
+//     with TakeWindowNumber() (0 = no number: the window sits at (-1, -1));
+//  2. a log window then calls LogWindowOpened();
+//  3. the window's destructor calls WindowClosed(number).
+// WindowCommands are enabled while at least one such window is open;
+// CmdPack is disabled from the first log window until the last window of any
+// of the three kinds is closed.
+//
+// What lives above this layer (the log windows, the reports, the shell's
+// OpenEditor) is reached through the hooks the application installs.
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "recipes/entry_list.h"
+#include "store/tables.h"
+#include "ui/command_set.h"
+#include "ui/editor_services.h"
+#include "ui/history_store.h"
+#include "ui/program.h"
+
+namespace ui {
+class Window;
+}
+
+namespace recipes {
+
+// Recipe order of RecipeList.
+inline constexpr int kByCategory = 0;
+inline constexpr int kByName = 1;
+
+class Cookbook {
+ public:
+  Cookbook(ui::Program& app, store::Tables& tables, ui::HistoryStore& history,
+           ui::EditorServices& editor);
+
+  ui::Program& App() { return app_; }
+  store::Tables& Tables() { return tables_; }
+  store::Engine& Engine() { return tables_.GetEngine(); }
+  const std::string& DataDir() const { return tables_.DataDir(); }
+  ui::HistoryStore& History() { return history_; }
+  ui::EditorServices& Editor() { return editor_; }
+
+  // All stored recipes, in the order of `sortOrder`.
+  EntryList recipeList;
+  int sortOrder = kByCategory;
+
+  // --- window bookkeeping ---------------------------------------------------
+  // Removes and returns the lowest free window number; 0 when none is free.
+  int TakeWindowNumber();
+  void WindowOpened();
+  void LogWindowOpened();
+  void WindowClosed(int number);
+  int OpenWindowCount() const { return openWindowCount_; }
+  // {20-24, 80, 82-84, 103, 105, 111, 112}.
+  static ui::CommandSet WindowCommands();
+
+  // --- hooks installed by the application -----------------------------------
+  // Opens a window of kind 'F' (file or, with an empty name, a new recipe),
+  // 'S' (stored recipe by name), 'T' (template by name) or 'C' (clipboard).
+  std::function<ui::Window*(char kind, const std::string& name, bool visible)> openEditor;
+  // The recipe window's Open Log: the log pick list of one recipe and the
+  // log entry window of the entry chosen.
+  std::function<void(int32_t recipeId)> openRecipeLog;
+  // Shows and hides the one-line message window of a long operation.
+  std::function<void(const std::string& text)> showMessage;
+  std::function<void()> hideMessage;
+
+ private:
+  ui::Program& app_;
+  store::Tables& tables_;
+  ui::HistoryStore& history_;
+  ui::EditorServices& editor_;
+  std::set<int> windowNumbers_{1, 2, 3, 4, 5, 6, 7, 8, 9};
+  int openWindowCount_ = 0;
+};
+
+}  // namespace recipes

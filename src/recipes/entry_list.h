@@ -1,0 +1,38 @@
+#pragma once
+// Pick-list entries: a number and a display text, kept sorted by text in
+// ascending byte order (capitals before small letters, a prefix first) with
+// no two equal texts. The number of a recipe entry is its record number,
+// which a pack changes: chosen entries are resolved through their text.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace recipes {
+
+struct ListEntry {
+  int32_t number = 0;
+  std::string text;
+};
+
+class EntryList {
+ public:
+  // Inserts in order; an entry whose text is already present is discarded and
+  // false returned.
+  bool Insert(ListEntry entry);
+  // The position of the entry with `text`, or where it would be inserted;
+  // `found` tells which.
+  size_t Search(std::string_view text, bool* found = nullptr) const;
+  // Removes the entry with `text` when present; returns whether it was.
+  bool Remove(std::string_view text);
+  const ListEntry& At(size_t position) const { return entries_[position]; }
+  size_t Count() const { return entries_.size(); }
+  bool Empty() const { return entries_.empty(); }
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<ListEntry> entries_;
+};
+
+}  // namespace recipes

@@ -1,0 +1,40 @@
+#include "recipes/entry_list.h"
+
+#include <gtest/gtest.h>
+
+namespace recipes {
+namespace {
+
+std::string Texts(const EntryList& list) {
+  std::string out;
+  for (size_t i = 0; i < list.Count(); ++i) out += list.At(i).text + "|";
+  return out;
+}
+
+TEST(EntryList, KeepsByteOrderWithoutDuplicates) {
+  EntryList list;
+  EXPECT_TRUE(list.Insert({1, "ale"}));
+  EXPECT_TRUE(list.Insert({2, "Stout"}));
+  EXPECT_TRUE(list.Insert({3, "Stout Imperial"}));
+  EXPECT_TRUE(list.Insert({4, "\x84pfel"}));  // CP 437 letters sort after ASCII
+  EXPECT_FALSE(list.Insert({5, "ale"}));
+  EXPECT_EQ(Texts(list), "Stout|Stout Imperial|ale|\x84pfel|");
+  EXPECT_EQ(list.At(2).number, 1);  // the first entry of a text stays
+}
+
+TEST(EntryList, SearchAndRemove) {
+  EntryList list;
+  for (const char* t : {"b", "d", "f"}) list.Insert({0, t});
+  bool found = true;
+  EXPECT_EQ(list.Search("c", &found), 1u);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(list.Search("d", &found), 1u);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(list.Search("z"), 3u);
+  EXPECT_TRUE(list.Remove("d"));
+  EXPECT_FALSE(list.Remove("d"));
+  EXPECT_EQ(Texts(list), "b|f|");
+}
+
+}  // namespace
+}  // namespace recipes
