@@ -141,6 +141,7 @@ Command MenuView::OpenSubMenu(int index) {
   o.x = std::max(o.x, 0);
   o.y = std::max(o.y, 0);
   box.SetBounds({o, o + s});
+  openNext_ = true;  // unless the box is left with Esc
   Command c = owner->Group::ExecView(box);
   if (box.leaveAll_) leaveAll_ = true;
   return c;
@@ -155,7 +156,7 @@ Command MenuView::Execute() {
       (*menu_)[static_cast<size_t>(current_)].IsSeparator())
     Step(1);
   bool mouseHeld = false;
-  bool autoOpen = openNow_;
+  openNext_ = false;
   DrawView();
 
   for (;;) {
@@ -222,6 +223,7 @@ Command MenuView::Execute() {
           action = Action::Return;
         } else if (k.Is(Key::Esc)) {
           if (!parent_) leaveAll_ = true;
+          if (parent_) parent_->openNext_ = false;
           action = Action::Return;
         } else if (k.Is(Key::Enter)) {
           action = Action::Select;
@@ -233,8 +235,10 @@ Command MenuView::Execute() {
           Step(-1);
         } else if ((Horizontal() && k.Is(Key::Left)) || (!Horizontal() && k.Is(Key::Up))) {
           Step(-1);
+          if (Horizontal() && openNext_) action = Action::Select;
         } else if ((Horizontal() && k.Is(Key::Right)) || (!Horizontal() && k.Is(Key::Down))) {
           Step(1);
+          if (Horizontal() && openNext_) action = Action::Select;
         } else if (!Horizontal() && (k.Is(Key::Left) || k.Is(Key::Right)) && parent_) {
           // The bar moves to the neighbouring menu and opens it.
           PutEvent(ev);
@@ -278,7 +282,6 @@ Command MenuView::Execute() {
         Command c = OpenSubMenu(current_);
         if (c != 0) return c;
         if (leaveAll_) return 0;
-        autoOpen = true;
         DrawView();
       } else if (Chooseable(current_)) {
         return item.command;
@@ -288,7 +291,6 @@ Command MenuView::Execute() {
     } else if (action == Action::Return) {
       return 0;
     }
-    (void)autoOpen;
   }
 }
 

@@ -89,6 +89,8 @@ class MenuView : public View {
   // The first event, when the menu opened by a click (see MenuBar).
   Event first_;
   bool openNow_ = false;
+  // A box was open and left by moving sideways: the next title opens too.
+  bool openNext_ = false;
 
  private:
   void Step(int delta);

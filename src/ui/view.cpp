@@ -212,7 +212,7 @@ void View::DragView(Event& ev, uint8_t mode, Rect limits, Point minSize, Point m
 // --- Events ------------------------------------------------------------------
 
 void View::HandleEvent(Event& ev) {
-  if (ev.what == kEvMouseDown && !GetState(kSfSelected | kSfDisabled) &&
+  if (ev.what == kEvMouseDown && !(state_ & (kSfSelected | kSfDisabled)) &&
       (options & kOfSelectable)) {
     if (!Focus() || !(options & kOfFirstClick)) ClearEvent(ev);
   }
