@@ -72,7 +72,9 @@ int IndexFile::Corrupt(const std::string& what) {
 
 int IndexFile::ReadNode(uint32_t number, Node* node) {
   if (file_ == nullptr) return Fail(kErrIndexNotOpen, "Index not open: " + path_);
-  if (number == 0 || number >= nodesInFile_) {
+  // Node 0 is the header: a link that asks for it is a broken tree.
+  if (number == 0) return Fail(kErrInternal, "Invalid Node Number (0) in index " + path_);
+  if (number >= nodesInFile_) {
     return Corrupt("Invalid node number " + std::to_string(number));
   }
   const size_t nodeSize = NodeSize();

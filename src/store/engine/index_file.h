@@ -15,7 +15,8 @@
 // Every operation returns 0 or an engine error number (errors.h); the text
 // of the last failure is ErrorMessage(). Outside bytes never cause undefined
 // behaviour: node numbers out of range, cycles and unreadable nodes end in
-// kErrCorruptIndex (222), a broken key length on open in 222 as well.
+// kErrCorruptIndex (222), a broken key length on open in 222 as well, a link
+// to node 0 where a node is needed in kErrInternal (254).
 //
 // Node writes go to the file at once; the header (node 0) is written only by
 // Flush()/Close() and only when it changed, so a program that stops without

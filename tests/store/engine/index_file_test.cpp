@@ -390,8 +390,14 @@ TEST_F(IndexFileTest, BrokenLinksEndInTheCorruptionError) {
     }
     for (const char* key : {"A", "B", "C", "D", "0"}) note(index->Find(key, &node));
     note(index->Append("D", 4));
-    EXPECT_EQ(worst, kErrCorruptIndex) << c.name;
-    EXPECT_EQ(index->ErrorMessage().rfind("Index file corrupted. " + path_ + " (", 0), 0u) << c.name;
+    // A link to node 0 (the header) is the broken-tree error, anything else
+    // the corruption error.
+    if (worst == kErrInternal) {
+      EXPECT_EQ(index->ErrorMessage(), "Invalid Node Number (0) in index " + path_) << c.name;
+    } else {
+      EXPECT_EQ(worst, kErrCorruptIndex) << c.name;
+      EXPECT_EQ(index->ErrorMessage().rfind("Index file corrupted. " + path_ + " (", 0), 0u) << c.name;
+    }
   }
 }
 
