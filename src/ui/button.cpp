@@ -32,7 +32,16 @@ void Button::SyncDisabled() {
   if (disabled != GetState(kSfDisabled)) SetState(kSfDisabled, disabled);
 }
 
-void Button::Draw() { DrawState(down_); }
+void Button::Draw() {
+  // The command set may have changed while the button was not in the tree
+  // (dialogs are built before they are run), so the disabled state is
+  // brought up to date whenever it shows. The base SetState does not redraw.
+  if (GetProgram()) {
+    bool disabled = !CommandEnabled(command_);
+    if (disabled != GetState(kSfDisabled)) View::SetState(kSfDisabled, disabled);
+  }
+  DrawState(down_);
+}
 
 void Button::DrawState(bool down) {
   down_ = down;
@@ -95,7 +104,6 @@ void Button::MakeDefault(bool enable) {
 
 void Button::SetState(uint16_t flag, bool enable) {
   View::SetState(flag, enable);
-  if (flag & kSfExposed && enable) SyncDisabled();
   if (flag & (kSfSelected | kSfActive | kSfDisabled)) DrawView();
   if (flag & kSfFocused) MakeDefault(enable);
 }

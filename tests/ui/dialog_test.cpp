@@ -10,6 +10,8 @@
 #include "ui/label.h"
 #include "ui/pstring.h"
 #include "ui/static_text.h"
+#include "ui/sample_app.h"
+#include "ui/script.h"
 
 namespace ui {
 namespace {
@@ -41,8 +43,14 @@ struct Form {
         Rect{20, 4, 38, 7}, std::vector<std::string>{"~X~ one", "~Y~ two", "~Z~ three"}));
     dialog->Insert(std::make_unique<StaticText>(Rect{2, 8, 10, 9}, "gallons."));
     count = dialog->Insert(std::make_unique<InputLine>(Rect{10, 8, 15, 9}, 3));
-    ok = dialog->Insert(std::make_unique<Button>(Rect{20, 9, 30, 11}, "O~K~", CmdOK, kBfDefault));
+    ok = dialog->Insert(std::make_unique<Button>(Rect{4, 9, 14, 11}, "O~K~", CmdOK, kBfDefault));
+    cancel = dialog->Insert(std::make_unique<Button>(Rect{15, 9, 25, 11}, "Cancel", CmdCancel, kBfNormal));
+    // The sample application starts with this command disabled.
+    save = dialog->Insert(std::make_unique<Button>(Rect{26, 9, 36, 11}, "~S~ave", test::kCmSave, kBfNormal));
+    dialog->SelectNext(true);
   }
+  Button* cancel;
+  Button* save;
 };
 
 TEST(DialogDataTest, RecordIsTheControlsDataInInsertionOrder) {
@@ -79,6 +87,197 @@ TEST(DialogDataTest, OverlongLengthByteIsCutToTheLineMaximum) {
   std::memcpy(in.name.text, "abcde", 5);
   f.dialog->SetData(&in);
   EXPECT_EQ(f.name->Text(), "abcde");
+}
+
+// ---- Modal runs ------------------------------------------------------------
+
+// Runs a Form modally in the sample application, at desktop cell (10, 2):
+// the dialog's cell (x, y) is screen cell (x + 10, y + 3).
+class FormRun {
+ public:
+  FormRun()
+      : script_(test::Make<test::SampleApp>(), {80, 25}, [this](Program& p) {
+          form_.dialog->MoveTo(10, 2);
+          result_ = p.ExecView(*form_.dialog);
+          ended_ = true;
+        }) {}
+  test::Script& S() { return script_; }
+  Form& F() { return form_; }
+  bool Ended() const { return ended_; }
+  Command Result() const { return result_; }
+  static Point Screen(int x, int y) { return {x + 10, y + 3}; }
+  void ClickAt(int x, int y) { script_.Click(x + 10, y + 3); }
+
+ private:
+  Form form_;
+  Command result_ = 0;
+  bool ended_ = false;
+  test::Script script_;  // last: its thread uses the members above
+};
+
+TEST(DialogTest, TabVisitsSelectableControlsInInsertionOrderAndWraps) {
+  FormRun run;
+  Form& f = run.F();
+  // Labels and static text are skipped, and so is the button of a disabled command.
+  View* order[] = {f.name, f.options, f.choice, f.count, f.ok, f.cancel, f.name};
+  EXPECT_EQ(f.dialog->Current(), f.name);
+  for (size_t i = 1; i < std::size(order); ++i) {
+    run.S().Press("Tab");
+    EXPECT_EQ(f.dialog->Current(), order[i]) << "after Tab " << i;
+  }
+  run.S().Press("Shift+Tab");
+  EXPECT_EQ(f.dialog->Current(), f.cancel);
+  EXPECT_FALSE(run.Ended());
+}
+
+TEST(DialogTest, EscAndTheCloseIconCancel) {
+  {
+    FormRun run;
+    run.S().Type("abc");
+    run.S().Press("Esc");
+    EXPECT_TRUE(run.Ended());
+    EXPECT_EQ(run.Result(), CmdCancel);
+  }
+  {
+    FormRun run;
+    run.ClickAt(3, 0);  // "[\xFE]" at the left of the top frame line
+    EXPECT_TRUE(run.Ended());
+    EXPECT_EQ(run.Result(), CmdCancel);
+  }
+}
+
+TEST(DialogTest, EnterPressesTheDefaultButtonOrTheFocusedOne) {
+  {
+    FormRun run;
+    run.S().Type("Ale");
+    run.S().Press("Enter");  // in the input line: the default button (OK) answers
+    EXPECT_EQ(run.Result(), CmdOK);
+    EXPECT_EQ(run.F().name->Text(), "Ale");
+  }
+  {
+    FormRun run;
+    for (int i = 0; i < 5; ++i) run.S().Press("Tab");  // to Cancel
+    ASSERT_EQ(run.F().dialog->Current(), run.F().cancel);
+    EXPECT_TRUE(run.F().cancel->IsDefault());
+    EXPECT_FALSE(run.F().ok->IsDefault());
+    run.S().Press("Shift+Tab");  // back to OK, which takes the role again
+    EXPECT_TRUE(run.F().ok->IsDefault());
+    EXPECT_FALSE(run.F().cancel->IsDefault());
+    run.S().Press("Tab");
+    run.S().Press("Enter");
+    EXPECT_EQ(run.Result(), CmdCancel);
+  }
+}
+
+TEST(DialogTest, ButtonsByMouseHotKeyAndSpace) {
+  struct Case {
+    const char* name;
+    std::function<void(FormRun&)> act;
+    Command result;
+  };
+  const Case cases[] = {
+      {"click on OK", [](FormRun& r) { r.ClickAt(8, 9); }, CmdOK},
+      {"click on Cancel's shadow side", [](FormRun& r) { r.ClickAt(24, 9); }, CmdCancel},
+      {"Alt+K from the input line", [](FormRun& r) { r.S().Press("Alt+K"); }, CmdOK},
+      {"plain K while a button has the focus",
+       [](FormRun& r) {
+         for (int i = 0; i < 5; ++i) r.S().Press("Tab");
+         r.S().Press("k");
+       },
+       CmdOK},
+      {"Space on the focused Cancel",
+       [](FormRun& r) {
+         for (int i = 0; i < 5; ++i) r.S().Press("Tab");
+         r.S().Press("Space");
+       },
+       CmdCancel},
+  };
+  for (const Case& c : cases) {
+    FormRun run;
+    c.act(run);
+    EXPECT_TRUE(run.Ended()) << c.name;
+    EXPECT_EQ(run.Result(), c.result) << c.name;
+  }
+}
+
+TEST(DialogTest, PlainHotLetterInAnInputLineIsTyped) {
+  FormRun run;
+  run.S().Type("k");
+  EXPECT_FALSE(run.Ended());
+  EXPECT_EQ(run.F().name->Text(), "k");
+}
+
+TEST(DialogTest, PressDraggedOffTheButtonDoesNothing) {
+  FormRun run;
+  run.S().Drag(FormRun::Screen(8, 9), FormRun::Screen(8, 7));
+  EXPECT_FALSE(run.Ended());
+  EXPECT_FALSE(run.F().ok->IsDown());
+}
+
+TEST(DialogTest, ButtonOfADisabledCommandIsDimmedAndInert) {
+  FormRun run;
+  Point p = FormRun::Screen(26, 9);
+  // Dimmed: the disabled button colour, not the normal one.
+  EXPECT_EQ(run.S().Attr(p.x + 3, p.y), 0x78);
+  EXPECT_EQ(run.S().Attr(FormRun::Screen(15, 9).x + 1, p.y), 0x20);
+  run.S().Click(p.x + 3, p.y);
+  run.S().Press("Alt+S");
+  EXPECT_FALSE(run.Ended());
+  EXPECT_NE(run.F().dialog->Current(), run.F().save);
+}
+
+TEST(DialogTest, ButtonFaceShadowAndTitle) {
+  FormRun run;
+  Point p = FormRun::Screen(4, 9);
+  EXPECT_EQ(run.S().Text(p.x, p.y, 10), "   OK    \u2584");
+  EXPECT_EQ(run.S().Text(p.x, p.y + 1, 10), " \u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580");
+  // The default button's colours, its hot letter in the shortcut colour.
+  EXPECT_EQ(run.S().Attr(p.x + 3, p.y), 0x2B);
+  EXPECT_EQ(run.S().Attr(p.x + 4, p.y), 0x2E);
+  EXPECT_EQ(run.S().Attr(p.x + 9, p.y), 0x70);
+}
+
+// A line that refuses to let the dialog end while it is empty.
+class RequiredLine : public InputLine {
+ public:
+  using InputLine::InputLine;
+  bool Valid(Command c) override {
+    ++asked;
+    return c == CmdCancel || !Text().empty();
+  }
+  int asked = 0;
+};
+
+TEST(DialogTest, RefusingControlKeepsTheDialogOpenButCancelStillEnds) {
+  RequiredLine* line = nullptr;
+  Command result = 0;
+  test::Script s(test::Make<test::SampleApp>(), {80, 25}, [&](Program& p) {
+    Dialog d(Rect{0, 0, 30, 8}, "Need");
+    line = d.Insert(std::make_unique<RequiredLine>(Rect{2, 2, 20, 3}, 10));
+    d.Insert(std::make_unique<Button>(Rect{2, 5, 12, 7}, "O~K~", CmdOK, kBfDefault));
+    d.SelectNext(true);
+    result = p.ExecView(d);
+  });
+  s.Press("Enter");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(line->asked, 1);
+  s.Type("x");
+  s.Press("Enter");
+  EXPECT_EQ(result, CmdOK);
+  EXPECT_EQ(line->asked, 2);
+}
+
+TEST(DialogTest, EscCancelsWithoutAskingTheControls) {
+  RequiredLine* line = nullptr;
+  Command result = 0;
+  test::Script s(test::Make<test::SampleApp>(), {80, 25}, [&](Program& p) {
+    Dialog d(Rect{0, 0, 30, 8}, "Need");
+    line = d.Insert(std::make_unique<RequiredLine>(Rect{2, 2, 20, 3}, 10));
+    result = p.ExecView(d);
+  });
+  s.Press("Esc");
+  EXPECT_EQ(result, CmdCancel);
+  EXPECT_EQ(line->asked, 0);
 }
 
 }  // namespace
