@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -67,6 +68,10 @@ class Pty {
     return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
   }
   int master() const { return master_; }
+  void CloseMaster() {
+    close(master_);
+    master_ = -1;
+  }
 
  private:
   int master_ = -1;
@@ -250,6 +255,63 @@ TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
     const bool polite = way.signal == SIGTERM || way.signal == SIGHUP || way.signal == SIGINT;
     EXPECT_EQ(hookBytes == 1 && hook == way.signal, polite) << "the hook runs for polite signals only";
   }
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(TerminalBackendTest, BoxDrawingComesOutAsUtf8UnderACLocale) {
+  const char* old = getenv("LC_ALL");
+  std::string saved = old ? old : "";
+  setenv("LC_ALL", "C", 1);
+  {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    auto backend = Start(pty);
+    ASSERT_TRUE(backend);
+    ScreenBuffer screen(80, 25);
+    screen.At(3, 3) = Cell{0xBA, 0x07};
+    backend->Present(screen);
+    EXPECT_NE(pty.Drain(100).find("\xe2\x95\x91"), std::string::npos);
+  }
+  if (old) {
+    setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
+  setlocale(LC_ALL, "");
+}
+
+TEST(TerminalBackendTest, HungUpTerminalEndsTheProgramInsteadOfSpinning) {
+  Pty pty;
+  ASSERT_TRUE(pty.Ok());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  fflush(nullptr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(ready[0]);
+    close(pty.master());  // only the parent plays the terminal, so its close hangs up
+    std::string error;
+    auto backend = TerminalBackend::Create(pty.Options(), &error);
+    if (!backend) _exit(100);
+    if (write(ready[1], "r", 1) != 1) _exit(101);
+    alarm(10);  // a spinning Poll dies of SIGALRM instead of hanging the test
+    for (;;) backend->Poll(-1);
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  pty.CloseMaster();
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <curses.h>
 #include <errno.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstring>
 
 #include "ui/cp437.h"
 #include "ui/terminal/terminfo_keys.h"
@@ -30,6 +34,15 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// Every cell goes out as UTF-8 whatever the locale says: under a C or POSIX
+// locale ncursesw would blank out box drawing and accented letters. Only the
+// character type changes; dates and numbers keep the user's locale.
+void UseUtf8Characters() {
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+}
+
 int Utf8Length(char32_t cp) {
   if (cp < 0x80) return 1;
   if (cp < 0x800) return 2;
@@ -50,9 +63,11 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   // The locale decides how ncursesw writes wide characters; it must be set
   // before the terminal starts.
   std::setlocale(LC_ALL, "");
+  UseUtf8Characters();
   output_ = options.output;
   outputFd_ = fileno(options.output);
-  if (!isatty(outputFd_) || !isatty(fileno(options.input))) {
+  inputFd_ = fileno(options.input);
+  if (!isatty(outputFd_) || !isatty(inputFd_)) {
     *error = "standard input and output must be a terminal";
     return false;
   }
@@ -194,6 +209,11 @@ void TerminalBackend::PlaceCursor(const ScreenBuffer& screen) {
   }
 }
 
+bool TerminalBackend::InputGone() const {
+  pollfd p{inputFd_, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 int TerminalBackend::ReadByte(int timeoutMs) {
   wtimeout(stdscr, timeoutMs);
   return wgetch(stdscr);
@@ -240,6 +260,10 @@ std::optional<Event> TerminalBackend::Poll(int timeoutMs) {
         continue;
       }
       if (deadline >= 0 && NowMs() >= deadline) return std::nullopt;
+      // A terminal that has gone away answers every wait at once; without
+      // this the program would spin. It is a hang-up, whether or not the
+      // signal came.
+      if (InputGone()) raise(SIGHUP);
       continue;  // interrupted; wait for the rest of the time
     }
     std::string bytes(1, static_cast<char>(c));

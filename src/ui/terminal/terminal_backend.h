@@ -58,7 +58,9 @@ class TerminalBackend final : public Backend {
   Point Size() const override;
   ScreenKind Kind() const override;
   void Present(const ScreenBuffer& screen) override;
-  // Typed characters without a CP 437 code ring the bell and are not delivered.
+  // Typed characters without a CP 437 code ring the bell and are not
+  // delivered. A terminal that has hung up raises SIGHUP (the hang-up way
+  // out) rather than report nothing forever.
   std::optional<Event> Poll(int timeoutMs) override;
   int64_t NowMs() const override;
   void Beep() override;
@@ -77,11 +79,13 @@ class TerminalBackend final : public Backend {
   void WriteRaw(const std::string& bytes);
   // The next byte, ERR on timeout, KEY_RESIZE when the terminal changed size.
   int ReadByte(int timeoutMs);
+  bool InputGone() const;
   std::optional<Event> Deliver(const DecodedInput& input);
 
   struct screen* screen_ = nullptr;
   FILE* output_ = nullptr;
   int outputFd_ = -1;
+  int inputFd_ = -1;
   std::unique_ptr<TerminalRestore> restore_;
   std::unique_ptr<CellStyles> styles_;
   KeyDecoder decoder_;
