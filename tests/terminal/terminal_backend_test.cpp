@@ -18,6 +18,8 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -126,6 +128,33 @@ TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndRefusesUnmappedCharacters) 
   EXPECT_EQ(e->mouse.buttons, kButtonRight);
 
   EXPECT_FALSE(backend->Poll(0));
+}
+
+TEST(TerminalBackendTest, LearnsTheKeysOfTheTerminalDescription) {
+  // name of the description, bytes its keyboard sends, the key they are
+  const std::vector<std::tuple<std::string, std::string, KeyEvent>> cases{
+      {"linux", "\x1b[25~", KeyEvent{Key::F3, 0, kShift}},
+      {"linux", "\x1b[[A", KeyEvent{Key::F1}},
+      {"rxvt", "\x1b[34~", KeyEvent{Key::F10, 0, kShift}},
+      {"rxvt", "\x1b[3$", KeyEvent{Key::Delete, 0, kShift}},
+      {"rxvt", "\x1b[15^", KeyEvent{Key::F5, 0, kCtrl}},
+      {"xterm", "\x1b[1;2Q", KeyEvent{Key::F2, 0, kShift}},
+      {"xterm", "\x1b[3;5~", KeyEvent{Key::Delete, 0, kCtrl}},
+  };
+  for (const auto& [term, bytes, key] : cases) {
+    SCOPED_TRACE(term + " " + testing::PrintToString(bytes));
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    TerminalOptions options = pty.Options();
+    options.termType = term;
+    std::string error;
+    auto backend = TerminalBackend::Create(options, &error);
+    ASSERT_TRUE(backend) << error;
+    pty.Type(bytes);
+    auto e = backend->Poll(2000);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->key, key);
+  }
 }
 
 TEST(TerminalBackendTest, SendsOnlyChangedCellsUntilAFullRedrawIsDue) {

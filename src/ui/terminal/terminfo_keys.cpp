@@ -48,16 +48,32 @@ void Learn(KeyDecoder& decoder, const std::string& name, Key key, uint8_t mods) 
   decoder.AddSequence(value, KeyEvent{key, 0, mods});
 }
 
+Key FunctionKey(int index) { return static_cast<Key>(static_cast<int>(Key::F1) + index); }
+
+// Whether shifted function keys carry xterm's modifier parameter (CSI 1;2P),
+// which is what says the description numbers them in groups of twelve.
+bool UsesModifierParameters() {
+  char* value = tigetstr("kf13");
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return false;
+  return std::string(value).find(';') != std::string::npos;
+}
+
 }  // namespace
 
 void LearnTerminfoKeys(KeyDecoder& decoder) {
-  // kf1-kf12 plain, kf13-kf24 Shift, kf25-kf36 Ctrl, kf37-kf48 Ctrl+Shift,
-  // kf49-kf60 Alt: the numbering ncurses and the xterm descriptions share.
-  constexpr std::array<uint8_t, 5> kFunctionMods{kNoMod, kShift, kCtrl, kCtrl | kShift, kAlt};
-  for (size_t group = 0; group < kFunctionMods.size(); ++group)
-    for (int i = 0; i < 12; ++i)
-      Learn(decoder, "kf" + std::to_string(group * 12 + i + 1),
-            static_cast<Key>(static_cast<int>(Key::F1) + i), kFunctionMods[group]);
+  for (int i = 0; i < 12; ++i) Learn(decoder, "kf" + std::to_string(i + 1), FunctionKey(i), kNoMod);
+  if (UsesModifierParameters()) {
+    // kf13-kf24 Shift, kf25-kf36 Ctrl, kf37-kf48 Ctrl+Shift, kf49-kf60 Alt:
+    // the numbering ncurses and the xterm descriptions share.
+    constexpr std::array<uint8_t, 4> kGroupMods{kShift, kCtrl, kCtrl | kShift, kAlt};
+    for (size_t group = 0; group < kGroupMods.size(); ++group)
+      for (int i = 0; i < 12; ++i)
+        Learn(decoder, "kf" + std::to_string((group + 1) * 12 + i + 1), FunctionKey(i), kGroupMods[group]);
+  } else {
+    // The console and rxvt layout: Shift+F1 and Shift+F2 are F11 and F12,
+    // so kf13-kf20 are Shift+F3 to Shift+F10.
+    for (int i = 2; i < 10; ++i) Learn(decoder, "kf" + std::to_string(i + 11), FunctionKey(i), kShift);
+  }
   for (const auto& cap : kStandard) Learn(decoder, cap.name, cap.key, cap.mods);
   for (const auto& ext : kExtended) {
     Learn(decoder, ext.stem, ext.key, kShift);
