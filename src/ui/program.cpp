@@ -111,8 +111,21 @@ void Program::NextEvent(Event& ev) {
 }
 
 bool Program::PollRaw(Event& ev) {
+  // While a button is held, every pass checks whether a repeat is due, also
+  // when the backend only moved its clock.
+  auto autoDue = [&] {
+    int64_t now = backend_->NowMs();
+    if (!heldButtons_ || now < nextAutoMs_) return false;
+    ev = Event{};
+    ev.what = kEvMouseAuto;
+    ev.mouse.where = lastMouse_;
+    ev.mouse.buttons = heldButtons_;
+    nextAutoMs_ = now + kAutoRepeatMs;
+    return true;
+  };
   std::optional<Event> raw = backend_->Poll(0);
   if (!raw) {
+    if (autoDue()) return true;
     Idle();
     Flush();
     if (backend_->Closed()) {
@@ -127,16 +140,7 @@ bool Program::PollRaw(Event& ev) {
         stopping_ = true;
         return false;
       }
-      int64_t now = backend_->NowMs();
-      if (heldButtons_ && now >= nextAutoMs_) {
-        ev = Event{};
-        ev.what = kEvMouseAuto;
-        ev.mouse.where = lastMouse_;
-        ev.mouse.buttons = heldButtons_;
-        nextAutoMs_ = now + kAutoRepeatMs;
-        return true;
-      }
-      return false;
+      return autoDue();
     }
   }
   if (raw->what == kEvResize) {
