@@ -52,9 +52,8 @@ std::string MemoFileName(const std::string& tableFileName) {
   return tableFileName.substr(0, dot + 1) + "DBT";
 }
 
-TableFile::TableFile(FileSystem& fs, std::unique_ptr<File> file, std::string path,
-                     const DateClock& clock)
-    : fs_(fs), file_(std::move(file)), path_(std::move(path)), clock_(clock) {}
+TableFile::TableFile(std::unique_ptr<File> file, std::string path, const DateClock& clock)
+    : file_(std::move(file)), path_(std::move(path)), clock_(clock) {}
 
 TableFile::~TableFile() = default;
 
@@ -120,7 +119,7 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const DateClock& cl
     *message = notTable;
     return kErrNotDbase;
   }
-  auto t = std::unique_ptr<TableFile>(new TableFile(fs, std::move(file), path, clock));
+  auto t = std::unique_ptr<TableFile>(new TableFile(std::move(file), path, clock));
   t->version_ = version;
   t->count_ = GetU32(&head[4]);
   t->headerLength_ = static_cast<int>(GetU16(&head[8]));

@@ -89,7 +89,7 @@ class TableFile {
   int Close();
 
  private:
-  TableFile(FileSystem& fs, std::unique_ptr<File> file, std::string path, const DateClock& clock);
+  TableFile(std::unique_ptr<File> file, std::string path, const DateClock& clock);
 
   uint64_t RecordOffset(uint32_t r) const {
     return static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(r - 1) * recordLength_;
@@ -99,7 +99,6 @@ class TableFile {
   int Commit();
   int Fail(int number, std::string message);
 
-  FileSystem& fs_;
   std::unique_ptr<File> file_;
   std::string path_;
   const DateClock& clock_;
