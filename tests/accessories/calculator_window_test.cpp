@@ -59,6 +59,7 @@ TEST_F(CalculatorWindowTest, DrawsFrameDisplayAndButtons) {
   }
   EXPECT_TRUE(w->Display()->GetState(ui::kSfFocused));
   EXPECT_EQ(w->Number(), ui::kWnNoNumber);
+  EXPECT_EQ(s.App().GetHelpCtx(), kHcCalculatorWindow);
 }
 
 TEST_F(CalculatorWindowTest, KeysDriveTheDisplay) {

@@ -61,6 +61,7 @@ TEST_F(CalendarWindowTest, DrawsTheMonthOfTodayInACyanWindow) {
   EXPECT_FALSE(w->flags & ui::kWfZoom);
   EXPECT_FALSE(w->flags & ui::kWfGrow);
   EXPECT_EQ(w->growMode, 0);
+  EXPECT_EQ(s.App().GetHelpCtx(), kHcCalendarWindow);
 }
 
 TEST_F(CalendarWindowTest, TodayInTheSelectedColour) {
