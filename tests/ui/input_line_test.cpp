@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "ui/button.h"
+#include "ui/dialog.h"
 #include "ui/input_line.h"
+#include "ui/pstring.h"
+#include "ui/sample_app.h"
+#include "ui/script.h"
 
 namespace ui {
 namespace {
@@ -136,6 +143,145 @@ TEST(InputLineEditTest, SetTextCutsToMaxLengthAndRawSettersClamp) {
   EXPECT_EQ(e.SelEnd(), 3);
   InputLineEdit zero(0);
   EXPECT_FALSE(zero.Type('a'));
+}
+
+// ---- The view in a running dialog ------------------------------------------
+
+// A dialog at the desktop's top left with two input lines: `line` (screen row
+// 3, columns 2..9, 8 cells, so 6 characters show between the marks) and
+// `other` below it.
+class LineRun {
+ public:
+  explicit LineRun(int maxLen = 20, std::string initial = {})
+      : script_(test::Make<test::SampleApp>(), {80, 25}, [this, maxLen, initial](Program& p) {
+          Dialog d(Rect{0, 0, 30, 8}, "Line");
+          line_ = d.Insert(std::make_unique<InputLine>(Rect{2, 2, 10, 3}, maxLen));
+          other_ = d.Insert(std::make_unique<InputLine>(Rect{2, 4, 10, 5}, 5));
+          line_->SetText(initial);
+          d.SelectNext(true);
+          p.ExecView(d);
+        }) {}
+  test::Script& S() { return script_; }
+  InputLine& L() { return *line_; }
+  InputLine& Other() { return *other_; }
+  // The 8 cells of the line as shown.
+  std::string Shown() const { return script_.Text(2, 3, 8); }
+
+ private:
+  InputLine* line_ = nullptr;
+  InputLine* other_ = nullptr;
+  test::Script script_;
+};
+
+TEST(InputLineViewTest, TypingShowsTextAndCursorAndStopsAtMaxLength) {
+  LineRun run(4);
+  run.S().Type("abcde");
+  EXPECT_EQ(run.L().Text(), "abcd");
+  EXPECT_EQ(run.Shown(), " abcd   ");
+  EXPECT_EQ(run.S().CursorPos(), (Point{7, 3}));
+  EXPECT_EQ(run.S().Cursor(), CursorShape::Underline);
+  EXPECT_EQ(run.S().Attr(3, 3), 0x1F);
+}
+
+TEST(InputLineViewTest, FocusSelectsAllSoTypingReplaces) {
+  LineRun run(20, "Pale");
+  EXPECT_EQ(run.L().Edit().SelStart(), 0);
+  EXPECT_EQ(run.L().Edit().SelEnd(), 4);
+  EXPECT_EQ(run.S().Attr(3, 3), 0x2F);  // selected text colour
+  run.S().Press("Tab");
+  EXPECT_FALSE(run.L().Edit().HasSelection());  // losing the focus drops it
+  run.S().Press("Shift+Tab");
+  run.S().Type("Stout");
+  EXPECT_EQ(run.L().Text(), "Stout");
+}
+
+TEST(InputLineViewTest, EditingKeys) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> keys;
+    const char* typed;
+    const char* text;
+    int cursor;
+  };
+  const Case cases[] = {
+      {"arrows then insert", {"End", "Left", "Left"}, "X", "abcXde", 4},
+      {"home then backspace does nothing", {"Home", "Backspace"}, "", "abcde", 0},
+      {"backspace", {"End", "Backspace"}, "", "abcd", 4},
+      {"delete under cursor", {"Home", "Del"}, "", "bcde", 0},
+      {"overwrite", {"Home", "Ins"}, "XY", "XYcde", 2},
+      {"shift select then type", {"Home", "Shift+Right", "Shift+Right"}, "Z", "Zcde", 1},
+      {"shift+home selects to start", {"End", "Left", "Shift+Home", "Del"}, "", "e", 0},
+      {"shift+end selects to end", {"Home", "Right", "Shift+End", "Backspace"}, "", "a", 1},
+  };
+  for (const Case& c : cases) {
+    LineRun run(20, "abcde");
+    for (const char* k : c.keys) run.S().Press(k);
+    run.S().Type(c.typed);
+    EXPECT_EQ(run.L().Text(), c.text) << c.name;
+    EXPECT_EQ(run.L().Edit().CurPos(), c.cursor) << c.name;
+  }
+}
+
+TEST(InputLineViewTest, InsToggleShowsABlockCursor) {
+  LineRun run;
+  run.S().Press("Ins");
+  EXPECT_TRUE(run.L().Edit().Overwrite());
+  EXPECT_EQ(run.S().Cursor(), CursorShape::Block);
+  run.S().Press("Ins");
+  EXPECT_EQ(run.S().Cursor(), CursorShape::Underline);
+}
+
+TEST(InputLineViewTest, LongTextScrollsWithMarksAtTheEnds) {
+  LineRun run(20);
+  run.S().Type("abcdefghij");
+  // Cursor at the end, on the cell of the right mark (no more text there).
+  EXPECT_EQ(run.Shown(), "\u25C4efghij ");
+  EXPECT_EQ(run.S().CursorPos(), (Point{9, 3}));
+  run.S().Press("Home");
+  EXPECT_EQ(run.Shown(), " abcdef\u25BA");
+  for (int i = 0; i < 7; ++i) run.S().Press("Right");  // one past the last shown
+  EXPECT_EQ(run.L().Edit().FirstPos(), 1);
+  EXPECT_EQ(run.Shown(), "\u25C4bcdefg\u25BA");
+  EXPECT_EQ(run.S().Attr(2, 3), 0x1A);  // marks in their own colour
+}
+
+TEST(InputLineViewTest, MouseClickPlacesDragSelectsDoubleClickSelectsAll) {
+  LineRun run(20, "abcdef");
+  run.S().Click(6, 3);  // on 'd' (the text starts right of the left mark)
+  EXPECT_EQ(run.L().Edit().CurPos(), 3);
+  EXPECT_FALSE(run.L().Edit().HasSelection());
+  run.S().Drag({4, 3}, {7, 3});
+  EXPECT_EQ(run.L().Edit().SelStart(), 1);
+  EXPECT_EQ(run.L().Edit().SelEnd(), 4);
+  run.S().DoubleClick(4, 3);
+  EXPECT_EQ(run.L().Edit().SelStart(), 0);
+  EXPECT_EQ(run.L().Edit().SelEnd(), 6);
+  // A click into the other line moves the focus there.
+  run.S().Click(4, 5);
+  EXPECT_TRUE(run.Other().GetState(kSfFocused));
+}
+
+TEST(InputLineViewTest, HoldingTheLeftMarkScrollsBack) {
+  LineRun run(20);
+  run.S().Type("abcdefghij");
+  ASSERT_EQ(run.L().Edit().FirstPos(), 4);
+  run.S().Hold(2, 3, 1000);
+  EXPECT_EQ(run.L().Edit().FirstPos(), 0);
+  EXPECT_EQ(run.Shown(), " abcdef\u25BA");
+}
+
+TEST(InputLineViewTest, DataIsALengthByteAndMaxLengthBytes) {
+  InputLine line(Rect{0, 0, 10, 1}, 5);
+  EXPECT_EQ(line.DataSize(), 6u);
+  PString<5> in;
+  in.Set("abc");
+  line.SetData(&in);
+  EXPECT_EQ(line.Text(), "abc");
+  PString<5> out;
+  out.Set("zzzzz");
+  line.GetData(&out);
+  EXPECT_EQ(out.Str(), "abc");
+  EXPECT_EQ(out.text[3], 0);
 }
 
 }  // namespace
