@@ -21,18 +21,35 @@ constexpr int kMaxDepth = 300;
 
 bool IsSpecial(int c) {
   switch (c) {
-    case '!': case '#': case '&': case '*': case ',': case '?':
-    case '@': case '[': case ']': case '{': case '}':
+    case '!':
+    case '#':
+    case '&':
+    case '*':
+    case ',':
+    case '?':
+    case '@':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
       return true;
     default:
       return false;
   }
 }
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsLower(int c) { return c >= 'a' && c <= 'z'; }
-bool IsLetter(int c) { return IsLower(c) || (c >= 'A' && c <= 'Z'); }
-char Upper(unsigned char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); }
+bool IsDigit(int c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLower(int c) {
+  return c >= 'a' && c <= 'z';
+}
+bool IsLetter(int c) {
+  return IsLower(c) || (c >= 'A' && c <= 'Z');
+}
+char Upper(unsigned char c) {
+  return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+}
 
 // State shared by every level of one match.
 struct Matcher {
@@ -182,7 +199,8 @@ int Level::SubMatch(long i, const std::string& item, long& consumed) {
 int Level::MatchGroup(long& i, long& j) {
   const bool optional = P(j) == '[';
   const long g = static_cast<long>(GroupLength(std::string_view(p_).substr(j - 1)));
-  const std::string content = p_.substr(static_cast<size_t>(j), static_cast<size_t>(std::max(0L, g - 2)));
+  const std::string content =
+      p_.substr(static_cast<size_t>(j), static_cast<size_t>(std::max(0L, g - 2)));
   long n = 0;
   int r = SubMatch(i, content, n);
   if (optional) {
@@ -221,8 +239,8 @@ int Level::MatchRepetition(long& i, long& j) {
     item = p_.substr(static_cast<size_t>(j), static_cast<size_t>(std::max(0L, g - 2)));
   } else {
     const size_t itemLength = (P(j) == ';' && j + 1 <= PictureLength()) ? 2
-                              : (j <= PictureLength())                 ? 1
-                                                                       : 0;
+                              : (j <= PictureLength())                  ? 1
+                                                                        : 0;
     item = p_.substr(std::min(p_.size(), static_cast<size_t>(j - 1)), itemLength);
     p_.insert(static_cast<size_t>(j - 1) + itemLength, "}");
     p_.insert(static_cast<size_t>(j - 1), "{");
@@ -280,7 +298,11 @@ LevelResult Level::Run() {
     SpaceFill(i, j);
     const int c = P(j);
     switch (c) {
-      case '#': case '?': case '&': case '@': case '!':
+      case '#':
+      case '?':
+      case '&':
+      case '@':
+      case '!':
         r = MatchClass(c, i);
         matched = matched || r != 0;
         break;
@@ -289,13 +311,16 @@ LevelResult Level::Run() {
         r = (P(j) == static_cast<unsigned char>(T(i))) ? 1 : 0;
         matched = matched || r != 0;
         break;
-      case '[': case '{':
+      case '[':
+      case '{':
         r = MatchGroup(i, j);
         break;
       case '*':
         r = MatchRepetition(i, j);
         break;
-      case ',': case ']': case '}':
+      case ',':
+      case ']':
+      case '}':
         r = 0;
         break;
       default:

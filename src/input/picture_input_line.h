@@ -21,8 +21,8 @@ namespace input {
 
 // What ReportError is asked to report.
 enum PictureErrorKind : int {
-  kRefusedKey = 1,       // a tone
-  kIncompleteText = 2,   // the error box that shows the picture
+  kRefusedKey = 1,      // a tone
+  kIncompleteText = 2,  // the error box that shows the picture
 };
 
 // "Error in Formatted Input Line", the picture between 22 blanks on each side,

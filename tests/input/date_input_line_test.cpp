@@ -15,7 +15,9 @@ using test::kLineX;
 
 constexpr store::ClockReading kToday{2026, 12, 20, 0};
 
-std::string Warning(const std::string& text) { return "range(" + text + ")."; }
+std::string Warning(const std::string& text) {
+  return "range(" + text + ").";
+}
 
 TEST(DateInputLineScript, BadCompleteDateWarnsOncePerDistinctText) {
   InputDialog d(kToday);

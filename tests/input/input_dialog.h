@@ -69,17 +69,16 @@ class InputDialog {
  private:
   void Run(ui::Program& app) {
     auto d = std::make_unique<ui::Dialog>(ui::Rect{0, 0, 60, 14}, "Formatted input");
-    gravity = d->Insert(
-        std::make_unique<PictureInputLine>(ui::Rect{kLineX, kGravityRow, kLineX + 7, kGravityRow + 1},
-                                           5, "[{1, }][.]*{#}"));
+    gravity = d->Insert(std::make_unique<PictureInputLine>(
+        ui::Rect{kLineX, kGravityRow, kLineX + 7, kGravityRow + 1}, 5, "[{1, }][.]*{#}"));
     date = d->Insert(std::make_unique<DateInputLine>(
         ui::Rect{kLineX, kDateRow, kLineX + 12, kDateRow + 1}, dates_));
     logDate = d->Insert(std::make_unique<LogDateInputLine>(
         ui::Rect{kLineX, kLogDateRow, kLineX + 12, kLogDateRow + 1}, dates_));
     name = d->Insert(std::make_unique<PictureInputLine>(
         ui::Rect{kLineX, kNameRow, kLineX + 30, kNameRow + 1}, 50, "*50@"));
-    d->Insert(std::make_unique<ui::Button>(ui::Rect{10, 11, 20, 13}, "O~K~", ui::CmdOK,
-                                           ui::kBfDefault));
+    d->Insert(
+        std::make_unique<ui::Button>(ui::Rect{10, 11, 20, 13}, "O~K~", ui::CmdOK, ui::kBfDefault));
     d->Insert(std::make_unique<ui::Button>(ui::Rect{22, 11, 34, 13}, "Cancel", ui::CmdCancel,
                                            ui::kBfNormal));
     gravity->Select();

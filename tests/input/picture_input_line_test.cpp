@@ -128,9 +128,9 @@ TEST(PictureInputLineScript, CancelIsNotValidated) {
 }
 
 TEST(PictureErrorText, PictureStandsBetweenTwentyTwoBlanks) {
-  EXPECT_EQ(PictureErrorText("[{#, }][#]"),
-            "Error in Formatted Input Line" + std::string(22, ' ') + "[{#, }][#]" +
-                std::string(22, ' ') + "(Using Paradox Picture Format)");
+  EXPECT_EQ(PictureErrorText("[{#, }][#]"), "Error in Formatted Input Line" + std::string(22, ' ') +
+                                                "[{#, }][#]" + std::string(22, ' ') +
+                                                "(Using Paradox Picture Format)");
 }
 
 TEST(PictureInputLine, PictureIsCutToItsLongestLength) {

@@ -40,6 +40,7 @@ void RunCases(const MatchCase* begin, const MatchCase* end) {
 }
 
 TEST(MatchPicture, PicturesOfTheSystem) {
+  const std::string kUeberBock = std::string(1, '\x81') + "ber Bock";  // CP 437 u-umlaut
   const MatchCase cases[] = {
       // Gravities and hop IBUs.
       {kGravity, 5, "1.050", kFull, 5, "1.050"},
@@ -78,7 +79,7 @@ TEST(MatchPicture, PicturesOfTheSystem) {
       {kName, 50, "a", kFull, 1, "a"},
       {kName, 50, "  Stout", kFull, 7, "  Stout"},
       {kName, 50, " ", kFull, 1, " "},
-      {kName, 50, "\x81" "ber Bock", kFull, 9, "\x81" "ber Bock"},
+      {kName, 50, kUeberBock, kFull, 9, kUeberBock},
       {kName, 50, std::string(50, 'x'), kFull, 50, std::string(50, 'x')},
       {kName, 50, std::string(51, 'x'), kNo, 50, std::string(51, 'x')},
       // Dates with the four-digit year typed.
@@ -177,12 +178,9 @@ TEST(MatchPicture, NotationTable) {
 
 TEST(MatchPicture, LiteralFillNeverPassesTheMaximumLength) {
   const MatchCase cases[] = {
-      {"#abc", 9, "1", kFull, 4, "1abc"},
-      {"#abc", 3, "1", kMore, 3, "1ab"},
-      {"#abc", 1, "1", kMore, 1, "1"},
-      {kDate, 2, "12", kMore, 2, "12"},
-      {kDate, 5, "12/31", kMore, 5, "12/31"},
-      {"N;/A", 2, "N", kMore, 2, "N/"},
+      {"#abc", 9, "1", kFull, 4, "1abc"},     {"#abc", 3, "1", kMore, 3, "1ab"},
+      {"#abc", 1, "1", kMore, 1, "1"},        {kDate, 2, "12", kMore, 2, "12"},
+      {kDate, 5, "12/31", kMore, 5, "12/31"}, {"N;/A", 2, "N", kMore, 2, "N/"},
   };
   RunCases(std::begin(cases), std::end(cases));
 }
@@ -235,9 +233,8 @@ TEST(GroupLength, ClosersMatchTheirOwnKind) {
     size_t length;
   };
   const LengthCase cases[] = {
-      {"[a]", 3},    {"{a}", 3},        {"[a}b]", 5},    {"{a]b}", 5},   {"[a[b]c]d", 7},
-      {"{a[b}c]}", 8}, {"[ab", 3},       {"[", 1},        {"[[a]", 4},    {"{;}}", 3},
-      {"{{}}x", 4},  {"", 0},
+      {"[a]", 3}, {"{a}", 3}, {"[a}b]", 5}, {"{a]b}", 5}, {"[a[b]c]d", 7}, {"{a[b}c]}", 8},
+      {"[ab", 3}, {"[", 1},   {"[[a]", 4},  {"{;}}", 3},  {"{{}}x", 4},    {"", 0},
   };
   for (const LengthCase& c : cases) EXPECT_EQ(GroupLength(c.s), c.length) << c.s;
 }
@@ -249,10 +246,9 @@ TEST(RestRequired, OptionalPartsDemandNothing) {
     bool required;
   };
   const RestCase cases[] = {
-      {kGravity, 1, false}, {kTwoDigits, 1, false}, {kGallons, 1, false},
-      {kOunces, 1, false},  {kDate, 1, true},       {kDate, 11, false},
-      {kDate, 15, false},   {kName, 1, false},      {"*3#x", 1, true},
-      {"*;#", 1, false},    {"*;#x", 1, true},      {"{[a]}", 1, true},
+      {kGravity, 1, false}, {kTwoDigits, 1, false}, {kGallons, 1, false}, {kOunces, 1, false},
+      {kDate, 1, true},     {kDate, 11, false},     {kDate, 15, false},   {kName, 1, false},
+      {"*3#x", 1, true},    {"*;#", 1, false},      {"*;#x", 1, true},    {"{[a]}", 1, true},
       {"[a]b", 1, true},    {"", 1, false},         {"[a],b", 1, false},
   };
   for (const RestCase& c : cases) EXPECT_EQ(RestRequired(c.picture, c.k), c.required) << c.picture;
