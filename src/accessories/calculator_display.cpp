@@ -79,6 +79,8 @@ void CalculatorDisplay::HandleEvent(ui::Event& ev) {
   }
 }
 
-ui::Palette CalculatorDisplay::GetPalette() const { return kDisplayPalette; }
+ui::Palette CalculatorDisplay::GetPalette() const {
+  return kDisplayPalette;
+}
 
 }  // namespace accessories

@@ -12,7 +12,9 @@ namespace {
 constexpr size_t kLongestResultText = 26;
 constexpr int kResultDecimals = 10;
 
-uint8_t UpperCase(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch; }
+uint8_t UpperCase(uint8_t ch) {
+  return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch;
+}
 
 bool IsOperatorKey(uint8_t ch) {
   switch (ch) {
@@ -31,7 +33,9 @@ bool IsOperatorKey(uint8_t ch) {
 
 }  // namespace
 
-CalculatorEngine::CalculatorEngine() { Clear(); }
+CalculatorEngine::CalculatorEngine() {
+  Clear();
+}
 
 bool CalculatorEngine::IsCalculatorKey(uint8_t ch) {
   ch = UpperCase(ch);

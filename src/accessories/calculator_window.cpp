@@ -11,9 +11,14 @@ const ui::Rect kDisplayBounds{3, 2, 21, 3};
 
 // Labels in button order; the first character of each is the key it sends
 // (27 rubs out like Esc, 0xF1 switches the sign).
+// clang-format off
 constexpr const char* kButtonLabels[kCalcButtonCount] = {
-    "C", "\x1B", "%", "\xF1", "7", "8", "9", "/", "4", "5",
-    "6", "*",    "1", "2",    "3", "-", "0", ".", "=", "+"};
+    "C", "\x1B", "%", "\xF1",
+    "7", "8",    "9", "/",
+    "4", "5",    "6", "*",
+    "1", "2",    "3", "-",
+    "0", ".",    "=", "+"};
+// clang-format on
 
 constexpr int kButtonWidth = 5;
 constexpr int kButtonHeight = 2;

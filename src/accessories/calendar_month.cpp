@@ -10,18 +10,22 @@ constexpr int kMonthNameWidth = 10;
 constexpr int kCellWidth = 3;
 constexpr int kFirstWeekRow = 2;
 
-constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
+constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
 constexpr int kDaysPerMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // The day number the first cell of the first week row shows: 1 when the
 // month starts on a Sunday, down to -5 when it starts on a Saturday.
-int FirstCellDay(const CalendarMonth& shown) { return 1 - DayOfWeek(shown.year, shown.month, 1); }
+int FirstCellDay(const CalendarMonth& shown) {
+  return 1 - DayOfWeek(shown.year, shown.month, 1);
+}
 
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
+bool IsLeapYear(int year) {
+  return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+}
 
 int DaysInMonth(int year, int month) {
   if (month == 2 && IsLeapYear(year)) return 29;

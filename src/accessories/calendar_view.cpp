@@ -85,6 +85,8 @@ void CalendarView::HandleEvent(ui::Event& ev) {
   }
 }
 
-ui::Palette CalendarView::GetPalette() const { return kCalendarViewPalette; }
+ui::Palette CalendarView::GetPalette() const {
+  return kCalendarViewPalette;
+}
 
 }  // namespace accessories

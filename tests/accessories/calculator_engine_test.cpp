@@ -13,7 +13,9 @@ struct KeyCase {
   std::string shown;  // sign followed by number, e.g. " 12" or "-5"
 };
 
-std::string Shown(const CalculatorEngine& calc) { return calc.Sign() + calc.Number(); }
+std::string Shown(const CalculatorEngine& calc) {
+  return calc.Sign() + calc.Number();
+}
 
 class CalculatorKeys : public testing::TestWithParam<KeyCase> {};
 
@@ -68,7 +70,9 @@ TEST(CalculatorEngine, ErrorStateKeepsStatusUntilClear) {
   CalculatorEngine calc;
   calc.HandleKeys("1/0=");
   EXPECT_EQ(calc.Status(), CalcStatus::Error);
-  calc.HandleKeys("+-*/=%\r\b\x1b_\xF1" "0123456789.");
+  calc.HandleKeys(
+      "+-*/=%\r\b\x1b_\xF1"
+      "0123456789.");
   EXPECT_EQ(calc.Status(), CalcStatus::Error);
   calc.HandleKey('C');
   EXPECT_EQ(calc.Status(), CalcStatus::First);

@@ -94,7 +94,7 @@ TEST_F(CalculatorWindowTest, ButtonsByMouse) {
   for (int i : {12, 13, 19, 12, 18}) ClickButton(i);  // 1 2 + 1 =
   EXPECT_EQ(Display(), "               13 ");
   for (int i : {4, 17, 5}) ClickButton(i);  // 7 . 8
-  ClickButton(3);                          // plus-minus
+  ClickButton(3);                           // plus-minus
   EXPECT_EQ(Display(), "             -7.8 ");
   ClickButton(1);  // left arrow rubs out
   EXPECT_EQ(Display(), "              -7. ");
@@ -120,7 +120,8 @@ TEST_F(CalculatorWindowTest, TwoCalculatorsKeepTheirOwnState) {
 
 TEST_F(CalculatorWindowTest, FirstClickOnAnInactiveCalculatorPressesTheButton) {
   CalculatorWindow* w = Open();
-  auto* other = s.App().InsertWindow(std::make_unique<ui::Window>(ui::Rect{40, 2, 70, 12}, "Other", 1));
+  auto* other =
+      s.App().InsertWindow(std::make_unique<ui::Window>(ui::Rect{40, 2, 70, 12}, "Other", 1));
   s.Refresh();
   ASSERT_EQ(s.App().GetDesktop()->Current(), other);
   ClickButton(13);  // 2
