@@ -283,29 +283,19 @@ int IndexFile::Find(const std::string& searchKey, uint32_t* result) {
   Node node;
   int rc = ReadNode(1, &node);
   if (rc != kOk) return rc;
-  uint32_t steps = 0;
-  for (;; ++steps) {
+  // The first matching entry in key order, found in one descent: a match
+  // (or a greater key) sends the search left, where earlier matches would
+  // be, and is remembered. The same entry as stopping at the first match and
+  // stepping back over the matches before it, without the extra reads.
+  uint32_t match = 0;
+  for (uint32_t steps = 0;; ++steps) {
     if (steps >= nodesInFile_) return Corrupt("Cycle in the tree");
     int c = std::memcmp(key.data(), node.key.data(), key.size());
-    if (c == 0) break;
+    if (c == 0) match = node.number;
     uint32_t child = c > 0 ? node.right : node.left;
-    if (child == 0) return kOk;
+    if (child == 0) break;
     uint32_t parent = node.number;
     if ((rc = ReadChild(child, parent, &node)) != kOk) return rc;
-  }
-  // The descent stops at some match; earlier matches lie before it in key
-  // order, and all matches are adjacent there.
-  uint32_t match = node.number;
-  for (steps = 0; steps < nodesInFile_; ++steps) {
-    uint32_t prev = 0;
-    rc = Prev(match, &prev);
-    if (rc != kOk) return rc;
-    if (prev == 0) break;
-    bool matches = false;
-    rc = Matches(prev, key, &matches);
-    if (rc != kOk) return rc;
-    if (!matches) break;
-    match = prev;
   }
   *result = match;
   return kOk;
