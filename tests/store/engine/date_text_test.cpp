@@ -216,6 +216,21 @@ TEST(DateDayNumbers, AgreeWithKnownJulianDays) {
   }
 }
 
+TEST(DateClockTest, SystemClockGivesALocalDateAndTime) {
+  SystemDateClock clock;
+  ClockReading now = clock.Now();
+  EXPECT_GE(now.year, 2020);
+  EXPECT_GE(now.month, 1);
+  EXPECT_LE(now.month, 12);
+  EXPECT_GE(now.day, 1);
+  EXPECT_LE(now.day, 31);
+  EXPECT_GE(now.secondsSinceMidnight, 0);
+  EXPECT_LT(now.secondsSinceMidnight, 86400);
+  DateTexts dates(DateSettings{}, clock);
+  EXPECT_TRUE(dates.ValidDate(dates.TodayDate()));
+  EXPECT_EQ(dates.TimeOfDay().size(), 8u);
+}
+
 TEST(DateCountry, FormFromCountryCodes) {
   const std::map<int, DateForm> cases = {{33, kDateFrench}, {34, kDateSpanish}, {39, kDateItalian},
                                          {44, kDateBritish}, {49, kDateGerman}, {1, kDateAmerican},
