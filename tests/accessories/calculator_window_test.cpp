@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "accessory_test_app.h"
 #include "ui/script.h"
 
 namespace accessories {
@@ -28,7 +31,8 @@ class CalculatorWindowTest : public ::testing::Test {
   // Clicks the face of button i.
   void ClickButton(int i) { s.Click(kLeft + (i % 4) * 5 + 2 + 1, kTop + (i / 4) * 2 + 4); }
 
-  Script s{ui::test::Make<ui::Program>()};
+  Script s{ui::test::Make<test::AccessoryTestApp>()};
+  test::AccessoryTestApp& App() { return s.As<test::AccessoryTestApp>(); }
 };
 
 TEST_F(CalculatorWindowTest, DrawsFrameDisplayAndButtons) {
@@ -89,6 +93,17 @@ TEST_F(CalculatorWindowTest, EscDoesNotCloseTheWindow) {
   EXPECT_EQ(s.App().GetDesktop()->Current(), w);
 }
 
+TEST_F(CalculatorWindowTest, KeysOutsideTheKeyTablePassOn) {
+  Open();
+  s.Type("12");
+  s.Press({"Alt+X", "Ctrl+C", "Alt+C", "x", "Tab"});
+  EXPECT_EQ(Display(), "               12 ");
+  std::vector<std::string> passed;
+  for (const ui::KeyEvent& k : App().unhandledKeys) passed.push_back(ui::KeyName(k));
+  EXPECT_EQ(passed, (std::vector<std::string>{"Alt+X", "Ctrl+C", "Alt+C", "x"}))
+      << "Tab is the dialog's";
+}
+
 TEST_F(CalculatorWindowTest, ButtonsByMouse) {
   CalculatorWindow* w = Open();
   for (int i : {12, 13, 19, 12, 18}) ClickButton(i);  // 1 2 + 1 =
@@ -98,7 +113,7 @@ TEST_F(CalculatorWindowTest, ButtonsByMouse) {
   EXPECT_EQ(Display(), "             -7.8 ");
   ClickButton(1);  // left arrow rubs out
   EXPECT_EQ(Display(), "              -7. ");
-  for (int i : {11, 16, 2}) ClickButton(i);  // * 0 % : 7 x 0 %
+  for (int i : {11, 16, 2}) ClickButton(i);  // * 0 %: no "-0"
   EXPECT_EQ(Display(), "                0 ");
   ClickButton(7);  // /
   ClickButton(16);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "accessory_test_app.h"
 #include "ui/script.h"
 
 namespace accessories {
@@ -37,7 +38,8 @@ class CalendarWindowTest : public ::testing::Test {
   }
   std::string Title() const { return s.Text(kViewLeft, kViewTop, 14); }
 
-  Script s{ui::test::Make<ui::Program>()};
+  Script s{ui::test::Make<test::AccessoryTestApp>()};
+  test::AccessoryTestApp& App() { return s.As<test::AccessoryTestApp>(); }
 };
 
 TEST_F(CalendarWindowTest, DrawsTheMonthOfTodayInACyanWindow) {
@@ -170,8 +172,9 @@ TEST_F(CalendarWindowTest, HoldingTheMouseOnAMarkStepsMonthAfterMonth) {
 TEST_F(CalendarWindowTest, OtherKeysPassOn) {
   CalendarWindow* w = Open({1992, 5, 5});
   s.Type("x*");
-  s.Press("Right");
+  s.Press({"Right", "Alt++", "Ctrl+Down", "Alt+X"});
   EXPECT_EQ(w->MonthView()->Shown(), (CalendarMonth{1992, 5}));
+  EXPECT_EQ(App().unhandledKeys.size(), 6u);
 }
 
 TEST_F(CalendarWindowTest, KeepsItsPlaceWhenTheDesktopGrows) {
