@@ -31,8 +31,8 @@ HistoryWindow::HistoryWindow(const Rect& bounds, const HistoryStore& store, uint
     : Window(bounds, std::string(), kWnNoNumber), store_(store), historyId_(historyId) {
   flags = kWfClose;
   ScrollBar* bar = StandardScrollBar(kSbVertical | kSbHandleKeyboard);
+  // The standard scroll bar sits on the right frame line.
   Rect r = GetExtent().Grown(-1, -1);
-  r.b.x = std::max(r.a.x, r.b.x - 1);  // room for the scroll bar inside the frame
   auto viewer = std::make_unique<HistoryViewer>(r, bar, store_, historyId_);
   viewer_ = Insert(std::move(viewer));
 }

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/button.h"
+#include "ui/dialog.h"
+#include "ui/history.h"
 #include "ui/history_store.h"
+#include "ui/input_line.h"
+#include "ui/sample_app.h"
+#include "ui/script.h"
 
 namespace ui {
 namespace {
@@ -95,6 +102,106 @@ TEST(HistoryStoreTest, OverlongTextIsCutToARecord) {
   store.Clear();
   EXPECT_EQ(store.Count(1), 0);
   EXPECT_EQ(store.BytesUsed(), 0u);
+}
+
+// ---- The history button in a running dialog --------------------------------
+
+// A dialog at the desktop's top left: a category line on screen row 4
+// (columns 3..19) with its history button at columns 20..22, a second line
+// on row 7 and an OK button on rows 11-12. The history window opens over the
+// line with its first entry on screen row 4.
+class HistoryRun {
+ public:
+  explicit HistoryRun(std::vector<std::string> past)
+      : script_(test::Make<test::SampleApp>(), {80, 25}, [this, past](Program& p) {
+          for (const std::string& t : past) store_.Add(1, t);
+          Dialog d(Rect{0, 0, 40, 14}, "Recipe");
+          line_ = d.Insert(std::make_unique<InputLine>(Rect{3, 3, 20, 4}, 15));
+          d.Insert(std::make_unique<History>(Rect{20, 3, 23, 4}, line_, 1, store_));
+          d.Insert(std::make_unique<InputLine>(Rect{3, 6, 20, 7}, 15));
+          d.Insert(std::make_unique<Button>(Rect{3, 10, 13, 12}, "O~K~", CmdOK, kBfDefault));
+          d.SelectNext(true);
+          result_ = p.ExecView(d);
+        }) {}
+  test::Script& S() { return script_; }
+  InputLine& Line() { return *line_; }
+  HistoryStore& Store() { return store_; }
+  Command Result() const { return result_; }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < store_.Count(1); ++i) out.emplace_back(store_.Entry(1, i));
+    return out;
+  }
+  bool ListOpen() const {
+    // The window's frame replaces the dialog's blank row above the line.
+    return script_.Text(2, 3, 1) == "\u2554" || script_.Text(2, 3, 1) == "\u250C";
+  }
+
+ private:
+  HistoryStore store_;
+  InputLine* line_ = nullptr;
+  Command result_ = 0;
+  test::Script script_;
+};
+
+TEST(HistoryButtonTest, DownOpensTheListWithTheTypedTextRecordedAndEnterPicks) {
+  HistoryRun run({"Ale", "Lager"});
+  run.S().Type("Stout");
+  run.S().Press("Down");
+  ASSERT_TRUE(run.ListOpen());
+  EXPECT_EQ(run.Entries(), (Texts{"Stout", "Lager", "Ale"}));
+  EXPECT_EQ(run.S().Text(3, 4, 7), " Stout ");
+  EXPECT_EQ(run.S().Text(3, 5, 7), " Lager ");
+  EXPECT_EQ(run.S().Text(3, 6, 5), " Ale ");
+  // The entry before the one just recorded has the focus.
+  EXPECT_EQ(run.S().Attr(4, 5), 0x2F);
+  run.S().Press("Down");
+  run.S().Press("Enter");
+  EXPECT_FALSE(run.ListOpen());
+  EXPECT_EQ(run.Line().Text(), "Ale");
+  EXPECT_EQ(run.Line().Edit().SelEnd(), 3);  // picked text selected
+  EXPECT_EQ(run.Result(), 0);               // the dialog is still open
+}
+
+TEST(HistoryButtonTest, EscOrAClickOutsideLeavesTheLineAsItWas) {
+  for (bool byClick : {false, true}) {
+    HistoryRun run({"Ale"});
+    run.S().Type("Porter");
+    run.S().Press("Down");
+    ASSERT_TRUE(run.ListOpen());
+    if (byClick) run.S().Click(35, 8);
+    else run.S().Press("Esc");
+    EXPECT_FALSE(run.ListOpen()) << byClick;
+    EXPECT_EQ(run.Line().Text(), "Porter") << byClick;
+    EXPECT_EQ(run.Result(), 0) << "Esc closes the list, not the dialog";
+  }
+}
+
+TEST(HistoryButtonTest, ClickOnTheArrowOpensAndDoubleClickPicks) {
+  HistoryRun run({"Ale", "Lager", "Bock"});
+  run.S().Click(21, 4);
+  ASSERT_TRUE(run.ListOpen());
+  // Nothing typed: an empty text is not recorded, the list is as it was.
+  EXPECT_EQ(run.Entries(), (Texts{"Bock", "Lager", "Ale"}));
+  run.S().DoubleClick(6, 6);
+  EXPECT_FALSE(run.ListOpen());
+  EXPECT_EQ(run.Line().Text(), "Ale");
+}
+
+TEST(HistoryButtonTest, PressingAButtonOrLeavingTheLineRecordsItsText) {
+  {
+    HistoryRun run({"Ale"});
+    run.S().Type("Lager");
+    run.S().Press("Tab");
+    EXPECT_EQ(run.Entries(), (Texts{"Lager", "Ale"}));
+  }
+  {
+    HistoryRun run({"Ale"});
+    run.S().Type("Weizen");
+    run.S().Press("Enter");
+    EXPECT_EQ(run.Result(), CmdOK);
+    EXPECT_EQ(run.Entries(), (Texts{"Weizen", "Ale"}));
+  }
 }
 
 }  // namespace
