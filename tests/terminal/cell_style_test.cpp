@@ -70,8 +70,13 @@ TEST(CellStyleTest, MonochromeTerminalDrawsLikeAMonochromeAdapter) {
   CellStyles styles(0, 0, [](short, short, short) { return false; });
   EXPECT_EQ(styles.Kind(), ScreenKind::Monochrome);
   const std::vector<std::tuple<uint8_t, attr_t>> cases{
-      {0x07, A_NORMAL},   {0x0F, A_BOLD},    {0x70, A_REVERSE}, {0x01, A_UNDERLINE},
-      {0x09, A_UNDERLINE | A_BOLD}, {0x78, A_REVERSE | A_BOLD}, {0x87, A_BLINK},
+      {0x07, A_NORMAL},
+      {0x0F, A_BOLD},
+      {0x70, A_REVERSE},
+      {0x01, A_UNDERLINE},
+      {0x09, A_UNDERLINE | A_BOLD},
+      {0x78, A_REVERSE | A_BOLD},
+      {0x87, A_BLINK},
   };
   for (auto [attr, expected] : cases) {
     EXPECT_EQ(styles.For(attr).attrs, expected) << int(attr);

@@ -98,7 +98,9 @@ const std::vector<Case> kCases = {
     {"\x1b\x1b", "Esc | Esc"},
     {"\x1bx", "Alt+X"},
     {"\x1bX", "Alt+X"},
-    {"\x1b" "5", "Alt+5"},
+    {"\x1b"
+     "5",
+     "Alt+5"},
     {"\x1b\x7f", "Alt+Backspace"},
     {"\x1b\x18", "Ctrl+Alt+X"},
     {"\x1b[", "Alt+["},
@@ -160,7 +162,9 @@ const std::vector<Case> kCases = {
     {"\xf0\x9f\x8d\xba", "refused"},
     {"\xff", "refused"},
     {"\xc3", "refused"},
-    {"\xc3" "A", "refused | A"},
+    {"\xc3"
+     "A",
+     "refused | A"},
     {"\xe0\x80\x80", "refused | refused | refused"},
     {"\xed\xa0\x80", "refused | refused | refused"},
     {"\xc2\x85", "refused"},
@@ -193,7 +197,8 @@ const std::vector<Case> kCases = {
 TEST(KeyDecoderTest, DecodesTheTableAtOnceAndByteByByte) {
   for (const Case& c : kCases) {
     EXPECT_EQ(DecodeAll(c.bytes), c.expected) << "input bytes: " << testing::PrintToString(c.bytes);
-    EXPECT_EQ(DecodeByteByByte(c.bytes), c.expected) << "input bytes: " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(DecodeByteByByte(c.bytes), c.expected)
+        << "input bytes: " << testing::PrintToString(c.bytes);
   }
 }
 
@@ -225,7 +230,7 @@ TEST(KeyDecoderTest, LearnedSequencesTakePrecedence) {
   d.AddSequence("\x1bOw", KeyEvent{Key::F1});
   d.AddSequence("\x1b[11~", KeyEvent{Key::F1});
   d.AddSequence("\x1b[11~", KeyEvent{Key::F2});  // the first one taught wins
-  d.AddSequence("x", KeyEvent{Key::F4});          // not a sequence: ignored
+  d.AddSequence("x", KeyEvent{Key::F4});         // not a sequence: ignored
   d.Feed("\x1b[25~\x1bOw\x1b[11~x");
   std::vector<std::string> out;
   Drain(d, out, true);

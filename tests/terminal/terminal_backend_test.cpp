@@ -3,6 +3,7 @@
 #include "ui/terminal/terminal_backend.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,8 +11,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
@@ -51,7 +50,9 @@ class Pty {
   bool Ok() const { return in_ && out_; }
   TerminalOptions Options() const { return TerminalOptions{in_, out_, "xterm-256color"}; }
 
-  void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   // Everything the program has sent so far (waits up to `ms` for the first byte).
   std::string Drain(int ms = 0) {
     std::string got;
@@ -114,7 +115,9 @@ TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndRefusesUnmappedCharacters) 
   EXPECT_LT(backend->NowMs() - before, 500);
 
   pty.Drain();
-  pty.Type("\xe2\x82\xac" "z");
+  pty.Type(
+      "\xe2\x82\xac"
+      "z");
   e = backend->Poll(2000);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->key, (KeyEvent{Key::Char, 'z'}));
@@ -223,12 +226,14 @@ TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
       {"abort", [](FILE*) { std::abort(); }, SIGABRT},
       {"terminate", [](FILE*) { std::terminate(); }, SIGABRT},
       {"exit", [](FILE*) { std::exit(3); }, 0},
-      {"halt report", [](FILE* tty) {
+      {"halt report",
+       [](FILE* tty) {
          RestoreTerminalNow();
          std::fputs("Program halted.\n", tty);
          std::fflush(tty);
          _exit(4);
-       }, 0},
+       },
+       0},
   };
   for (const WayOut& way : ways) {
     SCOPED_TRACE(way.name);
@@ -279,10 +284,12 @@ TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
     size_t left = output.find(kLeaveAlternateScreen, on);
     EXPECT_NE(left, std::string::npos);
     if (std::string(way.name) == "halt report") {
-      EXPECT_NE(output.find("Program halted.", left), std::string::npos) << "the report follows the restore";
+      EXPECT_NE(output.find("Program halted.", left), std::string::npos)
+          << "the report follows the restore";
     }
     const bool polite = way.signal == SIGTERM || way.signal == SIGHUP || way.signal == SIGINT;
-    EXPECT_EQ(hookBytes == 1 && hook == way.signal, polite) << "the hook runs for polite signals only";
+    EXPECT_EQ(hookBytes == 1 && hook == way.signal, polite)
+        << "the hook runs for polite signals only";
   }
 }
 

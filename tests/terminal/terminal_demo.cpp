@@ -75,10 +75,16 @@ void Draw(ui::ScreenBuffer& s, const DemoState& state) {
   Put(s, 2, kEventRow, "Last event: " + state.lastEvent, kDeskAttr);
   Put(s, 2, kEventRow + 1, "Events: " + std::to_string(state.events), kDeskAttr);
   if (state.menuOpen) {
-    Put(s, 1, 1, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF", kMenuAttr);
+    Put(s, 1, 1,
+        "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+        "\xBF",
+        kMenuAttr);
     Put(s, 1, 2, "\xB3 New Recipe...  Alt-N \xB3", kMenuAttr);
     Put(s, 1, 3, "\xB3 Exit           Alt-X \xB3", kMenuAttr);
-    Put(s, 1, 4, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9", kMenuAttr);
+    Put(s, 1, 4,
+        "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+        "\xD9",
+        kMenuAttr);
   }
   s.cursor = {2 + 12 + static_cast<int>(state.lastEvent.size()), kEventRow};
   s.cursorShape = ui::CursorShape::Underline;

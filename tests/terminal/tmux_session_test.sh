@@ -107,10 +107,17 @@ start_program() {
   wait_modes 111101
 }
 
+# The pane shell's child, found through /proc (no procps on a bare machine).
 program_pid() {
-  local shell_pid
+  local shell_pid f pid comm state ppid
   shell_pid=$(tm display -p -t main '#{pane_pid}')
-  pgrep -P "$shell_pid" | head -n 1
+  for f in /proc/[0-9]*/stat; do
+    read -r pid comm state ppid _ <"$f" 2>/dev/null || continue
+    if [ "$ppid" = "$shell_pid" ]; then
+      echo "$pid"
+      return
+    fi
+  done
 }
 
 events=0

@@ -30,8 +30,10 @@ CellStyle CellStyles::Compute(uint8_t pcAttr) {
   if (colors_ < 8) {
     // A monochrome adapter: dark on light is reverse video, foreground 1 is
     // underlined, the intensity bit is bold.
-    if (bg > (fg & 7)) style.attrs |= A_REVERSE;
-    else if ((fg & 7) == 1) style.attrs |= A_UNDERLINE;
+    if (bg > (fg & 7))
+      style.attrs |= A_REVERSE;
+    else if ((fg & 7) == 1)
+      style.attrs |= A_UNDERLINE;
     if (fg & 8) style.attrs |= A_BOLD;
     return style;
   }

@@ -29,13 +29,16 @@ DecodedInput Refused() {
   return in;
 }
 
-DecodedInput Ignored() { return DecodedInput{}; }
+DecodedInput Ignored() {
+  return DecodedInput{};
+}
 
 DecodedInput WithAlt(DecodedInput in) {
   if (in.kind == DecodedInput::Kind::Event && in.event.what == kEvKeyDown) {
     in.event.key.mods |= kAlt;
     KeyEvent& k = in.event.key;
-    if (k.key == Key::Char && k.ch >= 'A' && k.ch <= 'Z') k.ch = static_cast<uint8_t>(k.ch - 'A' + 'a');
+    if (k.key == Key::Char && k.ch >= 'A' && k.ch <= 'Z')
+      k.ch = static_cast<uint8_t>(k.ch - 'A' + 'a');
   }
   return in;
 }
@@ -44,13 +47,19 @@ DecodedInput WithAlt(DecodedInput in) {
 // keys although they are Ctrl+I, Ctrl+M and Ctrl+H on the wire.
 DecodedInput ControlOrAscii(uint8_t b) {
   switch (b) {
-    case 0x0D: return KeyInput(Key::Enter);
-    case 0x09: return KeyInput(Key::Tab);
+    case 0x0D:
+      return KeyInput(Key::Enter);
+    case 0x09:
+      return KeyInput(Key::Tab);
     case 0x08:
-    case 0x7F: return KeyInput(Key::Backspace);
-    case 0x00: return CharInput(' ', kCtrl);
-    case kEsc: return KeyInput(Key::Esc);
-    default: break;
+    case 0x7F:
+      return KeyInput(Key::Backspace);
+    case 0x00:
+      return CharInput(' ', kCtrl);
+    case kEsc:
+      return KeyInput(Key::Esc);
+    default:
+      break;
   }
   if (b <= 0x1A) return CharInput(static_cast<uint8_t>('a' + b - 1), kCtrl);
   if (b <= 0x1F) return CharInput(static_cast<uint8_t>("\\]^_"[b - 0x1C]), kCtrl);
@@ -72,12 +81,17 @@ uint8_t ModsFromParam(int p) {
 // A character reported by number (CSI u, CSI 27;m;c~).
 DecodedInput CodeInput(int code, uint8_t mods) {
   switch (code) {
-    case 13: return KeyInput(Key::Enter, mods);
-    case 9: return KeyInput(Key::Tab, mods);
-    case 27: return KeyInput(Key::Esc, mods);
+    case 13:
+      return KeyInput(Key::Enter, mods);
+    case 9:
+      return KeyInput(Key::Tab, mods);
+    case 27:
+      return KeyInput(Key::Esc, mods);
     case 8:
-    case 127: return KeyInput(Key::Backspace, mods);
-    default: break;
+    case 127:
+      return KeyInput(Key::Backspace, mods);
+    default:
+      break;
   }
   // The character carries its own case; Shift on a printable means nothing more.
   mods &= static_cast<uint8_t>(~kShift);
@@ -94,7 +108,7 @@ struct Params {
   static constexpr int kMax = 4;
   std::array<int, kMax> value{};  // 0 where absent
   int count = 0;
-  bool privateMarker = false;     // '<' '=' '>' '?' first: not a key
+  bool privateMarker = false;  // '<' '=' '>' '?' first: not a key
 };
 
 Params ParseParams(std::string_view body) {
@@ -126,52 +140,89 @@ Params ParseParams(std::string_view body) {
 // The keys of CSI n ~ (and the rxvt forms CSI n $ ^ @).
 std::optional<Key> TildeKey(int code) {
   switch (code) {
-    case 1: case 7: return Key::Home;
-    case 2: return Key::Insert;
-    case 3: return Key::Delete;
-    case 4: case 8: return Key::End;
-    case 5: return Key::PageUp;
-    case 6: return Key::PageDown;
-    case 11: return Key::F1;
-    case 12: return Key::F2;
-    case 13: return Key::F3;
-    case 14: return Key::F4;
-    case 15: return Key::F5;
-    case 17: return Key::F6;
-    case 18: return Key::F7;
-    case 19: return Key::F8;
-    case 20: return Key::F9;
-    case 21: return Key::F10;
-    case 23: return Key::F11;
-    case 24: return Key::F12;
-    default: return std::nullopt;
+    case 1:
+    case 7:
+      return Key::Home;
+    case 2:
+      return Key::Insert;
+    case 3:
+      return Key::Delete;
+    case 4:
+    case 8:
+      return Key::End;
+    case 5:
+      return Key::PageUp;
+    case 6:
+      return Key::PageDown;
+    case 11:
+      return Key::F1;
+    case 12:
+      return Key::F2;
+    case 13:
+      return Key::F3;
+    case 14:
+      return Key::F4;
+    case 15:
+      return Key::F5;
+    case 17:
+      return Key::F6;
+    case 18:
+      return Key::F7;
+    case 19:
+      return Key::F8;
+    case 20:
+      return Key::F9;
+    case 21:
+      return Key::F10;
+    case 23:
+      return Key::F11;
+    case 24:
+      return Key::F12;
+    default:
+      return std::nullopt;
   }
 }
 
 // Final letters shared by CSI and SS3.
 std::optional<Key> LetterKey(char c) {
   switch (c) {
-    case 'A': return Key::Up;
-    case 'B': return Key::Down;
-    case 'C': return Key::Right;
-    case 'D': return Key::Left;
-    case 'H': return Key::Home;
-    case 'F': return Key::End;
-    case 'P': return Key::F1;
-    case 'Q': return Key::F2;
-    case 'R': return Key::F3;
-    case 'S': return Key::F4;
-    default: return std::nullopt;
+    case 'A':
+      return Key::Up;
+    case 'B':
+      return Key::Down;
+    case 'C':
+      return Key::Right;
+    case 'D':
+      return Key::Left;
+    case 'H':
+      return Key::Home;
+    case 'F':
+      return Key::End;
+    case 'P':
+      return Key::F1;
+    case 'Q':
+      return Key::F2;
+    case 'R':
+      return Key::F3;
+    case 'S':
+      return Key::F4;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<Key> RxvtArrow(char c) {
   switch (c) {
-    case 'a': return Key::Up;
-    case 'b': return Key::Down;
-    case 'c': return Key::Right;
-    case 'd': return Key::Left;
-    default: return std::nullopt;
+    case 'a':
+      return Key::Up;
+    case 'b':
+      return Key::Down;
+    case 'c':
+      return Key::Right;
+    case 'd':
+      return Key::Left;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -195,9 +246,12 @@ uint8_t MouseMods(int b) {
 // Button bits 0-1 of a report: 0 left, 1 middle, 2 right, 3 none.
 uint8_t MouseButtonOf(int b) {
   switch (b & 3) {
-    case 0: return kButtonLeft;
-    case 2: return kButtonRight;
-    default: return kButtonNone;
+    case 0:
+      return kButtonLeft;
+    case 2:
+      return kButtonRight;
+    default:
+      return kButtonNone;
   }
 }
 
@@ -216,9 +270,13 @@ void KeyDecoder::Feed(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
-std::optional<DecodedInput> KeyDecoder::Next() { return Take(false); }
+std::optional<DecodedInput> KeyDecoder::Next() {
+  return Take(false);
+}
 
-std::optional<DecodedInput> KeyDecoder::Flush() { return Take(true); }
+std::optional<DecodedInput> KeyDecoder::Flush() {
+  return Take(true);
+}
 
 std::optional<DecodedInput> KeyDecoder::Take(bool final) {
   if (pos_ >= buffer_.size()) return std::nullopt;
@@ -274,7 +332,8 @@ KeyDecoder::Match KeyDecoder::DecodeCsi(std::string_view in, bool final) {
   if (in[2] == '[') {  // the Linux console's F1-F5
     if (in.size() < 4) return incomplete();
     char f = in[3];
-    if (f >= 'A' && f <= 'E') return {4, KeyInput(static_cast<Key>(static_cast<int>(Key::F1) + (f - 'A')))};
+    if (f >= 'A' && f <= 'E')
+      return {4, KeyInput(static_cast<Key>(static_cast<int>(Key::F1) + (f - 'A')))};
     return {4, Ignored()};
   }
   if (in[2] == 'M') {  // legacy mouse: three raw bytes follow
@@ -309,8 +368,10 @@ KeyDecoder::Match KeyDecoder::DecodeCsi(std::string_view in, bool final) {
   if (auto key = LetterKey(finalByte)) return {length, KeyInput(*key, mods)};
   if (auto key = RxvtArrow(finalByte); key && p.count == 0) return {length, KeyInput(*key, kShift)};
   switch (finalByte) {
-    case 'Z': return {length, KeyInput(Key::Tab, static_cast<uint8_t>(mods | kShift))};
-    case 'u': return {length, CodeInput(p.value[0], mods)};
+    case 'Z':
+      return {length, KeyInput(Key::Tab, static_cast<uint8_t>(mods | kShift))};
+    case 'u':
+      return {length, CodeInput(p.value[0], mods)};
     case '~':
       if (p.value[0] == 27 && p.count >= 3) return {length, CodeInput(p.value[2], mods)};
       [[fallthrough]];
@@ -323,7 +384,8 @@ KeyDecoder::Match KeyDecoder::DecodeCsi(std::string_view in, bool final) {
       if (auto key = TildeKey(p.value[0])) return {length, KeyInput(*key, mods)};
       return {length, Ignored()};
     }
-    default: return {length, Ignored()};
+    default:
+      return {length, Ignored()};
   }
 }
 
@@ -348,14 +410,22 @@ KeyDecoder::Match KeyDecoder::DecodeSs3(std::string_view in, bool final) {
   // The numeric keypad in application mode sends its characters this way.
   if (f >= 'p' && f <= 'y') return {length, CharInput(static_cast<uint8_t>('0' + (f - 'p')))};
   switch (f) {
-    case 'j': return {length, CharInput('*')};
-    case 'k': return {length, CharInput('+')};
-    case 'l': return {length, CharInput(',')};
-    case 'm': return {length, CharInput('-')};
-    case 'n': return {length, CharInput('.')};
-    case 'o': return {length, CharInput('/')};
-    case 'X': return {length, CharInput('=')};
-    default: break;
+    case 'j':
+      return {length, CharInput('*')};
+    case 'k':
+      return {length, CharInput('+')};
+    case 'l':
+      return {length, CharInput(',')};
+    case 'm':
+      return {length, CharInput('-')};
+    case 'n':
+      return {length, CharInput('.')};
+    case 'o':
+      return {length, CharInput('/')};
+    case 'X':
+      return {length, CharInput('=')};
+    default:
+      break;
   }
   if (static_cast<uint8_t>(f) < 0x20 || static_cast<uint8_t>(f) > 0x7E) return {j, Ignored()};
   return {length, Ignored()};

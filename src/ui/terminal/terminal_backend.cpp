@@ -82,16 +82,17 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   screen_ = newterm(termType, options.output, options.input);
   if (screen_ == nullptr) {
     const char* envTerm = getenv("TERM");
-    *error = std::string("cannot use the terminal type ") +
-             (termType ? termType : envTerm ? envTerm : "(TERM not set)");
+    *error = std::string("cannot use the terminal type ") + (termType  ? termType
+                                                             : envTerm ? envTerm
+                                                                       : "(TERM not set)");
     return false;
   }
   set_term(screen_);
-  restore_->Push(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup"),
-                 [] {
-                   curs_set(1);
-                   endwin();
-                 });
+  restore_->Push(
+      Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup"), [] {
+        curs_set(1);
+        endwin();
+      });
 
   raw();
   noecho();
@@ -126,9 +127,8 @@ void TerminalBackend::SetUpColors() {
     colors = COLORS;
     pairs = COLOR_PAIRS;
   }
-  styles_ = std::make_unique<CellStyles>(colors, pairs, [](short pair, short fg, short bg) {
-    return init_pair(pair, fg, bg) == OK;
-  });
+  styles_ = std::make_unique<CellStyles>(
+      colors, pairs, [](short pair, short fg, short bg) { return init_pair(pair, fg, bg) == OK; });
 }
 
 Point TerminalBackend::Size() const {
@@ -138,7 +138,9 @@ Point TerminalBackend::Size() const {
   return {std::max(cols, kMinWidth), std::max(rows, kMinHeight)};
 }
 
-ScreenKind TerminalBackend::Kind() const { return styles_->Kind(); }
+ScreenKind TerminalBackend::Kind() const {
+  return styles_->Kind();
+}
 
 void TerminalBackend::Present(const ScreenBuffer& screen) {
   if (suspended_) return;
@@ -221,9 +223,13 @@ int TerminalBackend::ReadByte(int timeoutMs) {
 
 std::optional<Event> TerminalBackend::Deliver(const DecodedInput& input) {
   switch (input.kind) {
-    case DecodedInput::Kind::Event: return input.event;
-    case DecodedInput::Kind::Refused: Beep(); return std::nullopt;
-    case DecodedInput::Kind::Ignored: return std::nullopt;
+    case DecodedInput::Kind::Event:
+      return input.event;
+    case DecodedInput::Kind::Refused:
+      Beep();
+      return std::nullopt;
+    case DecodedInput::Kind::Ignored:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -285,7 +291,9 @@ int64_t TerminalBackend::NowMs() const {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void TerminalBackend::Beep() { beep(); }
+void TerminalBackend::Beep() {
+  beep();
+}
 
 void TerminalBackend::Suspend() {
   if (suspended_) return;

@@ -48,7 +48,8 @@ class TerminalBackend final : public Backend {
 
   // Starts the terminal; nullptr with `*error` set when there is none (no
   // tty, unknown TERM) or another backend is active.
-  static std::unique_ptr<TerminalBackend> Create(const TerminalOptions& options, std::string* error);
+  static std::unique_ptr<TerminalBackend> Create(const TerminalOptions& options,
+                                                 std::string* error);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;

@@ -106,7 +106,8 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
-  for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &gPreviousActions[i], nullptr);
+  for (size_t i = 0; i < kSignals.size(); ++i)
+    sigaction(kSignals[i], &gPreviousActions[i], nullptr);
   std::set_terminate(gPreviousTerminate);
   gPreviousTerminate = nullptr;
   sigaltstack(&gPreviousAltStack, nullptr);

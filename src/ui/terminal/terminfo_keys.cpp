@@ -18,13 +18,20 @@ struct NamedCapability {
 // Keys without a modifier come first: where a description gives two keys the
 // same bytes, the plain key wins.
 constexpr std::array<NamedCapability, 14> kStandard{{
-    {"khome", Key::Home, kNoMod},    {"kend", Key::End, kNoMod},
-    {"kich1", Key::Insert, kNoMod},  {"kdch1", Key::Delete, kNoMod},
-    {"kpp", Key::PageUp, kNoMod},    {"knp", Key::PageDown, kNoMod},
-    {"kcuu1", Key::Up, kNoMod},      {"kcud1", Key::Down, kNoMod},
-    {"kcub1", Key::Left, kNoMod},    {"kcuf1", Key::Right, kNoMod},
-    {"kcbt", Key::Tab, kShift},      {"kHOM", Key::Home, kShift},
-    {"kEND", Key::End, kShift},      {"kIC", Key::Insert, kShift},
+    {"khome", Key::Home, kNoMod},
+    {"kend", Key::End, kNoMod},
+    {"kich1", Key::Insert, kNoMod},
+    {"kdch1", Key::Delete, kNoMod},
+    {"kpp", Key::PageUp, kNoMod},
+    {"knp", Key::PageDown, kNoMod},
+    {"kcuu1", Key::Up, kNoMod},
+    {"kcud1", Key::Down, kNoMod},
+    {"kcub1", Key::Left, kNoMod},
+    {"kcuf1", Key::Right, kNoMod},
+    {"kcbt", Key::Tab, kShift},
+    {"kHOM", Key::Home, kShift},
+    {"kEND", Key::End, kShift},
+    {"kIC", Key::Insert, kShift},
 }};
 
 // Extended names: the bare name is the shifted key, a digit suffix n carries
@@ -34,9 +41,16 @@ struct ExtendedKey {
   Key key;
 };
 constexpr std::array<ExtendedKey, 10> kExtended{{
-    {"kDC", Key::Delete}, {"kIC", Key::Insert}, {"kHOM", Key::Home}, {"kEND", Key::End},
-    {"kLFT", Key::Left},  {"kRIT", Key::Right}, {"kUP", Key::Up},    {"kDN", Key::Down},
-    {"kPRV", Key::PageUp}, {"kNXT", Key::PageDown},
+    {"kDC", Key::Delete},
+    {"kIC", Key::Insert},
+    {"kHOM", Key::Home},
+    {"kEND", Key::End},
+    {"kLFT", Key::Left},
+    {"kRIT", Key::Right},
+    {"kUP", Key::Up},
+    {"kDN", Key::Down},
+    {"kPRV", Key::PageUp},
+    {"kNXT", Key::PageDown},
 }};
 
 constexpr std::array<uint8_t, 5> kSuffixMods{kAlt, kShift | kAlt, kCtrl, kCtrl | kShift,
@@ -48,7 +62,9 @@ void Learn(KeyDecoder& decoder, const std::string& name, Key key, uint8_t mods) 
   decoder.AddSequence(value, KeyEvent{key, 0, mods});
 }
 
-Key FunctionKey(int index) { return static_cast<Key>(static_cast<int>(Key::F1) + index); }
+Key FunctionKey(int index) {
+  return static_cast<Key>(static_cast<int>(Key::F1) + index);
+}
 
 // Whether shifted function keys carry xterm's modifier parameter (CSI 1;2P),
 // which is what says the description numbers them in groups of twelve.
@@ -68,11 +84,13 @@ void LearnTerminfoKeys(KeyDecoder& decoder) {
     constexpr std::array<uint8_t, 4> kGroupMods{kShift, kCtrl, kCtrl | kShift, kAlt};
     for (size_t group = 0; group < kGroupMods.size(); ++group)
       for (int i = 0; i < 12; ++i)
-        Learn(decoder, "kf" + std::to_string((group + 1) * 12 + i + 1), FunctionKey(i), kGroupMods[group]);
+        Learn(decoder, "kf" + std::to_string((group + 1) * 12 + i + 1), FunctionKey(i),
+              kGroupMods[group]);
   } else {
     // The console and rxvt layout: Shift+F1 and Shift+F2 are F11 and F12,
     // so kf13-kf20 are Shift+F3 to Shift+F10.
-    for (int i = 2; i < 10; ++i) Learn(decoder, "kf" + std::to_string(i + 11), FunctionKey(i), kShift);
+    for (int i = 2; i < 10; ++i)
+      Learn(decoder, "kf" + std::to_string(i + 11), FunctionKey(i), kShift);
   }
   for (const auto& cap : kStandard) Learn(decoder, cap.name, cap.key, cap.mods);
   for (const auto& ext : kExtended) {
