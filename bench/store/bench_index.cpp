@@ -33,7 +33,8 @@ std::vector<store::IndexEntry> Entries() {
   std::vector<store::IndexEntry> entries;
   for (int i = 0; i < kRecords; ++i) {
     char key[kKeyLength + 1];
-    std::snprintf(key, sizeof key, "RECIPE %08u%-10s", static_cast<unsigned>(random() % (kRecords * 4)), "");
+    std::snprintf(key, sizeof key, "RECIPE %08u%-10s",
+                  static_cast<unsigned>(random() % (kRecords * 4)), "");
     entries.push_back({std::string(key, kKeyLength), static_cast<uint32_t>(i + 1)});
   }
   return entries;

@@ -29,7 +29,9 @@ class MemoryFileSystem final : public FileSystem {
     return kOk;
   }
   bool Exists(const std::string& path) override { return files_.count(path) != 0; }
-  int Remove(const std::string& path) override { return files_.erase(path) ? kOk : kErrFileNotFound; }
+  int Remove(const std::string& path) override {
+    return files_.erase(path) ? kOk : kErrFileNotFound;
+  }
   int Rename(const std::string& from, const std::string& to) override {
     auto it = files_.find(from);
     if (it == files_.end()) return kErrFileNotFound;

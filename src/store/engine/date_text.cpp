@@ -14,7 +14,8 @@ namespace {
 // blank-filled when the text is shorter: positional parsing never reads past
 // the text.
 std::string Part(const std::string& text, size_t from, size_t count = std::string::npos) {
-  if (from < 1 || from > text.size()) return count == std::string::npos ? "" : std::string(count, ' ');
+  if (from < 1 || from > text.size())
+    return count == std::string::npos ? "" : std::string(count, ' ');
   std::string part = text.substr(from - 1, count);
   if (count != std::string::npos && part.size() < count) part.append(count - part.size(), ' ');
   return part;
@@ -55,15 +56,21 @@ std::string Zeroed(int64_t value, int width) {
   return text;
 }
 
-bool LeapYear(int64_t year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
+bool LeapYear(int64_t year) {
+  return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+}
 
 char Separator(DateForm form) {
   switch (form) {
     case kDateAmerican:
-    case kDateBritish: return '/';
-    case kDateAnsi: return '.';
-    case kDateItalian: return '-';
-    default: return '.';
+    case kDateBritish:
+      return '/';
+    case kDateAnsi:
+      return '.';
+    case kDateItalian:
+      return '-';
+    default:
+      return '.';
   }
 }
 
@@ -89,12 +96,18 @@ ClockReading SystemDateClock::Now() const {
 
 DateForm FormFromCountry(int countryCode) {
   switch (countryCode) {
-    case 33: return kDateFrench;
-    case 34: return kDateSpanish;
-    case 39: return kDateItalian;
-    case 44: return kDateBritish;
-    case 49: return kDateGerman;
-    default: return kDateAmerican;
+    case 33:
+      return kDateFrench;
+    case 34:
+      return kDateSpanish;
+    case 39:
+      return kDateItalian;
+    case 44:
+      return kDateBritish;
+    case 49:
+      return kDateGerman;
+    default:
+      return kDateAmerican;
   }
 }
 
@@ -230,13 +243,18 @@ std::string StoredToDate(const std::string& stored, const DateSettings& settings
   std::string day = s.substr(6, 2);
   char sep = Separator(settings.form);
   switch (settings.form) {
-    case kDateAmerican: return month + sep + day + sep + year;
-    case kDateAnsi: return year + sep + month + sep + day;
-    default: return day + sep + month + sep + year;
+    case kDateAmerican:
+      return month + sep + day + sep + year;
+    case kDateAnsi:
+      return year + sep + month + sep + day;
+    default:
+      return day + sep + month + sep + year;
   }
 }
 
-int DateTexts::CenturyOfToday() const { return 100 * (clock_.Now().year / 100); }
+int DateTexts::CenturyOfToday() const {
+  return 100 * (clock_.Now().year / 100);
+}
 
 bool DateTexts::ValidDate(const std::string& text) const {
   std::string canonical = CanonicalDate(text, settings_.form);
@@ -262,10 +280,14 @@ std::string DateTexts::IntoForm(const std::string& mdy) const {
   std::string day = mdy.substr(3, 2);
   std::string year = mdy.substr(6);
   switch (settings_.form) {
-    case kDateAmerican: return mdy;
-    case kDateAnsi: return year + "." + month + "." + day;
-    case kDateItalian: return day + "-" + month + "-" + year;
-    default: return day + "." + month + "." + year;
+    case kDateAmerican:
+      return mdy;
+    case kDateAnsi:
+      return year + "." + month + "." + day;
+    case kDateItalian:
+      return day + "-" + month + "-" + year;
+    default:
+      return day + "." + month + "." + year;
   }
 }
 
@@ -333,9 +355,9 @@ std::string DateTexts::TimeOfDay() const {
 }
 
 std::string DateTexts::DateToStored(const std::string& text) const {
-  static const char* const kBlankTexts[] = {"",           "        ", "          ",
+  static const char* const kBlankTexts[] = {"",           "        ",   "          ",
                                             "  /  /  ",   "  /  /    ", "  -  -  ",
-                                            "  -  -    ", "  .  .  ", "  .  .    "};
+                                            "  -  -    ", "  .  .  ",   "  .  .    "};
   for (const char* blank : kBlankTexts) {
     if (text == blank) return "        ";
   }

@@ -37,14 +37,16 @@ int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
     return number;
   };
   if (keyLength < kMinKeyLength || keyLength > kMaxKeyLength) {
-    return fail(kErrInvalidSize, "Invalid key length " + std::to_string(keyLength) +
-                                     " for index file: " + path);
+    return fail(kErrInvalidSize,
+                "Invalid key length " + std::to_string(keyLength) + " for index file: " + path);
   }
   for (const IndexEntry& entry : entries) {
     if (entry.key.size() != static_cast<size_t>(keyLength)) {
-      return fail(kErrInvalidSize, "Incorrect key length returned by user defined key maker.\r\n"
-                                   "Expected Length= " + std::to_string(keyLength) +
-                                       "\r\nKey= [" + entry.key + "] " + path + " [Index_On]");
+      return fail(kErrInvalidSize,
+                  "Incorrect key length returned by user defined key maker.\r\n"
+                  "Expected Length= " +
+                      std::to_string(keyLength) + "\r\nKey= [" + entry.key + "] " + path +
+                      " [Index_On]");
     }
   }
   if (entries.size() >= 0xFFFFFFFFull) {

@@ -1,4 +1,4 @@
-// Reading, walking and maintaining an open index file.
+// Opening, reading and walking an open index file.
 //
 // Every node read is checked: its number lies inside the file, its own
 // number and key length byte agree, and the link just followed agrees with
@@ -6,10 +6,11 @@
 // bounded by the number of nodes in the file this keeps a damaged or hostile
 // file from sending a walk round a cycle or outside the file.
 
+#include "store/engine/index_file.h"
+
 #include <vector>
 
 #include "store/engine/errors.h"
-#include "store/engine/index_file.h"
 #include "store/engine/index_node.h"
 
 namespace store {
@@ -109,37 +110,12 @@ int IndexFile::WriteNode(const Node& node) {
   return kOk;
 }
 
-namespace {
-
-// Unsigned byte order, first difference decides.
-int CompareKeys(const std::string& a, const std::string& b) {
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
-  if (c != 0) return c;
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
-}  // namespace
-
 int IndexFile::ReadChild(uint32_t child, uint32_t parent, Node* node) {
   int rc = ReadNode(child, node);
   if (rc != kOk) return rc;
-  if (node->parent != parent) return Corrupt("Parent link of node " + std::to_string(child) + " broken");
+  if (node->parent != parent)
+    return Corrupt("Parent link of node " + std::to_string(child) + " broken");
   return kOk;
-}
-
-int IndexFile::Descend(const std::string& key, Node* leaf, bool* right) {
-  Node& node = *leaf;
-  int rc = ReadNode(1, &node);
-  if (rc != kOk) return rc;
-  for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
-    *right = CompareKeys(key, node.key) >= 0;
-    uint32_t child = *right ? node.right : node.left;
-    if (child == 0) return kOk;
-    uint32_t parent = node.number;
-    if ((rc = ReadChild(child, parent, &node)) != kOk) return rc;
-  }
-  return Corrupt("Cycle in the tree");
 }
 
 // Moves *node down its left links to the last one.
@@ -210,7 +186,8 @@ int IndexFile::Next(uint32_t number, uint32_t* next) {
       *next = node.number;
       return kOk;
     }
-    if (node.right != from) return Corrupt("Child link of node " + std::to_string(node.number) + " broken");
+    if (node.right != from)
+      return Corrupt("Child link of node " + std::to_string(node.number) + " broken");
   }
   return Corrupt("Cycle in the tree");
 }
@@ -237,7 +214,8 @@ int IndexFile::Prev(uint32_t number, uint32_t* prev) {
       *prev = node.number;
       return kOk;
     }
-    if (node.left != from) return Corrupt("Child link of node " + std::to_string(node.number) + " broken");
+    if (node.left != from)
+      return Corrupt("Child link of node " + std::to_string(node.number) + " broken");
   }
   return Corrupt("Cycle in the tree");
 }
@@ -319,178 +297,6 @@ int IndexFile::NodeOf(const std::string& key, uint32_t record, uint32_t* result)
     if (rc != kOk) return rc;
   }
   return kOk;
-}
-
-int IndexFile::KeyLengthError(const std::string& key) {
-  return Fail(kErrInvalidSize, "Incorrect key length returned by user defined key maker.\r\n"
-                               "Expected Length= " + std::to_string(keyLength_) +
-                                   "\r\nKey= [" + key + "] " + path_);
-}
-
-int IndexFile::Append(const std::string& key, uint32_t record) {
-  if (key.size() != static_cast<size_t>(keyLength_)) return KeyLengthError(key);
-  ++count_;
-  headerChanged_ = true;
-  return Insert(key, record);
-}
-
-int IndexFile::Insert(const std::string& key, uint32_t record) {
-  if (key.size() != static_cast<size_t>(keyLength_)) return KeyLengthError(key);
-  if (count_ == 0) return Fail(kErrInternal, "Insert into an index without entries: " + path_);
-  if (count_ == 1) {
-    // The only entry lives in node 1, whatever node 1 held before.
-    Node root;
-    root.number = 1;
-    root.record = record;
-    root.key = key;
-    int rc = WriteNode(root);
-    if (rc != kOk) return rc;
-    first_ = last_ = record;
-    headerChanged_ = true;
-    freedNode_ = 0;
-    return kOk;
-  }
-  Node leaf;
-  bool right = false;
-  int rc = Descend(key, &leaf, &right);
-  if (rc != kOk) return rc;
-  Node fresh;
-  fresh.number = freedNode_ != 0 ? freedNode_ : nodesInFile_;
-  fresh.record = record;
-  fresh.parent = leaf.number;
-  fresh.key = key;
-  if (fresh.number == 0) return Fail(kErrInternal, "Index file has no room: " + path_);
-  freedNode_ = 0;
-  (right ? leaf.right : leaf.left) = fresh.number;
-  rc = WriteNode(leaf);
-  if (rc != kOk) return rc;
-  rc = WriteNode(fresh);
-  if (rc != kOk) return rc;
-  if (right && leaf.record == last_) {
-    last_ = record;
-    headerChanged_ = true;
-  } else if (!right && leaf.record == first_) {
-    first_ = record;
-    headerChanged_ = true;
-  }
-  return kOk;
-}
-
-int IndexFile::SetChild(uint32_t parentNumber, uint32_t oldChild, uint32_t newChild) {
-  Node parent;
-  int rc = ReadNode(parentNumber, &parent);
-  if (rc != kOk) return rc;
-  if (parent.left == oldChild) {
-    parent.left = newChild;
-  } else if (parent.right == oldChild) {
-    parent.right = newChild;
-  } else {
-    return Corrupt("Child link of node " + std::to_string(parentNumber) + " broken");
-  }
-  return WriteNode(parent);
-}
-
-// Takes node `number` out of the tree; remembers the number of the node that
-// left the file's tree for the next insertion.
-int IndexFile::Unlink(uint32_t number) {
-  Node node;
-  int rc = ReadNode(number, &node);
-  if (rc != kOk) return rc;
-  if (node.left != 0 && node.right != 0) {
-    // Two children: the in-order successor's entry moves here and its node
-    // (which has no left child) goes instead.
-    Node successor;
-    if ((rc = ReadChild(node.right, number, &successor)) != kOk) return rc;
-    if ((rc = Leftmost(&successor)) != kOk) return rc;
-    const uint32_t successorNumber = successor.number;
-    node.record = successor.record;
-    node.key = successor.key;
-    rc = WriteNode(node);
-    if (rc != kOk) return rc;
-    return Unlink(successorNumber);
-  }
-  uint32_t child = node.left != 0 ? node.left : node.right;
-  if (number == 1) {
-    if (child == 0) return kOk;  // the placeholder stays in place
-    // The root stays node 1: the child's entry and children move up.
-    Node moved;
-    if ((rc = ReadChild(child, 1u, &moved)) != kOk) return rc;
-    Node root;
-    root.number = 1;
-    root.record = moved.record;
-    root.key = moved.key;
-    root.left = moved.left;
-    root.right = moved.right;
-    rc = WriteNode(root);
-    if (rc != kOk) return rc;
-    for (uint32_t grandchild : {moved.left, moved.right}) {
-      if (grandchild == 0) continue;
-      Node g;
-      if ((rc = ReadChild(grandchild, child, &g)) != kOk) return rc;
-      g.parent = 1;
-      rc = WriteNode(g);
-      if (rc != kOk) return rc;
-    }
-    freedNode_ = child;
-    return kOk;
-  }
-  rc = SetChild(node.parent, number, child);
-  if (rc != kOk) return rc;
-  if (child != 0) {
-    Node c;
-    if ((rc = ReadChild(child, number, &c)) != kOk) return rc;
-    c.parent = node.parent;
-    rc = WriteNode(c);
-    if (rc != kOk) return rc;
-  }
-  freedNode_ = number;
-  return kOk;
-}
-
-int IndexFile::Remove(const std::string& key, uint32_t record) {
-  uint32_t number = 0;
-  int rc = NodeOf(key, record, &number);
-  if (rc != kOk) return rc;
-  if (number == 0) {
-    return Fail(kErrInternal, "Stored Key " + key + " not found. " + path_ + " [REPLACE]");
-  }
-  if (count_ == 1) {
-    first_ = last_ = 0;
-    headerChanged_ = true;
-  } else {
-    uint32_t oldFirst = first_;
-    uint32_t oldLast = last_;
-    if (record == oldFirst) {
-      // Next() stops at the header's last; the successor of the first entry
-      // of a one-entry tree is none anyway.
-      uint32_t successor = 0;
-      rc = Next(number, &successor);
-      if (rc != kOk) return rc;
-      uint32_t successorRecord = 0;
-      if (successor != 0 && (rc = RecordOf(successor, &successorRecord)) != kOk) return rc;
-      first_ = successorRecord;
-      headerChanged_ = true;
-    }
-    if (record == oldLast) {
-      uint32_t predecessor = 0;
-      rc = Prev(number, &predecessor);
-      if (rc != kOk) return rc;
-      uint32_t predecessorRecord = 0;
-      if (predecessor != 0 && (rc = RecordOf(predecessor, &predecessorRecord)) != kOk) return rc;
-      last_ = predecessorRecord;
-      headerChanged_ = true;
-    }
-  }
-  return Unlink(number);
-}
-
-int IndexFile::Replace(const std::string& oldKey, const std::string& newKey, uint32_t record) {
-  if (oldKey == newKey) return kOk;
-  // Refused before the old entry goes, so a failed change loses nothing.
-  if (newKey.size() != static_cast<size_t>(keyLength_)) return KeyLengthError(newKey);
-  int rc = Remove(oldKey, record);
-  if (rc != kOk) return rc;
-  return Insert(newKey, record);
 }
 
 int IndexFile::Flush() {

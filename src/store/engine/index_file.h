@@ -143,7 +143,6 @@ class IndexFile {
   int Flush();
   int Close();
 
-
  private:
   struct Node;  // one decoded node (index_file.cpp)
 

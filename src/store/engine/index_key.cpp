@@ -17,14 +17,35 @@ std::string Upper(std::string text) {
 // codes (vowels and Y), 0 for H and W, which do not.
 char SoundexDigit(char letter) {
   switch (letter) {
-    case 'B': case 'F': case 'P': case 'V': return '1';
-    case 'C': case 'G': case 'J': case 'K': case 'Q': case 'S': case 'X': case 'Z': return '2';
-    case 'D': case 'T': return '3';
-    case 'L': return '4';
-    case 'M': case 'N': return '5';
-    case 'R': return '6';
-    case 'H': case 'W': return 0;
-    default: return '0';
+    case 'B':
+    case 'F':
+    case 'P':
+    case 'V':
+      return '1';
+    case 'C':
+    case 'G':
+    case 'J':
+    case 'K':
+    case 'Q':
+    case 'S':
+    case 'X':
+    case 'Z':
+      return '2';
+    case 'D':
+    case 'T':
+      return '3';
+    case 'L':
+      return '4';
+    case 'M':
+    case 'N':
+      return '5';
+    case 'R':
+      return '6';
+    case 'H':
+    case 'W':
+      return 0;
+    default:
+      return '0';
   }
 }
 

@@ -31,13 +31,12 @@ TEST_F(DateTextTest, ValidDateTable) {
     bool valid;
   };
   const Case cases[] = {
-      {"02/29/1992", true},  {"02/29/2000", true},   {"02/29/1900", false},
-      {"02/30/1992", false}, {"04/31/1992", false},  {"13/01/1992", false},
-      {"00/10/1992", false}, {"  /  /    ", false},  {"12/31/1992", true},
-      {"1/5/1992", true},    {"06/31/1992", false},  {"07/31/1992", true},
-      {"12/32/1992", false}, {"12/31/92", true},     {"12/31/199", false},
-      {"", false},           {"12311992", true},    {"12-31-1992", true},
-      {"12.31.1992", true},  {"  /15/1992", false},  {"01/  /1992", false},
+      {"02/29/1992", true},  {"02/29/2000", true},  {"02/29/1900", false}, {"02/30/1992", false},
+      {"04/31/1992", false}, {"13/01/1992", false}, {"00/10/1992", false}, {"  /  /    ", false},
+      {"12/31/1992", true},  {"1/5/1992", true},    {"06/31/1992", false}, {"07/31/1992", true},
+      {"12/32/1992", false}, {"12/31/92", true},    {"12/31/199", false},  {"", false},
+      {"12311992", true},    {"12-31-1992", true},  {"12.31.1992", true},  {"  /15/1992", false},
+      {"01/  /1992", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(american_.ValidDate(c.text), c.valid) << c.text;
@@ -59,10 +58,10 @@ TEST_F(DateTextTest, DatePlusAcrossMonthsYearsAndLeapDays) {
     const char* expected;
   };
   const Case cases[] = {
-      {"12/31/1999", 1, "01/01/2000"},   {"03/01/1992", -1, "02/29/1992"},
-      {"03/01/1900", -1, "02/28/1900"},  {"02/28/2000", 1, "02/29/2000"},
-      {"01/01/1992", 366, "01/01/1993"}, {"1/5/1992", 1, "01/06/1992"},
-      {"12/31/92", 1, "01/01/93"},       {"10/15/1582", -1, "10/04/1582"},
+      {"12/31/1999", 1, "01/01/2000"},     {"03/01/1992", -1, "02/29/1992"},
+      {"03/01/1900", -1, "02/28/1900"},    {"02/28/2000", 1, "02/29/2000"},
+      {"01/01/1992", 366, "01/01/1993"},   {"1/5/1992", 1, "01/06/1992"},
+      {"12/31/92", 1, "01/01/93"},         {"10/15/1582", -1, "10/04/1582"},
       {"06/15/1992", 32767, "03/02/2082"}, {"06/15/1992", -32768, "09/28/1902"},
   };
   for (const Case& c : cases) {
@@ -183,9 +182,12 @@ TEST(DateStored, ConvertsBothWaysInEveryForm) {
     const char* blank;
   };
   const Case cases[] = {
-      {kDateAmerican, true, "12/31/1992", "  /  /    "}, {kDateAnsi, true, "1992.12.31", "  .  .    "},
-      {kDateBritish, true, "31/12/1992", "  /  /    "},  {kDateItalian, true, "31-12-1992", "  -  -    "},
-      {kDateGerman, true, "31.12.1992", "  .  .    "},   {kDateAmerican, false, "12/31/92", "  /  /  "},
+      {kDateAmerican, true, "12/31/1992", "  /  /    "},
+      {kDateAnsi, true, "1992.12.31", "  .  .    "},
+      {kDateBritish, true, "31/12/1992", "  /  /    "},
+      {kDateItalian, true, "31-12-1992", "  -  -    "},
+      {kDateGerman, true, "31.12.1992", "  .  .    "},
+      {kDateAmerican, false, "12/31/92", "  /  /  "},
       {kDateAnsi, false, "92.12.31", "  .  .  "},
   };
   for (const Case& c : cases) {
@@ -232,8 +234,8 @@ TEST(DateClockTest, SystemClockGivesALocalDateAndTime) {
 }
 
 TEST(DateCountry, FormFromCountryCodes) {
-  const std::map<int, DateForm> cases = {{33, kDateFrench}, {34, kDateSpanish}, {39, kDateItalian},
-                                         {44, kDateBritish}, {49, kDateGerman}, {1, kDateAmerican},
+  const std::map<int, DateForm> cases = {{33, kDateFrench},  {34, kDateSpanish}, {39, kDateItalian},
+                                         {44, kDateBritish}, {49, kDateGerman},  {1, kDateAmerican},
                                          {0, kDateAmerican}, {81, kDateAmerican}};
   for (const auto& [code, form] : cases) EXPECT_EQ(FormFromCountry(code), form) << code;
 }

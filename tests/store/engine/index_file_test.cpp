@@ -34,13 +34,15 @@ class IndexFileTest : public ::testing::Test {
   }
   void WriteBytes(const Bytes& bytes) const {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
   // Builds over keys given in record order (record i + 1 has keys[i]).
   std::unique_ptr<IndexFile> Build(const std::vector<std::string>& keys, int keyLength) {
     std::vector<IndexEntry> entries;
-    for (size_t i = 0; i < keys.size(); ++i) entries.push_back({keys[i], static_cast<uint32_t>(i + 1)});
+    for (size_t i = 0; i < keys.size(); ++i)
+      entries.push_back({keys[i], static_cast<uint32_t>(i + 1)});
     std::unique_ptr<IndexFile> index;
     std::string message;
     EXPECT_EQ(IndexFile::Create(fs_, path_, keyLength, entries, &index, &message), kOk) << message;
@@ -134,8 +136,9 @@ TEST_F(IndexFileTest, EmptyBuildIsHeaderAndPlaceholderThenFirstAppendFillsNodeOn
 
 TEST_F(IndexFileTest, ThreeRecordBuildBAC) {
   auto index = Build({"B", "A", "C"}, 1);
-  EXPECT_EQ(FileBytes(), Concat({HeaderBytes(2, 3, 3, 1), NodeBytes(1, 1, 3, 2, 0, "B", 1),
-                                 NodeBytes(2, 2, 0, 0, 1, "A", 1), NodeBytes(3, 3, 0, 0, 1, "C", 1)}));
+  EXPECT_EQ(FileBytes(),
+            Concat({HeaderBytes(2, 3, 3, 1), NodeBytes(1, 1, 3, 2, 0, "B", 1),
+                    NodeBytes(2, 2, 0, 0, 1, "A", 1), NodeBytes(3, 3, 0, 0, 1, "C", 1)}));
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{2, 1, 3}));
 }
 
@@ -177,9 +180,9 @@ TEST_F(IndexFileTest, BuildOverManyEqualKeysNeedsNoDeepStack) {
 TEST_F(IndexFileTest, DescendingKeysListInReverse) {
   IndexOptions descending = ParseIndexName("T DESCENDING");
   EXPECT_EQ(TransformKey(descending, "a"), "\x9E");
-  auto index = Build({TransformKey(descending, "A"), TransformKey(descending, "Z"),
-                      TransformKey(descending, "M")},
-                     1);
+  auto index = Build(
+      {TransformKey(descending, "A"), TransformKey(descending, "Z"), TransformKey(descending, "M")},
+      1);
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{2, 3, 1}));
   EXPECT_EQ(FileBytes()[22 + 21], 0xB2);  // node 1 holds the median, 'M' complemented
   EXPECT_EQ(FindRecord(*index, TransformKey(descending, "Z")), 2u);
@@ -192,10 +195,9 @@ TEST_F(IndexFileTest, FindByPrefixPastTheKeyLengthAndEmpty) {
     uint32_t record;
   };
   const Case cases[] = {
-      {"SMITH", 3},        {"SMITH J", 1},  {"SMITH JOHN AND MORE", 1}, {"SM", 3},
-      {"SMY", 4},          {"S", 3},        {"A", 5},                   {"ADAMS     X", 5},
-      {"SMITHS", 0},       {"Z", 0},        {"", 0},                    {"AA", 0},
-      {"BROWN ANN ", 2},
+      {"SMITH", 3}, {"SMITH J", 1}, {"SMITH JOHN AND MORE", 1}, {"SM", 3},     {"SMY", 4},
+      {"S", 3},     {"A", 5},       {"ADAMS     X", 5},         {"SMITHS", 0}, {"Z", 0},
+      {"", 0},      {"AA", 0},      {"BROWN ANN ", 2},
   };
   for (const Case& c : cases) EXPECT_EQ(FindRecord(*index, c.key), c.record) << c.key;
 }
@@ -213,8 +215,9 @@ TEST_F(IndexFileTest, ChangedKeyReusesTheFreedNode) {
   const size_t size = FileBytes().size();
   ASSERT_EQ(index->Replace("A", "D", 2), kOk);  // node 2 freed, then reused under C
   index = Reopen(std::move(index));
-  EXPECT_EQ(FileBytes(), Concat({HeaderBytes(1, 2, 3, 1), NodeBytes(1, 1, 3, 0, 0, "B", 1),
-                                 NodeBytes(2, 2, 0, 0, 3, "D", 1), NodeBytes(3, 3, 2, 0, 1, "C", 1)}));
+  EXPECT_EQ(FileBytes(),
+            Concat({HeaderBytes(1, 2, 3, 1), NodeBytes(1, 1, 3, 0, 0, "B", 1),
+                    NodeBytes(2, 2, 0, 0, 3, "D", 1), NodeBytes(3, 3, 2, 0, 1, "C", 1)}));
   EXPECT_EQ(FileBytes().size(), size);
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{1, 3, 2}));
 }
@@ -272,7 +275,8 @@ TEST_F(IndexFileTest, MissingStoredKeyIsReported) {
   EXPECT_EQ(index->Replace("A", "TOO LONG", 2), kErrInvalidSize);
   EXPECT_EQ(index->ErrorMessage(),
             "Incorrect key length returned by user defined key maker.\r\nExpected Length= 1\r\n"
-            "Key= [TOO LONG] " + path_);
+            "Key= [TOO LONG] " +
+                path_);
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{2, 1, 3}));
 }
 
@@ -396,7 +400,8 @@ TEST_F(IndexFileTest, BrokenLinksEndInTheCorruptionError) {
       EXPECT_EQ(index->ErrorMessage(), "Invalid Node Number (0) in index " + path_) << c.name;
     } else {
       EXPECT_EQ(worst, kErrCorruptIndex) << c.name;
-      EXPECT_EQ(index->ErrorMessage().rfind("Index file corrupted. " + path_ + " (", 0), 0u) << c.name;
+      EXPECT_EQ(index->ErrorMessage().rfind("Index file corrupted. " + path_ + " (", 0), 0u)
+          << c.name;
     }
   }
 }
@@ -429,8 +434,8 @@ TEST(IndexName, OptionsAndExtension) {
 
 TEST(IndexKey, SoundexAndDescending) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Robert", "R163"}, {"Rupert", "R163"}, {"Ashcraft", "A261"}, {"Tymczak", "T522"},
-      {"Pfister", "P236"}, {"Lee", "L000"},   {"", "0000"},         {"12 main", "M500"},
+      {"Robert", "R163"},  {"Rupert", "R163"}, {"Ashcraft", "A261"}, {"Tymczak", "T522"},
+      {"Pfister", "P236"}, {"Lee", "L000"},    {"", "0000"},         {"12 main", "M500"},
   };
   for (const auto& [text, code] : cases) EXPECT_EQ(SoundexKey(text), code) << text;
   EXPECT_EQ(DescendingKey(std::string("\x00\xFF\x41", 3)), std::string("\xFF\x00\xBE", 3));

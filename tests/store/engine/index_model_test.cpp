@@ -40,7 +40,8 @@ class TempIndex {
   }
   void Write(const Bytes& bytes) const {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
  private:
@@ -56,7 +57,9 @@ std::vector<uint32_t> CheckTreeRules(const Bytes& file) {
   const size_t n = keyLength + 21;
   const uint32_t count = Get32(file, 13);
   const size_t nodes = file.size() / n;
-  auto key = [&](uint32_t k) { return std::string(file.begin() + k * n + 21, file.begin() + k * n + 21 + keyLength); };
+  auto key = [&](uint32_t k) {
+    return std::string(file.begin() + k * n + 21, file.begin() + k * n + 21 + keyLength);
+  };
   auto field = [&](uint32_t k, size_t at) { return Get32(file, k * n + at); };
   if (count == 0) {
     EXPECT_EQ(Get32(file, 2), 0u);
@@ -162,7 +165,8 @@ TEST(IndexModel, RandomAppendsReplacesAndFindsMatchAMultimap) {
     }
     std::unique_ptr<IndexFile> index;
     std::string message;
-    ASSERT_EQ(IndexFile::Create(fs, temp.Path(), keyLength, entries, &index, &message), kOk) << message;
+    ASSERT_EQ(IndexFile::Create(fs, temp.Path(), keyLength, entries, &index, &message), kOk)
+        << message;
 
     for (int step = 0; step < 400; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
@@ -248,7 +252,8 @@ void ExerciseDamagedIndex(FileSystem& fs, const std::string& path) {
     }
   }
   for (const char* key : {"A", "BB", "C", "\xFF"}) index->Find(key, &node);
-  if (index->Count() > 0 && index->Replace("BB", "ZZ", 2) == kOk) index->Append("AB", index->Count() + 1);
+  if (index->Count() > 0 && index->Replace("BB", "ZZ", 2) == kOk)
+    index->Append("AB", index->Count() + 1);
   index->Close();
 }
 
@@ -293,14 +298,19 @@ class FailingFileSystem final : public FileSystem {
   }
   bool Exists(const std::string& path) override { return real_.Exists(path); }
   int Remove(const std::string& path) override { return real_.Remove(path); }
-  int Rename(const std::string& from, const std::string& to) override { return real_.Rename(from, to); }
-  int FreeSpace(const std::string& path, uint64_t* bytes) override { return real_.FreeSpace(path, bytes); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return real_.Rename(from, to);
+  }
+  int FreeSpace(const std::string& path, uint64_t* bytes) override {
+    return real_.FreeSpace(path, bytes);
+  }
   bool Tick() { return ++operations_ == failAt_; }
 
  private:
   class FailingFile final : public File {
    public:
-    FailingFile(FailingFileSystem* owner, std::unique_ptr<File> real) : owner_(owner), real_(std::move(real)) {}
+    FailingFile(FailingFileSystem* owner, std::unique_ptr<File> real)
+        : owner_(owner), real_(std::move(real)) {}
     int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
       if (owner_->Tick()) return kErrDiskRead;
       return real_->Read(offset, data, size, got);
