@@ -144,7 +144,7 @@ class IndexFile {
   int Close();
 
  private:
-  struct Node;  // one decoded node (index_file.cpp)
+  struct Node;  // one decoded node (index_node.h)
 
   IndexFile(std::unique_ptr<File> file, std::string path, int keyLength);
 
