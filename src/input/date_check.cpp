@@ -26,7 +26,8 @@ std::string DateWarningText(const std::string& text) {
 }
 
 bool DateCheck::Passes(const std::string& text, const store::DateTexts& dates) {
-  if (text == kNoDate) return true;
+  // A stored entry without the date shows the blank date: no date, like "N/A".
+  if (text == kNoDate || text == store::BlankDate(dates.Settings())) return true;
   if (text.size() != static_cast<size_t>(kDateLength)) return true;
   if (text == lastChecked_) return true;
   lastChecked_ = text;

@@ -31,8 +31,9 @@ std::string DateWarningText(const std::string& text);
 // about once; a text the user leaves unchanged is not warned about again.
 class DateCheck {
  public:
-  // True when the text passes or need not be checked: "N/A", a text that is
-  // not complete (not kDateLength long), or the text examined last time.
+  // True when the text passes or need not be checked: "N/A", the blank date
+  // of the form (what a stored entry without the date loads as), a text that
+  // is not complete (not kDateLength long), or the text examined last time.
   // Otherwise the text is remembered and the answer is whether it is in range.
   bool Passes(const std::string& text, const store::DateTexts& dates);
 

@@ -51,10 +51,19 @@ TEST_F(DateCheckTest, EachDistinctTextIsWarnedAboutOnce) {
 
 TEST_F(DateCheckTest, NoDateAndIncompleteTextsNeverWarn) {
   DateCheck check;
-  for (const char* text : {"N/A", "12/31/19", "12/31/", "", "1", "02/30/199"}) {
+  for (const char* text : {"N/A", "12/31/19", "12/31/", "", "1", "02/30/199", "  /  /    "}) {
     EXPECT_TRUE(check.Passes(text, dates_)) << text;
     EXPECT_EQ(check.LastChecked(), "") << text;
   }
+}
+
+// An entry saved before it was bottled loads its bottling date as the blank
+// date, ten characters long; it used to be warned about on every opening.
+TEST_F(DateCheckTest, BlankDateOfTheFormIsNoDate) {
+  store::DateTexts german(store::DateSettings{store::kDateGerman, true}, clock_);
+  DateCheck check;
+  EXPECT_TRUE(check.Passes("  .  .    ", german));
+  EXPECT_FALSE(check.Passes("  /  /    ", german));
 }
 
 TEST_F(DateCheckTest, WarningText) {

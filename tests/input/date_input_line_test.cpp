@@ -77,6 +77,8 @@ TEST(DateInputLineScript, NoDateAndIncompleteDatesNeverWarn) {
   d.S().Type("123119");
   EXPECT_EQ(d.date->Text(), "12/31/19");
   d.S().Press({"Tab", "Shift+Tab"});
+  d.date->Edit().SetText("  /  /    ");
+  d.S().Press({"Tab", "Shift+Tab"});
   EXPECT_FALSE(d.Shows("WARNING"));
   EXPECT_EQ(d.date->LastChecked(), "");
 }
