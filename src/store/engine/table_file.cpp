@@ -222,7 +222,9 @@ int TableFile::AppendRecord(const char* record) {
     rc = WriteEndMarker();
     if (rc == 0) rc = WriteHeaderStart();
     if (rc == 0) rc = file_->Sync();
-    if (rc != 0) state_ = ChangeState::kGrown;  // closing tries the header again
+    // Header and marker are on disk: closing has nothing left to rewrite,
+    // unless they failed, when closing tries again.
+    state_ = rc == 0 ? ChangeState::kUnchanged : ChangeState::kGrown;
   }
   if (rc != 0) return Fail(rc, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
   return 0;
