@@ -249,6 +249,8 @@ TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
       std::string error;
       auto backend = TerminalBackend::Create(pty.Options(), &error);
       if (!backend) _exit(100);
+      // A second start is refused and must leave the first one's way back alone.
+      if (TerminalBackend::Create(pty.Options(), &error)) _exit(103);
       int fd = hookPipe[1];
       backend->SetSignalHook([fd](int signal) {
         char c = static_cast<char>(signal);
@@ -276,6 +278,7 @@ TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
       ASSERT_TRUE(WIFEXITED(status));
       EXPECT_NE(WEXITSTATUS(status), 100);
       EXPECT_NE(WEXITSTATUS(status), 102);
+      EXPECT_NE(WEXITSTATUS(status), 103);
     }
     EXPECT_TRUE(pty.Canonical());
     size_t on = output.rfind(kMouseOn);

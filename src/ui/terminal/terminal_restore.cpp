@@ -25,7 +25,8 @@ constexpr size_t kAltStackSize = 64 * 1024;
 std::atomic<TerminalRestore*> gActive{nullptr};
 std::terminate_handler gPreviousTerminate = nullptr;
 std::array<struct sigaction, kSignals.size()> gPreviousActions{};
-std::unique_ptr<char[]> gAltStack;
+// Static storage: the stack must outlive every handler, static destructors included.
+alignas(16) char gAltStack[kAltStackSize];
 stack_t gPreviousAltStack{};
 
 bool IsPolite(int signal) {
@@ -87,9 +88,8 @@ class SignalBlock {
 };
 
 void InstallHandlers() {
-  if (!gAltStack) gAltStack = std::make_unique<char[]>(kAltStackSize);
   stack_t alt{};
-  alt.ss_sp = gAltStack.get();
+  alt.ss_sp = gAltStack;
   alt.ss_size = kAltStackSize;
   sigaltstack(&alt, &gPreviousAltStack);
 
@@ -118,7 +118,12 @@ void RemoveHandlers() {
 std::unique_ptr<TerminalRestore> TerminalRestore::Create(int ttyFd) {
   std::unique_ptr<TerminalRestore> restore(new TerminalRestore(ttyFd));
   TerminalRestore* expected = nullptr;
-  if (!gActive.compare_exchange_strong(expected, restore.get())) return nullptr;
+  if (!gActive.compare_exchange_strong(expected, restore.get())) {
+    // The one already active keeps the terminal, its handlers and its modes.
+    restore->steps_.clear();
+    return nullptr;
+  }
+  restore->active_ = true;
   InstallHandlers();
   return restore;
 }
@@ -129,6 +134,7 @@ TerminalRestore::TerminalRestore(int ttyFd) : fd_(ttyFd) {
 }
 
 TerminalRestore::~TerminalRestore() {
+  if (!active_) return;
   Unwind();
   SignalBlock block;
   RemoveHandlers();

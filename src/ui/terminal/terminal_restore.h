@@ -65,6 +65,7 @@ class TerminalRestore {
   bool haveSaved_ = false;
   std::vector<Step> steps_;
   std::function<void(int)> hook_;
+  bool active_ = false;  // this one owns the handlers
   std::atomic<bool> fatalDone_{false};
   std::atomic<bool> hookDone_{false};
 };
