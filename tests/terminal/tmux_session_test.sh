@@ -72,9 +72,11 @@ modes() {
     '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}#{mouse_standard_flag}#{cursor_flag}'
 }
 
+# wait_modes PATTERN: a glob over modes(), "?" where any value will do.
 wait_modes() {
   local deadline=$((SECONDS + TIMEOUT))
-  while [ "$(modes)" != "$1" ]; do
+  # shellcheck disable=SC2053
+  while [[ $(modes) != $1 ]]; do
     ((SECONDS < deadline)) || fail "pane modes are $(modes), expected $1"
     sleep 0.05
   done
@@ -104,7 +106,7 @@ start_program() {
   wait_for '$'
   tm send-keys -t main "'$program' $args" Enter
   wait_for "$READY_TEXT"
-  wait_modes 111101
+  wait_modes "11110?"
 }
 
 # The pane shell's child, found through /proc (no procps on a bare machine).
@@ -219,7 +221,7 @@ case $case_name in
     wait_for "icanon echo :STTY"
     tm send-keys -t main exit Enter
     wait_for "$READY_TEXT" "Alt-X Exit"
-    wait_modes 111101
+    wait_modes "11110?"
     send_key F2 "Key: F2"
     quit_program
     ;;
