@@ -94,7 +94,9 @@ void Program::GetEvent(Event& ev) { NextEvent(ev); }
 void Program::PutEvent(const Event& ev) { pending_.push_back(ev); }
 
 void Program::NextEvent(Event& ev) {
-  discarded_.clear();
+  // Views deleted while an event was handled go now, but only at the outer
+  // loop: a nested loop may run inside a handler of the very view.
+  if (modal_.empty()) discarded_.clear();
   ev = Event{};
   if (!pending_.empty()) {
     ev = pending_.front();
@@ -295,6 +297,14 @@ void Program::Redraw() {
   for (int y = 0; y < screen_.Height(); ++y)
     for (int x = 0; x < screen_.Width(); ++x) screen_.At(x, y) = Cell{};
   Draw();
+}
+
+void Program::Suspend() { backend_->Suspend(); }
+
+void Program::Resume() {
+  backend_->Resume();
+  Redraw();
+  Flush();
 }
 
 void Program::Resize(Point size) {

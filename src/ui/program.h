@@ -110,6 +110,10 @@ class Program : public Group {
   // Redraws the whole screen (after a child process, a resize).
   void Redraw();
   void Beep() { backend_->Beep(); }
+  // Around a child process: the device returns to its normal mode; on return
+  // every view is redrawn and the whole screen sent again.
+  void Suspend();
+  void Resume();
   // The backend closed (tests ended, terminal hung up): all loops unwind.
   bool Stopping() const { return stopping_; }
 

@@ -92,6 +92,20 @@ TEST_F(ModalTest, TwoDialogsInARowAndQuitAfterwards) {
   EXPECT_EQ(app().result, CmdCancel);
 }
 
+TEST_F(ModalTest, EndingTheScriptUnwindsAnOpenDialog) {
+  s.Press("F3");
+  s.Type("abc");
+  // The script's end closes the device: the modal loop ends as cancelled.
+}
+
+TEST_F(ModalTest, ResumeAfterChildProcessRedrawsEverything) {
+  s.Device().ResetCounters();
+  app().Suspend();
+  app().Resume();
+  EXPECT_EQ(s.Device().LastChangedCells(), 80 * 25);
+  EXPECT_NE(s.Row(0).find("File"), std::string::npos);
+}
+
 // Logs the mouse events it receives.
 class MouseLog : public View {
  public:

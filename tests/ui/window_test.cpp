@@ -130,6 +130,34 @@ TEST_F(WindowTest, FrontWindowIsNotOverdrawnByBackWindow) {
   EXPECT_NE(s.Row(1).find("Changed"), std::string::npos);
 }
 
+TEST_F(WindowTest, TitleUpdateBroadcastRedrawsTheTitle) {
+  class Named : public Window {
+   public:
+    Named() : Window({5, 3, 35, 13}, "", 1) {}
+    std::string GetTitle(int) const override { return name; }
+    std::string name = "Untitled";
+  };
+  auto* w = desk().Insert(std::make_unique<Named>());
+  s.Refresh();
+  EXPECT_NE(s.Row(4).find("Untitled"), std::string::npos);
+  w->name = "Stout";
+  Message(&desk(), kEvBroadcast, CmdUpdateTitle);
+  s.Refresh();
+  EXPECT_NE(s.Row(4).find("Stout"), std::string::npos);
+}
+
+TEST_F(WindowTest, CentredOptionsPlaceTheViewOnInsertion) {
+  // A 31 x 3 framed, centred window that cannot be selected (a message window).
+  auto w = std::make_unique<Window>(Rect(0, 0, 31, 3), "", 0);
+  w->options = kOfFramed | kOfCentered;
+  EXPECT_EQ(w->options & kOfCentered, 768);
+  auto* open = Open({0, 0, 30, 10}, "Under", 1);
+  auto* m = desk().Insert(std::move(w));
+  s.Refresh();
+  EXPECT_EQ(m->GetBounds(), Rect(24, 10, 55, 13));
+  EXPECT_EQ(desk().Current(), open) << "a window without kOfSelectable is not selected";
+}
+
 TEST_F(WindowTest, TileDividesDesktopIntoGrid) {
   struct Case {
     int windows;
