@@ -1,6 +1,7 @@
 #include "ui/terminal/key_decoder.h"
 
 #include <array>
+#include <utility>
 
 #include "ui/cp437.h"
 
@@ -137,93 +138,46 @@ Params ParseParams(std::string_view body) {
   return p;
 }
 
+template <typename Code, size_t N>
+std::optional<Key> Lookup(const std::array<std::pair<Code, Key>, N>& table, Code code) {
+  for (const auto& [c, key] : table)
+    if (c == code) return key;
+  return std::nullopt;
+}
+
 // The keys of CSI n ~ (and the rxvt forms CSI n $ ^ @).
+constexpr std::array<std::pair<int, Key>, 20> kTildeKeys{
+    {{1, Key::Home}, {7, Key::Home},   {2, Key::Insert},   {3, Key::Delete}, {4, Key::End},
+     {8, Key::End},  {5, Key::PageUp}, {6, Key::PageDown}, {11, Key::F1},    {12, Key::F2},
+     {13, Key::F3},  {14, Key::F4},    {15, Key::F5},      {17, Key::F6},    {18, Key::F7},
+     {19, Key::F8},  {20, Key::F9},    {21, Key::F10},     {23, Key::F11},   {24, Key::F12}}};
+
 std::optional<Key> TildeKey(int code) {
-  switch (code) {
-    case 1:
-    case 7:
-      return Key::Home;
-    case 2:
-      return Key::Insert;
-    case 3:
-      return Key::Delete;
-    case 4:
-    case 8:
-      return Key::End;
-    case 5:
-      return Key::PageUp;
-    case 6:
-      return Key::PageDown;
-    case 11:
-      return Key::F1;
-    case 12:
-      return Key::F2;
-    case 13:
-      return Key::F3;
-    case 14:
-      return Key::F4;
-    case 15:
-      return Key::F5;
-    case 17:
-      return Key::F6;
-    case 18:
-      return Key::F7;
-    case 19:
-      return Key::F8;
-    case 20:
-      return Key::F9;
-    case 21:
-      return Key::F10;
-    case 23:
-      return Key::F11;
-    case 24:
-      return Key::F12;
-    default:
-      return std::nullopt;
-  }
+  return Lookup(kTildeKeys, code);
 }
 
 // Final letters shared by CSI and SS3.
+constexpr std::array<std::pair<char, Key>, 10> kLetterKeys{{{'A', Key::Up},
+                                                            {'B', Key::Down},
+                                                            {'C', Key::Right},
+                                                            {'D', Key::Left},
+                                                            {'H', Key::Home},
+                                                            {'F', Key::End},
+                                                            {'P', Key::F1},
+                                                            {'Q', Key::F2},
+                                                            {'R', Key::F3},
+                                                            {'S', Key::F4}}};
+
 std::optional<Key> LetterKey(char c) {
-  switch (c) {
-    case 'A':
-      return Key::Up;
-    case 'B':
-      return Key::Down;
-    case 'C':
-      return Key::Right;
-    case 'D':
-      return Key::Left;
-    case 'H':
-      return Key::Home;
-    case 'F':
-      return Key::End;
-    case 'P':
-      return Key::F1;
-    case 'Q':
-      return Key::F2;
-    case 'R':
-      return Key::F3;
-    case 'S':
-      return Key::F4;
-    default:
-      return std::nullopt;
-  }
+  return Lookup(kLetterKeys, c);
 }
 
+// rxvt's lower-case arrows: CSI a-d with Shift, SS3 a-d with Ctrl.
+constexpr std::array<std::pair<char, Key>, 4> kRxvtArrows{
+    {{'a', Key::Up}, {'b', Key::Down}, {'c', Key::Right}, {'d', Key::Left}}};
+
 std::optional<Key> RxvtArrow(char c) {
-  switch (c) {
-    case 'a':
-      return Key::Up;
-    case 'b':
-      return Key::Down;
-    case 'c':
-      return Key::Right;
-    case 'd':
-      return Key::Left;
-    default:
-      return std::nullopt;
-  }
+  return Lookup(kRxvtArrows, c);
 }
 
 Event MouseInput(uint16_t what, int x, int y, uint8_t buttons, uint8_t mods) {
