@@ -161,13 +161,24 @@ int Engine::PackMemo(WorkArea& area) {
   const std::string failure = "Error packing " + area.Name();
   const uint32_t count = table.RecordCount();
   const size_t length = static_cast<size_t>(table.RecordLength());
+  // The old field texts, so that a pack that fails before the packed file
+  // takes over leaves every field pointing into the old memo file again.
+  struct Rewritten {
+    uint32_t record;
+    size_t field;
+    std::string oldText;
+  };
+  std::vector<Rewritten> rewritten;
+  auto giveUp = [&](int number) {
+    memo.AbandonPack();
+    for (const Rewritten& r : rewritten) table.WriteField(r.record, r.field, r.oldText);
+    table.Cut(count);
+    return Fail(number, failure);
+  };
   std::string batch;
   for (uint32_t first = 1; first <= count; first += kPackBatch) {
     uint32_t n = count - first + 1 < kPackBatch ? count - first + 1 : kPackBatch;
-    if ((rc = table.ReadRecords(first, n, &batch)) != 0) {
-      memo.AbandonPack();
-      return Fail(rc, failure);
-    }
+    if ((rc = table.ReadRecords(first, n, &batch)) != 0) return giveUp(rc);
     for (uint32_t k = 0; k < n; ++k) {
       for (size_t i : memoFields) {
         const FieldDescriptor& field = table.Fields()[i];
@@ -176,21 +187,21 @@ int Engine::PackMemo(WorkArea& area) {
         int64_t block = 0;
         if (!ParseStoredInteger(text, &block) || block <= 0 || block > UINT32_MAX) continue;
         uint32_t newBlock = 0;
-        if ((rc = memo.PackText(static_cast<uint32_t>(block), &newBlock)) != 0 ||
-            (rc = table.WriteField(first + k, i, StoredInteger(newBlock, field.width))) != 0) {
-          memo.AbandonPack();
-          return Fail(rc, failure);
-        }
+        if ((rc = memo.PackText(static_cast<uint32_t>(block), &newBlock)) != 0) return giveUp(rc);
+        rewritten.push_back(Rewritten{first + k, i, std::string(text)});
+        if ((rc = table.WriteField(first + k, i, StoredInteger(newBlock, field.width))) != 0)
+          return giveUp(rc);
       }
     }
   }
   // The new block numbers are in the table before the packed memo file
   // takes the old one's name: commit them first.
-  if ((rc = table.Cut(count)) != 0) {
-    memo.AbandonPack();
-    return Fail(rc, failure);
+  if ((rc = table.Cut(count)) != 0) return giveUp(rc);
+  bool replaced = false;
+  if ((rc = memo.FinishPack(&replaced)) != 0) {
+    if (!replaced) return giveUp(rc);
+    return Fail(rc, MemoFileName(area.Name()) + " [USE or PACK]");
   }
-  if ((rc = memo.FinishPack()) != 0) return Fail(rc, MemoFileName(area.Name()) + " [USE or PACK]");
   return 0;
 }
 

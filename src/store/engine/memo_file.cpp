@@ -220,7 +220,8 @@ int MemoFile::PackText(uint32_t block, uint32_t* newBlock) {
   return 0;
 }
 
-int MemoFile::FinishPack() {
+int MemoFile::FinishPack(bool* replaced) {
+  *replaced = false;
   const char marker = kMemoEnd;
   int rc = temp_->Write(tempSize_, &marker, 1);
   if (rc != 0) return rc;
@@ -233,7 +234,10 @@ int MemoFile::FinishPack() {
   // rename replaces the old file in one step: at every moment one complete
   // memo file carries the name, where removing it first would leave none.
   rc = fs_.Rename(MemoPackFileName(path_), path_);
-  if (rc != 0) fs_.Remove(MemoPackFileName(path_));
+  if (rc != 0)
+    fs_.Remove(MemoPackFileName(path_));
+  else
+    *replaced = true;
   int reopen = fs_.Open(path_, OpenMode::kReadWrite, &file_);
   return rc != 0 ? rc : reopen;
 }

@@ -60,10 +60,11 @@ class MemoFile {
   // "Unable to create temporary file"); PackText copies the text at block b
   // to the temporary file and gives its new block number (0 when b is 0 or
   // outside the old file); FinishPack ends the temporary file, replaces the
-  // memo file with it and reopens it.
+  // memo file with it and reopens it; *replaced tells whether the packed
+  // file took the memo file's name (when it did not, the old file stays).
   int BeginPack();
   int PackText(uint32_t block, uint32_t* newBlock);
-  int FinishPack();
+  int FinishPack(bool* replaced);
   // Drops a half-done pack: the temporary file is removed, the memo file stays.
   void AbandonPack();
 

@@ -252,10 +252,14 @@ int TableFile::WriteField(uint32_t r, size_t i, const std::string& text) {
 }
 
 int TableFile::Cut(uint32_t count) {
+  // The smaller count goes first: should the cut fail, the file is longer
+  // than its count says, which every reader accepts, and never shorter.
+  uint32_t oldCount = count_;
   count_ = count;
-  int rc = file_->Truncate(RecordOffset(count_ + 1));
+  int rc = WriteHeaderStart();
+  if (rc != 0) count_ = oldCount;
+  if (rc == 0) rc = file_->Truncate(RecordOffset(count_ + 1));
   if (rc == 0) rc = WriteEndMarker();
-  if (rc == 0) rc = WriteHeaderStart();
   if (rc == 0) rc = file_->Sync();
   if (rc != 0) return Fail(rc, "Error packing " + path_);
   state_ = ChangeState::kUnchanged;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <set>
 
 #include "engine_fixture.h"
 #include "store/engine/errors.h"
@@ -52,11 +54,11 @@ int Script(store::Engine& engine, const std::string& dir, Recipe& recipe) {
 
 // Whatever a failed run left must open, or fail to open, with an engine
 // error; an opened table must read to its end, memo texts included.
-void CheckLeftovers(FaultFileSystem& fs, const std::string& dir, const store::DateClock& clock) {
+void CheckLeftovers(FaultFileSystem& fs, const std::string& table, const store::DateClock& clock) {
   store::Engine engine(fs, clock, store::DateSettings{});
   engine.SetHalting(false);
   Recipe recipe;
-  if (engine.USE(dir + "/ZYMORCP", RecipeSchema(), recipe) != 0) {
+  if (engine.USE(table, RecipeSchema(), recipe) != 0) {
     EXPECT_NE(engine.ErrorNumber(), store::kErrInternal);
     return;
   }
@@ -88,7 +90,7 @@ TEST_F(EngineTest, EveryFailedOperationEndsInACleanError) {
     }
     used = fs_.Operations();
     fs_.FailAt(0);
-    CheckLeftovers(fs_, dir, clock_);
+    CheckLeftovers(fs_, dir + "/ZYMORCP", clock_);
     if (rc == 0 && used < n) {
       EXPECT_GT(n, 50);  // the script did reach the files
       return;
@@ -151,6 +153,80 @@ TEST_F(EngineTest, FlippedHeaderBytesNeverCrashTheReader) {
       engine_->CloseDatabases();
     }
   }
+}
+
+// Fails each file operation of one engine operation in turn and collects the
+// messages the failures produced.
+std::set<std::string> MessagesOfFailures(FaultFileSystem& fs, const std::function<void()>& setUp,
+                                         const std::function<int(store::Engine&)>& operation,
+                                         const store::DateClock& clock,
+                                         const std::function<void()>& after = nullptr) {
+  std::set<std::string> messages;
+  for (int n = 1; n < 500; ++n) {
+    setUp();
+    store::Engine engine(fs, clock, store::DateSettings{});
+    engine.SetHalting(false);
+    fs.FailAt(n);
+    int rc = operation(engine);
+    int used = fs.Operations();
+    fs.FailAt(0);
+    if (rc != 0) messages.insert(engine.ErrorMessage());
+    if (after) after();
+    if (rc == 0 && used < n) break;
+  }
+  return messages;
+}
+
+TEST_F(EngineTest, CreateAndPackFailuresNameWhatFailed) {
+  const std::string table = Path("T.DBF");
+  auto created = MessagesOfFailures(
+      fs_, [&] { std::filesystem::remove(table); },
+      [&](store::Engine& engine) { return engine.CreateDbf(table, RecipeSchema()); }, clock_);
+  EXPECT_TRUE(created.count("Error writing " + table + ". [CreateDbf]"));
+  EXPECT_TRUE(created.count("Cannot create memo file " + Path("T.DBT") + " [CreateDbf]"));
+
+  Recipe recipe;
+  auto fill = [&] {
+    std::filesystem::remove(table);
+    store::Engine engine(fs_, clock_, store::DateSettings{});
+    ASSERT_EQ(engine.CreateDbf(table, RecipeSchema()), 0);
+    ASSERT_EQ(engine.USE(table, RecipeSchema(), recipe), 0);
+    store::MemoStream memo;
+    ASSERT_EQ(engine.AssignMemo(memo, recipe.TXT_RCP), 0);
+    for (int i = 0; i < 3; ++i) {
+      engine.ClearRecord();
+      recipe.deleted = i == 1;
+      ASSERT_EQ(memo.Rewrite(), 0);
+      ASSERT_EQ(memo.WriteLine("text"), 0);
+      ASSERT_EQ(memo.Close(), 0);
+      ASSERT_EQ(engine.Append(), 0);
+    }
+  };
+  auto packed = MessagesOfFailures(
+      fs_, fill,
+      [&](store::Engine& engine) {
+        if (int rc = engine.USE(table, RecipeSchema(), recipe)) return rc;
+        return engine.Pack();
+      },
+      clock_, [&] {
+        // Packed or not, every kept record's text is still there.
+        store::Engine engine(fs_, clock_, store::DateSettings{});
+        engine.SetHalting(false);
+        ASSERT_EQ(engine.USE(table, RecipeSchema(), recipe), 0) << engine.ErrorMessage();
+        store::MemoStream memo;
+        ASSERT_EQ(engine.AssignMemo(memo, recipe.TXT_RCP), 0);
+        for (uint32_t r = 1; r <= engine.RecCount(); ++r) {
+          ASSERT_EQ(engine.GO(r), 0);
+          if (recipe.deleted) continue;
+          std::string line;
+          ASSERT_EQ(memo.Reset(), 0) << engine.ErrorMessage();
+          memo.ReadLine(&line);
+          EXPECT_EQ(line, "text") << "record " << r;
+          memo.Close();
+        }
+      });
+  EXPECT_TRUE(packed.count("Error packing " + table));
+  EXPECT_TRUE(packed.count("Unable to create temporary file for PackMemoFile"));
 }
 
 }  // namespace
