@@ -34,9 +34,11 @@ class CountingBackend : public Backend {
       for (int x = 0; x < screen.Width(); ++x) {
         const Cell& c = screen.At(x, y);
         if (!full && shown_.At(x, y) == c) continue;
-        if (!(y == lastY && x == lastX + 1)) bytes += std::snprintf(nullptr, 0, "\x1b[%d;%dH", y + 1, x + 1);
+        if (!(y == lastY && x == lastX + 1))
+          bytes += std::snprintf(nullptr, 0, "\x1b[%d;%dH", y + 1, x + 1);
         if (c.attr != lastAttr) {
-          bytes += std::snprintf(nullptr, 0, "\x1b[0;%d;%dm", 30 + (c.attr & 7), 40 + ((c.attr >> 4) & 7));
+          bytes += std::snprintf(nullptr, 0, "\x1b[0;%d;%dm", 30 + (c.attr & 7),
+                                 40 + ((c.attr >> 4) & 7));
           if (c.attr & 8) bytes += 4;  // ";1" bright and its separator
           lastAttr = c.attr;
         }
@@ -87,7 +89,8 @@ struct Fixture {
 };
 
 void Report(benchmark::State& state, Fixture& f, long bytesBefore) {
-  double perKey = static_cast<double>(f.device->totalBytes - bytesBefore) / static_cast<double>(state.iterations());
+  double perKey = static_cast<double>(f.device->totalBytes - bytesBefore) /
+                  static_cast<double>(state.iterations());
   state.counters["bytes_per_key"] = perKey;
   state.counters["full_repaint_bytes"] = static_cast<double>(f.FullRepaintBytes());
   state.counters["share_of_full_repaint"] = perKey / static_cast<double>(f.FullRepaintBytes());

@@ -17,7 +17,9 @@ void Background::Draw() {
   WriteLine(0, 0, Size().x, Size().y, b);
 }
 
-Palette Background::GetPalette() const { return kBackgroundPalette; }
+Palette Background::GetPalette() const {
+  return kBackgroundPalette;
+}
 
 Desktop::Desktop(const Rect& bounds) : Group(bounds) {
   // Selectable so that it stays the application's current view (the focus
@@ -47,7 +49,9 @@ void GridFor(int n, int& cols, int& rows) {
 }
 
 // Start of cell `i` of `count` equal parts of [lo, hi).
-int Divide(int lo, int hi, int i, int count) { return lo + (hi - lo) * i / count; }
+int Divide(int lo, int hi, int i, int count) {
+  return lo + (hi - lo) * i / count;
+}
 
 }  // namespace
 
@@ -67,7 +71,8 @@ void Desktop::Tile(const Rect& area) {
       View* w = windows[static_cast<size_t>(n - 1 - k)];
       ++k;
       Rect cell{Divide(area.a.x, area.b.x, c, cols), Divide(area.a.y, area.b.y, r, rowsHere),
-                Divide(area.a.x, area.b.x, c + 1, cols), Divide(area.a.y, area.b.y, r + 1, rowsHere)};
+                Divide(area.a.x, area.b.x, c + 1, cols),
+                Divide(area.a.y, area.b.y, r + 1, rowsHere)};
       w->Locate(cell);
     }
   }

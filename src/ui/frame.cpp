@@ -17,7 +17,9 @@ constexpr uint8_t kUnzoomMark = 0x12;  // ↕
 
 // Columns of the icons on the top line.
 constexpr int kCloseLeft = 2;  // "[■]" at 2..4
-int ZoomLeft(int width) { return width - 5; }  // "[↑]" at width-5 .. width-3
+int ZoomLeft(int width) {
+  return width - 5;
+}  // "[↑]" at width-5 .. width-3
 
 }  // namespace
 
@@ -26,9 +28,13 @@ Frame::Frame(const Rect& bounds) : View(bounds) {
   eventMask |= kEvBroadcast;
 }
 
-Window* Frame::OwnerWindow() const { return dynamic_cast<Window*>(Owner()); }
+Window* Frame::OwnerWindow() const {
+  return dynamic_cast<Window*>(Owner());
+}
 
-Palette Frame::GetPalette() const { return kFramePalette; }
+Palette Frame::GetPalette() const {
+  return kFramePalette;
+}
 
 void Frame::Draw() {
   Window* w = OwnerWindow();

@@ -6,9 +6,13 @@
 
 namespace ui {
 
-Group::Group(const Rect& bounds) : View(bounds) { eventMask = 0xFFFF; }
+Group::Group(const Rect& bounds) : View(bounds) {
+  eventMask = 0xFFFF;
+}
 
-Group::~Group() { DestroyChildren(); }
+Group::~Group() {
+  DestroyChildren();
+}
 
 void Group::DestroyChildren() {
   // Front to back, the way windows leave the screen; no redraw while the
@@ -28,7 +32,9 @@ Group* Group::Root() {
   return g;
 }
 
-ScreenBuffer* Group::Screen() const { return const_cast<Group*>(this)->Root()->screen_; }
+ScreenBuffer* Group::Screen() const {
+  return const_cast<Group*>(this)->Root()->screen_;
+}
 
 int Group::IndexOf(const View* view) const {
   auto it = std::find(order_.begin(), order_.end(), view);
@@ -114,8 +120,7 @@ void Group::Delete(View* view) {
 void Group::Discard(std::unique_ptr<View> view) {
   // The view may be the one whose handler is still on the stack: the
   // application frees it before fetching the next event.
-  if (Program* p = GetProgram())
-    p->discarded_.push_back(std::move(view));
+  if (Program* p = GetProgram()) p->discarded_.push_back(std::move(view));
 }
 
 void Group::SetCurrent(View* view) {
@@ -236,7 +241,8 @@ void Group::SetState(uint16_t flag, bool enable) {
 }
 
 bool Group::Valid(Command command) {
-  if (command == CmdReleasedFocus) return !current_ || !(current_->options & kOfValidate) || current_->Valid(command);
+  if (command == CmdReleasedFocus)
+    return !current_ || !(current_->options & kOfValidate) || current_->Valid(command);
   std::vector<View*> children = order_;
   for (View* v : children)
     if (!v->Valid(command)) return false;
@@ -327,7 +333,8 @@ Command Group::ExecView(View& view) {
   if (view.GetState(kSfFocused)) view.SetState(kSfFocused, false);
   view.SetState(kSfSelected, false);
   view.SetState(kSfModal, false);
-  current_ = (saveCurrent && IndexOf(saveCurrent) >= 0 && saveCurrent != &view) ? saveCurrent : nullptr;
+  current_ =
+      (saveCurrent && IndexOf(saveCurrent) >= 0 && saveCurrent != &view) ? saveCurrent : nullptr;
   if (borrowed) Remove(&view);
   if (current_ && GetState(kSfFocused)) current_->SetState(kSfFocused, true);
   if (!current_) ResetCurrent();

@@ -35,7 +35,9 @@ MenuItem MenuItem::SubMenu(std::string name, uint16_t helpCtx, std::vector<MenuI
   return m;
 }
 
-MenuItem MenuItem::Separator() { return MenuItem{}; }
+MenuItem MenuItem::Separator() {
+  return MenuItem{};
+}
 
 char HotKey(std::string_view text) {
   size_t p = text.find('~');
@@ -50,7 +52,9 @@ MenuView::MenuView(const Rect& bounds, Menu* menu, MenuView* parent)
   eventMask |= kEvBroadcast;
 }
 
-Palette MenuView::GetPalette() const { return kMenuPalette; }
+Palette MenuView::GetPalette() const {
+  return kMenuPalette;
+}
 
 uint16_t MenuView::GetHelpCtx() const {
   if (menu_ && current_ >= 0 && current_ < static_cast<int>(menu_->size()))
@@ -296,7 +300,8 @@ Command MenuView::Execute() {
 
 // --- MenuBar -------------------------------------------------------------------
 
-MenuBar::MenuBar(const Rect& bounds, Menu menu) : MenuView(bounds, nullptr, nullptr), items_(std::move(menu)) {
+MenuBar::MenuBar(const Rect& bounds, Menu menu)
+    : MenuView(bounds, nullptr, nullptr), items_(std::move(menu)) {
   menu_ = &items_;
   options |= kOfPreProcess;
   growMode = kGfGrowHiX;
@@ -326,7 +331,8 @@ void MenuBar::Draw() {
     if (r.b.x > Size().x) break;
     bool enabled = item.IsSubMenu() || CommandEnabled(item.command);
     bool highlighted = open && i == current_;
-    uint16_t attrs = highlighted ? (enabled ? selected : selectedDisabled) : (enabled ? normal : disabled);
+    uint16_t attrs =
+        highlighted ? (enabled ? selected : selectedDisabled) : (enabled ? normal : disabled);
     b.MoveChar(r.a.x, ' ', static_cast<uint8_t>(attrs), r.Width());
     b.MoveCStr(r.a.x + 1, item.name, attrs);
   }
@@ -408,7 +414,9 @@ MenuBox::MenuBox(const Rect& bounds, Menu* menu, MenuView* parent)
   SetState(kSfShadow, true);
 }
 
-Rect MenuBox::ItemRect(int index) const { return {1, index + 1, Size().x - 1, index + 2}; }
+Rect MenuBox::ItemRect(int index) const {
+  return {1, index + 1, Size().x - 1, index + 2};
+}
 
 void MenuBox::Draw() {
   const int w = Size().x;
@@ -427,12 +435,13 @@ void MenuBox::Draw() {
     DrawBuffer row;
     if (item.IsSeparator()) {
       row.MoveChar(0, 0xC4, frameAttr, w);
-      row.PutChar(0, 0xC3);  // ├
+      row.PutChar(0, 0xC3);      // ├
       row.PutChar(w - 1, 0xB4);  // ┤
     } else {
       bool enabled = item.IsSubMenu() || CommandEnabled(item.command);
       bool highlighted = i == current_;
-      uint16_t attrs = highlighted ? (enabled ? selected : selectedDisabled) : (enabled ? normal : disabled);
+      uint16_t attrs =
+          highlighted ? (enabled ? selected : selectedDisabled) : (enabled ? normal : disabled);
       row.MoveChar(0, ' ', frameAttr, w);
       row.PutChar(0, 0xB3);  // │
       row.PutChar(w - 1, 0xB3);
@@ -441,7 +450,8 @@ void MenuBox::Draw() {
       if (item.IsSubMenu()) {
         row.PutChar(w - 3, kSubMenuMark);
       } else if (!item.keyText.empty()) {
-        row.MoveStr(w - 2 - static_cast<int>(item.keyText.size()), item.keyText, static_cast<uint8_t>(attrs));
+        row.MoveStr(w - 2 - static_cast<int>(item.keyText.size()), item.keyText,
+                    static_cast<uint8_t>(attrs));
       }
     }
     WriteLine(0, i + 1, w, 1, row);

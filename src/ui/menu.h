@@ -29,7 +29,7 @@ struct MenuItem {
   Command command = 0;
   KeyEvent key;  // Key::None: no shortcut
   uint16_t helpCtx = kHcNoContext;
-  bool disabled = false;  // set from the command set while the menu shows
+  bool disabled = false;          // set from the command set while the menu shows
   std::vector<MenuItem> subMenu;  // non-empty for a submenu title
 
   bool IsSeparator() const { return name.empty(); }

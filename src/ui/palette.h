@@ -84,9 +84,9 @@ inline constexpr std::array<uint8_t, 6> kStatusLinePalette{2, 3, 4, 5, 6, 7};
 inline constexpr std::array<uint8_t, 8> kBlueWindowPalette{8, 9, 10, 11, 12, 13, 14, 15};
 inline constexpr std::array<uint8_t, 8> kCyanWindowPalette{16, 17, 18, 19, 20, 21, 22, 23};
 inline constexpr std::array<uint8_t, 8> kGrayWindowPalette{24, 25, 26, 27, 28, 29, 30, 31};
-inline constexpr std::array<uint8_t, 32> kDialogPalette{
-    32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
-    48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<uint8_t, 32> kDialogPalette{32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
+                                                        43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,
+                                                        54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 // Frame: passive frame, passive title, active frame, active title, icons.
 inline constexpr std::array<uint8_t, 5> kFramePalette{1, 1, 2, 2, 3};
 // Scroll bar: page area, arrows, thumb.

@@ -64,11 +64,17 @@ std::unique_ptr<StatusLine> Program::BuildStatusLine(const Rect& extent) {
   return std::make_unique<StatusLine>(extent, std::vector<StatusDef>{StatusDef{}});
 }
 
-Palette Program::AppPalette() const { return StandardAppPalette(backend_->Kind()); }
+Palette Program::AppPalette() const {
+  return StandardAppPalette(backend_->Kind());
+}
 
-Palette Program::GetPalette() const { return AppPalette(); }
+Palette Program::GetPalette() const {
+  return AppPalette();
+}
 
-void Program::ReportOutOfMemory() { backend_->Beep(); }
+void Program::ReportOutOfMemory() {
+  backend_->Beep();
+}
 
 void Program::Run() {
   Initialize();
@@ -89,9 +95,13 @@ bool Program::Valid(Command command) {
 
 // --- Events ------------------------------------------------------------------
 
-void Program::GetEvent(Event& ev) { NextEvent(ev); }
+void Program::GetEvent(Event& ev) {
+  NextEvent(ev);
+}
 
-void Program::PutEvent(const Event& ev) { pending_.push_back(ev); }
+void Program::PutEvent(const Event& ev) {
+  pending_.push_back(ev);
+}
 
 void Program::NextEvent(Event& ev) {
   // Views deleted while an event was handled go now, but only at the outer
@@ -135,7 +145,8 @@ bool Program::PollRaw(Event& ev) {
       return false;
     }
     int timeout = -1;
-    if (heldButtons_) timeout = static_cast<int>(std::max<int64_t>(0, nextAutoMs_ - backend_->NowMs()));
+    if (heldButtons_)
+      timeout = static_cast<int>(std::max<int64_t>(0, nextAutoMs_ - backend_->NowMs()));
     raw = backend_->Poll(timeout);
     if (!raw) {
       if (backend_->Closed()) {
@@ -190,11 +201,13 @@ void Program::Idle() {
   }
 }
 
-void Program::HandleEvent(Event& ev) { HandleCommand(ev); }
+void Program::HandleEvent(Event& ev) {
+  HandleCommand(ev);
+}
 
 void Program::HandleCommand(Event& ev) {
-  if (ev.what == kEvKeyDown && ev.key.key == Key::Char && ev.key.mods == kAlt &&
-      ev.key.ch >= '1' && ev.key.ch <= '9' && desktop_) {
+  if (ev.what == kEvKeyDown && ev.key.key == Key::Char && ev.key.mods == kAlt && ev.key.ch >= '1' &&
+      ev.key.ch <= '9' && desktop_) {
     Event msg;
     msg.what = kEvBroadcast;
     msg.message.command = CmdSelectWindowNum;
@@ -252,7 +265,9 @@ View* Program::ModalView() const {
   return modal_.empty() ? const_cast<Program*>(this) : modal_.back();
 }
 
-void Program::Discard(std::unique_ptr<View> view) { discarded_.push_back(std::move(view)); }
+void Program::Discard(std::unique_ptr<View> view) {
+  discarded_.push_back(std::move(view));
+}
 
 // --- Commands --------------------------------------------------------------------
 
@@ -299,7 +314,9 @@ void Program::Redraw() {
   Draw();
 }
 
-void Program::Suspend() { backend_->Suspend(); }
+void Program::Suspend() {
+  backend_->Suspend();
+}
 
 void Program::Resume() {
   backend_->Resume();

@@ -17,12 +17,17 @@ constexpr uint8_t kRightChar = 0x10;  // ►
 }  // namespace
 
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
-  growMode = Vertical() ? (kGfGrowLoX | kGfGrowHiX | kGfGrowHiY) : (kGfGrowLoY | kGfGrowHiX | kGfGrowHiY);
+  growMode =
+      Vertical() ? (kGfGrowLoX | kGfGrowHiX | kGfGrowHiY) : (kGfGrowLoY | kGfGrowHiX | kGfGrowHiY);
 }
 
-Palette ScrollBar::GetPalette() const { return kScrollBarPalette; }
+Palette ScrollBar::GetPalette() const {
+  return kScrollBarPalette;
+}
 
-int ScrollBar::TrackLength() const { return (Vertical() ? Size().y : Size().x) - 2; }
+int ScrollBar::TrackLength() const {
+  return (Vertical() ? Size().y : Size().x) - 2;
+}
 
 int ScrollBar::ThumbPos() const {
   int s = TrackLength() - 1;
@@ -62,7 +67,9 @@ void ScrollBar::SetParams(int value, int minValue, int maxValue, int pgStep, int
   if (changed) ScrollDraw();
 }
 
-void ScrollBar::SetValue(int value) { SetParams(value, minValue_, maxValue_, pgStep_, arStep_); }
+void ScrollBar::SetValue(int value) {
+  SetParams(value, minValue_, maxValue_, pgStep_, arStep_);
+}
 
 void ScrollBar::SetRange(int minValue, int maxValue) {
   SetParams(value_, minValue, maxValue, pgStep_, arStep_);
@@ -72,7 +79,9 @@ void ScrollBar::SetStep(int pgStep, int arStep) {
   SetParams(value_, minValue_, maxValue_, pgStep, arStep);
 }
 
-void ScrollBar::ScrollDraw() { Message(Owner(), kEvBroadcast, CmdScrollBarChanged, this); }
+void ScrollBar::ScrollDraw() {
+  Message(Owner(), kEvBroadcast, CmdScrollBarChanged, this);
+}
 
 int ScrollBar::ScrollStep(int part) const {
   int step = (part & 2) ? pgStep_ : arStep_;
@@ -127,21 +136,35 @@ void ScrollBar::HandleEvent(Event& ev) {
   const KeyEvent& k = ev.key;
   int v = value_;
   if (Vertical()) {
-    if (k.Is(Key::Up)) v -= arStep_;
-    else if (k.Is(Key::Down)) v += arStep_;
-    else if (k.Is(Key::PageUp)) v -= pgStep_;
-    else if (k.Is(Key::PageDown)) v += pgStep_;
-    else if (k.Is(Key::PageUp, kCtrl)) v = minValue_;
-    else if (k.Is(Key::PageDown, kCtrl)) v = maxValue_;
-    else return;
+    if (k.Is(Key::Up))
+      v -= arStep_;
+    else if (k.Is(Key::Down))
+      v += arStep_;
+    else if (k.Is(Key::PageUp))
+      v -= pgStep_;
+    else if (k.Is(Key::PageDown))
+      v += pgStep_;
+    else if (k.Is(Key::PageUp, kCtrl))
+      v = minValue_;
+    else if (k.Is(Key::PageDown, kCtrl))
+      v = maxValue_;
+    else
+      return;
   } else {
-    if (k.Is(Key::Left)) v -= arStep_;
-    else if (k.Is(Key::Right)) v += arStep_;
-    else if (k.Is(Key::Left, kCtrl)) v -= pgStep_;
-    else if (k.Is(Key::Right, kCtrl)) v += pgStep_;
-    else if (k.Is(Key::Home)) v = minValue_;
-    else if (k.Is(Key::End)) v = maxValue_;
-    else return;
+    if (k.Is(Key::Left))
+      v -= arStep_;
+    else if (k.Is(Key::Right))
+      v += arStep_;
+    else if (k.Is(Key::Left, kCtrl))
+      v -= pgStep_;
+    else if (k.Is(Key::Right, kCtrl))
+      v += pgStep_;
+    else if (k.Is(Key::Home))
+      v = minValue_;
+    else if (k.Is(Key::End))
+      v = maxValue_;
+    else
+      return;
   }
   SetValue(v);
   ClearEvent(ev);

@@ -61,7 +61,7 @@ class ScrollBar : public View {
 
  private:
   int PartAt(Point local) const;
-  int ThumbPos() const;  // offset of the thumb from the first arrow
+  int ThumbPos() const;     // offset of the thumb from the first arrow
   int TrackLength() const;  // cells between the arrows
 
   int value_ = 0;

@@ -12,9 +12,13 @@ StatusLine::StatusLine(const Rect& bounds, std::vector<StatusDef> defs)
   items_ = defs_.empty() ? nullptr : &defs_.front().items;
 }
 
-Palette StatusLine::GetPalette() const { return kStatusLinePalette; }
+Palette StatusLine::GetPalette() const {
+  return kStatusLinePalette;
+}
 
-std::string StatusLine::Hint(uint16_t) const { return {}; }
+std::string StatusLine::Hint(uint16_t) const {
+  return {};
+}
 
 void StatusLine::Update() {
   Program* p = GetProgram();
@@ -48,7 +52,8 @@ void StatusLine::Draw() {
       if (x + len >= width) break;
       bool enabled = CommandEnabled(item.command);
       bool pressed = &item == pressed_;
-      uint16_t attrs = pressed ? (enabled ? selected : selectedDisabled) : (enabled ? normal : disabled);
+      uint16_t attrs =
+          pressed ? (enabled ? selected : selectedDisabled) : (enabled ? normal : disabled);
       b.MoveChar(x - 1, ' ', static_cast<uint8_t>(attrs), 1);
       b.MoveCStr(x, item.text, attrs);
       b.MoveChar(x + len, ' ', static_cast<uint8_t>(attrs), 1);
@@ -58,7 +63,8 @@ void StatusLine::Draw() {
   std::string hint = Hint(lastCtx_ == 0xFFFF ? 0 : lastCtx_);
   if (!hint.empty() && x + 2 < width) {
     b.MoveChar(x, 0xB3, static_cast<uint8_t>(normal), 1);  // │
-    b.MoveStr(x + 2, hint.substr(0, static_cast<size_t>(width - x - 2)), static_cast<uint8_t>(normal));
+    b.MoveStr(x + 2, hint.substr(0, static_cast<size_t>(width - x - 2)),
+              static_cast<uint8_t>(normal));
   }
   WriteLine(0, 0, width, 1, b);
 }
@@ -96,7 +102,8 @@ bool StatusLine::Translate(Event& ev) {
   DrawView();
   Event e = ev;
   while (MouseEvent(e, kEvMouseMove | kEvMouseAuto)) {
-    const StatusItem* now = MouseInView(e.mouse.where) ? ItemAt(MakeLocal(e.mouse.where).x) : nullptr;
+    const StatusItem* now =
+        MouseInView(e.mouse.where) ? ItemAt(MakeLocal(e.mouse.where).x) : nullptr;
     if (now != pressed_) {
       pressed_ = now;
       DrawView();

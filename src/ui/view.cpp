@@ -52,7 +52,9 @@ struct Spans {
 
 }  // namespace
 
-View::View(const Rect& bounds) { SetBounds(bounds); }
+View::View(const Rect& bounds) {
+  SetBounds(bounds);
+}
 
 View::~View() = default;
 
@@ -73,7 +75,9 @@ Point View::MakeLocal(Point global) const {
   return global;
 }
 
-bool View::MouseInView(Point global) const { return GetExtent().Contains(MakeLocal(global)); }
+bool View::MouseInView(Point global) const {
+  return GetExtent().Contains(MakeLocal(global));
+}
 
 bool View::ContainsMouse(const Event& ev) const {
   return GetState(kSfVisible) && MouseInView(ev.mouse.where);
@@ -84,7 +88,9 @@ void View::SetBounds(const Rect& bounds) {
   size_ = {bounds.Width(), bounds.Height()};
 }
 
-void View::ChangeBounds(const Rect& bounds) { SetBounds(bounds); }
+void View::ChangeBounds(const Rect& bounds) {
+  SetBounds(bounds);
+}
 
 void View::SizeLimits(Point& min, Point& max) const {
   min = {0, 0};
@@ -131,9 +137,13 @@ void View::Locate(Rect bounds) {
   }
 }
 
-void View::MoveTo(int x, int y) { Locate({x, y, x + size_.x, y + size_.y}); }
+void View::MoveTo(int x, int y) {
+  Locate({x, y, x + size_.x, y + size_.y});
+}
 
-void View::GrowTo(int x, int y) { Locate({origin_.x, origin_.y, origin_.x + x, origin_.y + y}); }
+void View::GrowTo(int x, int y) {
+  Locate({origin_.x, origin_.y, origin_.x + x, origin_.y + y});
+}
 
 void View::DragView(Event& ev, uint8_t mode, Rect limits, Point minSize, Point maxSize) {
   auto place = [&](Point p, Point s) {
@@ -176,14 +186,30 @@ void View::DragView(Event& ev, uint8_t mode, Rect limits, Point minSize, Point m
       bool grow = (k.mods & kShift) != 0;
       int dx = 0, dy = 0;
       switch (k.key) {
-        case Key::Left: dx = -1; break;
-        case Key::Right: dx = 1; break;
-        case Key::Up: dy = -1; break;
-        case Key::Down: dy = 1; break;
-        case Key::Home: if (!grow) p.x = limits.a.x; break;
-        case Key::End: if (!grow) p.x = limits.b.x - s.x; break;
-        case Key::PageUp: if (!grow) p.y = limits.a.y; break;
-        case Key::PageDown: if (!grow) p.y = limits.b.y - s.y; break;
+        case Key::Left:
+          dx = -1;
+          break;
+        case Key::Right:
+          dx = 1;
+          break;
+        case Key::Up:
+          dy = -1;
+          break;
+        case Key::Down:
+          dy = 1;
+          break;
+        case Key::Home:
+          if (!grow) p.x = limits.a.x;
+          break;
+        case Key::End:
+          if (!grow) p.x = limits.b.x - s.x;
+          break;
+        case Key::PageUp:
+          if (!grow) p.y = limits.a.y;
+          break;
+        case Key::PageDown:
+          if (!grow) p.y = limits.b.y - s.y;
+          break;
         case Key::Enter:
           SetState(kSfDragging, false);
           ClearEvent(ev);
@@ -193,7 +219,8 @@ void View::DragView(Event& ev, uint8_t mode, Rect limits, Point minSize, Point m
           SetState(kSfDragging, false);
           ClearEvent(ev);
           return;
-        default: break;
+        default:
+          break;
       }
       if (grow && (mode & kDmDragGrow)) {
         s.x += dx;
@@ -244,7 +271,9 @@ bool View::MouseEvent(Event& ev, uint16_t mask) {
   return ev.what != kEvMouseUp;
 }
 
-Command View::Execute() { return CmdCancel; }
+Command View::Execute() {
+  return CmdCancel;
+}
 
 void View::EndModal(Command command) {
   View* top = TopView();
@@ -347,7 +376,9 @@ void View::WriteStr(int x, int y, std::string_view text, uint8_t color) {
 
 // --- Colours -------------------------------------------------------------------
 
-Palette View::GetPalette() const { return {}; }
+Palette View::GetPalette() const {
+  return {};
+}
 
 uint8_t View::MapColor(uint8_t color) const {
   int c = color;
@@ -369,7 +400,9 @@ uint16_t View::GetColor(uint16_t colors) const {
 
 // --- Cursor, state ---------------------------------------------------------------
 
-void View::SetCursor(int x, int y) { cursor_ = {x, y}; }
+void View::SetCursor(int x, int y) {
+  cursor_ = {x, y};
+}
 
 void View::SetState(uint16_t flag, bool enable) {
   uint16_t before = state_;
@@ -421,8 +454,12 @@ bool View::Focus() {
 
 // --- Validation, data, help --------------------------------------------------------
 
-bool View::Valid(Command) { return true; }
-size_t View::DataSize() const { return 0; }
+bool View::Valid(Command) {
+  return true;
+}
+size_t View::DataSize() const {
+  return 0;
+}
 void View::GetData(void*) {}
 void View::SetData(const void*) {}
 

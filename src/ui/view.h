@@ -66,7 +66,7 @@ enum StateFlag : uint16_t {
 
 enum OptionFlag : uint16_t {
   kOfSelectable = 0x0001,
-  kOfTopSelect = 0x0002,  // selecting brings it in front of its siblings (windows)
+  kOfTopSelect = 0x0002,   // selecting brings it in front of its siblings (windows)
   kOfFirstClick = 0x0004,  // the click that selects it is also handled by it
   kOfFramed = 0x0008,
   kOfPreProcess = 0x0010,

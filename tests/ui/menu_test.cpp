@@ -18,7 +18,9 @@ class MenuTest : public ::testing::Test {
   Script s{Make<SampleApp>()};
   SampleApp& app() { return s.As<SampleApp>(); }
   // Attribute byte of app palette entry n.
-  uint8_t AppColor(int n) { return StandardAppPalette(ScreenKind::Color)[static_cast<size_t>(n - 1)]; }
+  uint8_t AppColor(int n) {
+    return StandardAppPalette(ScreenKind::Color)[static_cast<size_t>(n - 1)];
+  }
 };
 
 TEST_F(MenuTest, BarShowsTitlesAndStatusLineItems) {

@@ -20,7 +20,9 @@ inline constexpr Command kCmSave = 103;  // starts disabled
 inline constexpr Command kCmTile = 111;
 inline constexpr Command kCmCascade = 112;
 
-inline KeyEvent K(const char* name) { return *ParseKeyName(name); }
+inline KeyEvent K(const char* name) {
+  return *ParseKeyName(name);
+}
 
 class SampleApp : public Program {
  public:
@@ -32,8 +34,7 @@ class SampleApp : public Program {
   std::unique_ptr<MenuBar> BuildMenuBar(const Rect& r) override {
     Menu file{MenuItem::Item("~N~ew", kCmNew, K("Alt+N"), 6, "Alt-N"),
               MenuItem::Item("~O~pen...", kCmOpen, K("F3"), 8, "F3"),
-              MenuItem::Item("~S~ave", kCmSave, K("F2"), 11, "F2"),
-              MenuItem::Separator(),
+              MenuItem::Item("~S~ave", kCmSave, K("F2"), 11, "F2"), MenuItem::Separator(),
               MenuItem::Item("E~x~it", CmdQuit, K("Alt+X"), 22, "Alt-X")};
     Menu windows{MenuItem::Item("~S~ize/move", CmdResize, K("Ctrl+F5"), 42, "Ctrl-F5"),
                  MenuItem::Item("~Z~oom", CmdZoom, K("F5"), 43, "F5"),
@@ -145,7 +146,8 @@ class TestDialog : public Window {
     } else if (ev.what == kEvKeyDown && ev.key.Is(Key::Esc)) {
       EndModal(CmdCancel);
       ClearEvent(ev);
-    } else if (ev.what == kEvCommand && (ev.message.command == CmdOK || ev.message.command == CmdCancel)) {
+    } else if (ev.what == kEvCommand &&
+               (ev.message.command == CmdOK || ev.message.command == CmdCancel)) {
       if (GetState(kSfModal)) {
         EndModal(ev.message.command);
         ClearEvent(ev);

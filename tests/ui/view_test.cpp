@@ -103,7 +103,8 @@ class ExtendedApp : public SampleApp {
   ExtendedApp& Fill() {
     Palette std = StandardAppPalette(ScreenKind::Color);
     std::copy(std.begin(), std.end(), table_.begin());
-    for (int i = 63; i < 71; ++i) table_[static_cast<size_t>(i)] = static_cast<uint8_t>(0x40 + i - 63);
+    for (int i = 63; i < 71; ++i)
+      table_[static_cast<size_t>(i)] = static_cast<uint8_t>(0x40 + i - 63);
     return *this;
   }
   std::array<uint8_t, 71> table_{};

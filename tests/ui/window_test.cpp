@@ -178,7 +178,8 @@ TEST_F(WindowTest, TileDividesDesktopIntoGrid) {
     s.Press("Alt+W");
     s.Press("t");
     for (int i = 0; i < c.windows; ++i)
-      EXPECT_EQ(ws[static_cast<size_t>(c.windows - 1 - i)]->GetBounds(), c.expected[static_cast<size_t>(i)]);
+      EXPECT_EQ(ws[static_cast<size_t>(c.windows - 1 - i)]->GetBounds(),
+                c.expected[static_cast<size_t>(i)]);
   }
 }
 
