@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (engine.SKIP() != 0) break;
   }
   auto key = [&recipe] { return (recipe.NAM_RCP + std::string(25, ' ')).substr(0, 25); };
-  if (engine.RecCount() <= 256 && engine.Index_On(key, "T") == 0 && engine.Set_Index_To(key, "T", 1) == 0) {
+  if (engine.RecCount() <= 256 && engine.Index_On(key, "T") == 0 &&
+      engine.Set_Index_To(key, "T", 1) == 0) {
     engine.FIND("A");
     for (steps = 0; !engine.dEOF() && steps < 64 && engine.SKIP() == 0; ++steps) {
     }

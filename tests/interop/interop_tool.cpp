@@ -61,7 +61,8 @@ std::string DateJson(const std::string& date) {
 // drops the last one, as every reader of the system does.
 std::string LinesJson(store::Engine& engine, int32_t& member, bool asTheSystemReads = true) {
   store::MemoStream stream;
-  if (engine.AssignMemo(stream, member) != 0 || stream.Reset() != 0) std::exit(engine.ErrorNumber());
+  if (engine.AssignMemo(stream, member) != 0 || stream.Reset() != 0)
+    std::exit(engine.ErrorNumber());
   std::vector<std::string> lines;
   while (!stream.Eof()) {
     std::string line;
@@ -122,14 +123,17 @@ int Write(store::Engine& engine, const std::string& dir) {
       continue;
     }
     if (out.back() != '[') out += ",";
-    out += "{\"ID_RCP\":" + std::to_string(recipe.ID_RCP) + ",\"NAM_RCP\":" + Json(Trim(recipe.NAM_RCP)) +
-           ",\"QTY_RCP\":" + Number(recipe.QTY_RCP) + ",\"TME_AGE_WK\":" +
-           std::to_string(recipe.TME_AGE_WK) + ",\"AVG_SG\":" + Number(recipe.AVG_SG) +
+    out += "{\"ID_RCP\":" + std::to_string(recipe.ID_RCP) +
+           ",\"NAM_RCP\":" + Json(Trim(recipe.NAM_RCP)) + ",\"QTY_RCP\":" + Number(recipe.QTY_RCP) +
+           ",\"TME_AGE_WK\":" + std::to_string(recipe.TME_AGE_WK) +
+           ",\"AVG_SG\":" + Number(recipe.AVG_SG) +
            ",\"TXT_RCP\":" + LinesJson(engine, recipe.TXT_RCP) + "}";
   }
   // One text replaced: its old blocks stay behind in the file.
   Check(engine, engine.GO(1));
-  Check(engine, StoreText(engine, recipe.TXT_RCP, {"Crush the grain.", "Mash at 152 F for an hour.", "", "Boil 60 minutes."}));
+  Check(engine,
+        StoreText(engine, recipe.TXT_RCP,
+                  {"Crush the grain.", "Mash at 152 F for an hour.", "", "Boil 60 minutes."}));
   Check(engine, engine.Replace());
 
   Check(engine, engine.Select(2));
@@ -140,7 +144,8 @@ int Write(store::Engine& engine, const std::string& dir) {
     engine.ClearRecord();
     log.ID_LOG = i + 1;
     log.ID_RCP = 1;
-    log.DTE_ST = i == 2 ? "  /  /    " : "0" + std::to_string(i + 3) + "/1" + std::to_string(i) + "/1992";
+    log.DTE_ST =
+        i == 2 ? "  /  /    " : "0" + std::to_string(i + 3) + "/1" + std::to_string(i) + "/1992";
     log.DTE_END = i == 0 ? "12/31/1999" : "  /  /    ";
     log.ST_GRAV = 1.05;
     log.END_GRAV = 1.01;
@@ -149,7 +154,8 @@ int Write(store::Engine& engine, const std::string& dir) {
     Check(engine, engine.Append());
     out += std::string(i ? "," : "") + "{\"ID_LOG\":" + std::to_string(log.ID_LOG) +
            ",\"DTE_ST\":" + DateJson(log.DTE_ST) + ",\"DTE_END\":" + DateJson(log.DTE_END) +
-           ",\"QTY_HOP_IBU\":" + Number(log.QTY_HOP_IBU) + ",\"TXT_LOG\":" + LinesJson(engine, log.TXT_LOG) + "}";
+           ",\"QTY_HOP_IBU\":" + Number(log.QTY_HOP_IBU) +
+           ",\"TXT_LOG\":" + LinesJson(engine, log.TXT_LOG) + "}";
   }
 
   Check(engine, engine.Select(3));
@@ -164,8 +170,9 @@ int Write(store::Engine& engine, const std::string& dir) {
     hop.QTY_OZ = 1.25;
     hop.TME_BOIL = i ? 15 : 60;
     Check(engine, engine.Append());
-    out += std::string(i ? "," : "") + "{\"NAM_HOP\":" + Json(Trim(hop.NAM_HOP)) + ",\"QTY_OZ\":" +
-           Number(hop.QTY_OZ) + ",\"TME_BOIL\":" + std::to_string(hop.TME_BOIL) + "}";
+    out += std::string(i ? "," : "") + "{\"NAM_HOP\":" + Json(Trim(hop.NAM_HOP)) +
+           ",\"QTY_OZ\":" + Number(hop.QTY_OZ) + ",\"TME_BOIL\":" + std::to_string(hop.TME_BOIL) +
+           "}";
   }
   out += "]}";
   Check(engine, engine.CloseDatabases());
@@ -182,8 +189,9 @@ int Read(store::Engine& engine, const std::string& dir, const std::string& table
     for (uint32_t r = 1; r <= engine.RecCount(); ++r) {
       Check(engine, engine.GO(r));
       out += std::string(r > 1 ? "," : "") + "{\"ID_RCP\":" + std::to_string(recipe.ID_RCP) +
-             ",\"NAM_RCP\":" + Json(Trim(recipe.NAM_RCP)) + ",\"QTY_RCP\":" + Number(recipe.QTY_RCP) +
-             ",\"AVG_SG\":" + Number(recipe.AVG_SG) + ",\"TXT_RCP\":" + LinesJson(engine, recipe.TXT_RCP, false) + "}";
+             ",\"NAM_RCP\":" + Json(Trim(recipe.NAM_RCP)) +
+             ",\"QTY_RCP\":" + Number(recipe.QTY_RCP) + ",\"AVG_SG\":" + Number(recipe.AVG_SG) +
+             ",\"TXT_RCP\":" + LinesJson(engine, recipe.TXT_RCP, false) + "}";
     }
     auto key = [&recipe] { return (recipe.NAM_RCP + std::string(25, ' ')).substr(0, 25); };
     Check(engine, engine.Index_On(key, dir + "/FOREIGN"));
@@ -202,7 +210,8 @@ int Read(store::Engine& engine, const std::string& dir, const std::string& table
     auto key = [&log] {
       char buf[16];
       std::snprintf(buf, sizeof buf, "%5d", log.ID_RCP);
-      return std::string(buf) + log.DTE_ST.substr(6, 4) + log.DTE_ST.substr(0, 2) + log.DTE_ST.substr(3, 2);
+      return std::string(buf) + log.DTE_ST.substr(6, 4) + log.DTE_ST.substr(0, 2) +
+             log.DTE_ST.substr(3, 2);
     };
     Check(engine, engine.Index_On(key, dir + "/FOREIGN DESCENDING"));
     Check(engine, engine.Set_Index_To(key, dir + "/FOREIGN DESCENDING NOCACHE", 1));

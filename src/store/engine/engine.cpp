@@ -38,7 +38,9 @@ Engine::~Engine() {
 
 // --- errors ------------------------------------------------------------------
 
-void Engine::SetFatalHandler(FatalHandler handler) { fatal_ = std::move(handler); }
+void Engine::SetFatalHandler(FatalHandler handler) {
+  fatal_ = std::move(handler);
+}
 
 int Engine::Fail(int number, std::string message) {
   error_ = number;
@@ -63,17 +65,20 @@ void Engine::DefaultFatal(int number, const std::string& message) {
   CloseDatabases();
   std::string report = HaltReport(number, message);
   bool colour = ::isatty(STDERR_FILENO) == 1;
-  std::fprintf(stderr, "%s%s%s", colour ? "\x1b[33;40m" : "", report.c_str(), colour ? "\x1b[0m" : "");
+  std::fprintf(stderr, "%s%s%s", colour ? "\x1b[33;40m" : "", report.c_str(),
+               colour ? "\x1b[0m" : "");
   std::fflush(stderr);
   std::exit(number);
 }
 
 int Engine::NoTable(const char* operation) {
-  return Fail(kErrNoDatabase, "No database open in work area " + std::to_string(current_) + " [" +
-                                  operation + "]");
+  return Fail(kErrNoDatabase,
+              "No database open in work area " + std::to_string(current_) + " [" + operation + "]");
 }
 
-WorkArea* Engine::Current() { return areas_[static_cast<size_t>(current_)].get(); }
+WorkArea* Engine::Current() {
+  return areas_[static_cast<size_t>(current_)].get();
+}
 
 WorkArea* Engine::Area(int number) {
   if (number < 1 || number > kWorkAreas) return nullptr;
@@ -94,8 +99,12 @@ void Engine::SetDateForm(DateForm form) {
   dates_.SetSettings(settings);
 }
 
-char Engine::DecimalMark() const { return dates_.Settings().form >= 3 ? ',' : '.'; }
-char Engine::ThousandsSeparator() const { return dates_.Settings().form >= 3 ? '.' : ','; }
+char Engine::DecimalMark() const {
+  return dates_.Settings().form >= 3 ? ',' : '.';
+}
+char Engine::ThousandsSeparator() const {
+  return dates_.Settings().form >= 3 ? '.' : ',';
+}
 
 std::string Engine::DatePlus(const std::string& text, int16_t n) {
   ClearError();
@@ -268,9 +277,10 @@ int Engine::Load(WorkArea& area, uint32_t record) {
   const std::string_view raw(area.raw);
   for (size_t i = 0; i < fields.size(); ++i) {
     const FieldDescriptor& field = table.Fields()[i];
-    DecodeField(field, fields[i].member->Type(),
-                raw.substr(static_cast<size_t>(table.FieldOffset(i)), static_cast<size_t>(field.width)),
-                fields[i].member->Address(area.buffer), dates_);
+    DecodeField(
+        field, fields[i].member->Type(),
+        raw.substr(static_cast<size_t>(table.FieldOffset(i)), static_cast<size_t>(field.width)),
+        fields[i].member->Address(area.buffer), dates_);
   }
   return 0;
 }
@@ -348,7 +358,11 @@ uint32_t Engine::RecNo() const {
   return area.table ? area.recNo : 0;
 }
 
-void Engine::Set_Filter_To(Condition condition) { Current()->filter = std::move(condition); }
-void Engine::Set_While_To(Condition condition) { Current()->whileCondition = std::move(condition); }
+void Engine::Set_Filter_To(Condition condition) {
+  Current()->filter = std::move(condition);
+}
+void Engine::Set_While_To(Condition condition) {
+  Current()->whileCondition = std::move(condition);
+}
 
 }  // namespace store

@@ -140,8 +140,12 @@ class Engine {
   // Binds a memo stream to a memo field of the current work area's buffer,
   // named by its field name or given as the member itself.
   int AssignMemo(MemoStream& stream, const std::string& fieldName);
-  int AssignMemo(MemoStream& stream, const int32_t& member) { return AssignMemoMember(stream, &member); }
-  int AssignMemo(MemoStream& stream, const uint32_t& member) { return AssignMemoMember(stream, &member); }
+  int AssignMemo(MemoStream& stream, const int32_t& member) {
+    return AssignMemoMember(stream, &member);
+  }
+  int AssignMemo(MemoStream& stream, const uint32_t& member) {
+    return AssignMemoMember(stream, &member);
+  }
 
  private:
   friend class MemoStream;

@@ -17,10 +17,11 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
   ClearError();
   WorkArea* area = Current();
   if (order < 1 || order > kIndexSlots)
-    return Fail(kErrInvalidParameter, "Index Order parameter out of range [Set_Index_To(<>," + name +
-                                          "," + std::to_string(order) + ")]");
+    return Fail(kErrInvalidParameter, "Index Order parameter out of range [Set_Index_To(<>," +
+                                          name + "," + std::to_string(order) + ")]");
   if (!area->table)
-    return Fail(kErrNoDatabase, "Database not open attempting to open index " + name + " [Set_Index_To]");
+    return Fail(kErrNoDatabase,
+                "Database not open attempting to open index " + name + " [Set_Index_To]");
   if (!keyMaker)
     return Fail(kErrInvalidParameter, "No key maker for index " + name + " [Set_Index_To]");
   IndexOptions options = ParseIndexName(name);
@@ -77,7 +78,8 @@ int Engine::Index_On(KeyMaker keyMaker, const std::string& name) {
   if (!area->table)
     return Fail(kErrNoDatabase,
                 "Database not open attempting to index to " + name + ". [Index_On/MakeIndex]");
-  if (!keyMaker) return Fail(kErrInvalidParameter, "No key maker for index " + name + " [Index_On]");
+  if (!keyMaker)
+    return Fail(kErrInvalidParameter, "No key maker for index " + name + " [Index_On]");
   const std::string path = ParseIndexName(name).path;
   int reuse = 0;
   for (int s = 1; s <= kIndexSlots; ++s) {
@@ -142,9 +144,10 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
       *area.schema->DeletedFlag(area.buffer) = raw[0] == '*';
       for (size_t i = 0; i < fields.size(); ++i) {
         const FieldDescriptor& field = table.Fields()[i];
-        DecodeField(field, fields[i].member->Type(),
-                    raw.substr(static_cast<size_t>(table.FieldOffset(i)), static_cast<size_t>(field.width)),
-                    fields[i].member->Address(area.buffer), dates_);
+        DecodeField(
+            field, fields[i].member->Type(),
+            raw.substr(static_cast<size_t>(table.FieldOffset(i)), static_cast<size_t>(field.width)),
+            fields[i].member->Address(area.buffer), dates_);
       }
       std::string text = keyMaker();
       std::string key = TransformKey(options, text);

@@ -31,7 +31,8 @@ void PutText(const std::string& text, int width, char* out) {
 std::string StoredNumber(double value, int width, int decimals) {
   char buf[400];
   int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  if (n < 0 || n >= static_cast<int>(sizeof buf)) return std::string(static_cast<size_t>(width), '*');
+  if (n < 0 || n >= static_cast<int>(sizeof buf))
+    return std::string(static_cast<size_t>(width), '*');
   return RightAligned(std::string(buf, static_cast<size_t>(n)), width);
 }
 
@@ -49,8 +50,10 @@ bool ParseStoredReal(std::string_view text, double* value) {
   // take "inf", "nan" and hexadecimal texts.
   bool digit = false;
   for (char c : rest) {
-    if (c >= '0' && c <= '9') digit = true;
-    else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') return false;
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E')
+      return false;
   }
   if (!digit) return false;
   std::string copy(rest);
@@ -154,10 +157,18 @@ void ClearMember(const FieldDescriptor& field, MemberType type, void* member,
       else
         static_cast<std::string*>(member)->assign(static_cast<size_t>(field.width), ' ');
       return;
-    case MemberType::kReal: *static_cast<double*>(member) = 0; return;
-    case MemberType::kInteger: *static_cast<int32_t*>(member) = 0; return;
-    case MemberType::kUnsigned: *static_cast<uint32_t*>(member) = 0; return;
-    case MemberType::kLogical: *static_cast<bool*>(member) = false; return;
+    case MemberType::kReal:
+      *static_cast<double*>(member) = 0;
+      return;
+    case MemberType::kInteger:
+      *static_cast<int32_t*>(member) = 0;
+      return;
+    case MemberType::kUnsigned:
+      *static_cast<uint32_t*>(member) = 0;
+      return;
+    case MemberType::kLogical:
+      *static_cast<bool*>(member) = false;
+      return;
   }
 }
 

@@ -43,7 +43,9 @@ std::string MemoPackFileName(const std::string& memoFileName) {
 MemoFile::MemoFile(FileSystem& fs, std::unique_ptr<File> file, std::string path)
     : fs_(fs), file_(std::move(file)), path_(std::move(path)) {}
 
-MemoFile::~MemoFile() { AbandonPack(); }
+MemoFile::~MemoFile() {
+  AbandonPack();
+}
 
 int MemoFile::Create(FileSystem& fs, const std::string& path) {
   std::string bytes(kNewMemoFileSize, '\0');
@@ -156,7 +158,8 @@ int MemoFile::Write(const std::vector<std::string>& lines, uint32_t abandonedBlo
   rc = file_->Read(kAbandonedOffset, abandoned, sizeof abandoned, &got);
   if (rc != 0) return rc;
   if (got != sizeof abandoned) std::memset(abandoned, 0, sizeof abandoned);
-  rc = WriteU32(*file_, kNextFreeOffset, static_cast<uint32_t>(RoundUpToBlock(newSize) / kMemoBlockSize));
+  rc = WriteU32(*file_, kNextFreeOffset,
+                static_cast<uint32_t>(RoundUpToBlock(newSize) / kMemoBlockSize));
   if (rc == 0) rc = WriteU32(*file_, kAbandonedOffset, GetU32(abandoned) + abandonedBlocks);
   // The text must be on disk before the record that points to it.
   if (rc == 0) rc = file_->Sync();

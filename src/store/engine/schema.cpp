@@ -9,23 +9,36 @@ void NormaliseField(FieldDescriptor* field) {
   if (field->name.size() > 10) field->name.resize(10);
   field->type = static_cast<char>(std::toupper(static_cast<unsigned char>(field->type)));
   switch (field->type) {
-    case 'L': field->width = 1; break;
-    case 'M': field->width = 10; break;
-    case 'D': field->width = 8; break;
-    default: break;
+    case 'L':
+      field->width = 1;
+      break;
+    case 'M':
+      field->width = 10;
+      break;
+    case 'D':
+      field->width = 8;
+      break;
+    default:
+      break;
   }
   if (field->type != 'N' && field->type != 'F') field->decimals = 0;
 }
 
 int BufferBytes(const FieldDescriptor& field) {
   switch (field.type) {
-    case 'C': return field.width + 1;
-    case 'D': return 11;
+    case 'C':
+      return field.width + 1;
+    case 'D':
+      return 11;
     case 'N':
-    case 'F': return field.decimals > 0 ? 6 : 4;
-    case 'M': return 4;
-    case 'L': return 1;
-    default: return 0;
+    case 'F':
+      return field.decimals > 0 ? 6 : 4;
+    case 'M':
+      return 4;
+    case 'L':
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -39,14 +52,18 @@ bool MemberFits(const FieldDescriptor& field, MemberType type) {
   switch (field.type) {
     case 'C':
       return type == MemberType::kText && field.width >= 1 && field.width <= 255;
-    case 'D': return type == MemberType::kText;
+    case 'D':
+      return type == MemberType::kText;
     case 'N':
     case 'F':
       if (field.width < 1 || field.width > 255 || field.decimals < 0) return false;
       return field.decimals > 0 ? type == MemberType::kReal : type == MemberType::kInteger;
-    case 'M': return type == MemberType::kInteger || type == MemberType::kUnsigned;
-    case 'L': return type == MemberType::kLogical;
-    default: return false;
+    case 'M':
+      return type == MemberType::kInteger || type == MemberType::kUnsigned;
+    case 'L':
+      return type == MemberType::kLogical;
+    default:
+      return false;
   }
 }
 
@@ -57,6 +74,8 @@ std::vector<FieldDescriptor> Schema::Descriptors() const {
   return out;
 }
 
-int Schema::BufferSize() const { return store::BufferSize(Descriptors()); }
+int Schema::BufferSize() const {
+  return store::BufferSize(Descriptors());
+}
 
 }  // namespace store

@@ -129,8 +129,8 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const DateClock& cl
     return kErrNotDbase;
   }
   int offset = 1;
-  for (int pos = kFileHeaderSize;
-       pos + kDescriptorSize <= t->headerLength_ && static_cast<uint8_t>(head[pos]) != kDescriptorEnd;
+  for (int pos = kFileHeaderSize; pos + kDescriptorSize <= t->headerLength_ &&
+                                  static_cast<uint8_t>(head[pos]) != kDescriptorEnd;
        pos += kDescriptorSize) {
     const char* d = &head[pos];
     FieldDescriptor field;
@@ -159,8 +159,8 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const DateClock& cl
 
 int TableFile::ReadRecord(uint32_t r, char* out) {
   if (r < 1 || r > count_)
-    return Fail(kErrBeyondRange,
-                "Invalid record number = " + std::to_string(r) + " (" + path_ + ")  [GetDbfRecord]");
+    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(r) + " (" + path_ +
+                                     ")  [GetDbfRecord]");
   size_t got = 0;
   int rc = file_->Read(RecordOffset(r), out, static_cast<size_t>(recordLength_), &got);
   if (rc == 0 && got != static_cast<size_t>(recordLength_)) rc = kErrDiskRead;
@@ -184,13 +184,15 @@ int TableFile::ReadRecords(uint32_t first, uint32_t n, std::string* out) {
   return 0;
 }
 
-int TableFile::Commit() { return commitsSuspended_ ? 0 : file_->Sync(); }
+int TableFile::Commit() {
+  return commitsSuspended_ ? 0 : file_->Sync();
+}
 
 int TableFile::WriteRecord(uint32_t r, const char* record) {
   const std::string failure = "File:  " + path_ + " [Replace/Append/PutDbfRecord]";
   if (r < 1 || r > count_)
-    return Fail(kErrBeyondRange,
-                "Invalid record number = " + std::to_string(r) + " (" + path_ + ")  [PutDbfRecord]");
+    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(r) + " (" + path_ +
+                                     ")  [PutDbfRecord]");
   int rc = file_->Write(RecordOffset(r), record, static_cast<size_t>(recordLength_));
   if (rc == 0) rc = Commit();
   if (rc != 0) return Fail(rc, failure);
@@ -212,7 +214,8 @@ int TableFile::WriteEndMarker() {
 }
 
 int TableFile::AppendRecord(const char* record) {
-  if (count_ == UINT32_MAX) return Fail(kErrBeyondRange, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
+  if (count_ == UINT32_MAX)
+    return Fail(kErrBeyondRange, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
   // The record and its end marker go first, then the count that makes them
   // part of the table, then one commit: a reader sees the old or the new
   // table, both complete.
@@ -245,8 +248,9 @@ int TableFile::WriteField(uint32_t r, size_t i, const std::string& text) {
   if (r < 1 || r > count_ || i >= fields_.size())
     return Fail(kErrBeyondRange, "Error packing " + path_);
   int rc = file_->Write(RecordOffset(r) + static_cast<uint64_t>(offsets_[i]), text.data(),
-                        text.size() < static_cast<size_t>(fields_[i].width) ? text.size()
-                                                                           : static_cast<size_t>(fields_[i].width));
+                        text.size() < static_cast<size_t>(fields_[i].width)
+                            ? text.size()
+                            : static_cast<size_t>(fields_[i].width));
   if (rc != 0) return Fail(rc, "Error packing " + path_);
   return 0;
 }

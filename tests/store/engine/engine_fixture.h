@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "fault_file_system.h"
-#include "test_tables.h"
 #include "store/engine/date_text.h"
 #include "store/engine/engine.h"
 #include "store/engine/schema.h"
+#include "test_tables.h"
 
 namespace engine_test {
 
@@ -37,7 +37,8 @@ inline void WriteBytes(const std::string& path, const Bytes& bytes) {
 
 inline uint32_t U32(const Bytes& b, size_t at) {
   uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b.at(at + static_cast<size_t>(i)));
+  for (int i = 3; i >= 0; --i)
+    v = (v << 8) | static_cast<uint8_t>(b.at(at + static_cast<size_t>(i)));
   return v;
 }
 

@@ -27,7 +27,9 @@ class EngineIndexTest : public EngineTest {
   }
 
   // HOPLID's key: ID_LOG in 5 characters + TME_BOIL in 2.
-  std::string HopKey() const { return RightAligned(hop_.ID_LOG, 5) + RightAligned(hop_.TME_BOIL, 2); }
+  std::string HopKey() const {
+    return RightAligned(hop_.ID_LOG, 5) + RightAligned(hop_.TME_BOIL, 2);
+  }
   std::string IdKey() const { return RightAligned(hop_.ID_LOG, 5); }
   store::KeyMaker IdKeyMaker() {
     return [this] { return IdKey(); };
@@ -158,7 +160,8 @@ TEST_F(EngineIndexTest, WrongKeyLengthIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(engine_->Append(), store::kErrInvalidSize);
   EXPECT_EQ(engine_->ErrorMessage(),
             "Incorrect key length returned by user defined key maker.\r\nExpected Length= 5\r\n"
-            "Key= [123456] " + Path("HOPID NOCACHE") + " [REPLACE/APPEND]");
+            "Key= [123456] " +
+                Path("HOPID NOCACHE") + " [REPLACE/APPEND]");
   EXPECT_EQ(ReadBytes(Path("ZYMOHOP.DBF")), before);
   EXPECT_EQ(engine_->RecCount(), 6u);
 }

@@ -208,7 +208,8 @@ TEST_F(EngineTest, CreateAndPackFailuresNameWhatFailed) {
         if (int rc = engine.USE(table, RecipeSchema(), recipe)) return rc;
         return engine.Pack();
       },
-      clock_, [&] {
+      clock_,
+      [&] {
         // Packed or not, every kept record's text is still there.
         store::Engine engine(fs_, clock_, store::DateSettings{});
         engine.SetHalting(false);

@@ -13,16 +13,17 @@ TEST(ErrorTexts, NumbersOfTheRuntimeAndTheEngine) {
     int number;
     const char* text;
   };
-  const Case cases[] = {{2, "File not found"},
-                        {6, "Invalid file handle"},
-                        {101, "Disk write error (probable cause: not enough space on disk)."},
-                        {150, "Disk is write-protected"},
-                        {159, "Printer out of paper"},
-                        {210, "Not a dBASE data file"},
-                        {254, "Engine internal error"},
-                        {1019, "Invalid memo operation: database not open or no memo field in database"},
-                        {7, "Undefined error"},
-                        {999, "Undefined error"}};
+  const Case cases[] = {
+      {2, "File not found"},
+      {6, "Invalid file handle"},
+      {101, "Disk write error (probable cause: not enough space on disk)."},
+      {150, "Disk is write-protected"},
+      {159, "Printer out of paper"},
+      {210, "Not a dBASE data file"},
+      {254, "Engine internal error"},
+      {1019, "Invalid memo operation: database not open or no memo field in database"},
+      {7, "Undefined error"},
+      {999, "Undefined error"}};
   for (const Case& c : cases) EXPECT_STREQ(store::ErrorText(c.number), c.text) << c.number;
 }
 
@@ -30,7 +31,8 @@ TEST(ErrorTexts, HaltReportLines) {
   EXPECT_EQ(store::HaltReport(2, "Failure to open X.DBF [OpenDbf]"),
             "\nProgram halted.\nError #   2 (File not found)\nFailure to open X.DBF [OpenDbf]\n" +
                 std::string(80, '-') + "\n");
-  EXPECT_EQ(store::HaltReport(1004, "M.DBT").substr(0, 35), "\nProgram halted.\nError # 1004 (Disk");
+  EXPECT_EQ(store::HaltReport(1004, "M.DBT").substr(0, 35),
+            "\nProgram halted.\nError # 1004 (Disk");
   EXPECT_EQ(store::MessageLines("a\n\rb"), 2);
   EXPECT_EQ(store::MessageLines("one"), 1);
 }

@@ -24,7 +24,9 @@ class PackTest : public EngineTest {
       recipe_.NAM_RCP = "Recipe " + std::to_string(i);
       ASSERT_EQ(stream_.Rewrite(), 0);
       // Record 3's text takes two blocks.
-      ASSERT_EQ(stream_.WriteLine("text of " + std::to_string(i) + (i == 3 ? std::string(600, '+') : "")), 0);
+      ASSERT_EQ(
+          stream_.WriteLine("text of " + std::to_string(i) + (i == 3 ? std::string(600, '+') : "")),
+          0);
       ASSERT_EQ(stream_.Close(), 0);
       ASSERT_EQ(engine_->Append(), 0);
     }

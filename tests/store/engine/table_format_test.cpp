@@ -163,9 +163,9 @@ TEST(FieldCodec, StoredNumbersAndTheirReading) {
     bool ok;
     double value;
   };
-  const Case cases[] = {{"  1.050", true, 1.05}, {"*****", false, 0},  {"     ", false, 0},
-                        {" 1 2", false, 0},      {"12   ", false, 0},  {"  -3.5", true, -3.5},
-                        {" inf", false, 0},      {"0x1F", false, 0},   {"", false, 0}};
+  const Case cases[] = {{"  1.050", true, 1.05}, {"*****", false, 0}, {"     ", false, 0},
+                        {" 1 2", false, 0},      {"12   ", false, 0}, {"  -3.5", true, -3.5},
+                        {" inf", false, 0},      {"0x1F", false, 0},  {"", false, 0}};
   for (const Case& c : cases) {
     double v = -1;
     EXPECT_EQ(store::ParseStoredReal(c.text, &v), c.ok) << c.text;
@@ -196,7 +196,7 @@ TEST_F(EngineTest, ForeignFieldTextsRead) {
   const size_t r = 32 * 10 + 1;
   b.replace(r + 1, 5, "   42");
   b.replace(r + 102, 10, Bytes(10, ' '));  // no memo, as other tools write it
-  b.replace(r + 72, 2, "xy");               // not a number
+  b.replace(r + 72, 2, "xy");              // not a number
   WriteBytes(Path("ZYMORCP.DBF"), b);
   recipe_.TXT_RCP = 99;
   ASSERT_EQ(engine_->GO(1), 0);
@@ -209,8 +209,9 @@ TEST_F(EngineTest, UseChecksTheBufferAgainstTheDescriptors) {
   ASSERT_EQ(engine_->CreateDbf(Path("ZYMOLOG"), LogSchema()), 0);
   engine_->SetHalting(false);
   EXPECT_EQ(engine_->USE(Path("ZYMOLOG"), HopSchema(), hop_), store::kErrInvalidSize);
-  EXPECT_EQ(engine_->ErrorMessage(), "Database record/buffer size mismatch: " + Path("ZYMOLOG.DBF") +
-                                         " [USE]\n\rRecord Size=53, Buffer Size=37");
+  EXPECT_EQ(engine_->ErrorMessage(),
+            "Database record/buffer size mismatch: " + Path("ZYMOLOG.DBF") +
+                " [USE]\n\rRecord Size=53, Buffer Size=37");
   EXPECT_TRUE(halts_.empty());
   // Same size, other layout: refused as well.
   const store::Schema swapped = store::Schema::Of(&Log::deleted)
@@ -308,7 +309,8 @@ TEST_F(EngineTest, AppendCommitsHeaderAndMarkerReplaceAndDeleteWriteInPlace) {
   EXPECT_EQ(b[3], 3);
   EXPECT_EQ(U32(b, 4), 2u);
   EXPECT_EQ(b.size(), h + 2 * 31 + 1);
-  EXPECT_EQ(b.substr(h + 31, 31), " " + Bytes("    8") + "Hallertau      " + " 0.0" + "0.00" + " 5");
+  EXPECT_EQ(b.substr(h + 31, 31),
+            " " + Bytes("    8") + "Hallertau      " + " 0.0" + "0.00" + " 5");
   ASSERT_EQ(engine_->GO(1), 0);
   hop_.TME_BOIL = 60;
   ASSERT_EQ(engine_->Replace(), 0);
