@@ -1,6 +1,8 @@
 // zymo: finds the data directory, builds the application on the terminal and
 // runs it.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,10 +11,26 @@
 #include "shell/cookbook_app.h"
 #include "shell/data_dir.h"
 #include "shell/fatal.h"
+#include "store/engine/engine.h"
+#include "store/engine/errors.h"
 #include "ui/terminal/terminal_backend.h"
 
 int main() {
   std::string dataDir = shell::FindDataDir(std::getenv, shell::OwnExecutablePath());
+
+  store::PosixFileSystem files;
+  store::Engine engine(files);
+  // The engine's halt: the terminal back to normal first, then the report in
+  // yellow, the tables closed, and the error number as exit code.
+  engine.SetFatalHandler([&engine](int number, const std::string& message) {
+    ui::RestoreTerminalNow();
+    bool tty = ::isatty(STDERR_FILENO);
+    std::fprintf(stderr, "%s%s%s", tty ? "\x1b[33m" : "", store::HaltReport(number, message).c_str(),
+                 tty ? "\x1b[0m" : "");
+    std::fflush(stderr);
+    engine.CloseDatabases();
+    std::_Exit(number);
+  });
 
   std::string error;
   auto backend = ui::TerminalBackend::Create({}, &error);
@@ -20,10 +38,15 @@ int main() {
     std::fprintf(stderr, "zymo: %s\n", error.c_str());
     return 1;
   }
-  shell::SetFatalCleanup([] { ui::RestoreTerminalNow(); });
+  // SIGTERM and SIGHUP end the program, but the tables are closed first.
+  backend->SetSignalHook([&engine](int) { engine.CloseDatabases(); });
+  shell::SetFatalCleanup([&engine] {
+    ui::RestoreTerminalNow();
+    engine.CloseDatabases();
+  });
 
   {
-    shell::CookbookApp app(std::move(backend), dataDir);
+    shell::CookbookApp app(std::move(backend), dataDir, files, engine);
     app.RunSession();
   }
   return 0;

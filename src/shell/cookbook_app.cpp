@@ -3,54 +3,68 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
+#include "accessories/calculator_window.h"
+#include "accessories/calendar_window.h"
 #include "recipes/commands.h"
+#include "recipes/recipe_list.h"
+#include "shell/data_dir.h"
 #include "shell/fatal.h"
 #include "shell/history_file.h"
 #include "shell/menus.h"
+#include "ui/button.h"
 #include "ui/desktop.h"
+#include "ui/dialog.h"
+#include "ui/editor_window.h"
+#include "ui/file_dialog.h"
+#include "ui/help_window.h"
+#include "ui/message_box.h"
+#include "ui/static_text.h"
 
 namespace shell {
 namespace {
 
 using namespace recipes;
 
-// The help viewer's colours, appended after the framework's 63 entries:
-// frame passive, frame active, frame icons, scroll bar page, scroll bar
-// controls, text, cross reference, selected cross reference.
-constexpr std::array<uint8_t, 8> kHelpColor{0x37, 0x3F, 0x3A, 0x31, 0x31, 0x30, 0x3E, 0x1F};
-constexpr std::array<uint8_t, 8> kHelpMono{0x07, 0x0F, 0x07, 0x07, 0x07, 0x07, 0x0F, 0x70};
+constexpr uint16_t kHcAbout = 4;
+constexpr uint16_t kHcOpenFile = 14;
+constexpr uint16_t kHcEditorWindow = 57;
+constexpr uint8_t kFileHistory = 100;
+constexpr const char* kHelpFileName = "ZYMOHELP.HLP";
 
 std::vector<uint8_t> BuildPalette(ui::ScreenKind kind) {
   ui::Palette standard = ui::StandardAppPalette(kind);
   std::vector<uint8_t> table(standard.begin(), standard.end());
-  const auto& help = kind == ui::ScreenKind::Color ? kHelpColor : kHelpMono;
+  auto help = ui::HelpColors(kind);
   table.insert(table.end(), help.begin(), help.end());
   return table;
 }
 
 }  // namespace
 
-ui::CommandSet CookbookApp::WindowCommands() {
-  ui::CommandSet set;
-  for (ui::Command c : {ui::CmdCut, ui::CmdCopy, ui::CmdPaste, ui::CmdUndo, ui::CmdClear,
-                        ui::CmdSaveToFile, ui::CmdFind, ui::CmdReplace, ui::CmdSearchAgain,
-                        CmdSave, CmdPrint, CmdTile, CmdCascade})
-    set.Enable(c);
-  return set;
-}
-
-CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataDir)
-    : ui::Program(std::move(backend)), dataDir_(std::move(dataDir)) {
+CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataDir,
+                         store::FileSystem& files, store::Engine& engine)
+    : ui::Program(std::move(backend)),
+      dataDir_(std::move(dataDir)),
+      tables_(engine, files, dataDir_),
+      cookbook_(*this, tables_, history_, editor_) {
   Initialize();
-  for (int n = 1; n <= 9; ++n) windowNumbers_.insert(n);
-  DisableCommands(WindowCommands());
+  tables_.OpenTables();
+  BuildRecipeList(cookbook_);
+  DisableCommands(Cookbook::WindowCommands());
   DisableCommand(CmdHopWorksheet);
   DisableCommand(CmdBeerLabels);
+  cookbook_.openEditor = [this](char kind, const std::string& name, bool visible) {
+    return OpenEditor(kind, name, visible);
+  };
+  cookbook_.showMessage = [this](const std::string& text) { ShowMessage(text); };
+  cookbook_.hideMessage = [this] { HideMessage(); };
+  clipboard_ = OpenEditor('C', "", false);
   std::string historyPath = dataDir_ + kHistoryFileName;
   if (int err = LoadHistory(historyPath, history_); err != 0) FatalTextFileError(historyPath, err);
 }
@@ -58,6 +72,13 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
 CookbookApp::~CookbookApp() {
   std::string historyPath = dataDir_ + kHistoryFileName;
   if (int err = SaveHistory(historyPath, history_); err != 0) FatalTextFileError(historyPath, err);
+  // The windows go before the tables they may still write to.
+  if (auto* desktop = GetDesktop()) {
+    std::vector<ui::View*> windows(desktop->Children().begin(), desktop->Children().end());
+    for (ui::View* view : windows)
+      if (view != desktop->GetBackground()) desktop->Remove(view).reset();
+  }
+  tables_.CloseTables();
 }
 
 void CookbookApp::RunSession() {
@@ -89,54 +110,123 @@ ui::Palette CookbookApp::AppPalette() const {
   return color;
 }
 
-int CookbookApp::TakeWindowNumber() {
-  if (windowNumbers_.empty()) return 0;
-  int n = *windowNumbers_.begin();
-  windowNumbers_.erase(windowNumbers_.begin());
-  return n;
+void CookbookApp::ReportOutOfMemory() {
+  ui::MessageBox(*this, "Not enough memory for this operation.", ui::kMfError | ui::kMfOKButton);
 }
 
-void CookbookApp::ReturnWindowNumber(int number) {
-  if (number != 0) windowNumbers_.insert(number);
-}
-
-void CookbookApp::WindowOpened() {
-  ++openWindowCount_;
-  EnableCommands(WindowCommands());
-}
-
-void CookbookApp::WindowClosed(int number) {
-  if (--openWindowCount_ == 0) {
-    DisableCommands(WindowCommands());
-    EnableCommand(CmdPack);
+void CookbookApp::NextEvent(ui::Event& ev) {
+  ui::Program::NextEvent(ev);
+  if (ev.what == ui::kEvCommand && ev.message.command == ui::CmdHelp && !helpInUse_) {
+    helpInUse_ = true;
+    ShowHelp();
+    helpInUse_ = false;
+    ClearEvent(ev);
   }
-  ReturnWindowNumber(number);
 }
 
-void CookbookApp::NextEvent(ui::Event& ev) { ui::Program::NextEvent(ev); }
+void CookbookApp::ShowHelp() {
+  uint16_t context = GetHelpCtx();
+  // The data directory first, so a brewer's own help file wins; then the
+  // one installed beside the program.
+  std::ifstream in(dataDir_ + kHelpFileName, std::ios::binary);
+  if (!in) in.open(DirectoryOf(OwnExecutablePath()) + kHelpFileName, std::ios::binary);
+  if (!in) {
+    ui::MessageBox(*this, "Could not open help file.", ui::kMfError | ui::kMfOKButton);
+    return;
+  }
+  auto file = std::make_unique<ui::HelpFile>(in);
+  auto window = ValidView(std::make_unique<ui::HelpWindow>(std::move(file), context));
+  if (window) ExecView(*window);
+}
+
+void CookbookApp::ShowAbout() {
+  ui::Dialog about({17, 6, 61, 17}, "About");
+  about.helpCtx = kHcAbout;
+  about.Insert(std::make_unique<ui::StaticText>(ui::Rect{18, 1, 26, 2}, "ZYMO 1.1"));
+  about.Insert(std::make_unique<ui::StaticText>(ui::Rect{4, 3, 39, 4},
+                                                "A Brewer's cookbook and log program"));
+  about.Insert(std::make_unique<ui::StaticText>(ui::Rect{2, 5, 41, 6},
+                                                "  (c) 2026 The ZYMO brewing team"));
+  auto* ok = about.Insert(
+      std::make_unique<ui::Button>(ui::Rect{19, 8, 25, 10}, "OK", ui::CmdOK, ui::kBfNormal));
+  ok->Select();
+  if (about.Valid(ui::kCmValid)) ExecView(about);
+}
+
+ui::Window* CookbookApp::OpenEditor(char kind, const std::string& name, bool visible) {
+  if (kind != 'C') return nullptr;  // recipe and template windows come with the recipes layer
+  auto window = std::make_unique<ui::EditWindow>(ui::Rect{0, 0, 80, 23}, name, ui::kWnNoNumber,
+                                                 editor_);
+  auto* raw = window.get();
+  auto valid = ValidView(std::move(window));
+  if (!valid) return nullptr;
+  raw->helpCtx = kHcEditorWindow;
+  editor_.clipboard = raw->GetEditor();
+  raw->GetEditor()->SetUndoEnabled(false);
+  if (!visible) raw->Hide();
+  GetDesktop()->Insert(std::move(valid));
+  return raw;
+}
+
+void CookbookApp::ChangeDir() {}
+
+void CookbookApp::ShowMessage(const std::string& text) {
+  HideMessage();
+  auto* desktop = GetDesktop();
+  auto window = std::make_unique<MessageWindow>(desktop->GetExtent(), text);
+  message_ = window.get();
+  desktop->Insert(std::move(window));
+  Flush();
+}
+
+void CookbookApp::HideMessage() {
+  if (message_ == nullptr) return;
+  GetDesktop()->Delete(message_);
+  message_ = nullptr;
+  Flush();
+}
 
 void CookbookApp::HandleCommand(ui::Event& ev) {
   ui::Program::HandleCommand(ev);
   if (ev.what != ui::kEvCommand) return;
   switch (ev.message.command) {
+    case CmdOpenFile: OpenFile(); break;
+    case CmdNewRecipe: OpenEditor('F', "", true); break;
     case CmdAbout: ShowAbout(); break;
     case CmdChangeDir: ChangeDir(); break;
     case CmdDosShell: DosShell(); break;
-    case CmdTile: Tile(); break;
-    case CmdCascade: Cascade(); break;
-    // Commands of the brewer's windows and dialogs that are not here yet pass
-    // through untouched.
+    case CmdCalculator: InsertWindow(std::make_unique<accessories::CalculatorWindow>()); break;
+    case CmdCalendar: InsertWindow(std::make_unique<accessories::CalendarWindow>()); break;
+    case CmdShowClipboard: ShowClipboard(); break;
+    case CmdTile: GetDesktop()->Tile(GetDesktop()->GetExtent()); break;
+    case CmdCascade: GetDesktop()->Cascade(GetDesktop()->GetExtent()); break;
+    case CmdPack: PackDatabase(); break;
+    // The commands of layers not wired in yet pass through untouched.
     default: return;
   }
   ClearEvent(ev);
 }
 
-void CookbookApp::Tile() {
-  if (auto* desktop = GetDesktop()) desktop->Tile(desktop->GetExtent());
+void CookbookApp::OpenFile() {
+  ui::FileDialog dialog("*.*", "Open file", "~N~ame", ui::kFdOpenButton | ui::kFdHelpButton,
+                        kFileHistory, history_);
+  dialog.helpCtx = kHcOpenFile;
+  if (!dialog.Valid(ui::kCmValid)) return;
+  if (ExecView(dialog) == ui::CmdCancel) return;
+  std::string path = dialog.FileName();
+  OpenEditor('F', path, true);
 }
 
-void CookbookApp::Cascade() {
-  if (auto* desktop = GetDesktop()) desktop->Cascade(desktop->GetExtent());
+void CookbookApp::ShowClipboard() {
+  if (clipboard_ == nullptr) return;
+  clipboard_->Select();
+  clipboard_->Show();
+}
+
+void CookbookApp::PackDatabase() {
+  ShowMessage("Reorganizing ZYMO database...");
+  tables_.Pack();
+  HideMessage();
 }
 
 void CookbookApp::DosShell() {
@@ -144,8 +234,7 @@ void CookbookApp::DosShell() {
   backend.Suspend();
   std::fputs("Type EXIT to return to ZYMO...\n", stdout);
   std::fflush(stdout);
-  // The interpreter is run directly, without a command line: nothing the user
-  // or the environment supplies is parsed as a command.
+  // The interpreter runs without a command line: nothing is parsed as a command.
   const char* program = std::getenv("COMSPEC");
   if (program == nullptr || *program == '\0') program = std::getenv("SHELL");
   if (program == nullptr || *program == '\0') program = "/bin/sh";
@@ -162,9 +251,5 @@ void CookbookApp::DosShell() {
   backend.Resume();
   Redraw();
 }
-
-void CookbookApp::ShowAbout() {}
-void CookbookApp::ChangeDir() {}
-void CookbookApp::ReportOutOfMemory() {}
 
 }  // namespace shell

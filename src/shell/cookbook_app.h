@@ -1,28 +1,34 @@
 #pragma once
-// CookbookApp: the application object. It owns the program-wide state that
-// windows and dialogs share (data directory, window-number pool, count of
-// open recipe/template/log windows, sort order, the input histories) and
-// dispatches the commands that no focused window takes.
+// CookbookApp: the application object, root of the user interface. It owns
+// the data store (engine, tables), the input histories, the editor services
+// and the Cookbook state every brewer's window shares, and it dispatches the
+// commands that no focused window takes.
 //
-// Life cycle: construct (builds the framework, loads the history file), Run()
-// (shows the about box first, then the event loop until Exit is accepted),
-// destroy (saves the history file). A failed read or write of the history
-// file ends the program through the fatal text-file report.
+// Life cycle: the constructor builds the framework, opens the tables, fills
+// the recipe pick list and loads the history file; RunSession() shows the
+// about box and runs the event loop until Exit is accepted; the destructor
+// saves the history file and closes the tables. A failure to open the tables
+// ends the program with the engine's report; a failed read or write of the
+// history file with the text-file report.
 
 #include <memory>
-#include <set>
 #include <string>
 
-#include "ui/command_set.h"
+#include "recipes/cookbook.h"
+#include "shell/message_window.h"
+#include "store/engine/engine.h"
+#include "store/tables.h"
+#include "ui/editor_services.h"
 #include "ui/history_store.h"
 #include "ui/program.h"
-#include "ui/window.h"
 
 namespace shell {
 
 class CookbookApp : public ui::Program {
  public:
-  CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataDir);
+  // `engine` must work on `files`; both outlive the application.
+  CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataDir, store::FileSystem& files,
+              store::Engine& engine);
   ~CookbookApp() override;
 
   // Shows the about box, then runs the event loop.
@@ -36,35 +42,32 @@ class CookbookApp : public ui::Program {
   void ReportOutOfMemory() override;
 
   virtual void ShowAbout();
+  virtual ui::Window* OpenEditor(char kind, const std::string& name, bool visible);
   virtual void ChangeDir();
 
-  // Removes and returns the lowest free window number; 0 when none is free.
-  int TakeWindowNumber();
-  // Puts a window number back into the pool (0 is ignored).
-  void ReturnWindowNumber(int number);
-
-  // Window bookkeeping of recipe, template and log windows.
-  void WindowOpened();
-  void WindowClosed(int number);
-  int OpenWindowCount() const { return openWindowCount_; }
-
   const std::string& DataDir() const { return dataDir_; }
+  recipes::Cookbook& GetCookbook() { return cookbook_; }
+  store::Tables& Tables() { return tables_; }
   ui::HistoryStore& History() { return history_; }
-  int SortOrder() const { return sortOrder_; }
 
-  // The commands enabled only while a recipe, template or log window is open.
-  static ui::CommandSet WindowCommands();
+  // The one-line window shown while a long operation runs.
+  void ShowMessage(const std::string& text);
+  void HideMessage();
 
  private:
-  void Tile();
-  void Cascade();
+  void ShowHelp();
+  void OpenFile();
   void DosShell();
+  void ShowClipboard();
+  void PackDatabase();
 
   std::string dataDir_;
-  std::set<int> windowNumbers_;
-  int openWindowCount_ = 0;
-  int sortOrder_ = 0;
+  store::Tables tables_;
   ui::HistoryStore history_;
+  ui::EditorServices editor_;
+  recipes::Cookbook cookbook_;
+  MessageWindow* message_ = nullptr;
+  ui::Window* clipboard_ = nullptr;
   bool helpInUse_ = false;
 };
 
