@@ -272,7 +272,10 @@ std::optional<Event> TerminalBackend::Poll(int timeoutMs) {
       if (InputGone()) raise(SIGHUP);
       continue;  // interrupted; wait for the rest of the time
     }
-    std::string bytes(1, static_cast<char>(c));
+    // With the keypad off ncurses hands over bytes; any other code of its
+    // own means nothing here.
+    std::string bytes;
+    if (c <= 0xFF) bytes.push_back(static_cast<char>(c));
     while (bytes.size() < kReadBurst) {
       c = ReadByte(0);
       if (c == ERR) break;
@@ -280,7 +283,7 @@ std::optional<Event> TerminalBackend::Poll(int timeoutMs) {
         resizePending_ = true;
         break;
       }
-      bytes.push_back(static_cast<char>(c));
+      if (c <= 0xFF) bytes.push_back(static_cast<char>(c));
     }
     decoder_.Feed(bytes);
   }
