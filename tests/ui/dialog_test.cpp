@@ -240,44 +240,47 @@ TEST(DialogTest, ButtonFaceShadowAndTitle) {
 // A line that refuses to let the dialog end while it is empty.
 class RequiredLine : public InputLine {
  public:
-  using InputLine::InputLine;
+  // `asked` counts the questions; it outlives the dialog.
+  RequiredLine(const Rect& r, int maxLen, int& asked) : InputLine(r, maxLen), asked_(asked) {}
   bool Valid(Command c) override {
-    ++asked;
+    ++asked_;
     return c == CmdCancel || !Text().empty();
   }
-  int asked = 0;
+
+ private:
+  int& asked_;
 };
 
 TEST(DialogTest, RefusingControlKeepsTheDialogOpenButCancelStillEnds) {
-  RequiredLine* line = nullptr;
+  int asked = 0;
   Command result = 0;
   test::Script s(test::Make<test::SampleApp>(), {80, 25}, [&](Program& p) {
     Dialog d(Rect{0, 0, 30, 8}, "Need");
-    line = d.Insert(std::make_unique<RequiredLine>(Rect{2, 2, 20, 3}, 10));
+    d.Insert(std::make_unique<RequiredLine>(Rect{2, 2, 20, 3}, 10, asked));
     d.Insert(std::make_unique<Button>(Rect{2, 5, 12, 7}, "O~K~", CmdOK, kBfDefault));
     d.SelectNext(true);
     result = p.ExecView(d);
   });
   s.Press("Enter");
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(line->asked, 1);
+  EXPECT_EQ(asked, 1);
   s.Type("x");
   s.Press("Enter");
   EXPECT_EQ(result, CmdOK);
-  EXPECT_EQ(line->asked, 2);
+  EXPECT_EQ(asked, 2);
 }
 
 TEST(DialogTest, EscCancelsWithoutAskingTheControls) {
-  RequiredLine* line = nullptr;
+  int asked = 0;
   Command result = 0;
   test::Script s(test::Make<test::SampleApp>(), {80, 25}, [&](Program& p) {
     Dialog d(Rect{0, 0, 30, 8}, "Need");
-    line = d.Insert(std::make_unique<RequiredLine>(Rect{2, 2, 20, 3}, 10));
+    d.Insert(std::make_unique<RequiredLine>(Rect{2, 2, 20, 3}, 10, asked));
     result = p.ExecView(d);
   });
   s.Press("Esc");
   EXPECT_EQ(result, CmdCancel);
-  EXPECT_EQ(line->asked, 0);
+  EXPECT_EQ(asked, 0);
 }
 
 }  // namespace
