@@ -136,7 +136,9 @@ void CookbookApp::ShowHelp() {
   }
   auto file = std::make_unique<ui::HelpFile>(in);
   auto window = ValidView(std::make_unique<ui::HelpWindow>(std::move(file), context));
-  if (window) ExecView(*window);
+  // Run on the application itself, not the desktop, so that help shows in
+  // front of an open menu or dialog.
+  if (window) ui::Group::ExecView(*window);
 }
 
 void CookbookApp::ShowAbout() {

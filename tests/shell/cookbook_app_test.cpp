@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app_fixture.h"
+#include "recipes/commands.h"
+#include "shell/message_window.h"
+#include "ui/menu.h"
+
+namespace shell::test {
+namespace {
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(AppTest, AboutBoxComesFirstThenTheDesktop) {
+  Start();
+  EXPECT_NE(S().Screen().find("ZYMO 1.1"), std::string::npos);
+  EXPECT_NE(S().Screen().find("A Brewer's cookbook and log program"), std::string::npos);
+  EXPECT_EQ(S().Row(0).rfind("  File  Edit  Search  Options  Tools  Windows", 0), 0u);
+  S().Press("Enter");
+  EXPECT_EQ(S().Screen().find("ZYMO 1.1"), std::string::npos);
+  EXPECT_EQ(S().Row(24).rfind(" F1 Help  F2 Save  F3 Open  Alt-F3 Close  F5 Zoom  F6 Next  F10 Menu", 0),
+            0u);
+  EXPECT_EQ(fatal_, 0);
+}
+
+TEST_F(AppTest, FirstStartCreatesTheDataFilesAndExitWritesTheHistory) {
+  StartPastAbout();
+  EXPECT_TRUE(fs::exists(dir_ / "ZYMORCP.DBF"));
+  EXPECT_TRUE(fs::exists(dir_ / "HOPLID.IND"));
+  Quit();
+  EXPECT_TRUE(fs::exists(dir_ / "ZYMOHST.DAT"));
+  EXPECT_EQ(Slurp(dir_ / "ZYMOHST.DAT"), "");
+}
+
+TEST_F(AppTest, HistoryFileSurvivesARun) {
+  std::ofstream(dir_ / "ZYMOHST.DAT", std::ios::binary) << "CAle\r\nQjunk\r\nMExtract\r\nCStout\r\n";
+  StartPastAbout();
+  EXPECT_EQ(App().History().Entry(1, 0), "Stout");
+  Quit();
+  EXPECT_EQ(Slurp(dir_ / "ZYMOHST.DAT"), "CAle\r\nCStout\r\nMExtract\r\n");
+}
+
+TEST_F(AppTest, WindowCommandsAreDimmedWithNoWindowOpen) {
+  StartPastAbout();
+  for (ui::Command c : {recipes::CmdSave, recipes::CmdPrint, ui::CmdCut, ui::CmdCopy, ui::CmdPaste,
+                        ui::CmdUndo, ui::CmdClear, ui::CmdFind, ui::CmdReplace,
+                        ui::CmdSearchAgain, ui::CmdSaveToFile, recipes::CmdTile,
+                        recipes::CmdCascade, recipes::CmdHopWorksheet, recipes::CmdBeerLabels})
+    EXPECT_FALSE(App().CommandEnabled(c)) << c;
+  EXPECT_TRUE(App().CommandEnabled(recipes::CmdPack));
+  EXPECT_TRUE(App().CommandEnabled(recipes::CmdNewRecipe));
+  // In the open File menu, Save is drawn dimmed and Get Recipe is not.
+  S().Press("Alt+F");
+  int saveRow = -1, getRow = -1;
+  for (int y = 0; y < 25; ++y) {
+    if (S().Row(y).find("Save...") != std::string::npos) saveRow = y;
+    if (S().Row(y).find("Get Recipe...") != std::string::npos) getRow = y;
+  }
+  ASSERT_GT(saveRow, 0);
+  ASSERT_GT(getRow, 0);
+  EXPECT_NE(S().Attr(4, saveRow), S().Attr(4, getRow + 1));
+  // F2 with the menu closed does nothing.
+  S().Press("Esc");
+  std::string before = S().Screen();
+  S().Press("F2");
+  EXPECT_EQ(S().Screen(), before);
+}
+
+TEST_F(AppTest, HelpKeyOpensTheHighlightedItemsTopicOnce) {
+  InstallHelpFile();
+  StartPastAbout();
+  S().Press("Alt+F");
+  // Down to "Open Log...", the eighth item.
+  for (int i = 0; i < 7; ++i) S().Press("Down");
+  S().Press("F1");
+  EXPECT_NE(S().Screen().find("Open Log (Alt+L)"), std::string::npos) << S().Screen();
+  S().Press("F1");
+  int helpTitles = 0;
+  std::string screen = S().Screen();
+  for (size_t at = screen.find("\u2550 Help \u2550"); at != std::string::npos;
+       at = screen.find("\u2550 Help \u2550", at + 1))
+    ++helpTitles;
+  EXPECT_EQ(helpTitles, 1);
+}
+
+TEST_F(AppTest, MissingHelpFileIsReported) {
+  StartPastAbout();
+  S().Press("F1");
+  EXPECT_NE(S().Screen().find("Could not open help file."), std::string::npos);
+  S().Press("Enter");
+  EXPECT_EQ(S().Screen().find("Could not open help file."), std::string::npos);
+}
+
+TEST(MessageWindow, TwentyNineCharactersGiveAWindowOfThirtyOneByThreeCentred) {
+  ui::Rect desktop{0, 0, 80, 23};
+  ui::Rect r = MessageWindow::BoundsFor(desktop, 29);
+  EXPECT_EQ(r.Width(), 31);
+  EXPECT_EQ(r.Height(), 3);
+  EXPECT_EQ(r.a.x, (80 - 29) / 2 - 2);
+  EXPECT_EQ(r.a.y, 23 / 2 - 1);
+}
+
+TEST_F(AppTest, CalculatorAndCalendarOpenFromTheToolsMenu) {
+  StartPastAbout();
+  S().Press({"Alt+T", "c"});
+  EXPECT_NE(S().Screen().find("Calculator"), std::string::npos);
+  S().Type("7+5=");
+  EXPECT_NE(S().Screen().find(" 12 "), std::string::npos);
+  S().Press({"Alt+T", "l"});
+  EXPECT_NE(S().Screen().find("Calendar"), std::string::npos);
+  EXPECT_NE(S().Screen().find("December  2026"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shell::test
