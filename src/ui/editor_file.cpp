@@ -118,7 +118,7 @@ void FileEditor::HandleEvent(Event& ev) {
 
 bool FileEditor::Valid(Command command) {
   if (command == kCmValid) return isValid;
-  if (IsClipboard() || !Modified()) return true;
+  if (IsClipboard() || !confirmClose || !Modified()) return true;
   switch (Ask(fileName_.empty() ? kEdSaveUntitled : kEdSaveModify)) {
     case CmdYes:
       return Save();

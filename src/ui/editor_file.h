@@ -16,7 +16,8 @@
 //  - Before closing (any Valid command but kCmValid) a modified text asks
 //    code 4 (with the file name) or 5 (untitled): Yes saves and closes only if
 //    the save succeeded, No forgets the changes, Cancel keeps the editor
-//    open. The clipboard never asks.
+//    open. The clipboard never asks, nor does an editor whose confirmClose is
+//    off (a window that asks its own question before it closes).
 // Text is written byte for byte as held (CP 437, CR LF line ends).
 
 #include <string>
@@ -46,6 +47,8 @@ class FileEditor : public Editor {
 
   void HandleEvent(Event& ev) override;
   bool Valid(Command command) override;
+
+  bool confirmClose = true;
 
  private:
   Command Ask(int code);

@@ -252,6 +252,50 @@ TEST(EditorViewTest, SizeCeilingIsReportedWithCodeZero) {
   EXPECT_EQ(win->GetEditor()->Text(), "12345");
 }
 
+// An editor with its own storage rule, as an in-place memo editor has: the
+// hooks are asked in place of the default ones.
+class SmallEditor : public Editor {
+ public:
+  SmallEditor(const Rect& r, EditorServices& s, int* dones) : Editor(r, nullptr, nullptr, nullptr, s),
+                                                             dones_(dones) {}
+  ~SmallEditor() override { ReleaseBuffer(); }
+  void InitBuffer() override { ++inits; }
+  void DoneBuffer() override {
+    ++*dones_;
+    Editor::DoneBuffer();
+  }
+  bool SetBufSize(size_t newLength) override {
+    asked.push_back(newLength);
+    return newLength <= 10 && GrowStore((newLength + 3) / 4 * 4);
+  }
+  int inits = 0;
+  std::vector<size_t> asked;
+
+ private:
+  int* dones_;
+};
+
+TEST(EditorViewTest, DerivedEditorsDecideTheirStorage) {
+  EditorRig rig;
+  int dones = 0;
+  auto w = std::make_unique<Window>(Rect(0, 0, 40, 10), "Notes", 0);
+  auto* ed = w->Insert(std::make_unique<SmallEditor>(Rect(1, 1, 39, 9), rig.services, &dones));
+  Window* win = static_cast<Window*>(rig.app->InsertWindow(std::move(w)));
+  EXPECT_EQ(ed->inits, 0);  // nothing asked before the first text
+  rig.Type("0123456789");
+  EXPECT_EQ(ed->inits, 1);
+  EXPECT_EQ(ed->asked.front(), 1u);
+  EXPECT_EQ(ed->asked.back(), 10u);
+  EXPECT_TRUE(rig.asked.empty());
+  rig.Type("x");
+  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdOutOfMemory});
+  EXPECT_EQ(ed->Text(), "0123456789");
+  EXPECT_FALSE(ed->LoadText("too long for it"));
+  EXPECT_EQ(ed->Text(), "");
+  rig.app->GetDesktop()->Remove(win).reset();
+  EXPECT_EQ(dones, 1);
+}
+
 // --- Find and replace through the message function -------------------------------
 
 TEST(EditorViewTest, FindAsksTheDialogThenSearchesAndReportsNotFoundOnce) {
@@ -415,6 +459,13 @@ TEST(EditorViewTest, ClosingModifiedTextAsks) {
     rig.asked.clear();
     EXPECT_TRUE(w->Valid(kCmValid));
   }
+  // A window that asks for itself switches the editor's question off.
+  EditorRig rig;
+  EditWindow* w = rig.Open("");
+  rig.Type("x");
+  w->GetEditor()->confirmClose = false;
+  EXPECT_TRUE(w->Valid(CmdClose));
+  EXPECT_TRUE(rig.asked.empty());
 }
 
 }  // namespace
