@@ -171,6 +171,7 @@ class Engine {
   int Encode(WorkArea& area, std::string* raw);
   int MakeKey(WorkArea& area, int slot, std::string* key, const char* operation);
   int LocateCurrent(WorkArea& area);
+  int IndexFailure(WorkArea& area, int number);
 
   // Navigation in record order and in index order.
   int TopOrBottom(WorkArea& area, bool top);

@@ -16,6 +16,16 @@ std::string TrimmedRight(const std::string& text) {
 
 }  // namespace
 
+// A walk of the controlling index failed: a broken tree that asked for node
+// 0 is named by work area and order, as the index cannot know them.
+int Engine::IndexFailure(WorkArea& area, int number) {
+  const std::string& message = area.Controlling()->file->ErrorMessage();
+  if (number == kErrInternal && message.rfind("Invalid Node Number (0)", 0) == 0)
+    return Fail(number, "Invalid Node Number (0) in DBF Area " + std::to_string(area.number) +
+                            ", Order " + std::to_string(area.order));
+  return Fail(number, message);
+}
+
 int Engine::LocateCurrent(WorkArea& area) {
   if (area.nodeKnown) return 0;
   OpenIndex* index = area.Controlling();
@@ -27,7 +37,7 @@ int Engine::LocateCurrent(WorkArea& area) {
   }
   uint32_t node = 0;
   int rc = index->file->NodeOf(index->storedKey, area.recNo, &node);
-  if (rc != 0) return Fail(rc, index->file->ErrorMessage());
+  if (rc != 0) return IndexFailure(area, rc);
   if (node == 0)
     return Fail(kErrBeyondRange, "Key: \"" + TrimmedRight(index->storedKey) +
                                      "\" not in index: " + index->name + ". [GO]");
@@ -66,7 +76,7 @@ int Engine::TopOrBottom(WorkArea& area, bool top) {
       }
       rc = top ? file.Next(node, &node) : file.Prev(node, &node);
     }
-    if (rc != 0) return Fail(rc, file.ErrorMessage());
+    if (rc != 0) return IndexFailure(area, rc);
   }
   if (!visible) {
     // Nothing the settings let through: at the end, and at the beginning.
@@ -132,14 +142,14 @@ int Engine::Step(WorkArea& area, bool forward, bool* ran) {
     else if (node != 0)
       rc = forward ? file.Next(node, &next) : file.Prev(node, &next);
     fromEnd = false;
-    if (rc != 0) return Fail(rc, file.ErrorMessage());
+    if (rc != 0) return IndexFailure(area, rc);
     if (next == 0) {
       *ran = true;
       return 0;
     }
     uint32_t record = 0;
     rc = file.RecordOf(next, &record);
-    if (rc != 0) return Fail(rc, file.ErrorMessage());
+    if (rc != 0) return IndexFailure(area, rc);
     if (int loadRc = Load(area, record)) return loadRc;
     node = next;
     if (Skipped(area)) continue;
@@ -243,7 +253,7 @@ int Engine::FIND(const std::string& key) {
     if (rc != 0 || !matches) break;
     node = next;
   }
-  if (rc != 0) return Fail(rc, file.ErrorMessage());
+  if (rc != 0) return IndexFailure(*area, rc);
   area->bof = false;
   ToEnd(*area);
   return 0;

@@ -150,6 +150,17 @@ TEST_F(EngineIndexTest, AppendAndReplaceKeepTheIndexCurrent) {
   EXPECT_EQ(Walk(), (std::vector<int32_t>{5, 20, 30, 40, 50, 60}));
 }
 
+TEST_F(EngineIndexTest, ReplaceWithAnUnchangedKeyLeavesTheIndexUntouched) {
+  OpenIdIndex();
+  ASSERT_EQ(engine_->FIND("   20"), 0);
+  const Bytes before = ReadBytes(Path("HOPID.IND"));
+  hop_.NAM_HOP = "Renamed";
+  ASSERT_EQ(engine_->Replace(), 0);
+  EXPECT_EQ(ReadBytes(Path("HOPID.IND")), before);
+  ASSERT_EQ(engine_->FIND("   20"), 0);
+  EXPECT_EQ(hop_.NAM_HOP, "Renamed        ");
+}
+
 TEST_F(EngineIndexTest, WrongKeyLengthIsRefusedBeforeAnythingIsWritten) {
   OpenIdIndex();
   engine_->SetHalting(false);
