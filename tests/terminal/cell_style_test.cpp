@@ -30,12 +30,12 @@ TEST(CellStyleTest, SixteenColourTerminalUsesBrightColoursAndAllocatesPairsOnce)
   CellStyles styles(256, 256, log.Init());
   EXPECT_EQ(styles.Kind(), ScreenKind::Color);
   CellStyle yellowOnBlue = styles.For(0x1E);
-  EXPECT_EQ(yellowOnBlue.attrs, A_NORMAL);
+  EXPECT_EQ(yellowOnBlue.flags, kStyleNormal);
   ASSERT_NE(yellowOnBlue.pair, 0);
   EXPECT_EQ(log.pairs[yellowOnBlue.pair], (std::pair<short, short>{11, 4}));
   EXPECT_EQ(styles.For(0x1E), yellowOnBlue);
   EXPECT_EQ(styles.For(0x07).pair, 0);  // grey on black is the default pair
-  EXPECT_EQ(styles.For(0x9E).attrs, A_BLINK);
+  EXPECT_EQ(styles.For(0x9E).flags, kStyleBlink);
   EXPECT_EQ(styles.For(0x9E).pair, yellowOnBlue.pair);
   EXPECT_EQ(log.pairs.size(), 1u);
 }
@@ -44,9 +44,9 @@ TEST(CellStyleTest, EightColourTerminalShowsBrightForegroundAsBold) {
   PairLog log;
   CellStyles styles(8, 64, log.Init());
   CellStyle whiteOnRed = styles.For(0x4F);
-  EXPECT_EQ(whiteOnRed.attrs, A_BOLD);
+  EXPECT_EQ(whiteOnRed.flags, kStyleBold);
   EXPECT_EQ(log.pairs[whiteOnRed.pair], (std::pair<short, short>{7, 1}));
-  EXPECT_EQ(styles.For(0x0F), (CellStyle{A_BOLD, 0}));
+  EXPECT_EQ(styles.For(0x0F), (CellStyle{kStyleBold, 0}));
   // All 64 combinations fit into 63 pairs plus the default one.
   for (int a = 0; a < 128; ++a) styles.For(static_cast<uint8_t>(a));
   EXPECT_EQ(log.pairs.size(), 63u);
@@ -69,17 +69,17 @@ TEST(CellStyleTest, RunningOutOfPairsFallsBackToTheDefaultPair) {
 TEST(CellStyleTest, MonochromeTerminalDrawsLikeAMonochromeAdapter) {
   CellStyles styles(0, 0, [](short, short, short) { return false; });
   EXPECT_EQ(styles.Kind(), ScreenKind::Monochrome);
-  const std::vector<std::tuple<uint8_t, attr_t>> cases{
-      {0x07, A_NORMAL},
-      {0x0F, A_BOLD},
-      {0x70, A_REVERSE},
-      {0x01, A_UNDERLINE},
-      {0x09, A_UNDERLINE | A_BOLD},
-      {0x78, A_REVERSE | A_BOLD},
-      {0x87, A_BLINK},
+  const std::vector<std::tuple<uint8_t, uint8_t>> cases{
+      {0x07, kStyleNormal},
+      {0x0F, kStyleBold},
+      {0x70, kStyleReverse},
+      {0x01, kStyleUnderline},
+      {0x09, kStyleUnderline | kStyleBold},
+      {0x78, kStyleReverse | kStyleBold},
+      {0x87, kStyleBlink},
   };
   for (auto [attr, expected] : cases) {
-    EXPECT_EQ(styles.For(attr).attrs, expected) << int(attr);
+    EXPECT_EQ(styles.For(attr).flags, expected) << int(attr);
     EXPECT_EQ(styles.For(attr).pair, 0);
   }
 }

@@ -2,6 +2,12 @@
 // state it leaves the tty in on each way out.
 #include "ui/terminal/terminal_backend.h"
 
+// Callers of the backend must not get the curses macros (clear(), erase(),
+// move() ...), which break ordinary member calls such as text.erase(0, 1).
+#if defined(clear) || defined(erase) || defined(move) || defined(OK)
+#error "terminal_backend.h brings in the curses header"
+#endif
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -26,15 +26,15 @@ CellStyle CellStyles::Compute(uint8_t pcAttr) {
   int fg = pcAttr & 0x0F;
   int bg = (pcAttr >> 4) & 0x07;
   CellStyle style;
-  if (pcAttr & 0x80) style.attrs |= A_BLINK;
+  if (pcAttr & 0x80) style.flags |= kStyleBlink;
   if (colors_ < 8) {
     // A monochrome adapter: dark on light is reverse video, foreground 1 is
     // underlined, the intensity bit is bold.
     if (bg > (fg & 7))
-      style.attrs |= A_REVERSE;
+      style.flags |= kStyleReverse;
     else if ((fg & 7) == 1)
-      style.attrs |= A_UNDERLINE;
-    if (fg & 8) style.attrs |= A_BOLD;
+      style.flags |= kStyleUnderline;
+    if (fg & 8) style.flags |= kStyleBold;
     return style;
   }
   short ansiFg;
@@ -42,7 +42,7 @@ CellStyle CellStyles::Compute(uint8_t pcAttr) {
     ansiFg = AnsiColor(fg);
   } else {
     ansiFg = kPcToAnsi[fg & 7];
-    if (fg & 8) style.attrs |= A_BOLD;
+    if (fg & 8) style.flags |= kStyleBold;
   }
   style.pair = PairFor(ansiFg, kPcToAnsi[bg]);
   return style;

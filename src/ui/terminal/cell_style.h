@@ -5,9 +5,8 @@
 // as bold; a terminal without colours gets bold, underline and reverse from
 // the attribute the way a monochrome PC adapter draws it. Colour pairs are
 // allocated on first use, through the callback, so the mapping can be tested
-// without a terminal.
-
-#include <curses.h>
+// without a terminal. (No curses header here: its macros would reach every
+// file that includes the backend.)
 
 #include <array>
 #include <cstdint>
@@ -18,8 +17,16 @@
 
 namespace ui {
 
+enum StyleFlag : uint8_t {
+  kStyleNormal = 0,
+  kStyleBold = 1,
+  kStyleUnderline = 2,
+  kStyleReverse = 4,
+  kStyleBlink = 8,
+};
+
 struct CellStyle {
-  attr_t attrs = A_NORMAL;
+  uint8_t flags = kStyleNormal;  // StyleFlag bits
   short pair = 0;
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };

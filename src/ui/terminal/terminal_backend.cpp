@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "ui/cp437.h"
+#include "ui/terminal/cell_style.h"
 #include "ui/terminal/terminfo_keys.h"
 
 namespace ui {
@@ -41,6 +42,15 @@ void UseUtf8Characters() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
   for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
     if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+}
+
+attr_t CursesAttrs(uint8_t flags) {
+  attr_t attrs = A_NORMAL;
+  if (flags & kStyleBold) attrs |= A_BOLD;
+  if (flags & kStyleUnderline) attrs |= A_UNDERLINE;
+  if (flags & kStyleReverse) attrs |= A_REVERSE;
+  if (flags & kStyleBlink) attrs |= A_BLINK;
+  return attrs;
 }
 
 int Utf8Length(char32_t cp) {
@@ -180,7 +190,7 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
       wchar_t text[2] = {static_cast<wchar_t>(cp), L'\0'};
       CellStyle style = styles_->For(cell.attr);
       cchar_t out;
-      setcchar(&out, text, style.attrs, style.pair, nullptr);
+      setcchar(&out, text, CursesAttrs(style.flags), style.pair, nullptr);
       run.push_back(out);
       shown = cell;
       ++stats_.cellsSent;

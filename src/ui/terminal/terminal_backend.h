@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "ui/backend.h"
-#include "ui/terminal/cell_style.h"
 #include "ui/terminal/key_decoder.h"
 #include "ui/terminal/terminal_restore.h"
 
 struct screen;
 
 namespace ui {
+
+class CellStyles;
 
 struct TerminalOptions {
   FILE* input = stdin;
