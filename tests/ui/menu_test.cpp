@@ -79,6 +79,19 @@ TEST_F(MenuTest, F10ArrowsAndEnter) {
   EXPECT_TRUE(Received(app(), kCmOpen));
 }
 
+TEST_F(MenuTest, StatusKeyF10OpensAndClosesTheMenu) {
+  s.Press("F10");  // the status line turns it into CmdMenu
+  s.Press("Enter");
+  EXPECT_NE(s.Screen().find("Exit"), std::string::npos);
+  s.Press("F10");
+  EXPECT_EQ(s.Screen().find("Exit"), std::string::npos);
+  s.Press("n");
+  EXPECT_FALSE(Received(app(), kCmNew)) << "the whole menu closed";
+  s.Click(45, 24);  // "F10 Menu" clicked
+  s.Press("Enter");
+  EXPECT_NE(s.Screen().find("Exit"), std::string::npos);
+}
+
 TEST_F(MenuTest, EscClosesBoxThenBar) {
   s.Press("Alt+F");
   s.Press("Esc");

@@ -53,6 +53,7 @@ class SampleApp : public Program {
                {"~F2~ Save", K("F2"), kCmSave},
                {"~F3~ Open", K("F3"), kCmOpen},
                {"~Alt-F3~ Close", K("Alt+F3"), CmdClose},
+               {"~F10~ Menu", K("F10"), CmdMenu},
                {"", K("Ctrl+F5"), CmdResize}};
     return std::make_unique<StatusLine>(r, std::vector<StatusDef>{d});
   }
