@@ -232,6 +232,7 @@ int Engine::USE(const std::string& name, const Schema& schema, void* buffer, std
 }
 
 void Engine::ClearRecord() {
+  ClearError();
   WorkArea* area = Current();
   if (area->table) ClearBuffer(*area);
 }
