@@ -19,7 +19,8 @@
 //            then writes the record with Replace or Append.
 //
 // Failures are reported through the engine (error number, message, halting)
-// and returned.
+// and returned. A stream refers to its engine and must not outlive it; an
+// unbound stream answers 102 ("File not assigned") without the engine.
 
 #include <cstddef>
 #include <string>
