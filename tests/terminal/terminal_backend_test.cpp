@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -164,6 +165,35 @@ TEST(TerminalBackendTest, LearnsTheKeysOfTheTerminalDescription) {
   }
 }
 
+TEST(TerminalBackendTest, ScreenKindAndBrightColoursFollowTheDescription) {
+  // A bright white cell is ANSI colour 15 with sixteen colours, bold (an SGR
+  // parameter 1 of its own) with eight and without colours.
+  const std::regex kBrightWhite("\x1b\\[(38;5;15|97)m");
+  const std::regex kBold("\x1b\\[([0-9;]*;)?1(;[0-9;]*)?m");
+  const std::vector<std::tuple<std::string, ScreenKind, const std::regex*>> cases{
+      {"xterm-256color", ScreenKind::Color, &kBrightWhite},
+      {"xterm", ScreenKind::Color, &kBold},
+      {"xterm-mono", ScreenKind::Monochrome, &kBold},
+  };
+  for (const auto& [term, kind, bright] : cases) {
+    SCOPED_TRACE(term);
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    TerminalOptions options = pty.Options();
+    options.termType = term;
+    std::string error;
+    auto backend = TerminalBackend::Create(options, &error);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_EQ(backend->Kind(), kind);
+    pty.Drain(100);
+    ScreenBuffer screen(80, 25);
+    screen.At(5, 5) = Cell{'B', 0x0F};
+    backend->Present(screen);
+    std::string sent = pty.Drain(100);
+    EXPECT_TRUE(std::regex_search(sent, *bright)) << testing::PrintToString(sent);
+  }
+}
+
 TEST(TerminalBackendTest, SendsOnlyChangedCellsUntilAFullRedrawIsDue) {
   Pty pty;
   ASSERT_TRUE(pty.Ok());
@@ -189,6 +219,7 @@ TEST(TerminalBackendTest, SendsOnlyChangedCellsUntilAFullRedrawIsDue) {
   EXPECT_NE(pty.Drain(100).find(kMouseOff), std::string::npos);
   backend->Resume();
   EXPECT_FALSE(pty.Canonical());
+  EXPECT_NE(pty.Drain(100).find(kMouseOn), std::string::npos);
   backend->Present(screen);
   EXPECT_EQ(backend->Stats().cellsSent, 2u * 80u * 25u + 2);
   EXPECT_EQ(backend->Stats().fullRedraws, 2u);
