@@ -108,10 +108,8 @@ Rect History::ListBounds() const {
 bool History::OpenList() {
   Group* owner = Owner();
   if (!link_ || !owner) return false;
-  if (!link_->GetState(kSfFocused)) {
-    link_->Select();
-    if (owner->Current() != link_) return false;  // the focused control refused to let go
-  }
+  // The focused control may refuse to let go (a line that validates on leaving).
+  if (!link_->GetState(kSfFocused) && !link_->Focus()) return false;
   Record();
   Rect r = ListBounds();
   if (r.Empty()) return false;

@@ -22,7 +22,10 @@ namespace ui {
 
 class InputLineEdit {
  public:
-  explicit InputLineEdit(int maxLen) : maxLen_(maxLen < 0 ? 0 : maxLen) {}
+  // A line's data is a length byte and its characters, so at most 255.
+  static constexpr int kMaxLength = 255;
+  explicit InputLineEdit(int maxLen)
+      : maxLen_(maxLen < 0 ? 0 : (maxLen > kMaxLength ? kMaxLength : maxLen)) {}
 
   const std::string& Text() const { return text_; }
   int MaxLen() const { return maxLen_; }

@@ -31,7 +31,9 @@ std::string Centred(std::string_view text) {
   std::string out(1, kCentreMark);
   for (size_t i = 0; i < text.size(); ++i) {
     out += text[i];
-    if (text[i] == '\n') out += kCentreMark;
+    const bool lineEnd =
+        text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    if (lineEnd) out += kCentreMark;
   }
   return out;
 }

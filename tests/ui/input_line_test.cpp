@@ -143,6 +143,8 @@ TEST(InputLineEditTest, SetTextCutsToMaxLengthAndRawSettersClamp) {
   EXPECT_EQ(e.SelEnd(), 3);
   InputLineEdit zero(0);
   EXPECT_FALSE(zero.Type('a'));
+  // The length byte of the line's data bounds its maximum.
+  EXPECT_EQ(InputLineEdit(300).MaxLen(), 255);
 }
 
 // ---- The view in a running dialog ------------------------------------------

@@ -105,6 +105,13 @@ TEST(MessageBoxTest, ErrorBoxShowsOneCentredOkButton) {
   EXPECT_EQ(run.S().Text(36, 8, 7), " Error ");
 }
 
+TEST(MessageBoxTest, EveryLineOfTheTextIsCentred) {
+  BoxRun run("First line\nSecond", kMfWarning | kMfOKButton);
+  EXPECT_EQ(run.S().Text(23, 10, 35), "            First line             ");
+  EXPECT_EQ(run.S().Text(23, 11, 35), "              Second               ");
+  EXPECT_EQ(run.S().Text(35, 8, 9), " Warning ");
+}
+
 TEST(MessageBoxTest, WithoutAProgramTheAnswerIsCancel) {
   StaticText orphan(Rect{0, 0, 5, 1}, "x");
   EXPECT_EQ(MessageBox(orphan, "nobody to ask", kMfError | kMfOKButton), CmdCancel);
