@@ -73,6 +73,7 @@ class TerminalRestore {
 // Returns the terminal to its normal mode now, for a report printed on the
 // normal screen just before the program ends (the engine's halt report, a
 // run-time error report). Does nothing when no terminal backend is active.
+// The backend must not draw afterwards; the program is expected to end.
 void RestoreTerminalNow();
 
 }  // namespace ui
