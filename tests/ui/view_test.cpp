@@ -163,6 +163,27 @@ TEST(DrawTest, PresentSendsOnlyChangedCells) {
   EXPECT_LE(d.device->LastChangedCells(), 2 * 11 * 5) << "only the old and new place change";
 }
 
+TEST(DrawTest, CursorShowsAtTheFocusedViewUnlessCovered) {
+  Direct d;
+  Desktop& desk = *d.app->GetDesktop();
+  auto* w = desk.Insert(std::make_unique<Window>(Rect(0, 0, 30, 10), "W", 0));
+  auto* field = w->Insert(std::make_unique<TestField<8>>(Rect(2, 2, 12, 3)));
+  field->SetCursor(3, 0);
+  field->ShowCursor();
+  d.app->Flush();
+  EXPECT_EQ(d.device->Cursor(), CursorShape::Underline);
+  EXPECT_EQ(d.device->CursorPos(), (Point{5, 3}));
+  field->BlockCursor();
+  d.app->Flush();
+  EXPECT_EQ(d.device->Cursor(), CursorShape::Block);
+  // A window in front that covers the cell hides the cursor; selecting it
+  // moves the focus anyway, so put it in front without selecting.
+  auto cover = std::make_unique<View>(Rect(4, 2, 8, 4));
+  desk.Insert(std::move(cover));
+  d.app->Flush();
+  EXPECT_EQ(d.device->Cursor(), CursorShape::Hidden);
+}
+
 // Records every event it sees, in order, into a shared log.
 class Recorder : public View {
  public:
