@@ -359,6 +359,29 @@ TEST(TerminalBackendTest, BoxDrawingComesOutAsUtf8UnderACLocale) {
   setlocale(LC_ALL, "");
 }
 
+TEST(TerminalBackendTest, StartingTheTerminalLeavesNumbersWithADecimalPoint) {
+  if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+  setlocale(LC_ALL, "C");
+  const char* old = getenv("LC_ALL");
+  std::string saved = old ? old : "";
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    auto backend = Start(pty);
+    ASSERT_TRUE(backend);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", 1.05);
+    EXPECT_STREQ(text, "1.050");
+  }
+  if (old) {
+    setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
+  setlocale(LC_ALL, "");
+}
+
 TEST(TerminalBackendTest, HungUpTerminalEndsTheProgramInsteadOfSpinning) {
   Pty pty;
   ASSERT_TRUE(pty.Ok());

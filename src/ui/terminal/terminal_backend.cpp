@@ -71,8 +71,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Create(const TerminalOptions& 
 
 bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) {
   // The locale decides how ncursesw writes wide characters; it must be set
-  // before the terminal starts.
+  // before the terminal starts. Numbers keep the C form: the tables store
+  // them with a decimal point, whatever the user's locale writes.
   std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   UseUtf8Characters();
   output_ = options.output;
   outputFd_ = fileno(options.output);
