@@ -1,0 +1,67 @@
+#include "exchange/exchange_commands.h"
+
+#include <string>
+
+#include "exchange/exchange_file.h"
+#include "exchange/recipe_line.h"
+#include "store/text.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
+
+namespace exchange {
+namespace {
+
+// The path chosen in the exchange file dialog, or empty on Cancel.
+std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t helpCtx) {
+  ui::FileDialog dialog("*.ZEX", title, "~N~ame", ui::kFdOKButton | ui::kFdHelpButton,
+                        kExchangeHistory, cookbook.History());
+  dialog.helpCtx = helpCtx;
+  if (!dialog.Valid(ui::kCmValid)) return {};
+  if (cookbook.App().ExecView(dialog) == ui::CmdCancel) return {};
+  return dialog.FileName();
+}
+
+void ShowMessage(recipes::Cookbook& cookbook, const std::string& text) {
+  if (cookbook.showMessage) cookbook.showMessage(text);
+}
+
+void HideMessage(recipes::Cookbook& cookbook) {
+  if (cookbook.hideMessage) cookbook.hideMessage();
+}
+
+void ErrorBox(recipes::Cookbook& cookbook, const std::string& text) {
+  ui::MessageBox(cookbook.App(), text, ui::kMfError | ui::kMfOKButton);
+}
+
+}  // namespace
+
+void ExportCommand(recipes::Cookbook& cookbook) {
+  std::string path = ChooseFile(cookbook, "Export To", kHcExportDialog);
+  if (path.empty()) return;
+  if (!HasExchangeExtension(path)) {
+    ErrorBox(cookbook, "Filename must end with .ZEX");
+    return;
+  }
+  ShowMessage(cookbook, "Exporting files to " + store::TrimRight(path) + "...");
+  store::PosixFileSystem files;
+  ExportRecipes(cookbook, path, files);
+  HideMessage(cookbook);
+}
+
+void ImportCommand(recipes::Cookbook& cookbook) {
+  std::string path = ChooseFile(cookbook, "Open file", kHcImportDialog);
+  if (path.empty()) return;
+  store::PosixFileSystem files;
+  if (!files.Exists(path)) {
+    ErrorBox(cookbook, path + " not found.");
+    return;
+  }
+  ShowMessage(cookbook, "Importing files from " + store::TrimRight(path) + "...");
+  // The refusal is shown with the message window still up, as the import
+  // finds it while it runs.
+  if (ImportRecipes(cookbook, path, files) == ImportResult::kNotExchangeFile)
+    ErrorBox(cookbook, path + " is not an ZEX file.");
+  HideMessage(cookbook);
+}
+
+}  // namespace exchange

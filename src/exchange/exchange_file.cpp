@@ -1,0 +1,179 @@
+#include "exchange/exchange_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "exchange/recipe_line.h"
+#include "exchange/text_file.h"
+#include "recipes/recipe_list.h"
+#include "store/engine/errors.h"
+#include "store/engine/memo_stream.h"
+
+namespace exchange {
+namespace {
+
+constexpr int kNameOrder = 2;
+// A memo text holds this many lines; one more fails the memo stream, and an
+// exchange file from elsewhere must not end the program that way.
+constexpr size_t kMaxTextLines = 1024;
+
+// The import's state between the lines of the file.
+class Importer {
+ public:
+  explicit Importer(recipes::Cookbook& cookbook)
+      : cookbook_(cookbook),
+        tables_(cookbook.Tables()),
+        engine_(cookbook.Engine()),
+        recipe_(tables_.recipe) {}
+
+  void Start() {
+    engine_.Select(store::kRecipeArea);
+    engine_.GoTop();
+    engine_.SET_ORDER_TO(kNameOrder);
+    engine_.ClearRecord();
+    engine_.AssignMemo(text_, recipe_.TXT_RCP);
+  }
+
+  void Line(const std::string& line) {
+    if (line.empty()) return;
+    if (line[0] == 'D') {
+      Recipe(line);
+    } else if (line[0] == 'M' && !skipping_) {
+      if (!textOpen_) {
+        text_.Rewrite();
+        textOpen_ = true;
+        pending_ = true;
+        textLines_ = 0;
+      }
+      if (textLines_ < kMaxTextLines) {
+        text_.WriteLine(std::string_view(line).substr(1));
+        ++textLines_;
+      }
+    }
+  }
+
+  void Finish() {
+    if (pending_) Commit();
+    pending_ = false;
+  }
+
+ private:
+  void Recipe(const std::string& line) {
+    if (pending_) Commit();
+    pending_ = textOpen_ = skipping_ = false;
+    store::RecipeRecord parsed = ParseRecipeLine(line, engine_.DecimalMark());
+    // Taken before the lookup, which moves the record buffer.
+    parsed.ID_RCP = tables_.NextRecipeId();
+    if (IsDuplicateName(tables_, parsed.NAM_RCP)) {
+      skipping_ = true;
+    } else {
+      recipe_ = parsed;
+      pending_ = true;
+    }
+  }
+
+  // The text is stored first: closing the stream puts its block number into
+  // the record that Append then writes.
+  void Commit() {
+    if (textOpen_) text_.Close();
+    textOpen_ = false;
+    engine_.Select(store::kRecipeArea);
+    if (engine_.Append() != 0) return;
+    cookbook_.recipeList.Insert(
+        {static_cast<int32_t>(engine_.RecNo()), recipes::RecipeListLine(recipe_, cookbook_.sortOrder)});
+  }
+
+  recipes::Cookbook& cookbook_;
+  store::Tables& tables_;
+  store::Engine& engine_;
+  store::RecipeRecord& recipe_;
+  store::MemoStream text_;
+  bool pending_ = false;
+  bool textOpen_ = false;
+  // M lines before the first D line belong to no recipe: they are passed
+  // over like those of a duplicate rather than stored under a blank record.
+  bool skipping_ = true;
+  size_t textLines_ = 0;
+};
+
+}  // namespace
+
+int ReportFileError(recipes::Cookbook& cookbook, const std::string& path, int code) {
+  if (cookbook.fatalFileError) {
+    cookbook.fatalFileError(path, code);
+    return code;
+  }
+  std::fprintf(stderr, "Runtime error %d: %s: %s\n", code, path.c_str(), store::ErrorText(code));
+  cookbook.Tables().CloseTables();
+  std::exit(code & 0xFF ? code : 1);
+}
+
+bool IsDuplicateName(store::Tables& tables, const std::string& name) {
+  store::Engine& engine = tables.GetEngine();
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(kNameOrder);
+  tables.recipe.NAM_RCP = name;
+  engine.FIND(tables.RecipeNameKey());
+  return engine.Found();
+}
+
+int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs) {
+  ExchangeWriter out;
+  if (int rc = out.Create(fs, path)) return ReportFileError(cookbook, path, rc);
+  store::Engine& engine = cookbook.Engine();
+  store::RecipeRecord& recipe = cookbook.Tables().recipe;
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(kNameOrder);
+  engine.GoTop();
+  store::MemoStream text;
+  engine.AssignMemo(text, recipe.TXT_RCP);
+  std::string line;
+  int rc = 0;
+  while (rc == 0 && !engine.dEOF()) {
+    if (recipe.ID_RCP > 0) {
+      rc = out.WriteLine(RecipeLine(recipe));
+      // The reader ends every text with one empty line, which is not a line
+      // of the text: the line read last is never written.
+      text.Reset();
+      text.ReadLine(&line);
+      while (rc == 0 && !text.Eof()) {
+        rc = out.WriteLine("M" + line);
+        text.ReadLine(&line);
+      }
+      text.Close();
+    }
+    if (engine.SKIP(1) != 0) break;
+  }
+  int closed = out.Close();
+  if (rc == 0) rc = closed;
+  if (rc != 0) return ReportFileError(cookbook, path, rc);
+  return 0;
+}
+
+ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
+                           store::FileSystem& fs) {
+  ExchangeReader in;
+  if (int rc = in.Open(fs, path)) {
+    ReportFileError(cookbook, path, rc);
+    return ImportResult::kFileError;
+  }
+  Importer importer(cookbook);
+  importer.Start();
+  std::string line;
+  bool more = in.ReadLine(&line);
+  if (in.Error() == 0 && !line.empty() && line[0] != 'D') return ImportResult::kNotExchangeFile;
+  while (more) {
+    importer.Line(line);
+    more = in.ReadLine(&line);
+  }
+  if (in.Error() != 0) {
+    ReportFileError(cookbook, path, in.Error());
+    return ImportResult::kFileError;
+  }
+  importer.Finish();
+  return ImportResult::kImported;
+}
+
+}  // namespace exchange

@@ -1,0 +1,60 @@
+#pragma once
+// Export and import of recipes through an exchange file (extension .ZEX), a
+// text file of CR LF lines:
+//
+//   D + the seven fields of a recipe (recipe_line.h)
+//   M + one line of the text of the recipe whose D line came last
+//
+// Any other line is ignored on import. Log entries and hop additions are not
+// exchanged.
+//
+// Both operations work on the recipe table (work area 1, left selected) and
+// run to completion. An input/output error on the exchange file goes to
+// ReportFileError: in the program it does not come back; when a test's hook
+// returns, the operation stops there and gives the error number back.
+// Errors of the table engine take the engine's way (halting).
+
+#include <string>
+
+#include "recipes/cookbook.h"
+#include "store/engine/file.h"
+
+namespace exchange {
+
+// Writes every stored recipe, with its text, to `path` (created, or emptied
+// when it exists), in name order (the name index, first 25 characters, case
+// sensitive); the blank record and records marked deleted are left out. An
+// empty recipe table gives an empty file. 0, or the error number of the
+// file after ReportFileError.
+int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs);
+
+enum class ImportResult {
+  kImported,         // every new recipe of the file is in the table
+  kNotExchangeFile,  // the first line is neither empty nor a D line: nothing read
+  kFileError,        // the file failed (after ReportFileError); earlier recipes stay
+};
+
+// Adds each recipe of `path` whose name is not yet in the recipe table (its
+// name key, the first 25 characters, not found among the records that are
+// not deleted), with a new identifier and its text, one by one in file
+// order; each is appended (indexes kept) and its line inserted into
+// cookbook.recipeList in the current sort order. A recipe whose name
+// repeats one earlier in the same file is therefore skipped too.
+//
+// Lines before the first D line belong to no recipe and are passed over. A
+// recipe keeps at most as many text lines as a memo text holds (1024); the
+// rest of its M lines are passed over.
+ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
+                           store::FileSystem& fs);
+
+// Whether a recipe named `name` (by its name key) is in the recipe table.
+// Leaves the recipe area selected in name order; the record buffer holds
+// the recipe found or, when none is, a cleared record.
+bool IsDuplicateName(store::Tables& tables, const std::string& name);
+
+// Hands an input/output error on the exchange file to cookbook.fatalFileError;
+// without that hook: a one-line report on stderr, the tables closed, exit
+// with the code. Returns `code` when the hook returns.
+int ReportFileError(recipes::Cookbook& cookbook, const std::string& path, int code);
+
+}  // namespace exchange

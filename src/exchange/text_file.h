@@ -1,0 +1,65 @@
+#pragma once
+// The exchange file as a text file of lines, read and written through the
+// engine's file interface (so tests can make it fail).
+//
+// ExchangeWriter writes each line followed by CR LF, buffered; the bytes
+// reach the file at the latest on Close. ExchangeReader hands out the lines
+// of a file one by one, without their line ends: a line ends at LF, at CR
+// (an LF right after it belongs to it) or at the end of the file; a 0x1A
+// byte, which DOS editors put after the last line, ends the file. A line
+// ended by the end of the file counts; no empty line follows a final line
+// end. Lines longer than kMaxLineLength are cut and their rest passed over.
+//
+// Errors are the engine's numbers (store/engine/errors.h: 2 file not found,
+// 5 access denied, 100 read error, 101 write error, 1004 disk full, ...).
+// After an error the object only reports it again.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "store/engine/file.h"
+
+namespace exchange {
+
+class ExchangeWriter {
+ public:
+  // Creates the file, emptying one that exists. 0 or the error number.
+  int Create(store::FileSystem& fs, const std::string& path);
+  // Adds `text` and CR LF. 0 or the error number.
+  int WriteLine(std::string_view text);
+  // Writes what is buffered and lets the file go. 0 or the error number.
+  int Close();
+
+ private:
+  int Flush();
+
+  std::unique_ptr<store::File> file_;
+  std::string buffer_;
+  uint64_t offset_ = 0;
+  int error_ = 0;
+};
+
+class ExchangeReader {
+ public:
+  // Opens an existing file for reading. 0 or the error number.
+  int Open(store::FileSystem& fs, const std::string& path);
+  // The next line, or false at the end of the file or on an error (then
+  // Error() is not 0).
+  bool ReadLine(std::string* line);
+  int Error() const { return error_; }
+
+ private:
+  // Makes at least one unread byte available; false at the end or on error.
+  bool Fill();
+
+  std::unique_ptr<store::File> file_;
+  std::string buffer_;
+  size_t next_ = 0;
+  uint64_t offset_ = 0;
+  bool atEnd_ = false;
+  int error_ = 0;
+};
+
+}  // namespace exchange
