@@ -105,13 +105,25 @@ class Engine {
   }
   int USE(const std::string& name, const Schema& schema, void* buffer, std::type_index type);
 
+  // Blanks the current area's buffer (texts blanks, dates the blank date,
+  // numbers 0, deletion flag false); the position does not change.
   void ClearRecord();
+  // Closes every area: index headers written when changed, table headers
+  // rewritten as the change state asks, memo and table files closed.
   int CloseDatabases();
 
   // --- indexes ---------------------------------------------------------------
   // `name` carries the options (" DESCENDING", " NOCACHE", " SOUNDEX").
+  // Set_Index_To opens an existing index into slot `order` (1..16); its entry
+  // count must equal the record count and the key maker's key its length.
+  // Opened into the controlling slot, it moves to its first entry.
   int Set_Index_To(KeyMaker keyMaker, const std::string& name, int order);
+  // Builds (or rebuilds) the index file from every record, deleted ones
+  // included; the current record stays current. An open index of the same
+  // file takes the new one in place.
   int Index_On(KeyMaker keyMaker, const std::string& name);
+  // Makes the index opened into slot `order` the controlling one; the
+  // current record stays current.
   int SET_ORDER_TO(int order);
 
   // --- navigation ------------------------------------------------------------
@@ -119,6 +131,9 @@ class Engine {
   int GoBottom();
   int SKIP(int count = 1);
   int GO(uint32_t record);
+  // The first entry of the controlling index whose key starts with `key`
+  // and which navigation would not skip; none: the table goes to its end.
+  // Found() tells which.
   int FIND(const std::string& key);
   // While set, navigation also skips records the condition refuses.
   void Set_Filter_To(Condition condition);
@@ -132,9 +147,14 @@ class Engine {
   uint32_t RecNo() const;
 
   // --- writes ----------------------------------------------------------------
+  // Append and Replace make every open index's key first (a wrong length
+  // writes nothing), write and commit the record, then update the indexes.
   int Append();
   int Replace();
+  // Marks the current record deleted (one byte, committed).
   int DeleteRec();
+  // Removes the records marked deleted, packs the memo file, rebuilds every
+  // open index and makes record 1 current.
   int Pack();
 
   // Binds a memo stream to a memo field of the current work area's buffer,
