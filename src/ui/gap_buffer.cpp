@@ -14,8 +14,11 @@ bool GapBuffer::Reserve(size_t size) {
   size_t newCap = std::max(size, store_.size() + store_.size() / 2);
   std::vector<char> grown(newCap);
   size_t tail = store_.size() - gapEnd_;
-  std::memcpy(grown.data(), store_.data(), gapStart_);
-  std::memcpy(grown.data() + newCap - tail, store_.data() + gapEnd_, tail);
+  // An empty store has no data pointer to copy from.
+  if (!store_.empty()) {
+    std::memcpy(grown.data(), store_.data(), gapStart_);
+    std::memcpy(grown.data() + newCap - tail, store_.data() + gapEnd_, tail);
+  }
   gapEnd_ = newCap - tail;
   store_.swap(grown);
   return true;
