@@ -127,7 +127,8 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
   std::string firstText = keyMaker();
   const int keyLength = static_cast<int>(TransformKey(options, firstText).size());
   std::vector<IndexEntry> entries;
-  entries.reserve(count);
+  // A damaged header may claim billions of records: the reads will say so.
+  entries.reserve(count < (1u << 20) ? count : (1u << 20));
   std::string batch;
   const std::vector<BoundField>& fields = area.schema->Fields();
   for (uint32_t first = 1; first <= count; first += kBuildBatch) {

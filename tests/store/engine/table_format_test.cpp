@@ -284,6 +284,22 @@ TEST_F(EngineTest, RecordsTheFileDoesNotHoldAreErrorsNotCrashes) {
   EXPECT_EQ(engine_->GoBottom(), store::kErrDiskRead);
 }
 
+TEST_F(EngineTest, HeaderClaimingBillionsOfRecordsFailsCleanly) {
+  OpenHops();
+  AddHop(1, "A", 1);
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  b.replace(4, 4, Bytes("\xf0\xff\xff\xff", 4));
+  WriteBytes(Path("ZYMOHOP.DBF"), b);
+  OpenHops();
+  engine_->SetHalting(false);
+  EXPECT_EQ(engine_->RecCount(), 0xFFFFFFF0u);
+  auto key = [this] { return std::string(5, 'k'); };
+  EXPECT_EQ(engine_->Index_On(key, Path("HUGE")), store::kErrDiskRead);
+  EXPECT_EQ(engine_->GoBottom(), store::kErrDiskRead);
+  EXPECT_EQ(engine_->Pack(), store::kErrDiskRead);
+}
+
 TEST_F(EngineTest, BufferMissingAndTableInUse) {
   OpenHops();
   engine_->SetHalting(false);
