@@ -6,7 +6,6 @@
 // screen, the floor of a backend that does not track changes.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "ui/cp437.h"
@@ -63,6 +62,11 @@ class CountingBackend : public Backend {
   long totalBytes = 0;
 
  private:
+  static int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+  static int Utf8Length(char32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+  }
+
   ScreenBuffer shown_;
 };
 

@@ -107,6 +107,8 @@ class Group : public View {
 
   Command endState_ = 0;
 
+  const Group* AsGroup() const override { return this; }
+
  private:
   friend class View;
   void DispatchTo(View* child, Event& ev);

@@ -127,14 +127,19 @@ void View::Locate(Rect bounds) {
   Rect before = GetScreenBounds();
   ChangeBounds(bounds);
   if (!owner_ || !GetState(kSfVisible)) return;
+  // Only what the view uncovered is redrawn from below; the view itself
+  // draws once at its new place.
   Rect after = GetScreenBounds();
-  Rect overlap = before.Intersect(after);
-  if (overlap.Empty()) {
+  Rect keep = before.Intersect(after);
+  if (keep.Empty()) {
     owner_->Redraw(before);
-    owner_->Redraw(after);
   } else {
-    owner_->Redraw(before.Union(after));
+    if (before.a.y < keep.a.y) owner_->Redraw({before.a.x, before.a.y, before.b.x, keep.a.y});
+    if (keep.b.y < before.b.y) owner_->Redraw({before.a.x, keep.b.y, before.b.x, before.b.y});
+    if (before.a.x < keep.a.x) owner_->Redraw({before.a.x, keep.a.y, keep.a.x, keep.b.y});
+    if (keep.b.x < before.b.x) owner_->Redraw({keep.b.x, keep.a.y, before.b.x, keep.b.y});
   }
+  DrawView();
 }
 
 void View::MoveTo(int x, int y) {
@@ -298,12 +303,26 @@ bool View::Exposed() const {
   for (; v->owner_; v = v->owner_)
     if (!v->GetState(kSfVisible)) return false;
   if (!v->GetState(kSfVisible)) return false;
-  const auto* root = dynamic_cast<const Group*>(v);
+  const Group* root = v->AsGroup();
   return root && root->screen_;
 }
 
 void View::WriteRow(int x, int y, int w, const Cell* cells) {
   if (w <= 0 || y < 0 || y >= size_.y) return;
+  // Redraws clipped to a small area touch most rows of a view for nothing:
+  // reject those before looking for views in front.
+  {
+    Point g{x, y};
+    const View* top = this;
+    for (; top->owner_; top = top->owner_) g = g + top->origin_;
+    g = g + top->origin_;
+    const Group* rootGroup = top->AsGroup();
+    if (!rootGroup || !rootGroup->screen_) return;
+    if (rootGroup->hasClip_) {
+      const Rect& c = rootGroup->clip_;
+      if (g.y < c.a.y || g.y >= c.b.y || g.x >= c.b.x || g.x + w <= c.a.x) return;
+    }
+  }
   Spans spans;
   spans.Add(x, x + w);
   spans.Clip(0, size_.x);
@@ -331,7 +350,7 @@ void View::WriteRow(int x, int y, int w, const Cell* cells) {
     v = g;
   }
   if (spans.n == 0) return;
-  const auto* root = dynamic_cast<const Group*>(v);
+  const Group* root = v->AsGroup();
   if (!root || !root->screen_) return;
   ScreenBuffer& screen = *root->screen_;
   // `v` is the root: its origin is the screen's origin.

@@ -226,6 +226,8 @@ class View {
   // For Group: state changes of children and ownership.
   friend class Group;
   void SetOwner(Group* owner) { owner_ = owner; }
+  // This view as a group (cheaper than a cast on every write).
+  virtual const Group* AsGroup() const { return nullptr; }
 
  private:
   // Writes `cells` to row y from column x, clipped and occlusion-checked.
