@@ -490,8 +490,11 @@ void Editor::SearchAgain() { DoSearchReplace(services_.lastWasReplace); }
 void Editor::DoSearchReplace(bool doReplace) {
   if (services_.findText.empty()) return;
   EditorModel::ReplacePrompt prompt = [this]() {
-    // Show the occurrence before asking about it.
-    TrackCursor(true);
+    // Show the occurrence before asking about it, centred when it was out
+    // of sight.
+    size_t line = model_->CursorLine();
+    bool visible = line >= topLine_ && line < topLine_ + static_cast<size_t>(std::max(1, Size().y));
+    TrackCursor(!visible);
     EditorMessageArgs args;
     args.where = CellOf(model_->SelStart());
     return services_.Ask(kEdReplacePrompt, args);
