@@ -87,8 +87,8 @@ ListSelectionDialog::ListSelectionDialog(ui::Rect bounds, std::string title, uin
   Build(listOptions, header);
 }
 
-ListSelectionDialog::ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions,
-                                         std::unique_ptr<SelectionList> owned,
+ListSelectionDialog::ListSelectionDialog(Owned, ui::Rect bounds, std::string title,
+                                         uint16_t listOptions, std::unique_ptr<SelectionList> owned,
                                          std::string_view header)
     : ui::Dialog(Adjusted(bounds, LongestText(*owned)), std::move(title)),
       owned_(std::move(owned)),

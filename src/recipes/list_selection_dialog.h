@@ -82,10 +82,16 @@ class ListSelectionDialog : public ui::Dialog {
     requires(!std::is_base_of_v<SelectionList, List>)
   ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions, const List& list,
                       std::string_view header)
-      : ListSelectionDialog(bounds, std::move(title), listOptions,
+      : ListSelectionDialog(Owned{}, bounds, std::move(title), listOptions,
                             std::make_unique<SelectionListOf<List>>(list), header) {}
   ~ListSelectionDialog() override;
 
+ private:
+  struct Owned {};
+  ListSelectionDialog(Owned, ui::Rect bounds, std::string title, uint16_t listOptions,
+                      std::unique_ptr<SelectionList> owned, std::string_view header);
+
+ public:
   const ListSelection& Selection() const { return selection_; }
   uint8_t Width() const { return width_; }
   const std::string& SearchText() const { return searchText_; }
@@ -98,8 +104,6 @@ class ListSelectionDialog : public ui::Dialog {
   void SetData(const void* record) override;
 
  private:
-  ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions,
-                      std::unique_ptr<SelectionList> owned, std::string_view header);
   static ui::Rect Adjusted(ui::Rect bounds, uint8_t width);
   void Build(uint16_t listOptions, std::string_view header);
   void ChooseFocused();
