@@ -17,10 +17,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "recipes/entry_list.h"
+#include "recipes/list_selection_dialog.h"
 #include "store/tables.h"
 #include "ui/command_set.h"
 #include "ui/editor_services.h"
@@ -52,6 +54,9 @@ class Cookbook {
   // All stored recipes, in the order of `sortOrder`.
   EntryList recipeList;
   int sortOrder = kByCategory;
+  // The log pick list: the log layer's LogList, made by the first Open Log
+  // and refilled by every one after it; a deleted entry takes its line out.
+  std::unique_ptr<SelectionList> logList;
 
   // --- window bookkeeping ---------------------------------------------------
   // Removes and returns the lowest free window number; 0 when none is free.
@@ -73,6 +78,13 @@ class Cookbook {
   // Shows and hides the one-line message window of a long operation.
   std::function<void(const std::string& text)> showMessage;
   std::function<void()> hideMessage;
+  // Ends the program after an input/output error on a plain text file (an
+  // exchange file): terminal restored, tables closed, a one-line report
+  // naming `path` and `code` (an engine error number, store/engine/errors.h),
+  // exit with `code`. When empty, the caller reports on stderr, closes the
+  // tables and exits itself. A hook that returns (tests) makes the caller
+  // give up the file operation and return the code.
+  std::function<void(const std::string& path, int code)> fatalFileError;
 
  private:
   ui::Program& app_;

@@ -1,0 +1,326 @@
+#include "log/log_entry_window.h"
+
+#include <array>
+#include <cstring>
+
+#include "input/log_date_input_line.h"
+#include "log/log_list.h"
+#include "log/log_report.h"
+#include "recipes/commands.h"
+#include "store/text.h"
+#include "tools/beer_labels.h"
+#include "tools/hop_worksheet.h"
+#include "ui/label.h"
+#include "ui/message_box.h"
+#include "ui/program.h"
+#include "ui/scroll_bar.h"
+#include "ui/static_text.h"
+
+namespace logbook {
+namespace {
+
+constexpr const char* kGravityPicture = "[{1, }][.]*{#}";
+
+// The first nine entries fall in the blue window range of the application
+// table, the rest in the dialog range, so the controls draw as in a dialog
+// while frame, notes and scroll bars look like a window.
+constexpr std::array<uint8_t, 32> kLogWindowPalette{
+    8,  9,  10, 11, 12, 9,  8,  9,  9,  41, 42, 43, 44, 45, 46, 47,
+    48, 49, 57, 58, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// The largest value a numeric field of `width` with `decimals` holds.
+bool Fits(double value, int width, int decimals) {
+  return store::NumberToText(value, width, decimals).size() <= static_cast<size_t>(width);
+}
+
+}  // namespace
+
+LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& bounds,
+                               std::string title, int number, int32_t recipeId, int32_t logId)
+    : ui::Window(bounds, std::move(title), number),
+      cookbook_(cookbook),
+      recipeId_(recipeId),
+      logId_(logId) {
+  helpCtx = kLogWindowHelpContext;
+  store::Engine& engine = cookbook_.Engine();
+  store::Tables& tables = cookbook_.Tables();
+  if (logId_ != 0) {
+    engine.Select(store::kLogArea);
+    engine.GoTop();
+    engine.SET_ORDER_TO(1);
+    engine.FIND(store::IdKey(logId_));
+    // An entry deleted meanwhile opens empty and is saved as a new one.
+    if (engine.Found()) {
+      recipeId_ = tables.log.ID_RCP;
+      recordNo_ = engine.RecNo();
+    }
+  }
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(1);
+  engine.FIND(store::IdKey(recipeId_));
+  recipeName_ = engine.Found() ? store::TrimRight(tables.recipe.NAM_RCP) : std::string("Unknown");
+  engine.Select(store::kLogArea);
+
+  const store::DateTexts& dates = engine.Dates();
+  auto* started = Insert(std::make_unique<input::LogDateInputLine>(ui::Rect{18, 4, 30, 5}, dates));
+  Insert(std::make_unique<ui::Label>(ui::Rect{4, 4, 17, 5}, "Date Started", started));
+  auto* sg = Insert(std::make_unique<input::PictureInputLine>(ui::Rect{61, 4, 68, 5}, 5, kGravityPicture));
+  Insert(std::make_unique<ui::Label>(ui::Rect{43, 4, 60, 5}, "Starting Gravity", sg));
+  auto* bottled = Insert(std::make_unique<input::LogDateInputLine>(ui::Rect{18, 5, 30, 6}, dates));
+  Insert(std::make_unique<ui::Label>(ui::Rect{4, 5, 17, 6}, "Date Bottled", bottled));
+  auto* fg = Insert(std::make_unique<input::PictureInputLine>(ui::Rect{61, 5, 68, 6}, 5, kGravityPicture));
+  Insert(std::make_unique<ui::Label>(ui::Rect{42, 5, 60, 6}, "Finishing Gravity", fg));
+  ibuLine_ = Insert(std::make_unique<LogIbuInputLine>(ui::Rect{18, 6, 24, 7}, 4, kGravityPicture));
+  Insert(std::make_unique<ui::Label>(ui::Rect{8, 6, 17, 7}, "Hop IBUs", ibuLine_));
+
+  const int w = Size().x;
+  const int h = Size().y;
+  auto vBar = std::make_unique<ui::ScrollBar>(ui::Rect{w - 4, 9, w - 3, h - 2});
+  vBar->options |= ui::kOfPostProcess;
+  vBar->growMode = ui::kGfGrowLoX | ui::kGfGrowHiX | ui::kGfGrowHiY;
+  auto* vScroll = Insert(std::move(vBar));
+  auto hBar = std::make_unique<ui::ScrollBar>(ui::Rect{4, h - 2, w - 4, h - 1});
+  hBar->options |= ui::kOfPostProcess;
+  hBar->growMode = ui::kGfGrowLoY | ui::kGfGrowHiY | ui::kGfGrowHiX;
+  auto* hScroll = Insert(std::move(hBar));
+  notes_ = Insert(std::make_unique<MemoEditorView>(ui::Rect{4, 9, w - 4, h - 2}, hScroll, vScroll,
+                                                   nullptr, cookbook_.Editor(), engine, "ZYMOLOG",
+                                                   store::kLogArea, recordNo_, tables.log.TXT_LOG));
+  Insert(std::make_unique<ui::Label>(ui::Rect{4, 8, 14, 9}, "Log Notes", notes_));
+  Insert(std::make_unique<ui::StaticText>(ui::Rect{5, 2, 55, 3}, "Recipe Name: " + recipeName_));
+
+  started->Select();
+  cookbook_.WindowOpened();
+  cookbook_.LogWindowOpened();
+}
+
+LogEntryWindow::~LogEntryWindow() { cookbook_.WindowClosed(Number()); }
+
+ui::Palette LogEntryWindow::GetPalette() const { return kLogWindowPalette; }
+
+LogFields LogEntryWindow::ReadFields() {
+  LogFields fields{};
+  GetData(&fields);
+  return fields;
+}
+
+bool LogEntryWindow::Changed() {
+  fields_ = ReadFields();
+  return std::memcmp(&fields_, &saved_, sizeof(LogFields)) != 0 || notes_->Modified();
+}
+
+void LogEntryWindow::LoadFields() {
+  std::memset(&fields_, 0, sizeof fields_);
+  store::Engine& engine = cookbook_.Engine();
+  if (logId_ != 0 && recordNo_ != 0) {
+    engine.Select(store::kLogArea);
+    engine.GO(recordNo_);
+    const store::LogRecord& log = cookbook_.Tables().log;
+    const char point = engine.DecimalMark();
+    fields_.DateStarted = log.DTE_ST;
+    fields_.StartGravity = store::NumberToText(log.ST_GRAV, 5, 3, point);
+    fields_.DateBottled = log.DTE_END;
+    fields_.FinishGravity = store::NumberToText(log.END_GRAV, 5, 3, point);
+    fields_.HopIbus = store::NumberToText(log.QTY_HOP_IBU, 4, 2, point);
+  }
+  SetData(&fields_);
+  saved_ = fields_;
+}
+
+std::string LogEntryWindow::FieldProblem(const LogFields& fields) const {
+  store::Engine& engine = cookbook_.Engine();
+  auto number = [&engine](const auto& text) {
+    return store::TextToNumber(text.View(), engine.DecimalMark(), engine.ThousandsSeparator());
+  };
+  // The table would keep asterisks for these, and the value would be lost.
+  if (!Fits(number(fields.StartGravity), 5, 3))
+    return "Starting Gravity " + fields.StartGravity.Str() + " is too large (at most 9.999).";
+  if (!Fits(number(fields.FinishGravity), 5, 3))
+    return "Finishing Gravity " + fields.FinishGravity.Str() + " is too large (at most 9.999).";
+  if (!Fits(number(fields.HopIbus), 4, 2))
+    return "Hop IBUs " + fields.HopIbus.Str() + " is too large for the field (at most 9.99).";
+  return {};
+}
+
+bool LogEntryWindow::SaveEntry() {
+  store::Engine& engine = cookbook_.Engine();
+  store::Tables& tables = cookbook_.Tables();
+  store::LogRecord& log = tables.log;
+  fields_ = ReadFields();
+  if (std::string problem = FieldProblem(fields_); !problem.empty()) {
+    ui::MessageBox(cookbook_.App(), problem, ui::kMfError | ui::kMfOKButton);
+    return false;
+  }
+
+  engine.Select(store::kLogArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(1);
+  bool append = logId_ == 0;
+  if (!append) {
+    engine.FIND(store::IdKey(logId_));
+    if (!engine.Found()) {
+      // Deleted meanwhile (from another window): replacing would write over
+      // whatever record the table is positioned on, so it is stored anew,
+      // notes and hop rows included.
+      ui::MessageBox(cookbook_.App(),
+                     "This log entry was deleted meanwhile; it is saved as a new entry.",
+                     ui::kMfInformation | ui::kMfOKButton);
+      append = true;
+      notes_->SetModified(true);
+      sheet_.recordNo = {};
+      hopsChanged_ = true;
+    }
+  }
+  if (append) {
+    int32_t id = tables.NextLogId();
+    engine.ClearRecord();
+    log.ID_LOG = id;
+    log.TXT_LOG = 0;
+  }
+  log.deleted = false;
+  notes_->SaveMemo();
+
+  const char point = engine.DecimalMark();
+  const char thousands = engine.ThousandsSeparator();
+  const std::string blank = store::BlankDate(engine.Dates().Settings());
+  auto date = [&blank](const ui::PString<10>& text) {
+    return text.len == 10 ? text.Str() : blank;
+  };
+  log.ID_RCP = recipeId_;
+  log.DTE_ST = date(fields_.DateStarted);
+  log.ST_GRAV = store::TextToNumber(fields_.StartGravity.View(), point, thousands);
+  log.DTE_END = date(fields_.DateBottled);
+  log.END_GRAV = store::TextToNumber(fields_.FinishGravity.View(), point, thousands);
+  log.QTY_HOP_IBU = store::TextToNumber(fields_.HopIbus.View(), point, thousands);
+  if (append) {
+    engine.Append();
+  } else {
+    engine.Replace();
+  }
+  logId_ = log.ID_LOG;
+  recordNo_ = engine.RecNo();
+
+  if (hopsChanged_) {
+    tools::WriteHopRows(tables, logId_, sheet_);
+    hopsChanged_ = false;
+  }
+  engine.Select(store::kLogArea);
+  saved_ = fields_;
+  notes_->SetModified(false);
+  ui::MessageBox(cookbook_.App(), "Log Entry has been saved", ui::kMfInformation | ui::kMfOKButton);
+  return true;
+}
+
+void LogEntryWindow::DeleteEntry() {
+  if (logId_ == 0) return;
+  if (ui::MessageBox(cookbook_.App(), "Log entry to be deleted.  Proceed with deletion?",
+                     ui::kMfConfirmation | ui::kMfYesNoCancel) != ui::CmdYes)
+    return;
+  store::Engine& engine = cookbook_.Engine();
+  store::Tables& tables = cookbook_.Tables();
+  engine.Select(store::kHopArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(1);
+  engine.FIND(store::IdKey(logId_));
+  if (engine.Found()) {
+    while (!engine.dEOF() && tables.hop.ID_LOG == logId_) {
+      engine.DeleteRec();
+      engine.SKIP(1);
+    }
+  }
+  engine.Select(store::kLogArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(1);
+  engine.FIND(store::IdKey(logId_));
+  if (engine.Found()) {
+    std::string line = LogLine(tables);
+    CookbookLogList(cookbook_).RemoveLogLine(line, logId_);
+    engine.DeleteRec();
+  }
+  sheet_.Clear();
+  deleted_ = true;
+}
+
+void LogEntryWindow::PrintEntry() {
+  if (Changed()) {
+    ui::Command answer = ui::MessageBox(cookbook_.App(), "Save Log Entry?",
+                                        ui::kMfConfirmation | ui::kMfYesNoCancel);
+    if (answer == ui::CmdNo) return;
+    if (answer == ui::CmdYes && !SaveEntry()) return;
+  }
+  PrintLogReport(cookbook_, logId_, recipeId_);
+}
+
+void LogEntryWindow::RunHopWorksheet() {
+  tools::WorksheetResult result = tools::RunHopWorksheet(cookbook_, sheet_, logId_, recipeId_);
+  if (!result.confirmed) return;
+  hopsChanged_ = true;
+  if (result.ibuText) {
+    ibuLine_->SetText(*result.ibuText);
+    ibuLine_->DrawView();
+  }
+}
+
+void LogEntryWindow::PrintLabels() { tools::PrintLabels(cookbook_, logId_, recipeId_); }
+
+void LogEntryWindow::HandleEvent(ui::Event& ev) {
+  if (ev.what == ui::kEvCommand) {
+    switch (ev.message.command) {
+      case recipes::CmdSave:
+        ClearEvent(ev);
+        SaveEntry();
+        return;
+      case recipes::CmdPrint:
+        ClearEvent(ev);
+        PrintEntry();
+        return;
+      case recipes::CmdDelete:
+        ClearEvent(ev);
+        DeleteEntry();
+        Close();
+        return;
+      case recipes::CmdHopWorksheet:
+        ClearEvent(ev);
+        RunHopWorksheet();
+        return;
+      case recipes::CmdBeerLabels:
+        ClearEvent(ev);
+        PrintLabels();
+        return;
+      default:
+        break;
+    }
+  }
+  ui::Window::HandleEvent(ev);
+}
+
+void LogEntryWindow::SetState(uint16_t flag, bool enable) {
+  ui::Window::SetState(flag, enable);
+  if ((flag & ui::kSfSelected) != 0) {
+    if (enable) {
+      EnableCommand(recipes::CmdHopWorksheet);
+      EnableCommand(recipes::CmdBeerLabels);
+    } else {
+      DisableCommand(recipes::CmdHopWorksheet);
+      DisableCommand(recipes::CmdBeerLabels);
+    }
+  }
+}
+
+bool LogEntryWindow::Valid(ui::Command command) {
+  if (command == ui::kCmValid || deleted_) return true;
+  if (!Changed()) return true;
+  switch (ui::MessageBox(cookbook_.App(), "Save Log Entry?",
+                         ui::kMfInformation | ui::kMfYesNoCancel)) {
+    case ui::CmdYes:
+      return SaveEntry();
+    case ui::CmdNo:
+      notes_->SetModified(false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace logbook

@@ -1,0 +1,104 @@
+#pragma once
+// LogEntryWindow, "Log Details": shows and edits one brewing log entry (one
+// brew of one recipe): dates started and bottled, starting and finishing
+// gravity, Hop IBUs, free notes (the memo TXT_LOG) and, through the hop IBU
+// worksheet, up to four hop additions (hop records carrying its ID_LOG).
+//
+// Life cycle: whoever opens it takes its number from the Cookbook; the
+// constructor counts it (WindowOpened, LogWindowOpened), the destructor
+// gives number and count back (WindowClosed). After construction the caller
+// runs LoadFields() and inserts it into the desktop. The Cookbook and its
+// tables must outlive the window.
+//
+// Commands while focused: 103 SaveEntry, 105 PrintEntry, 115 DeleteEntry and
+// close, 119 hop worksheet, 120 beer labels; each is consumed. While it is
+// the selected window it enables 119 and 120.
+//
+// Closing (and quitting) asks "Save Log Entry?" when the fields or the notes
+// changed; the controls themselves are never asked to validate. After a
+// confirmed deletion nothing is asked and nothing is written back.
+
+#include <cstdint>
+#include <string>
+
+#include "log/log_fields.h"
+#include "log/log_ibu_input_line.h"
+#include "log/memo_editor_view.h"
+#include "recipes/cookbook.h"
+#include "tools/hop_rows.h"
+#include "ui/window.h"
+
+namespace input {
+class LogDateInputLine;
+class PictureInputLine;
+}  // namespace input
+
+namespace ui {
+class StaticText;
+}
+
+namespace logbook {
+
+inline constexpr uint16_t kLogWindowHelpContext = 17;
+inline constexpr const char* kLogWindowTitle = "Log Details";
+
+class LogEntryWindow : public ui::Window {
+ public:
+  // `logId` 0 opens a new entry of recipe `recipeId`; any other value opens
+  // that entry, whose own recipe then counts.
+  LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& bounds, std::string title,
+                 int number, int32_t recipeId, int32_t logId);
+  ~LogEntryWindow() override;
+
+  // Fills the controls from the entry's log record (empty for a new entry).
+  void LoadFields();
+  // Writes the entry (and, after the worksheet, its hop rows). False, with
+  // nothing written, when a number does not fit its table field.
+  virtual bool SaveEntry();
+  // Asks, and on Yes deletes the entry, its hop records and its list line.
+  virtual void DeleteEntry();
+  // Offers to save changes first, then prints the entry as stored.
+  virtual void PrintEntry();
+
+  // The worksheet (command 119) and the labels (120).
+  void RunHopWorksheet();
+  void PrintLabels();
+
+  int32_t RecipeId() const { return recipeId_; }
+  int32_t LogId() const { return logId_; }
+  bool HopsChanged() const { return hopsChanged_; }
+  bool Deleted() const { return deleted_; }
+  const tools::HopSheet& Sheet() const { return sheet_; }
+  const std::string& RecipeName() const { return recipeName_; }
+  MemoEditorView* Notes() const { return notes_; }
+  LogIbuInputLine* IbuLine() const { return ibuLine_; }
+  // The controls' texts now.
+  LogFields ReadFields();
+  const LogFields& Saved() const { return saved_; }
+  // Fields or notes differ from what was last loaded or saved.
+  bool Changed();
+
+  void HandleEvent(ui::Event& ev) override;
+  void SetState(uint16_t flag, bool enable) override;
+  bool Valid(ui::Command command) override;
+  ui::Palette GetPalette() const override;
+
+ private:
+  // A number the table field cannot hold, explained; empty when all fit.
+  std::string FieldProblem(const LogFields& fields) const;
+
+  recipes::Cookbook& cookbook_;
+  MemoEditorView* notes_ = nullptr;
+  LogIbuInputLine* ibuLine_ = nullptr;
+  int32_t recipeId_;
+  LogFields fields_{};
+  LogFields saved_{};
+  int32_t logId_;
+  bool hopsChanged_ = false;
+  bool deleted_ = false;
+  tools::HopSheet sheet_;
+  uint32_t recordNo_ = 0;
+  std::string recipeName_;
+};
+
+}  // namespace logbook

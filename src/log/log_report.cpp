@@ -1,0 +1,88 @@
+#include "log/log_report.h"
+
+#include "store/engine/memo_stream.h"
+#include "store/text.h"
+#include "ui/message_box.h"
+
+namespace logbook {
+
+LogReport::LogReport(store::Tables& tables, ui::PrintJob& job, std::string recipeName)
+    : tables_(tables), job_(job), recipeName_(std::move(recipeName)) {}
+
+void LogReport::PrintLogHeader() {
+  ++page_;
+  store::Engine& engine = tables_.GetEngine();
+  job_.WriteLine(std::string(30, ' ') + "ZYMO Log Report" + std::string(24, ' ') + "Page: " +
+                 store::IntegerToText(page_, 3));
+  int indent = (60 - static_cast<int>(recipeName_.size())) / 2;
+  job_.WriteLine(engine.TodayDate() + " " + engine.TimeOfDay() + "   " +
+                 std::string(indent > 0 ? indent : 0, ' ') + recipeName_);
+  job_.WriteLine();
+  lines_ = 4;
+}
+
+void LogReport::PrintLogBody(int32_t logId) {
+  store::Engine& engine = tables_.GetEngine();
+  const store::LogRecord& log = tables_.log;
+  engine.Select(store::kLogArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(1);
+  engine.FIND(store::IdKey(logId));
+  if (!engine.Found()) return;
+  job_.WriteLine("   Date Started     : " + log.DTE_ST);
+  job_.WriteLine("   Date Bottled     : " + log.DTE_END);
+  job_.WriteLine("   Starting Gravity : " + store::NumberToText(log.ST_GRAV, 0, 3));
+  job_.WriteLine("   Ending Gravity   : " + store::NumberToText(log.END_GRAV, 0, 3));
+  if (log.ST_GRAV != 0 && log.END_GRAV != 0) {
+    job_.WriteLine("   Alcohol content  : " +
+                   store::NumberToText(store::AlcoholByVolume(log.ST_GRAV, log.END_GRAV), 0, 1) +
+                   "%");
+    ++lines_;
+  }
+  if (log.QTY_HOP_IBU > 0) {
+    job_.WriteLine("   Hop IBUs         : " + store::NumberToText(log.QTY_HOP_IBU, 0, 2));
+    ++lines_;
+  }
+  job_.WriteLine();
+  lines_ += 7;
+
+  store::MemoStream notes;
+  engine.AssignMemo(notes, log.TXT_LOG);
+  notes.Reset();
+  std::string line;
+  notes.ReadLine(&line);
+  // The line read last is the empty one every stored text ends with.
+  while (!notes.Eof()) {
+    job_.WriteLine(line);
+    if (++lines_ >= kLogPageLines) {
+      job_.Write("\f");
+      PrintLogHeader();
+    }
+    notes.ReadLine(&line);
+  }
+  notes.Close();
+}
+
+void WriteLogReport(store::Tables& tables, ui::PrintJob& job, int32_t logId, int32_t recipeId) {
+  store::Engine& engine = tables.GetEngine();
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(1);
+  engine.FIND(store::IdKey(recipeId));
+  std::string name = engine.Found() ? store::PadRight(tables.recipe.NAM_RCP, 50) : std::string();
+  LogReport report(tables, job, name);
+  report.PrintLogHeader();
+  report.PrintLogBody(logId);
+  job.Write("\f");
+}
+
+bool PrintLogReport(recipes::Cookbook& cookbook, int32_t logId, int32_t recipeId) {
+  if (ui::MessageBox(cookbook.App(), "Print Log Entry?", ui::kMfConfirmation | ui::kMfYesNoCancel) !=
+      ui::CmdYes)
+    return false;
+  ui::PrintJob job = ui::ProgramPrintJob(cookbook.App(), cookbook.DataDir());
+  WriteLogReport(cookbook.Tables(), job, logId, recipeId);
+  return job.Finish();
+}
+
+}  // namespace logbook

@@ -1,0 +1,75 @@
+#include "log/memo_editor_view.h"
+
+#include "store/engine/memo_stream.h"
+
+namespace logbook {
+
+MemoEditorView::MemoEditorView(const ui::Rect& bounds, ui::ScrollBar* hScrollBar,
+                               ui::ScrollBar* vScrollBar, ui::EditorIndicator* indicator,
+                               ui::EditorServices& services, store::Engine& engine,
+                               std::string alias, int area, uint32_t recordNo,
+                               const int32_t& memoField)
+    : ui::Editor(bounds, hScrollBar, vScrollBar, indicator, services, kMemoBufferCeiling),
+      engine_(engine),
+      alias_(std::move(alias)),
+      area_(area),
+      recordNo_(recordNo),
+      memoField_(memoField) {
+  if (recordNo_ != 0) LoadMemo();
+}
+
+MemoEditorView::~MemoEditorView() {
+  // The base destructor would run only its own buffer release.
+  ReleaseBuffer();
+}
+
+bool MemoEditorView::SetBufSize(size_t newLength) {
+  if (newLength > kMemoBufferCeiling) return false;
+  size_t rounded = (newLength + kMemoBufferStep - 1) / kMemoBufferStep * kMemoBufferStep;
+  if (rounded > kMemoBufferCeiling) rounded = kMemoBufferCeiling;
+  return GrowStore(rounded);
+}
+
+void MemoEditorView::DoneBuffer() { ui::Editor::DoneBuffer(); }
+
+void MemoEditorView::LoadMemo() {
+  engine_.Select(area_);
+  engine_.GO(recordNo_);
+  isValid = false;
+  store::MemoStream stream;
+  engine_.AssignMemo(stream, memoField_);
+  stream.Reset();
+  std::string text;
+  std::string line;
+  stream.ReadLine(&line);
+  // The stored text always ends with one empty line that is not part of it.
+  while (!stream.Eof()) {
+    text += line;
+    text += '\r';
+    stream.ReadLine(&line);
+  }
+  stream.Close();
+  LoadText(text);
+  SetModified(false);
+  isValid = true;
+}
+
+void MemoEditorView::SaveMemo() {
+  if (Modified()) {
+    store::MemoStream stream;
+    engine_.AssignMemo(stream, memoField_);
+    stream.Rewrite();
+    const std::string text = Text();
+    for (char c : text) {
+      if (c == '\r')
+        stream.WriteLine();
+      else
+        stream.Write(std::string_view(&c, 1));
+    }
+    stream.WriteLine();
+    stream.Close();
+  }
+  SetModified(false);
+}
+
+}  // namespace logbook

@@ -1,0 +1,103 @@
+#include "tools/beer_labels.h"
+
+#include <algorithm>
+
+#include "input/picture_input_line.h"
+#include "store/text.h"
+#include "ui/button.h"
+#include "ui/input_line.h"
+#include "ui/label.h"
+#include "ui/printer.h"
+
+namespace tools {
+namespace {
+
+std::string Cut(std::string text) {
+  if (text.size() > kLabelWidth) text.resize(kLabelWidth);
+  return text;
+}
+
+// Ounces to the gallon, ounces to the bottle, gallons lost to the yeast.
+constexpr double kOuncesPerGallon = 128;
+constexpr double kOuncesPerBottle = 12;
+constexpr double kGallonsLost = 0.5;
+
+}  // namespace
+
+std::unique_ptr<ui::Dialog> LabelDialog() {
+  auto d = std::make_unique<ui::Dialog>(ui::Rect{18, 5, 61, 17}, "Print Beer Label");
+  for (int y = 2; y <= 5; ++y)
+    d->Insert(std::make_unique<ui::InputLine>(ui::Rect{4, y, 39, y + 1}, kLabelWidth));
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{16, 9, 26, 11}, "Print", ui::CmdOK, ui::kBfDefault));
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{29, 9, 39, 11}, "Cancel", ui::CmdCancel,
+                                         ui::kBfNormal));
+  auto* count = d->Insert(
+      std::make_unique<input::PictureInputLine>(ui::Rect{21, 7, 25, 8}, 2, "[{#, }][#]"));
+  d->Insert(std::make_unique<ui::Label>(ui::Rect{3, 7, 20, 8}, "Number of Labels", count));
+  d->SelectNext(true);
+  return d;
+}
+
+LabelData DefaultLabels(store::Tables& tables, int32_t logId, int32_t recipeId) {
+  store::Engine& engine = tables.GetEngine();
+  engine.Select(store::kLogArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(1);
+  engine.FIND(store::IdKey(logId));
+  const store::LogRecord& log = tables.log;
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(1);
+  engine.FIND(store::IdKey(recipeId));
+  bool recipeFound = engine.Found();
+  const store::RecipeRecord& recipe = tables.recipe;
+
+  LabelData labels{};
+  std::string name = recipeFound ? Cut(store::TrimRight(recipe.NAM_RCP)) : std::string();
+  labels.Line1 = store::CenterText(name, kLabelWidth);
+  labels.Line2 = store::CenterText(Cut("Bottled on " + log.DTE_END), kLabelWidth);
+
+  std::string batch = Cut("Batch " + std::to_string(log.ID_LOG) + "   ");
+  if (log.ST_GRAV > 0) batch = Cut(batch + "SG " + store::NumberToText(log.ST_GRAV, 5, 3));
+  if (log.END_GRAV > 0) batch = Cut(batch + " FG " + store::NumberToText(log.END_GRAV, 5, 3));
+  labels.Line3 = store::CenterText(batch, kLabelWidth);
+
+  if (log.ST_GRAV > 0 && log.END_GRAV > 0) {
+    double alcohol = store::AlcoholByVolume(log.ST_GRAV, log.END_GRAV);
+    labels.Line4 = store::CenterText(store::NumberToText(alcohol, 3, 1) + "% alc", kLabelWidth);
+  }
+
+  double gallons = recipeFound ? recipe.QTY_RCP : 0;
+  long bottles = store::RoundHalfAway((gallons - kGallonsLost) * kOuncesPerGallon / kOuncesPerBottle);
+  // Below half a gallon the formula goes negative: no labels are proposed.
+  bottles = std::max(0L, bottles);
+  std::string count = store::IntegerToText(bottles, 2);
+  labels.Count = count.substr(0, 2);
+  return labels;
+}
+
+std::string LabelText(const LabelData& labels) {
+  long n = store::TextToInteger(labels.Count.View());
+  std::string text;
+  for (long i = 0; i < n; ++i) {
+    for (const auto* line : {&labels.Line1, &labels.Line2, &labels.Line3, &labels.Line4}) {
+      text.append(line->View());
+      text.append("\r\n");
+    }
+    text.append("\r\n\r\n");
+  }
+  return text;
+}
+
+bool PrintLabels(recipes::Cookbook& cookbook, int32_t logId, int32_t recipeId) {
+  LabelData labels = DefaultLabels(cookbook.Tables(), logId, recipeId);
+  auto dialog = LabelDialog();
+  if (cookbook.App().ExecuteDialog(*dialog, &labels) == ui::CmdCancel) return false;
+  std::string text = LabelText(labels);
+  if (text.empty()) return false;
+  ui::PrintJob job = ui::ProgramPrintJob(cookbook.App(), cookbook.DataDir());
+  job.Write(text);
+  return job.Finish();
+}
+
+}  // namespace tools

@@ -1,0 +1,53 @@
+#pragma once
+// The hop additions of one log entry as the hop IBU worksheet edits them:
+// four rows of texts, each remembering the hop record it was loaded from
+// (or appended as), so that saving the entry again replaces those records
+// instead of appending them a second time.
+//
+// Both operations select the hop table (work area 3) and leave it selected.
+// Engine failures end the program through the engine's halting.
+
+#include <array>
+#include <cstdint>
+
+#include "store/tables.h"
+#include "ui/pstring.h"
+
+namespace tools {
+
+inline constexpr int kHopRows = 4;
+
+// One row of the worksheet; the dialog's data for that row (29 bytes).
+struct HopRow {
+  ui::PString<4> Qty;       // ounces, as typed
+  ui::PString<15> Name;
+  ui::PString<4> Aau;       // alpha acid units, as typed
+  ui::PString<2> BoilTime;  // minutes, as typed
+};
+static_assert(sizeof(HopRow) == 29, "the worksheet's data is four rows of 29 bytes");
+
+using HopRowData = std::array<HopRow, kHopRows>;
+static_assert(sizeof(HopRowData) == 116);
+
+struct HopSheet {
+  HopRowData rows{};
+  // Record number of each row's hop record; 0 = none yet.
+  std::array<uint32_t, kHopRows> recordNo{};
+
+  void Clear() {
+    rows = HopRowData{};
+    recordNo = {};
+  }
+};
+
+// Clears `sheet`, then fills it with the entry's hop records, longest boil
+// first, at most four. Nothing is read for an entry never saved (logId 0)
+// or while the hop table holds only its blank record.
+void LoadHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet);
+
+// Writes the rows as hop records of entry `logId`: a row with a quantity
+// above 0 replaces its record (or is appended, and then remembers the new
+// record's number); a row without a quantity deletes the record it had.
+void WriteHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet);
+
+}  // namespace tools

@@ -1,0 +1,110 @@
+#include "tools/hop_worksheet.h"
+
+#include <cmath>
+
+#include "input/picture_input_line.h"
+#include "store/text.h"
+#include "ui/button.h"
+#include "ui/history.h"
+#include "ui/message_box.h"
+#include "ui/static_text.h"
+
+namespace tools {
+namespace {
+
+constexpr const char* kAmountPicture = "[{#, }][{#,.}][{#,.}]*{#}";
+constexpr const char* kBoilPicture = "[{#, }][#]";
+constexpr double kIbuFactor = 0.01335;
+// The field holds 4 characters: 9.99 is the most it can show.
+constexpr double kLargestRounded = 999.0;
+
+double Utilisation(long minutes) {
+  if (minutes > 45) return 0.30;
+  if (minutes >= 21) return 0.21;
+  return 0.10;
+}
+
+}  // namespace
+
+std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history) {
+  auto d = std::make_unique<ui::Dialog>(ui::Rect{11, 4, 69, 18}, "Hop IBU information");
+  d->Insert(std::make_unique<ui::StaticText>(ui::Rect{2, 2, 10, 3}, "Qty (oz)"));
+  d->Insert(std::make_unique<ui::StaticText>(ui::Rect{13, 2, 21, 3}, "Hop Name"));
+  d->Insert(std::make_unique<ui::StaticText>(ui::Rect{36, 2, 43, 3}, "Hop AAU"));
+  d->Insert(std::make_unique<ui::StaticText>(ui::Rect{47, 1, 56, 2}, "Boil Time"));
+  d->Insert(std::make_unique<ui::StaticText>(ui::Rect{47, 2, 56, 3}, "(minutes)"));
+  for (int r = 1; r <= kHopRows; ++r) {
+    int y = 1 + 2 * r;
+    d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{2, y, 8, y + 1}, 4, kAmountPicture));
+    auto* name = d->Insert(std::make_unique<ui::InputLine>(ui::Rect{13, y, 30, y + 1}, 15));
+    d->Insert(std::make_unique<ui::History>(ui::Rect{30, y, 33, y + 1}, name, kHopNameHistory,
+                                            history));
+    d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{36, y, 42, y + 1}, 4, kAmountPicture));
+    d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{49, y, 53, y + 1}, 2, kBoilPicture));
+  }
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{31, 11, 41, 13}, "OK", ui::CmdOK, ui::kBfDefault));
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{44, 11, 54, 13}, "Cancel", ui::CmdCancel,
+                                         ui::kBfNormal));
+  d->SelectNext(true);
+  return d;
+}
+
+double HopBitterness(const HopRowData& rows, char point, char thousands) {
+  double sum = 0;
+  for (const HopRow& row : rows) {
+    double q = store::TextToNumber(row.Qty.View(), point, thousands);
+    double a = store::TextToNumber(row.Aau.View(), point, thousands);
+    long t = store::TextToInteger(row.BoilTime.View(), point, thousands);
+    sum = sum + q * a * Utilisation(t);
+  }
+  return sum;
+}
+
+std::optional<std::string> HopIbuText(const HopRowData& rows, double gallons, std::string* problem,
+                                      char point, char thousands) {
+  if (!(gallons > 0)) {
+    if (problem)
+      *problem = "The recipe's batch size is " + store::TrimRight(store::NumberToText(gallons, 0, 1)) +
+                 " gallons: Hop IBUs cannot be worked out.";
+    return std::nullopt;
+  }
+  double scaled = HopBitterness(rows, point, thousands) / gallons / kIbuFactor;
+  // Checked before rounding, so a huge figure never reaches the integer.
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= kLargestRounded + 0.5) {
+    if (problem) *problem = "Hop IBUs of 10 or more do not fit the Hop IBUs field (at most 9.99).";
+    return std::nullopt;
+  }
+  double value = static_cast<double>(store::RoundHalfAway(scaled)) / 100;
+  std::string text = store::NumberToText(value, 4, 2, point);
+  if (text.size() > 4) {
+    if (problem) *problem = "Hop IBUs of 10 or more do not fit the Hop IBUs field (at most 9.99).";
+    return std::nullopt;
+  }
+  return text;
+}
+
+WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, int32_t logId,
+                                int32_t recipeId) {
+  WorksheetResult result;
+  LoadHopRows(cookbook.Tables(), logId, sheet);
+  auto dialog = HopWorksheetDialog(cookbook.History());
+  HopRowData data = sheet.rows;
+  if (cookbook.App().ExecuteDialog(*dialog, &data) == ui::CmdCancel) return result;
+  sheet.rows = data;
+  result.confirmed = true;
+
+  store::Engine& engine = cookbook.Engine();
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(1);
+  engine.FIND(store::IdKey(recipeId));
+  double gallons = engine.Found() ? cookbook.Tables().recipe.QTY_RCP : kDefaultBatchGallons;
+
+  std::string problem;
+  result.ibuText = HopIbuText(sheet.rows, gallons, &problem, engine.DecimalMark(),
+                              engine.ThousandsSeparator());
+  if (!result.ibuText) ui::MessageBox(cookbook.App(), problem, ui::kMfError | ui::kMfOKButton);
+  return result;
+}
+
+}  // namespace tools

@@ -1,0 +1,58 @@
+#pragma once
+// The hop IBU worksheet, "Hop IBU information": a modal dialog of four hop
+// additions (quantity in ounces, hop name with the hop-name history, alpha
+// acid units, boil time in minutes). On OK the rows belong to the log entry
+// again, to be written with its next save, and the bitterness figure is
+// worked out for the entry's Hop IBUs field.
+//
+// The worksheet takes plain data from its log entry window (the window's
+// rows, its log and recipe identifiers) and hands the result back; it never
+// touches the window itself.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "recipes/cookbook.h"
+#include "tools/hop_rows.h"
+#include "ui/dialog.h"
+#include "ui/history_store.h"
+
+namespace tools {
+
+// History list of hop names, shared by the four name lines.
+inline constexpr uint8_t kHopNameHistory = 3;
+// Batch volume when the entry's recipe cannot be found.
+inline constexpr double kDefaultBatchGallons = 5.0;
+
+// Builds the dialog (not yet run); its data is a HopRowData.
+std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history);
+
+// The sum over the rows of ounces x AAU x utilisation (0.30 above 45
+// minutes, 0.21 from 21 to 45, 0.10 up to 20), in row order.
+double HopBitterness(const HopRowData& rows, char point = '.', char thousands = ',');
+
+// The Hop IBUs text for `rows` brewed in `gallons`: the sum divided by the
+// volume, by 0.01335, rounded (halves away from zero), divided by 100, in 4
+// characters with 2 decimals. No value when it cannot be shown: a volume of
+// 0 or less, or a figure of 10 or more that the 4-character field cannot
+// hold; `problem` then says why, in words for the brewer.
+std::optional<std::string> HopIbuText(const HopRowData& rows, double gallons, std::string* problem,
+                                      char point = '.', char thousands = ',');
+
+// What a run of the worksheet gives back.
+struct WorksheetResult {
+  bool confirmed = false;     // OK: the rows in `sheet` are to be saved
+  std::optional<std::string> ibuText;  // the new Hop IBUs text, when it can be shown
+};
+
+// The log entry window's command 119: loads the entry's rows into `sheet`,
+// runs the dialog, and on OK reads the rows back and works out the value
+// for the batch volume of recipe `recipeId` (5 gallons when it is not
+// found). A value that cannot be shown is explained in an error box and the
+// field keeps its text. On Cancel `sheet` holds the rows as stored.
+WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, int32_t logId,
+                                int32_t recipeId);
+
+}  // namespace tools
