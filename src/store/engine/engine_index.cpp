@@ -109,7 +109,8 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
   const bool wasEof = area.eof;
   const bool wasBof = area.bof;
   // The build reads every record into the caller's buffer; the current
-  // record goes back into it whatever happens.
+  // record goes back into it whatever happens, before a failure is reported
+  // (a fatal handler may close the table).
   auto restore = [&]() -> int {
     int rc = 0;
     if (!wasEof && remembered >= 1 && remembered <= table.RecordCount())
@@ -135,9 +136,9 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
     uint32_t n = count - first + 1 < kBuildBatch ? count - first + 1 : kBuildBatch;
     int rc = table.ReadRecords(first, n, &batch);
     if (rc != 0) {
-      Fail(rc, table.ErrorMessage());
+      std::string failure = table.ErrorMessage();
       restore();
-      return rc;
+      return Fail(rc, std::move(failure));
     }
     const size_t length = static_cast<size_t>(table.RecordLength());
     for (uint32_t k = 0; k < n; ++k) {
@@ -153,11 +154,11 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
       std::string text = keyMaker();
       std::string key = TransformKey(options, text);
       if (static_cast<int>(key.size()) != keyLength) {
-        Fail(kErrInvalidSize,
-             "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
-                 std::to_string(keyLength) + "\r\nKey= [" + text + "] " + name + " [Index_On]");
         restore();
-        return kErrInvalidSize;
+        return Fail(
+            kErrInvalidSize,
+            "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
+                std::to_string(keyLength) + "\r\nKey= [" + text + "] " + name + " [Index_On]");
       }
       entries.push_back(IndexEntry{std::move(key), first + k});
     }
@@ -171,18 +172,17 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
   int rc = IndexFile::Create(fs_, options.path, keyLength, entries, &file, &message);
   if (rc != 0) {
     if (reuseSlot != 0) area.slots[static_cast<size_t>(reuseSlot)].reset();
-    Fail(rc, message);
     restore();
-    return rc;
+    return Fail(rc, message);
   }
   if (reuseSlot != 0) {
     area.slots[static_cast<size_t>(reuseSlot)]->file = std::move(file);
   } else {
     rc = file->Close();
     if (rc != 0) {
-      Fail(rc, file->ErrorMessage());
+      std::string failure = file->ErrorMessage();
       restore();
-      return rc;
+      return Fail(rc, std::move(failure));
     }
   }
   return restore();

@@ -64,6 +64,29 @@ TEST_F(EngineTest, HandlerThatClosesTheTablesKeepsTheNumber) {
   EXPECT_EQ(engine_->RecCount(), 0u);  // closed by the handler
 }
 
+TEST_F(EngineTest, HandlerClosingTheTablesInTheMiddleOfAnOperationIsSafe) {
+  OpenHops();
+  AddHop(1, "x", 1);
+  AddHop(123456, "y", 1);
+  engine_->SetFatalHandler([this](int number, const std::string&) {
+    halts_.push_back(number);
+    engine_->CloseDatabases();
+  });
+  // The buffer still holds 123456, stored as asterisks: the first key is 6
+  // long, record 1's is 1. The build fails and the handler closes the table
+  // while the engine is still inside Index_On.
+  auto key = [this] { return std::to_string(hop_.ID_LOG); };
+  EXPECT_EQ(engine_->Index_On(key, Path("BAD")), store::kErrInvalidSize);
+  EXPECT_EQ(halts_, std::vector<int>{216});
+  OpenHops();
+  ASSERT_EQ(engine_->Index_On([] { return std::string("k"); }, Path("ONE")), 0);
+  ASSERT_EQ(engine_->Set_Index_To([] { return std::string("k"); }, Path("ONE"), 1), 0);
+  EXPECT_EQ(engine_->Set_Index_To([] { return std::string("kk"); }, Path("ONE"), 1),
+            store::kErrInvalidSize);
+  EXPECT_EQ(engine_->RecCount(), 0u);
+  EXPECT_EQ(halts_, (std::vector<int>{216, 216}));
+}
+
 TEST_F(EngineTest, DateOperationsReportTheEngineWay) {
   engine_->SetHalting(false);
   EXPECT_EQ(engine_->DatePlus("12/31/1999", 1), "01/01/2000");
