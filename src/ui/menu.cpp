@@ -249,16 +249,16 @@ Command MenuView::Execute() {
           action = Action::Return;
         } else if (Horizontal() && k.Is(Key::Down)) {
           action = Action::Select;
-        } else if (IsMenuChar(k)) {
-          int i = FindHot(static_cast<char>(k.ch));
-          if (i >= 0 && (k.mods == kNoMod || k.mods == kShift || k.mods == kAlt)) {
-            current_ = i;
-            action = Action::Select;
-          } else if (k.mods == kAlt && parent_) {
-            // Maybe another title of the bar.
-            PutEvent(ev);
-            action = Action::Return;
-          }
+        } else if (IsMenuChar(k) && FindHot(static_cast<char>(k.ch)) >= 0 &&
+                   (k.mods == kNoMod || k.mods == kShift || k.mods == kAlt)) {
+          current_ = FindHot(static_cast<char>(k.ch));
+          action = Action::Select;
+        } else if (IsMenuChar(k) && k.mods == kAlt && parent_) {
+          // Maybe another title of the bar, or a shortcut the bar finds.
+          PutEvent(ev);
+          action = Action::Return;
+        } else if (IsMenuChar(k) && !(k.mods & (kAlt | kCtrl))) {
+          // A plain letter that is no hot letter here does nothing.
         } else {
           Menu* top = menu_;
           for (MenuView* p = parent_; p; p = p->parent_) top = p->menu_;

@@ -63,10 +63,10 @@ bool OnPath(const std::string& program) {
 PrinterTarget ResolvePrinter(const char* setting, const std::string& dataDir) {
   std::string value = setting ? setting : "";
   if (value.empty()) {
-    if (OnPath("lp")) return {PrinterTarget::Kind::Command, "lp"};
+    if (OnPath("lp")) return {PrinterTarget::Kind::Pipe, "lp"};
     return {PrinterTarget::Kind::File, dataDir + "ZYMO.PRN"};
   }
-  if (value[0] == '|') return {PrinterTarget::Kind::Command, value.substr(1)};
+  if (value[0] == '|') return {PrinterTarget::Kind::Pipe, value.substr(1)};
   return {PrinterTarget::Kind::File, value};
 }
 

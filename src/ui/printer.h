@@ -22,7 +22,7 @@ namespace ui {
 class Program;
 
 struct PrinterTarget {
-  enum class Kind { File, Command };
+  enum class Kind { File, Pipe };
   Kind kind = Kind::File;
   std::string destination;  // path, or the command line after '|'
 };

@@ -120,3 +120,33 @@ TEST_F(AppTest, CalculatorAndCalendarOpenFromTheToolsMenu) {
 
 }  // namespace
 }  // namespace shell::test
+
+namespace shell::test {
+namespace {
+
+TEST_F(AppTest, F10SelectsTheMenuBarAndEnterOpensFile) {
+  StartPastAbout();
+  S().Press("F10");
+  EXPECT_EQ(S().Screen().find("New Recipe..."), std::string::npos);
+  S().Press("Enter");
+  EXPECT_NE(S().Screen().find("New Recipe..."), std::string::npos);
+  S().Press({"Esc", "Esc"});
+  EXPECT_EQ(S().Screen().find("New Recipe..."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shell::test
+
+namespace shell::test {
+namespace {
+
+// Esc in an open menu leaves the bar selected; a shortcut must still work there.
+TEST_F(AppTest, ShortcutWorksWhileTheMenuBarIsSelected) {
+  StartPastAbout();
+  S().Press({"Alt+O", "Esc"});
+  S().Press("Alt+X");
+  EXPECT_TRUE(S().Finished());
+}
+
+}  // namespace
+}  // namespace shell::test

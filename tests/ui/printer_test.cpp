@@ -32,7 +32,7 @@ class PrinterTest : public ::testing::Test {
 
 TEST_F(PrinterTest, ChoosesTheTarget) {
   auto command = ResolvePrinter("|lp -d office", "/data/");
-  EXPECT_EQ(command.kind, PrinterTarget::Kind::Command);
+  EXPECT_EQ(command.kind, PrinterTarget::Kind::Pipe);
   EXPECT_EQ(command.destination, "lp -d office");
   auto file = ResolvePrinter("/tmp/out.txt", "/data/");
   EXPECT_EQ(file.kind, PrinterTarget::Kind::File);
@@ -55,7 +55,7 @@ TEST_F(PrinterTest, AppendsOneJobAsUtf8ToAFile) {
 
 TEST_F(PrinterTest, CommandReceivesTheJobOnItsInput) {
   auto out = dir_ / "piped.txt";
-  PrintJob job({PrinterTarget::Kind::Command, "cat > '" + out.string() + "'"}, nullptr);
+  PrintJob job({PrinterTarget::Kind::Pipe, "cat > '" + out.string() + "'"}, nullptr);
   job.WriteLine("Pale Ale");
   ASSERT_TRUE(job.Finish());
   EXPECT_EQ(Slurp(out), "Pale Ale\r\n");
@@ -68,7 +68,7 @@ TEST_F(PrinterTest, RefusedJobAsksAndCancelEndsTheRun) {
   job.WriteLine("x");
   EXPECT_FALSE(job.Finish());
   EXPECT_EQ(asked, 3);
-  PrintJob failing({PrinterTarget::Kind::Command, "exit 3"}, [](const std::string&) { return false; });
+  PrintJob failing({PrinterTarget::Kind::Pipe, "exit 3"}, [](const std::string&) { return false; });
   EXPECT_FALSE(failing.Finish());
 }
 
