@@ -39,9 +39,8 @@ void DirTreeList::ShowTree(std::string dir) {
     if (j == std::string::npos) j = dir.size();
     std::string name = dir.substr(i, j - i);
     path += "/" + name;
-    entries_.push_back({std::string(static_cast<size_t>(level) * 2, ' ') + std::string(kLastBranch) +
-                            name,
-                        path});
+    entries_.push_back(
+        {std::string(static_cast<size_t>(level) * 2, ' ') + std::string(kLastBranch) + name, path});
     ++level;
     i = j + 1;
   }
@@ -49,9 +48,9 @@ void DirTreeList::ShowTree(std::string dir) {
   std::vector<std::string> subs = SubDirectories(dir);
   for (size_t k = 0; k < subs.size(); ++k) {
     std::string_view branch = k + 1 == subs.size() ? kLastBranch : kMidBranch;
-    entries_.push_back({std::string(static_cast<size_t>(level) * 2, ' ') + std::string(branch) +
-                            subs[k],
-                        JoinPath(dir, subs[k])});
+    entries_.push_back(
+        {std::string(static_cast<size_t>(level) * 2, ' ') + std::string(branch) + subs[k],
+         JoinPath(dir, subs[k])});
   }
   SetRange(static_cast<int>(entries_.size()));
   ListViewer::FocusItem(current);
@@ -91,8 +90,7 @@ ChDirDialog::ChDirDialog(uint16_t dialogOptions, uint8_t historyId, HistoryStore
   Insert(std::move(bar));
   Insert(std::make_unique<Label>(Rect(2, 5, 17, 6), "Directory ~t~ree", tree_));
   Insert(std::make_unique<Button>(Rect(32, 3, 42, 5), "O~K~", CmdOK, kBfDefault));
-  Insert(std::make_unique<Button>(Rect(32, 6, 42, 8), "~C~hg Dir", kCmChangeDirButton,
-                                  kBfNormal));
+  Insert(std::make_unique<Button>(Rect(32, 6, 42, 8), "~C~hg Dir", kCmChangeDirButton, kBfNormal));
   Insert(std::make_unique<Button>(Rect(32, 9, 42, 11), "~R~evert", kCmRevertDir, kBfNormal));
   if (dialogOptions & kCdHelpButton)
     Insert(std::make_unique<Button>(Rect(32, 12, 42, 14), "Help", CmdHelp, kBfNormal));

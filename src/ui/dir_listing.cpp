@@ -11,7 +11,9 @@
 namespace ui {
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool LessNoCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
@@ -95,8 +97,9 @@ std::string CurrentDirectory() {
 }
 
 std::string AbsolutePath(std::string_view path, std::string_view base) {
-  std::string full = (!path.empty() && path[0] == '/') ? std::string(path)
-                                                       : std::string(base) + "/" + std::string(path);
+  std::string full = (!path.empty() && path[0] == '/')
+                         ? std::string(path)
+                         : std::string(base) + "/" + std::string(path);
   std::vector<std::string> parts;
   size_t i = 0;
   while (i <= full.size()) {

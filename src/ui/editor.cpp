@@ -51,7 +51,9 @@ Editor::~Editor() {
 
 // --- Buffer hooks -----------------------------------------------------------
 
-void Editor::DoneBuffer() { model_->ReleaseStore(); }
+void Editor::DoneBuffer() {
+  model_->ReleaseStore();
+}
 
 bool Editor::SetBufSize(size_t newLength) {
   // The model's own rule (the ceiling), not the forwarding override.
@@ -155,8 +157,9 @@ void Editor::Update() {
                            1);
   if (indicator_)
     indicator_->SetValue(model_->CursorLine(), model_->CursorColumn(), model_->Modified());
-  SetCursor(model_->CursorColumn() - leftCol_,
-            static_cast<int>(static_cast<long>(model_->CursorLine()) - static_cast<long>(topLine_)));
+  SetCursor(
+      model_->CursorColumn() - leftCol_,
+      static_cast<int>(static_cast<long>(model_->CursorLine()) - static_cast<long>(topLine_)));
   if (model_->overwrite)
     BlockCursor();
   else
@@ -200,7 +203,9 @@ void Editor::ChangeBounds(const Rect& bounds) {
   TrackCursor(false);
 }
 
-Palette Editor::GetPalette() const { return kEditorPalette; }
+Palette Editor::GetPalette() const {
+  return kEditorPalette;
+}
 
 bool Editor::Valid(Command command) {
   if (command == kCmValid) return isValid;
@@ -330,7 +335,9 @@ void Editor::Replace() {
   DoSearchReplace(true);
 }
 
-void Editor::SearchAgain() { DoSearchReplace(services_.lastWasReplace); }
+void Editor::SearchAgain() {
+  DoSearchReplace(services_.lastWasReplace);
+}
 
 void Editor::DoSearchReplace(bool doReplace) {
   if (services_.findText.empty()) return;
@@ -344,8 +351,8 @@ void Editor::DoSearchReplace(bool doReplace) {
     args.where = CellOf(model_->SelStart());
     return services_.Ask(kEdReplacePrompt, args);
   };
-  SearchResult r = model_->FindReplace(services_.findText, services_.replaceText,
-                                       services_.options, doReplace, prompt);
+  SearchResult r = model_->FindReplace(services_.findText, services_.replaceText, services_.options,
+                                       doReplace, prompt);
   TrackCursor(false);
   if (!r.found) services_.Ask(kEdSearchFailed);
 }

@@ -1,16 +1,17 @@
 #include "ui/editor_file.h"
 
-#include "ui/group.h"
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
+
+#include "ui/group.h"
 
 namespace ui {
 
 FileEditor::FileEditor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar,
-                       EditorIndicator* indicator, EditorServices& services,
-                       std::string fileName, size_t ceiling)
+                       EditorIndicator* indicator, EditorServices& services, std::string fileName,
+                       size_t ceiling)
     : Editor(bounds, hScrollBar, vScrollBar, indicator, services, ceiling),
       fileName_(std::move(fileName)) {
   if (!fileName_.empty()) isValid = LoadFile();
@@ -71,7 +72,9 @@ bool FileEditor::LoadFile() {
   return LoadText(text);  // too large once converted: reported as code 0
 }
 
-bool FileEditor::Save() { return fileName_.empty() ? SaveAs() : SaveFile(); }
+bool FileEditor::Save() {
+  return fileName_.empty() ? SaveAs() : SaveFile();
+}
 
 bool FileEditor::SaveAs() {
   EditorMessageArgs args;

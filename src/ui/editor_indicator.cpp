@@ -49,6 +49,8 @@ void EditorIndicator::SetState(uint16_t flag, bool enable) {
   if (flag == kSfActive || flag == kSfDragging) DrawView();
 }
 
-Palette EditorIndicator::GetPalette() const { return kIndicatorPalette; }
+Palette EditorIndicator::GetPalette() const {
+  return kIndicatorPalette;
+}
 
 }  // namespace ui

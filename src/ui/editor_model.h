@@ -111,7 +111,7 @@ class EditorModel {
 
   // --- Line arithmetic ----------------------------------------------------
   size_t LineStart(size_t pos) const;
-  size_t LineEnd(size_t pos) const;  // position of the line's CR, or Length()
+  size_t LineEnd(size_t pos) const;   // position of the line's CR, or Length()
   size_t NextLine(size_t pos) const;  // start of the following line (or Length())
   size_t PrevLine(size_t pos) const;  // start of the previous line (or 0)
   // Start of the line `count` lines after (negative: before) the one of `pos`.
@@ -153,7 +153,7 @@ class EditorModel {
   // Enter: CR LF, then the leading blanks and tabs of the line when
   // auto-indent is on (only those before the cursor).
   bool NewLine();
-  bool Backspace();  // the selection, or the character (or CR LF) before
+  bool Backspace();   // the selection, or the character (or CR LF) before
   bool DeleteChar();  // the selection, or the character (or CR LF) under
   bool DeleteSelection();
   bool overwrite = false;
@@ -193,9 +193,9 @@ class EditorModel {
  private:
   struct UndoRecord {
     bool valid = false;
-    size_t pos = 0;          // where the edit happened
-    std::string deleted;     // the text it removed
-    size_t inserted = 0;     // bytes it put at pos
+    size_t pos = 0;       // where the edit happened
+    std::string deleted;  // the text it removed
+    size_t inserted = 0;  // bytes it put at pos
   };
 
   // The one mutation: [from, to) becomes `text`; the cursor goes to

@@ -4,7 +4,9 @@
 namespace ui {
 namespace {
 
-uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+uint8_t Upper(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+}
 
 }  // namespace
 
@@ -22,14 +24,15 @@ bool EditorModel::Search(std::string_view what, uint16_t options) {
   if (what.empty() || what.size() > len) return false;
   bool caseSensitive = (options & kEfCaseSensitive) != 0;
   bool wholeWords = (options & kEfWholeWordsOnly) != 0;
-  uint8_t first = caseSensitive ? static_cast<uint8_t>(what[0]) : Upper(static_cast<uint8_t>(what[0]));
+  uint8_t first =
+      caseSensitive ? static_cast<uint8_t>(what[0]) : Upper(static_cast<uint8_t>(what[0]));
   for (size_t pos = cursor_; pos + what.size() <= len; ++pos) {
     uint8_t c = buf_.At(pos);
     if ((caseSensitive ? c : Upper(c)) != first) continue;
     if (!MatchAt(pos, what, caseSensitive)) continue;
     size_t end = pos + what.size();
-    if (wholeWords && ((pos > 0 && IsWordChar(buf_.At(pos - 1))) ||
-                       (end < len && IsWordChar(buf_.At(end)))))
+    if (wholeWords &&
+        ((pos > 0 && IsWordChar(buf_.At(pos - 1))) || (end < len && IsWordChar(buf_.At(end)))))
       continue;
     SetSelection(pos, end);
     return true;

@@ -71,7 +71,9 @@ void FileInfoPane::SetInfo(std::string location, const DirEntry* entry) {
   DrawView();
 }
 
-Palette FileInfoPane::GetPalette() const { return kInfoPanePalette; }
+Palette FileInfoPane::GetPalette() const {
+  return kInfoPanePalette;
+}
 
 void FileInfoPane::Draw() {
   int width = Size().x;
@@ -94,7 +96,7 @@ void FileInfoPane::Draw() {
     std::snprintf(text, sizeof text, "%9s", size.c_str());
     b.MoveStr(18, text, color);
     if (entry_.name != "..") {
-      std::tm tm {};
+      std::tm tm{};
       localtime_r(&entry_.modified, &tm);
       std::snprintf(text, sizeof text, "%s %2d, %04d  %02d:%02d", kMonths[tm.tm_mon % 12],
                     tm.tm_mday, tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
@@ -213,7 +215,9 @@ void FileDialog::HandleEvent(Event& ev) {
   }
 }
 
-void FileDialog::GetData(void* record) { WritePString(record, kMaxPathLength, fileName_); }
+void FileDialog::GetData(void* record) {
+  WritePString(record, kMaxPathLength, fileName_);
+}
 
 void FileDialog::SetData(const void* record) {
   std::string name = ReadPString(record, kMaxPathLength);

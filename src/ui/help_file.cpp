@@ -10,7 +10,8 @@ constexpr std::string_view kMagic = ".help 1";
 constexpr std::string_view kTopicDirective = ".topic";
 
 std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -68,7 +69,8 @@ const HelpTopic* HelpFile::Topic(uint16_t number) const {
 }
 
 void HelpFile::Fail(int lineNo, std::string_view why) {
-  error_ = lineNo > 0 ? "line " + std::to_string(lineNo) + ": " + std::string(why) : std::string(why);
+  error_ =
+      lineNo > 0 ? "line " + std::to_string(lineNo) + ": " + std::string(why) : std::string(why);
   // Never hand out part of a damaged file.
   topics_.clear();
   index_.clear();
@@ -126,8 +128,8 @@ bool HelpFile::ParseTopicLine(std::string_view rest, int lineNo) {
       Fail(lineNo, "bad topic number");
       return false;
     }
-    if (index_.count(n) || std::find(topic.numbers.begin(), topic.numbers.end(), n) !=
-                               topic.numbers.end()) {
+    if (index_.count(n) ||
+        std::find(topic.numbers.begin(), topic.numbers.end(), n) != topic.numbers.end()) {
       Fail(lineNo, "topic " + std::to_string(n) + " defined twice");
       return false;
     }

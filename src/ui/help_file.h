@@ -34,9 +34,9 @@ inline constexpr size_t kMaxHelpLine = 1024;
 inline constexpr size_t kMaxHelpBytes = 4 * 1024 * 1024;
 
 struct HelpCrossRef {
-  int line = 0;      // index into HelpTopic::lines
-  int column = 0;    // first character of the shown text
-  int length = 0;    // characters shown
+  int line = 0;         // index into HelpTopic::lines
+  int column = 0;       // first character of the shown text
+  int length = 0;       // characters shown
   uint16_t target = 0;  // topic number it leads to
 };
 

@@ -7,8 +7,7 @@
 namespace ui {
 namespace {
 
-constexpr std::array<uint8_t, kHelpPaletteSize> kHelpWindowPalette{64, 65, 66, 67,
-                                                                    68, 69, 70, 71};
+constexpr std::array<uint8_t, kHelpPaletteSize> kHelpWindowPalette{64, 65, 66, 67, 68, 69, 70, 71};
 // Normal text, cross reference, selected cross reference: window entries.
 constexpr std::array<uint8_t, 3> kHelpViewerPalette{6, 7, 8};
 
@@ -46,8 +45,8 @@ void HelpViewer::Show(uint16_t context) {
     if (!file_->Ok()) {
       fallback_.lines = {"", "  The help file cannot be used:", "  " + file_->Error() + "."};
     } else {
-      fallback_.lines = {"", "  There is no help for this item", "  (topic " +
-                                                                  std::to_string(context) + ")."};
+      fallback_.lines = {"", "  There is no help for this item",
+                         "  (topic " + std::to_string(context) + ")."};
     }
     topic_ = &fallback_;
   }
@@ -117,7 +116,9 @@ void HelpViewer::ChangeBounds(const Rect& bounds) {
   Update();
 }
 
-Palette HelpViewer::GetPalette() const { return kHelpViewerPalette; }
+Palette HelpViewer::GetPalette() const {
+  return kHelpViewerPalette;
+}
 
 void HelpViewer::Draw() {
   uint8_t normal = MapColor(1);
@@ -216,11 +217,13 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpFile> file, uint16_t context)
   h->growMode = kGfGrowLoY | kGfGrowHiX | kGfGrowHiY;
   ScrollBar* v = StandardScrollBar(kSbVertical);
   v->growMode = kGfGrowLoX | kGfGrowHiX | kGfGrowHiY;
-  viewer_ = Insert(std::make_unique<HelpViewer>(GetExtent().Grown(-1, -1), h, v,
-                                                std::move(file), context));
+  viewer_ = Insert(
+      std::make_unique<HelpViewer>(GetExtent().Grown(-1, -1), h, v, std::move(file), context));
 }
 
-Palette HelpWindow::GetPalette() const { return kHelpWindowPalette; }
+Palette HelpWindow::GetPalette() const {
+  return kHelpWindowPalette;
+}
 
 void HelpWindow::HandleEvent(Event& ev) {
   Window::HandleEvent(ev);

@@ -71,8 +71,12 @@ TEST(ChDirDialogTest, ShowsTheTreeWalksItAndRevert) {
   EXPECT_EQ(run.dialog->DirLine()->Text(), run.P("beer"));
   // The last child is drawn with the corner, the others with the tee.
   EXPECT_EQ(run.dialog->Tree()->GetText(static_cast<int>(tree.size()) - 2, 80).back(), 's');
-  EXPECT_NE(s.Screen().find("\xE2\x94\x9C\xE2\x94\x80" "ales"), std::string::npos);
-  EXPECT_NE(s.Screen().find("\xE2\x94\x94\xE2\x94\x80" "lagers"), std::string::npos);
+  EXPECT_NE(s.Screen().find("\xE2\x94\x9C\xE2\x94\x80"
+                            "ales"),
+            std::string::npos);
+  EXPECT_NE(s.Screen().find("\xE2\x94\x94\xE2\x94\x80"
+                            "lagers"),
+            std::string::npos);
 
   s.Press("Alt+T");  // the tree label focuses the tree
   ASSERT_TRUE(run.dialog->Tree()->GetState(kSfFocused));

@@ -37,10 +37,10 @@ TEST(EditorModelTest, EnterInsertsCrLfAndTheCursorStepsOverItAsOne) {
   EXPECT_EQ(e.CursorPos(), 2u);  // on the CR, never between CR and LF
   e.CharRight(false);
   EXPECT_EQ(e.CursorPos(), 4u);
-  e.MoveCursor(3, false);        // inside the pair: goes to the CR
+  e.MoveCursor(3, false);  // inside the pair: goes to the CR
   EXPECT_EQ(e.CursorPos(), 2u);
   e.MoveCursor(4, false);
-  ASSERT_TRUE(e.Backspace());    // joins the lines: the whole pair goes
+  ASSERT_TRUE(e.Backspace());  // joins the lines: the whole pair goes
   EXPECT_EQ(e.Text(), "abcd");
   EXPECT_EQ(e.LineCount(), 1u);
   EXPECT_EQ(e.CursorLine(), 0u);
@@ -80,8 +80,10 @@ TEST(EditorModelTest, MovementKeys) {
     size_t expected;
   };
   const std::vector<Case> cases = {
-      {"word right skips the word and the blanks", 0, [](EditorModel& e) { e.WordRight(false); }, 6},
-      {"underscore and digits are word characters", 6, [](EditorModel& e) { e.WordRight(false); }, 14},
+      {"word right skips the word and the blanks", 0, [](EditorModel& e) { e.WordRight(false); },
+       6},
+      {"underscore and digits are word characters", 6, [](EditorModel& e) { e.WordRight(false); },
+       14},
       {"word right crosses the line end", 14, [](EditorModel& e) { e.WordRight(false); }, 22},
       {"word left from a word start", 14, [](EditorModel& e) { e.WordLeft(false); }, 6},
       {"word left from inside a word", 9, [](EditorModel& e) { e.WordLeft(false); }, 6},
@@ -89,8 +91,8 @@ TEST(EditorModelTest, MovementKeys) {
       {"end stops on the CR", 2, [](EditorModel& e) { e.LineEndKey(false); }, 19},
       {"down keeps the screen column across a tab", 9,
        [](EditorModel& e) { e.LinesDown(1, false); }, 23},
-      {"down onto a short line goes to its end", 17,
-       [](EditorModel& e) { e.LinesDown(2, false); }, 30},
+      {"down onto a short line goes to its end", 17, [](EditorModel& e) { e.LinesDown(2, false); },
+       30},
       {"down past the last line stays on it", 2, [](EditorModel& e) { e.LinesDown(50, false); },
        34},
       {"up past the first line stays on it", 33, [](EditorModel& e) { e.LinesDown(-50, false); },
@@ -340,10 +342,16 @@ TEST(EditorModelTest, ReplaceWithPromptAndReplaceAll) {
       {"replace all without prompt", kEfReplaceAll, {}, "ale ale ale ale", 3},
       {"prompt: yes", kEfPromptOnReplace, {CmdYes}, "ale lager ale lager", 1},
       {"prompt: no replaces nothing", kEfPromptOnReplace, {CmdNo}, "lager lager ale lager", 0},
-      {"replace all, prompt: no, yes, cancel", kEfPromptOnReplace | kEfReplaceAll,
-       {CmdNo, CmdYes, CmdCancel}, "lager ale ale lager", 1},
-      {"replace all, prompt: yes to every one", kEfPromptOnReplace | kEfReplaceAll,
-       {CmdYes, CmdYes, CmdYes}, "ale ale ale ale", 3},
+      {"replace all, prompt: no, yes, cancel",
+       kEfPromptOnReplace | kEfReplaceAll,
+       {CmdNo, CmdYes, CmdCancel},
+       "lager ale ale lager",
+       1},
+      {"replace all, prompt: yes to every one",
+       kEfPromptOnReplace | kEfReplaceAll,
+       {CmdYes, CmdYes, CmdYes},
+       "ale ale ale ale",
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -378,13 +386,27 @@ TEST(EditorModelTest, LineNumbersStayRightUnderRandomEdits) {
     EditorModel e;
     for (int step = 0; step < 300; ++step) {
       switch (rng() % 8) {
-        case 0: e.NewLine(); break;
-        case 1: e.Backspace(); break;
-        case 2: e.DeleteChar(); break;
-        case 3: e.LinesDown(static_cast<long>(rng() % 5) - 2, rng() % 2); break;
-        case 4: e.MoveCursor(rng() % (e.Length() + 1), rng() % 2); break;
-        case 5: e.Undo(); break;
-        default: e.TypeChar(static_cast<uint8_t>('a' + rng() % 3)); break;
+        case 0:
+          e.NewLine();
+          break;
+        case 1:
+          e.Backspace();
+          break;
+        case 2:
+          e.DeleteChar();
+          break;
+        case 3:
+          e.LinesDown(static_cast<long>(rng() % 5) - 2, rng() % 2);
+          break;
+        case 4:
+          e.MoveCursor(rng() % (e.Length() + 1), rng() % 2);
+          break;
+        case 5:
+          e.Undo();
+          break;
+        default:
+          e.TypeChar(static_cast<uint8_t>('a' + rng() % 3));
+          break;
       }
       std::string t = e.Text();
       size_t lines = 1, curLine = 0;

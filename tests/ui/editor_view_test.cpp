@@ -2,7 +2,6 @@
 // to the program, the mouse through the headless backend's queue, the screen
 // read back, and every message asked through a scripted message function.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,8 +63,8 @@ class EditorRig {
       }
       return answer;
     };
-    dir = fs::temp_directory_path() / ("zymo_editor_" + std::to_string(getpid()) + "_" +
-                                       std::to_string(counter++));
+    dir = fs::temp_directory_path() /
+          ("zymo_editor_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
     fs::create_directories(dir);
   }
   ~EditorRig() {
@@ -132,7 +131,7 @@ TEST(EditorViewTest, TypedTextShowsWithTheIndicatorAndModifiedMark) {
   rig.Type("Pale ale\n\tOG 1.048");
   EXPECT_EQ(w->GetEditor()->Text(), "Pale ale\r\n\tOG 1.048");
   EXPECT_EQ(rig.Row(2).substr(0, 14), "\xE2\x95\x91Pale ale   ");  // frame, then the text
-  EXPECT_EQ(rig.Row(3).substr(3, 17), "        OG 1.048 ");           // the tab expanded
+  EXPECT_EQ(rig.Row(3).substr(3, 17), "        OG 1.048 ");        // the tab expanded
   // Indicator in the bottom frame line: star, then line:column.
   std::string bottom = rig.Row(23);
   EXPECT_NE(bottom.find("*"), std::string::npos);
@@ -256,8 +255,8 @@ TEST(EditorViewTest, SizeCeilingIsReportedWithCodeZero) {
 // hooks are asked in place of the default ones.
 class SmallEditor : public Editor {
  public:
-  SmallEditor(const Rect& r, EditorServices& s, int* dones) : Editor(r, nullptr, nullptr, nullptr, s),
-                                                             dones_(dones) {}
+  SmallEditor(const Rect& r, EditorServices& s, int* dones)
+      : Editor(r, nullptr, nullptr, nullptr, s), dones_(dones) {}
   ~SmallEditor() override { ReleaseBuffer(); }
   void InitBuffer() override { ++inits; }
   void DoneBuffer() override {

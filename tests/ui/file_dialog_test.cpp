@@ -22,8 +22,8 @@ using test::Script;
 class TempTree {
  public:
   TempTree() {
-    root = fs::temp_directory_path() / ("zymo_fd_" + std::to_string(getpid()) + "_" +
-                                        std::to_string(counter++));
+    root = fs::temp_directory_path() /
+           ("zymo_fd_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
     fs::create_directories(root / "sub" / "deeper");
     fs::create_directories(root / "Beers");
     Touch("Ale.ZEX", 12);
@@ -51,10 +51,9 @@ class TempTree {
 struct DialogRun {
   DialogRun(std::string wildcard, std::string startDir) {
     script = std::make_unique<Script>(
-        test::Make<Program>(), Point{80, 25},
-        [this, wildcard, startDir](Program& app) {
-          FileDialog d(wildcard, "Open file", "~N~ame", kFdOpenButton | kFdHelpButton, 100,
-                       history, startDir);
+        test::Make<Program>(), Point{80, 25}, [this, wildcard, startDir](Program& app) {
+          FileDialog d(wildcard, "Open file", "~N~ame", kFdOpenButton | kFdHelpButton, 100, history,
+                       startDir);
           dialog = &d;
           result = app.ExecView(d);
           fileName = d.FileName();
@@ -87,7 +86,8 @@ TEST(FileDialogTest, NavigatesDirectoriesAndFiltersByWildcardIgnoringCase) {
   DialogRun run("*.ZEX", tree.Dir());
   Script& s = *run.script;
   ASSERT_NE(run.dialog, nullptr);
-  EXPECT_EQ(run.Shown(), (std::vector<std::string>{"Ale.ZEX", "stout.zex", "Beers/", "sub/", "../"}));
+  EXPECT_EQ(run.Shown(),
+            (std::vector<std::string>{"Ale.ZEX", "stout.zex", "Beers/", "sub/", "../"}));
   EXPECT_EQ(s.Text(kListLeft, kListTop, 8), " Ale.ZEX");
   EXPECT_EQ(run.dialog->NameLine()->Text(), "*.ZEX");
   // The information pane: where we are, and the focused entry.

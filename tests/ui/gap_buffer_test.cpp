@@ -47,7 +47,7 @@ TEST(GapBufferTest, InsertWithoutReservedRoomIsRefused) {
   ASSERT_TRUE(buf.Reserve(3));
   EXPECT_TRUE(buf.Insert(0, "abc"));
   EXPECT_FALSE(buf.Reserve(2));  // smaller than the text
-  buf.Erase(1, 100);            // cut at the end
+  buf.Erase(1, 100);             // cut at the end
   EXPECT_EQ(buf.Text(), "a");
   buf.Release();
   EXPECT_EQ(buf.Size(), 0u);

@@ -34,8 +34,8 @@ TEST(HelpFileTest, ReadsTopicsLinesAndCrossReferences) {
 
   const HelpTopic* general = help.Topic(0);
   ASSERT_NE(general, nullptr);
-  EXPECT_EQ(general->lines, (std::vector<std::string>{"General help.",
-                                                      "See Saving and Opening a file."}));
+  EXPECT_EQ(general->lines,
+            (std::vector<std::string>{"General help.", "See Saving and Opening a file."}));
   ASSERT_EQ(general->refs.size(), 2u);
   EXPECT_EQ(general->refs[0].line, 1);
   EXPECT_EQ(general->refs[0].column, 4);
@@ -46,9 +46,9 @@ TEST(HelpFileTest, ReadsTopicsLinesAndCrossReferences) {
 
   // Two numbers share one topic; CR LF line ends are accepted.
   EXPECT_EQ(help.Topic(11), help.Topic(103));
-  EXPECT_EQ(help.Topic(11)->lines,
-            (std::vector<std::string>{"Saving a recipe", "  {braces} stay, and Back",
-                                      ".leading point"}));
+  EXPECT_EQ(
+      help.Topic(11)->lines,
+      (std::vector<std::string>{"Saving a recipe", "  {braces} stay, and Back", ".leading point"}));
   EXPECT_EQ(help.Topic(11)->refs[0].column, 21);
   EXPECT_EQ(help.Topic(14)->lines[0], "        Indented");
   EXPECT_EQ(help.Topic(14)->refs[0].target, 999);
@@ -101,10 +101,9 @@ TEST(HelpFileTest, TheProgramsHelpFileCoversEveryHelpContext) {
   ASSERT_TRUE(in) << HelpSourcePath();
   HelpFile help(in);
   ASSERT_TRUE(help.Ok()) << help.Error();
-  const std::vector<uint16_t> contexts = {0,  1,  2,  3,  4,  6,  7,  8,  10, 11, 12, 13, 14,
-                                          15, 16, 17, 18, 21, 22, 24, 25, 26, 27, 28, 29, 31,
-                                          32, 33, 35, 36, 37, 38, 40, 42, 43, 44, 45, 46, 47,
-                                          48, 49, 56, 57};
+  const std::vector<uint16_t> contexts = {
+      0,  1,  2,  3,  4,  6,  7,  8,  10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 24, 25, 26,
+      27, 28, 29, 31, 32, 33, 35, 36, 37, 38, 40, 42, 43, 44, 45, 46, 47, 48, 49, 56, 57};
   for (uint16_t c : contexts) EXPECT_NE(help.Topic(c), nullptr) << "topic " << c;
   for (uint16_t c : contexts) {
     const HelpTopic* t = help.Topic(c);

@@ -53,16 +53,15 @@ struct HelpRun {
       : file(std::make_unique<HelpFile>(HelpFile::FromText(text))) {
     script = std::make_unique<Script>(
         [](std::unique_ptr<Backend> b) { return std::make_unique<HelpApp>(std::move(b)); },
-        Point{80, 25}, [this, context](Program& app) {
+        Point{80, 25},
+        [this, context](Program& app) {
           HelpWindow w(std::move(file), context);
           viewer = w.Viewer();
           result = app.ExecView(w);
           viewer = nullptr;
         });
   }
-  std::string Line(int row, int width = 40) const {
-    return script->Text(kLeft, kTop + row, width);
-  }
+  std::string Line(int row, int width = 40) const { return script->Text(kLeft, kTop + row, width); }
   std::unique_ptr<HelpFile> file;
   std::unique_ptr<Script> script;
   HelpViewer* viewer = nullptr;
