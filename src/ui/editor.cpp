@@ -95,7 +95,8 @@ void Editor::SetUndoEnabled(bool on) {
 // --- View state -------------------------------------------------------------
 
 void Editor::ScrollTo(int column, size_t line) {
-  column = std::clamp(column, 0, std::max(0, kMaxLineLength - Size().x));
+  // Lines longer than kMaxLineLength stay reachable once the cursor went there.
+  column = std::clamp(column, 0, std::max({0, kMaxLineLength - Size().x, leftCol_}));
   size_t lastTop = model_->LineCount() > static_cast<size_t>(std::max(1, Size().y))
                        ? model_->LineCount() - static_cast<size_t>(std::max(1, Size().y))
                        : 0;
@@ -153,8 +154,8 @@ void Editor::Update() {
                            std::max(1, height - 1), 1);
   }
   if (hScrollBar_)
-    hScrollBar_->SetParams(leftCol_, 0, std::max(0, kMaxLineLength - width), std::max(1, width / 2),
-                           1);
+    hScrollBar_->SetParams(leftCol_, 0, std::max({0, kMaxLineLength - width, leftCol_}),
+                           std::max(1, width / 2), 1);
   if (indicator_)
     indicator_->SetValue(model_->CursorLine(), model_->CursorColumn(), model_->Modified());
   SetCursor(
