@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "cookbook_fixture.h"
+#include "exchange/exchange_file.h"
+#include "failing_files.h"
+#include "recipes/recipe_list.h"
+
+namespace exchange {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ImportTest : public test::CookbookFixture {
+ protected:
+  ImportResult Import(const std::string& bytes) {
+    WriteFile(Path("IN.ZEX"), bytes);
+    return ImportRecipes(*cookbook_, Path("IN.ZEX"), files_);
+  }
+  // The names and texts of the stored recipes, in record order.
+  std::vector<std::pair<std::string, Lines>> Stored() {
+    std::vector<std::pair<std::string, Lines>> out;
+    for (const test::StoredRecipe& r : Recipes()) out.emplace_back(r.name, r.text);
+    return out;
+  }
+};
+
+std::string D(const std::string& name) { return "D" + name + ",Ale,5.0,4,All grain,1.048,1.012"; }
+
+TEST_F(ImportTest, WhichRecipesAndTextsAreAdded) {
+  using Added = std::vector<std::pair<std::string, Lines>>;
+  struct Case {
+    const char* what;
+    std::string file;
+    Added added;
+  };
+  const std::string name25 = "Twenty-five characters ok";
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"only a D line, no line end", D("Solo"), {{"Solo", {}}}},
+      {"a D line whose name is empty matches the blank record", D("") + "\r\nMlost\r\n", {}},
+      {"two D lines of one name: the second and its text skipped",
+       D("Twin") + "\r\nMfirst\r\n" + D("Twin") + "\r\nMsecond\r\n", {{"Twin", {"first"}}}},
+      {"D lines without M lines, also as the last line",
+       D("A") + "\r\n" + D("B") + "\r\nMb\r\n" + D("C") + "\r\n",
+       {{"A", {}}, {"B", {"b"}}, {"C", {}}}},
+      {"the last recipe keeps every M line, the last line without a line end too",
+       D("Last") + "\r\nM1\r\nM\r\nM3", {{"Last", {"1", "", "3"}}}},
+      {"names equal in 25 characters count as one",
+       D(name25 + " first") + "\r\n" + D(name25 + " second") + "\r\n", {{name25 + " first", {}}}},
+      {"names differing in case are different", D("Porter") + "\r\n" + D("PORTER") + "\r\n",
+       {{"Porter", {}}, {"PORTER", {}}}},
+      {"a first line that is empty is accepted", "\r\n" + D("After") + "\r\nMx\r\n",
+       {{"After", {"x"}}}},
+      {"other lines are ignored", D("Mixed") + "\r\n#note\r\nMa\r\n\r\nXb\r\nMc\r\n",
+       {{"Mixed", {"a", "c"}}}},
+      {"M lines before any D line belong to no recipe", "\r\nMstray\r\n" + D("Real") + "\r\n",
+       {{"Real", {}}}},
+      {"LF line ends", D("Unix") + "\nMa\nMb\n", {{"Unix", {"a", "b"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Import(c.file), ImportResult::kImported);
+    EXPECT_EQ(Stored(), c.added);
+    EXPECT_EQ(cookbook_->recipeList.Count(), c.added.size());
+    // Each case starts from an empty table again.
+    engine_.Select(store::kRecipeArea);
+    for (uint32_t n = 1; n <= engine_.RecCount(); ++n) {
+      engine_.GO(n);
+      if (tables_->recipe.ID_RCP != 0) engine_.DeleteRec();
+    }
+    engine_.Pack();
+    cookbook_->recipeList.Clear();
+  }
+}
+
+TEST_F(ImportTest, FieldsAreReadBackExactly) {
+  ASSERT_EQ(Import("DPale Ale,Ale,5.0,4,All grain,1.048,1.012\r\n"), ImportResult::kImported);
+  std::vector<test::StoredRecipe> r = Recipes();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].category, "Ale");
+  EXPECT_EQ(r[0].gallons, 5.0);
+  EXPECT_EQ(r[0].weeks, 4);
+  EXPECT_EQ(r[0].method, "All grain");
+  EXPECT_EQ(r[0].sg, 1.048);
+  EXPECT_EQ(r[0].fg, 1.012);
+}
+
+TEST_F(ImportTest, CommaInANameShiftsItsFields) {
+  ASSERT_EQ(Import("DPale, Ale,Ale,5.0,4,All grain,1.048,1.012\r\n"), ImportResult::kImported);
+  std::vector<test::StoredRecipe> r = Recipes();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].name, "Pale");
+  EXPECT_EQ(r[0].category, " Ale");  // leading blank kept
+  EXPECT_EQ(r[0].gallons, 0);
+  EXPECT_EQ(r[0].weeks, 5);
+  EXPECT_EQ(r[0].method, "4");
+  EXPECT_EQ(r[0].fg, 1.048);
+}
+
+TEST_F(ImportTest, ExportThenImportAddsNothing) {
+  Store("Stout", {"Roast barley."});
+  Store("Bock");
+  Store("");  // an unnamed recipe goes out and is a duplicate on the way in
+  ASSERT_EQ(ExportRecipes(*cookbook_, Path("ALL.ZEX"), files_), 0);
+  uint32_t count = engine_.RecCount();
+  EXPECT_EQ(ImportRecipes(*cookbook_, Path("ALL.ZEX"), files_), ImportResult::kImported);
+  EXPECT_EQ(engine_.RecCount(), count);
+  EXPECT_TRUE(cookbook_->recipeList.Empty());
+}
+
+TEST_F(ImportTest, RoundTripIntoAFreshDatabaseKeepsEverything) {
+  Store(test::StoredRecipe{"Pale Ale", "Ale", 5.0, 4, "All grain", 1.048, 1.012,
+                           {"Mash at 152 F for one hour.", "", "Boil 60 minutes."}});
+  Store(test::StoredRecipe{"  Lead", "Lager", 10.5, 8, "Extract", 1.05, 1.008, {}});
+  ASSERT_EQ(ExportRecipes(*cookbook_, Path("ALL.ZEX"), files_), 0);
+  std::vector<test::StoredRecipe> before = Recipes();
+  engine_.Select(store::kRecipeArea);
+  for (uint32_t n = 2; n <= engine_.RecCount(); ++n) {
+    engine_.GO(n);
+    engine_.DeleteRec();
+  }
+  engine_.Pack();
+  ASSERT_EQ(ImportRecipes(*cookbook_, Path("ALL.ZEX"), files_), ImportResult::kImported);
+  std::vector<test::StoredRecipe> after = Recipes();
+  ASSERT_EQ(after.size(), 2u);
+  // Exported in name order: "  Lead" first.
+  EXPECT_EQ(after[0].name, before[1].name);
+  EXPECT_EQ(after[1].name, before[0].name);
+  EXPECT_EQ(after[1].text, before[0].text);
+  EXPECT_EQ(after[0].gallons, 10.5);
+  EXPECT_EQ(after[0].fg, 1.008);
+}
+
+TEST_F(ImportTest, NameOfADeletedRecipeIsImportedAndExistingNamesAreNot) {
+  Store(Plain("Dunkel"), /*deleted=*/true);
+  Store("Helles");
+  Store(std::string(25, 'x') + " old");
+  ASSERT_EQ(Import(D("Dunkel") + "\r\nMnew\r\n" + D("Helles") + "\r\nMnot\r\n" +
+                   D(std::string(25, 'x') + " new") + "\r\n" + D("helles") + "\r\n"),
+            ImportResult::kImported);
+  EXPECT_EQ(Names(), (Lines{"Helles", std::string(25, 'x') + " old", "Dunkel", "helles"}));
+  EXPECT_EQ(Recipes()[2].text, Lines{"new"});
+}
+
+TEST_F(ImportTest, NewRecipesGetNewIdentifiersAndTheirListLines) {
+  Store("Stout");
+  recipes::BuildRecipeList(*cookbook_);
+  ASSERT_EQ(Import(D("Porter") + "\r\n" + "DWit,Wheat,5.0,2,Extract,1.044,1.010\r\n"),
+            ImportResult::kImported);
+  ASSERT_EQ(cookbook_->recipeList.Count(), 3u);
+  EXPECT_EQ(cookbook_->recipeList.At(0).text, "Ale              Porter");
+  EXPECT_EQ(cookbook_->recipeList.At(1).text, "Ale              Stout");
+  EXPECT_EQ(cookbook_->recipeList.At(2).text, "Wheat            Wit");
+  EXPECT_EQ(cookbook_->recipeList.At(0).number, 3);  // record numbers: blank, Stout, Porter
+  EXPECT_EQ(cookbook_->recipeList.At(2).number, 4);
+  engine_.Select(store::kRecipeArea);
+  engine_.GO(3);
+  EXPECT_EQ(tables_->recipe.ID_RCP, 2);
+  engine_.GO(4);
+  EXPECT_EQ(tables_->recipe.ID_RCP, 3);
+  EXPECT_EQ(tables_->NextRecipeId(), 4);
+
+  cookbook_->sortOrder = recipes::kByName;
+  recipes::BuildRecipeList(*cookbook_);
+  ASSERT_EQ(Import(D("Mild") + "\r\n"), ImportResult::kImported);
+  EXPECT_EQ(cookbook_->recipeList.At(0).text, "Mild");
+}
+
+TEST_F(ImportTest, FirstLineNotADLineImportsNothing) {
+  for (const std::string& file : {std::string("MText first\r\n") + D("Never") + "\r\n",
+                                  std::string(" ") + D("Never") + "\r\n", std::string("dNever")}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(Import(file), ImportResult::kNotExchangeFile);
+    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(cookbook_->recipeList.Empty());
+  }
+}
+
+TEST_F(ImportTest, LongLinesKeepAtMost254TextCharacters) {
+  std::string text(300, 't');
+  ASSERT_EQ(Import(D("Long") + "\r\nM" + text + "\r\nMafter\r\n"), ImportResult::kImported);
+  std::vector<test::StoredRecipe> r = Recipes();
+  ASSERT_EQ(r.size(), 1u);
+  ASSERT_EQ(r[0].text.size(), 2u);
+  // The memo reader hands out at most 253 of the 254 stored characters.
+  EXPECT_EQ(r[0].text[0], std::string(253, 't'));
+  EXPECT_EQ(r[0].text[1], "after");
+  // Stored in full: 254 characters and the line end, then the next line.
+  EXPECT_EQ(ReadFile(Path("ZYMORCP.DBT")).substr(512, 257), std::string(254, 't') + "\r\na");
+}
+
+TEST_F(ImportTest, TextLongerThanAMemoHoldsKeepsItsFirst1024Lines) {
+  std::string file = D("Epic") + "\r\n";
+  for (int i = 0; i < 1100; ++i) file += "M" + std::to_string(i) + "\r\n";
+  file += D("Next") + "\r\nMn\r\n";
+  ASSERT_EQ(Import(file), ImportResult::kImported);
+  std::vector<test::StoredRecipe> r = Recipes();
+  ASSERT_EQ(r.size(), 2u);
+  ASSERT_GE(r[0].text.size(), 1023u);
+  EXPECT_EQ(r[0].text[1022], "1022");
+  EXPECT_EQ(r[1].text, Lines{"n"});
+}
+
+TEST_F(ImportTest, ReadErrorStopsWithTheRecipesCommittedBeforeIt) {
+  std::string file;
+  // About 100 KiB: more than the reader's first chunk.
+  for (int i = 0; i < 400; ++i)
+    file += D("Recipe " + std::to_string(i)) + "\r\nM" + std::string(200, 't') + "\r\n";
+  WriteFile(Path("BIG.ZEX"), file);
+  test::FailingFileSystem failing;
+  failing.failReadAt = 2;  // the first 64 KiB arrive
+  EXPECT_EQ(ImportRecipes(*cookbook_, Path("BIG.ZEX"), failing), ImportResult::kFileError);
+  EXPECT_EQ(failedPath_, Path("BIG.ZEX"));
+  EXPECT_EQ(failedCode_, store::kErrDiskRead);
+  size_t committed = Names().size();
+  EXPECT_GT(committed, 0u);
+  EXPECT_LT(committed, 400u);
+  EXPECT_EQ(cookbook_->recipeList.Count(), committed);
+
+  failedCode_ = 0;
+  EXPECT_EQ(ImportRecipes(*cookbook_, Path("NONE.ZEX"), files_), ImportResult::kFileError);
+  EXPECT_EQ(failedCode_, store::kErrFileNotFound);
+}
+
+}  // namespace
+}  // namespace exchange

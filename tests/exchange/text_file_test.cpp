@@ -1,0 +1,105 @@
+#include "exchange/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "cookbook_fixture.h"
+#include "failing_files.h"
+
+namespace exchange {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TextFileTest : public test::CookbookFixture {
+ protected:
+  std::vector<std::string> ReadAll(const std::string& bytes) {
+    WriteFile(Path("IN.ZEX"), bytes);
+    ExchangeReader in;
+    EXPECT_EQ(in.Open(files_, Path("IN.ZEX")), 0);
+    std::vector<std::string> lines;
+    std::string line;
+    while (in.ReadLine(&line)) lines.push_back(line);
+    EXPECT_EQ(in.Error(), 0);
+    return lines;
+  }
+};
+
+
+
+TEST_F(TextFileTest, ReaderSplitsAtEveryKindOfLineEnd) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\r\n", {""}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},   // the last line needs no line end
+      {"a\nb\n", {"a", "b"}},   // LF alone
+      {"a\rb\r", {"a", "b"}},   // CR alone
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\r\n\x1A", {"a"}},     // a DOS end-of-file mark ends the file
+      {"a\x1A\r\nb\r\n", {"a"}},
+      {"\x1A", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(ReadAll(c.bytes), c.lines);
+  }
+}
+
+TEST_F(TextFileTest, ReaderCutsLongLinesAndPassesOverTheirRest) {
+  std::string longLine(300, 'x');
+  longLine[254] = 'y';
+  Lines lines = ReadAll("M" + longLine + "\r\nnext\r\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "M" + std::string(254, 'x'));
+  EXPECT_EQ(lines[1], "next");
+}
+
+TEST_F(TextFileTest, ReaderLinesAcrossItsReadChunks) {
+  std::string bytes;
+  Lines expected;
+  for (int i = 0; i < 20000; ++i) {
+    expected.push_back("M line " + std::to_string(i));
+    bytes += expected.back() + "\r\n";
+  }
+  EXPECT_EQ(ReadAll(bytes), expected);
+}
+
+TEST_F(TextFileTest, WriterEndsEveryLineWithCrLf) {
+  ExchangeWriter out;
+  ASSERT_EQ(out.Create(files_, Path("OUT.ZEX")), 0);
+  EXPECT_EQ(out.WriteLine("DA"), 0);
+  EXPECT_EQ(out.WriteLine(""), 0);
+  EXPECT_EQ(out.WriteLine("Mx"), 0);
+  EXPECT_EQ(out.Close(), 0);
+  EXPECT_EQ(ReadFile(Path("OUT.ZEX")), "DA\r\n\r\nMx\r\n");
+}
+
+TEST_F(TextFileTest, ErrorsAreReportedAndStayReported) {
+  ExchangeWriter out;
+  EXPECT_EQ(out.Create(files_, Path("missing/OUT.ZEX")), store::kErrFileNotFound);
+  EXPECT_NE(out.WriteLine("DA"), 0);
+  EXPECT_NE(out.Close(), 0);
+
+  test::FailingFileSystem failing;
+  failing.failWriteAt = 1;
+  ExchangeWriter broken;
+  ASSERT_EQ(broken.Create(failing, Path("OUT.ZEX")), 0);
+  EXPECT_EQ(broken.WriteLine("DA"), 0);  // still buffered
+  EXPECT_EQ(broken.Close(), store::kErrDiskWrite);
+
+  WriteFile(Path("IN.ZEX"), "DA\r\n");
+  failing.failReadAt = 1;
+  ExchangeReader in;
+  ASSERT_EQ(in.Open(failing, Path("IN.ZEX")), 0);
+  std::string line;
+  EXPECT_FALSE(in.ReadLine(&line));
+  EXPECT_EQ(in.Error(), store::kErrDiskRead);
+  EXPECT_FALSE(in.ReadLine(&line));
+}
+
+}  // namespace
+}  // namespace exchange
