@@ -123,7 +123,11 @@ bool Editor::HandleKey(const KeyEvent& key) {
         }
         return false;
       }
-      m.TypeChar(key.ch);
+      // A line end arriving as a character (pasted text, scripts) is Enter.
+      if (key.ch == kCr || key.ch == kLf)
+        m.NewLine();
+      else
+        m.TypeChar(key.ch);
       break;
     default:
       return false;

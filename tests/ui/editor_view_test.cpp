@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "script.h"
 #include "ui/editor_window.h"
 #include "ui/headless_backend.h"
 #include "ui/program.h"
@@ -465,6 +466,41 @@ TEST(EditorViewTest, ClosingModifiedTextAsks) {
   w->GetEditor()->confirmClose = false;
   EXPECT_TRUE(w->Valid(CmdClose));
   EXPECT_TRUE(rig.asked.empty());
+}
+
+// The same editor through the application's own event loop: typed text,
+// a mouse drag, and a button held below the editor scrolling it.
+TEST(EditorViewTest, ThroughTheEventLoop) {
+  EditorServices services;
+  EditWindow* window = nullptr;
+  test::Script s(test::Make<Program>(), Point{80, 25}, [&](Program& app) {
+    window = static_cast<EditWindow*>(
+        app.InsertWindow(std::make_unique<EditWindow>(Rect(0, 0, 80, 12), "", 1, services)));
+    app.Run();
+  });
+  s.Refresh();
+  ASSERT_NE(window, nullptr);
+  Editor* e = window->GetEditor();
+  s.Type("Brew day");
+  s.Press("Enter");
+  s.Type("mash, boil, chill\r");  // a CR typed as a character is a line end too
+  EXPECT_EQ(e->Text(), "Brew day\r\nmash, boil, chill\r\n");
+  EXPECT_EQ(s.Text(1, 2, 8), "Brew day");
+  s.Drag({1, 3}, {5, 3});  // "mash"
+  EXPECT_EQ(e->Model().SelectedText(), "mash");
+  for (int i = 0; i < 30; ++i) s.Press("Enter");
+  s.Press("Ctrl+Home");
+  EXPECT_EQ(e->TopLine(), 0u);
+  // Pressed in the text, then held below it: the view scrolls line by line.
+  s.Wait(1000);
+  HeadlessBackend& d = s.Device();
+  d.QueueMouse(kEvMouseDown, {3, 11}, kButtonLeft);
+  d.QueueMouse(kEvMouseMove, {3, 13}, kButtonLeft);
+  for (int t = 0; t < 1000; t += 10) d.QueueClock(10);
+  d.QueueMouse(kEvMouseUp, {3, 13}, kButtonLeft);
+  s.Settle();
+  EXPECT_GT(e->TopLine(), 3u);
+  EXPECT_TRUE(e->Model().HasSelection());
 }
 
 }  // namespace
