@@ -35,75 +35,65 @@ def check(condition, what):
         sys.exit(1)
 
 
+def same(got, want, memo):
+    """A peer's value against the engine's: texts trimmed, numbers within
+    rounding, dates as dates, memo texts as their stored lines."""
+    if isinstance(want, list):
+        return memo(got) == text_of(want)
+    if isinstance(want, str) and len(want) == 10 and want[4] == "-" and want[7] == "-":
+        return got is not None and datetime.date(got.year, got.month, got.day) == date_of(want)
+    if want is None:
+        return not got
+    if isinstance(want, str):
+        return got.rstrip() == want
+    return close(got, want)
+
+
+def compare(peer, table, got_records, want_records, memo, name_of):
+    check(len(got_records) == len(want_records),
+          (peer, table, "record count", len(got_records), len(want_records)))
+    for got, want in zip(got_records, want_records):
+        for field, value in want.items():
+            check(same(got[name_of(field)], value, memo),
+                  (peer, table, field, got[name_of(field)], value))
+
+
+def memo_with_dbfread(value):
+    return value or ""
+
+
 def read_with_dbfread(directory, expected):
-    recipes = list(DBF(os.path.join(directory, "ZYMORCP.DBF"), encoding="cp437"))
-    check(len(recipes) == len(expected["recipes"]), "dbfread recipe count")
-    for got, want in zip(recipes, expected["recipes"]):
-        check(got["ID_RCP"] == want["ID_RCP"], ("dbfread ID_RCP", got, want))
-        check(got["NAM_RCP"] == want["NAM_RCP"], ("dbfread NAM_RCP", got, want))
-        check(close(got["QTY_RCP"], want["QTY_RCP"]), ("dbfread QTY_RCP", got, want))
-        check(got["TME_AGE_WK"] == want["TME_AGE_WK"], ("dbfread TME_AGE_WK", got, want))
-        check(close(got["AVG_SG"], want["AVG_SG"]), ("dbfread AVG_SG", got, want))
-        memo = got["TXT_RCP"] or ""
-        check(memo == text_of(want["TXT_RCP"]), ("dbfread TXT_RCP", memo, want))
-    logs = list(DBF(os.path.join(directory, "ZYMOLOG.DBF"), encoding="cp437"))
-    check(len(logs) == len(expected["logs"]), "dbfread log count")
-    for got, want in zip(logs, expected["logs"]):
-        check(got["ID_LOG"] == want["ID_LOG"], ("dbfread ID_LOG", got, want))
-        check(got["DTE_ST"] == date_of(want["DTE_ST"]), ("dbfread DTE_ST", got, want))
-        check(got["DTE_END"] == date_of(want["DTE_END"]), ("dbfread DTE_END", got, want))
-        check(close(got["QTY_HOP_IB"], want["QTY_HOP_IBU"]), ("dbfread QTY_HOP_IB", got, want))
-        check(got["TXT_LOG"] == text_of(want["TXT_LOG"]), ("dbfread TXT_LOG", got, want))
-    hops = list(DBF(os.path.join(directory, "ZYMOHOP.DBF"), encoding="cp437"))
-    check([(h["NAM_HOP"], h["TME_BOIL"]) for h in hops] ==
-          [(h["NAM_HOP"], h["TME_BOIL"]) for h in expected["hops"]], "dbfread hops")
-    for got, want in zip(hops, expected["hops"]):
-        check(close(got["QTY_OZ"], want["QTY_OZ"]), ("dbfread QTY_OZ", got, want))
+    for table, key in (("ZYMORCP", "recipes"), ("ZYMOLOG", "logs"), ("ZYMOHOP", "hops")):
+        records = list(DBF(os.path.join(directory, table + ".DBF"), encoding="cp437"))
+        compare("dbfread", table, records, expected[key], memo_with_dbfread, lambda f: f)
 
 
-def memo_with_dbf(record, field):
-    try:
-        value = record[field]
-    except TypeError:
-        return ""
+class DbfRecord:
+    """A python3-dbf record read field by field, memo errors caught."""
+
+    def __init__(self, record):
+        self.record = record
+
+    def __getitem__(self, field):
+        try:
+            return self.record[field]
+        except TypeError:
+            return ""
+
+
+def memo_with_dbf(value):
     if isinstance(value, bytes):
         value = value.decode("cp437")
-    value = value or ""
-    return value.split("\x1a", 1)[0]
-
-
-def live_records(path):
-    table = dbf.Table(path, codepage="cp437")
-    table.open(dbf.READ_ONLY)
-    records = [r for r in table if not dbf.is_deleted(r)]
-    return table, records
+    return (value or "").split("\x1a", 1)[0]
 
 
 def read_with_dbf(directory, expected):
-    table, recipes = live_records(os.path.join(directory, "ZYMORCP.DBF"))
-    check(len(recipes) == len(expected["recipes"]), "dbf recipe count")
-    for got, want in zip(recipes, expected["recipes"]):
-        check(got["id_rcp"] == want["ID_RCP"], ("dbf ID_RCP", want))
-        check(got["nam_rcp"].rstrip() == want["NAM_RCP"], ("dbf NAM_RCP", want))
-        check(close(got["qty_rcp"], want["QTY_RCP"]), ("dbf QTY_RCP", want))
-        check(got["tme_age_wk"] == want["TME_AGE_WK"], ("dbf TME_AGE_WK", want))
-        check(close(got["avg_sg"], want["AVG_SG"]), ("dbf AVG_SG", want))
-        check(memo_with_dbf(got, "txt_rcp") == text_of(want["TXT_RCP"]), ("dbf TXT_RCP", want))
-    table.close()
-    table, logs = live_records(os.path.join(directory, "ZYMOLOG.DBF"))
-    for got, want in zip(logs, expected["logs"]):
-        check(got["id_log"] == want["ID_LOG"], ("dbf ID_LOG", want))
-        start = got["dte_st"]
-        check((None if not start else datetime.date(start.year, start.month, start.day)) ==
-              date_of(want["DTE_ST"]), ("dbf DTE_ST", start, want))
-        check(close(got["qty_hop_ib"], want["QTY_HOP_IBU"]), ("dbf QTY_HOP_IB", want))
-        check(memo_with_dbf(got, "txt_log") == text_of(want["TXT_LOG"]), ("dbf TXT_LOG", want))
-    check(len(logs) == len(expected["logs"]), "dbf log count")
-    table.close()
-    table, hops = live_records(os.path.join(directory, "ZYMOHOP.DBF"))
-    check([(h["nam_hop"].rstrip(), h["tme_boil"]) for h in hops] ==
-          [(h["NAM_HOP"], h["TME_BOIL"]) for h in expected["hops"]], "dbf hops")
-    table.close()
+    for table, key in (("ZYMORCP", "recipes"), ("ZYMOLOG", "logs"), ("ZYMOHOP", "hops")):
+        opened = dbf.Table(os.path.join(directory, table + ".DBF"), codepage="cp437")
+        opened.open(dbf.READ_ONLY)
+        records = [DbfRecord(r) for r in opened if not dbf.is_deleted(r)]
+        compare("dbf", table, records, expected[key], memo_with_dbf, str.lower)
+        opened.close()
 
 
 def main():

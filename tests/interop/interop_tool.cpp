@@ -77,6 +77,31 @@ std::string LinesJson(store::Engine& engine, int32_t& member, bool asTheSystemRe
   return out + "]";
 }
 
+// Every field of the record in the buffer, by its stored field name.
+std::string RecordJson(store::Engine& engine, const store::Schema& schema, void* buffer) {
+  std::string out = "{";
+  for (const store::BoundField& field : schema.Fields()) {
+    void* member = field.member->Address(buffer);
+    out += (out.size() > 1 ? ",\"" : "\"") + field.descriptor.name + "\":";
+    switch (field.descriptor.type) {
+      case 'C':
+        out += Json(Trim(*static_cast<std::string*>(member)));
+        break;
+      case 'D':
+        out += DateJson(*static_cast<std::string*>(member));
+        break;
+      case 'M':
+        out += LinesJson(engine, *static_cast<int32_t*>(member));
+        break;
+      default:
+        out += field.member->Type() == store::MemberType::kReal
+                   ? Number(*static_cast<double*>(member))
+                   : std::to_string(*static_cast<int32_t*>(member));
+    }
+  }
+  return out + "}";
+}
+
 void Check(store::Engine& engine, int rc) {
   if (rc == 0) return;
   std::fprintf(stderr, "%s\n", engine.ErrorMessage().c_str());
@@ -123,11 +148,7 @@ int Write(store::Engine& engine, const std::string& dir) {
       continue;
     }
     if (out.back() != '[') out += ",";
-    out += "{\"ID_RCP\":" + std::to_string(recipe.ID_RCP) +
-           ",\"NAM_RCP\":" + Json(Trim(recipe.NAM_RCP)) + ",\"QTY_RCP\":" + Number(recipe.QTY_RCP) +
-           ",\"TME_AGE_WK\":" + std::to_string(recipe.TME_AGE_WK) +
-           ",\"AVG_SG\":" + Number(recipe.AVG_SG) +
-           ",\"TXT_RCP\":" + LinesJson(engine, recipe.TXT_RCP) + "}";
+    out += RecordJson(engine, engine_test::RecipeSchema(), &recipe);
   }
   // One text replaced: its old blocks stay behind in the file.
   Check(engine, engine.GO(1));
@@ -152,10 +173,7 @@ int Write(store::Engine& engine, const std::string& dir) {
     log.QTY_HOP_IBU = 7.25;  // N 4.2 holds at most 9.99
     Check(engine, StoreText(engine, log.TXT_LOG, {"Notes of brew " + std::to_string(i + 1)}));
     Check(engine, engine.Append());
-    out += std::string(i ? "," : "") + "{\"ID_LOG\":" + std::to_string(log.ID_LOG) +
-           ",\"DTE_ST\":" + DateJson(log.DTE_ST) + ",\"DTE_END\":" + DateJson(log.DTE_END) +
-           ",\"QTY_HOP_IBU\":" + Number(log.QTY_HOP_IBU) +
-           ",\"TXT_LOG\":" + LinesJson(engine, log.TXT_LOG) + "}";
+    out += std::string(i ? "," : "") + RecordJson(engine, engine_test::LogSchema(), &log);
   }
 
   Check(engine, engine.Select(3));
@@ -170,9 +188,7 @@ int Write(store::Engine& engine, const std::string& dir) {
     hop.QTY_OZ = 1.25;
     hop.TME_BOIL = i ? 15 : 60;
     Check(engine, engine.Append());
-    out += std::string(i ? "," : "") + "{\"NAM_HOP\":" + Json(Trim(hop.NAM_HOP)) +
-           ",\"QTY_OZ\":" + Number(hop.QTY_OZ) + ",\"TME_BOIL\":" + std::to_string(hop.TME_BOIL) +
-           "}";
+    out += std::string(i ? "," : "") + RecordJson(engine, engine_test::HopSchema(), &hop);
   }
   out += "]}";
   Check(engine, engine.CloseDatabases());
