@@ -1,0 +1,121 @@
+// The Options commands driven as a user would: the file dialog, its name
+// line, the message window hooks and the error boxes.
+#include "exchange/exchange_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "cookbook_fixture.h"
+#include "ui/script.h"
+
+namespace exchange {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandTest : public test::CookbookFixture {
+ protected:
+  // Starts the command on a headless program; it waits in its file dialog.
+  void Run(void (*command)(recipes::Cookbook&)) {
+    script_ = std::make_unique<ui::test::Script>(
+        ui::test::Make<ui::Program>(), ui::Point{80, 25}, [this, command](ui::Program& app) {
+          recipes::Cookbook cookbook(app, *tables_, history_, editor_);
+          cookbook.showMessage = [this](const std::string& text) { shown_ += "show " + text + "|"; };
+          cookbook.hideMessage = [this] { shown_ += "hide|"; };
+          command(cookbook);
+          listed_ = cookbook.recipeList.Count();
+          done_ = true;
+        });
+  }
+  bool ScreenHas(const std::string& text) const {
+    return script_->Screen().find(text) != std::string::npos;
+  }
+
+  std::unique_ptr<ui::test::Script> script_;
+  std::string shown_;
+  size_t listed_ = 0;
+  std::atomic<bool> done_{false};
+};
+
+TEST_F(CommandTest, ExportAddsTheExtensionAndShowsTheMessageMeanwhile) {
+  Store("Stout", {"Roast barley."});
+  Run(ExportCommand);
+  EXPECT_TRUE(ScreenHas("Export To"));
+  EXPECT_EQ(script_->App().GetHelpCtx(), kHcExportDialog);
+  script_->Type(Path("stouts"));
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(shown_, "show Exporting files to " + Path("stouts.ZEX") + "...|hide|");
+  EXPECT_EQ(ReadFile(Path("stouts.ZEX")),
+            "DStout,Ale,5.0,4,All grain,1.048,1.012\r\nMRoast barley.\r\n");
+}
+
+TEST_F(CommandTest, ExportRefusesANameWithAnotherExtension) {
+  Run(ExportCommand);
+  script_->Type(Path("stouts.txt"));
+  script_->Press("Enter");
+  EXPECT_TRUE(ScreenHas("Filename must end with .ZEX"));
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(shown_, "");
+  EXPECT_FALSE(fs::exists(Path("stouts.txt")));
+}
+
+TEST_F(CommandTest, ExportAcceptsTheExtensionInSmallLetters) {
+  Run(ExportCommand);
+  script_->Type(Path("lower.zex"));
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_TRUE(fs::exists(Path("lower.zex")));
+}
+
+TEST_F(CommandTest, CancelDoesNothing) {
+  for (auto command : {ExportCommand, ImportCommand}) {
+    Run(command);
+    script_->Press("Esc");
+    EXPECT_TRUE(done_);
+    EXPECT_EQ(shown_, "");
+    script_.reset();
+    done_ = false;
+  }
+}
+
+TEST_F(CommandTest, ImportAddsTheNewRecipesToTheList) {
+  WriteFile(Path("NEW.ZEX"), "DPorter,Ale,5.0,4,All grain,1.050,1.014\r\nMBlack malt.\r\n");
+  Run(ImportCommand);
+  EXPECT_TRUE(ScreenHas("Open file"));
+  EXPECT_EQ(script_->App().GetHelpCtx(), kHcImportDialog);
+  script_->Type(Path("NEW.ZEX"));
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(shown_, "show Importing files from " + Path("NEW.ZEX") + "...|hide|");
+  EXPECT_EQ(Names(), std::vector<std::string>{"Porter"});
+  EXPECT_EQ(listed_, 1u);
+}
+
+TEST_F(CommandTest, ImportOfAMissingFileSaysSo) {
+  Run(ImportCommand);
+  script_->Type(Path("NONE.ZEX"));
+  script_->Press("Enter");
+  EXPECT_TRUE(ScreenHas("not found."));
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(shown_, "");
+}
+
+TEST_F(CommandTest, ImportOfAnotherKindOfFileSaysSoUnderTheMessage) {
+  WriteFile(Path("NOTES.ZEX"), "Shopping list\r\nDNot,a,recipe\r\n");
+  Run(ImportCommand);
+  script_->Type(Path("NOTES.ZEX"));
+  script_->Press("Enter");
+  EXPECT_TRUE(ScreenHas("is not an ZEX file."));
+  EXPECT_EQ(shown_, "show Importing files from " + Path("NOTES.ZEX") + "...|");
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(shown_, "show Importing files from " + Path("NOTES.ZEX") + "...|hide|");
+  EXPECT_TRUE(Names().empty());
+}
+
+}  // namespace
+}  // namespace exchange
