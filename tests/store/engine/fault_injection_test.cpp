@@ -230,5 +230,30 @@ TEST_F(EngineTest, CreateAndPackFailuresNameWhatFailed) {
   EXPECT_TRUE(packed.count("Unable to create temporary file for PackMemoFile"));
 }
 
+TEST_F(EngineTest, RecordWriteFailuresNameTheirOperation) {
+  const std::string table = Path("H.DBF");
+  Hop hop;
+  auto fresh = [&] {
+    std::filesystem::remove(table);
+    store::Engine engine(fs_, clock_, store::DateSettings{});
+    ASSERT_EQ(engine.CreateDbf(table, HopSchema()), 0);
+    ASSERT_EQ(engine.USE(table, HopSchema(), hop), 0);
+    ASSERT_EQ(engine.Append(), 0);
+  };
+  auto writes = MessagesOfFailures(
+      fs_, fresh,
+      [&](store::Engine& engine) {
+        if (int rc = engine.USE(table, HopSchema(), hop)) return rc;
+        if (int rc = engine.Append()) return rc;
+        if (int rc = engine.Replace()) return rc;
+        return engine.DeleteRec();
+      },
+      clock_);
+  EXPECT_TRUE(writes.count("File:  " + table + " [Replace/Append/PutDbfRecord]"));
+  EXPECT_TRUE(writes.count("File:  " + table + " [DeleteRec/RecallRec]"));
+  EXPECT_TRUE(writes.count("File:  " + table + "  [GetDbfRecord]"));
+  EXPECT_TRUE(writes.count("Error reading " + table));
+}
+
 }  // namespace
 }  // namespace engine_test
