@@ -194,6 +194,9 @@ void EditorModel::LinesDown(long lines, bool extend) {
 
 bool EditorModel::Replace(size_t from, size_t to, std::string_view text, size_t cursorOffset,
                           bool selectIt, bool record) {
+  // Nothing to do is not an edit: it must neither mark the text modified
+  // nor replace the edit that undo would take back.
+  if (from == to && text.empty()) return true;
   size_t len = Length();
   size_t newLen = len - (to - from) + text.size();
   if (newLen > len && (!SetBufSize(newLen) || !buf_.Reserve(newLen))) {

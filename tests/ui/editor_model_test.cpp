@@ -260,6 +260,22 @@ TEST(EditorModelTest, UndoRestoresTheLastEditOnly) {
   }
 }
 
+TEST(EditorModelTest, InsertingNothingIsNoEdit) {
+  EditorModel e;
+  Load(e, "abc");
+  e.TextEnd(false);
+  Type(e, "d");
+  e.MoveCursor(1, false);
+  EXPECT_TRUE(e.InsertText("", false));
+  ASSERT_TRUE(e.Undo());  // still the typing is what undo takes back
+  EXPECT_EQ(e.Text(), "abc");
+  EditorModel fresh;
+  Load(fresh, "abc");
+  EXPECT_TRUE(fresh.InsertText("", false));
+  EXPECT_FALSE(fresh.Modified());
+  EXPECT_FALSE(fresh.CanUndo());
+}
+
 TEST(EditorModelTest, UndoSwitchedOffForgetsAndRecordsNothing) {
   EditorModel e;
   Load(e, "text");
