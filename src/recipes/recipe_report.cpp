@@ -1,0 +1,154 @@
+#include "recipes/recipe_report.h"
+
+#include "recipes/print_choice_dialog.h"
+#include "store/engine/memo_stream.h"
+#include "store/text.h"
+#include "ui/message_box.h"
+
+namespace recipes {
+
+namespace {
+
+constexpr int kIdOrder = 1;
+constexpr int kRecipeLogOrder = 2;
+// Lines a log entry needs at least before it may start on a page.
+constexpr int kLogEntryLines = 8;
+
+std::string Fixed(double value, int width, int decimals) {
+  return store::NumberToText(value, width, decimals, '.');
+}
+
+}  // namespace
+
+void RecipeReport::PageHeader() {
+  ++ReportPage;
+  Line(std::string(27, ' ') + "ZYMO Recipe Report" + std::string(24, ' ') + "Page: " +
+       store::IntegerToText(ReportPage, 3));
+  store::Engine& engine = cookbook_.Engine();
+  Line(engine.TodayDate() + " " + engine.TimeOfDay() + "   " +
+       store::CenterText(cookbook_.Tables().recipe.NAM_RCP, 60));
+  Line();
+  ReportLine = 4;
+}
+
+void RecipeReport::NewPageIfPast(int lines) {
+  if (ReportLine + lines > kReportPageLimit) {
+    FormFeed();
+    PageHeader();
+  }
+}
+
+void RecipeReport::StatsSection() {
+  const store::RecipeRecord& r = cookbook_.Tables().recipe;
+  Line("   Category         : " + store::PadRight(r.CAT_RCP, 15));
+  Line("   Method           : " + store::PadRight(r.TXT_METHOD, 15));
+  Line("   Starting Gravity : " + Fixed(r.AVG_SG, 0, 3));
+  Line("   Ending Gravity   : " + Fixed(r.AVG_FG, 0, 3));
+  ReportLine += 7;
+  if (r.AVG_SG != 0 && r.AVG_FG != 0) {
+    Line("   Alcohol content  : " + Fixed(store::AlcoholByVolume(r.AVG_SG, r.AVG_FG), 0, 1) + "%");
+    ++ReportLine;
+  }
+  Line("   Recipe Makes     : " + Fixed(r.QTY_RCP, 2, 1) + " gallons.");
+  Line("   Age Beer         : " + store::IntegerToText(r.TME_AGE_WK, 2) + " weeks.");
+  Line();
+}
+
+void RecipeReport::TextSection(std::string_view text) {
+  size_t from = 0;
+  for (size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', from)) {
+    job_.WriteLine(text.substr(from, at - from));
+    from = at + 1;
+    ++ReportLine;
+    NewPageIfPast(0);
+  }
+  // A last line without a line end stays open for what follows.
+  job_.Write(text.substr(from));
+}
+
+void RecipeReport::LogSection(int32_t recipeId) {
+  store::Engine& engine = cookbook_.Engine();
+  store::LogRecord& log = cookbook_.Tables().log;
+  engine.Select(store::kLogArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(kRecipeLogOrder);
+  engine.FIND(store::IdKey(recipeId));
+  if (!engine.Found()) return;
+  NewPageIfPast(kLogEntryLines);
+  Line(std::string(33, '=') + " Log Entries " + std::string(33, '='));
+  while (!engine.dEOF() && log.ID_RCP == recipeId) {
+    NewPageIfPast(kLogEntryLines);
+    Line("   Date Started     : " + log.DTE_ST);
+    Line("   Date Bottled     : " + log.DTE_END);
+    Line("   Starting Gravity : " + Fixed(log.ST_GRAV, 0, 3));
+    Line("   Ending Gravity   : " + Fixed(log.END_GRAV, 0, 3));
+    if (log.ST_GRAV != 0 && log.END_GRAV != 0) {
+      Line("   Alcohol content  : " + Fixed(store::AlcoholByVolume(log.ST_GRAV, log.END_GRAV), 0, 1) +
+           "%");
+      ++ReportLine;
+    }
+    if (log.QTY_HOP_IBU > 0) {
+      Line("   Hop IBUs         : " + Fixed(log.QTY_HOP_IBU, 0, 2));
+      ++ReportLine;
+    }
+    Line();
+    ReportLine += 5;
+    store::MemoStream notes;
+    engine.AssignMemo(notes, log.TXT_LOG);
+    notes.Reset();
+    std::string line;
+    notes.ReadLine(&line);
+    // The reader ends with one empty line that is not part of the notes.
+    while (!notes.Eof()) {
+      Line(line);
+      ++ReportLine;
+      NewPageIfPast(0);
+      notes.ReadLine(&line);
+    }
+    notes.Close();
+    Line(std::string(79, '='));
+    Line();
+    ReportLine += 2;
+    engine.SKIP(1);
+  }
+}
+
+void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& text) {
+  ui::Program& app = cookbook.App();
+  store::Engine& engine = cookbook.Engine();
+  if (recipeId == 0) {
+    if (ui::MessageBox(app, "Print current file?", ui::kMfConfirmation | ui::kMfYesNoCancel) !=
+        ui::CmdYes)
+      return;
+    cookbook.Tables().recipe.NAM_RCP.clear();
+    ui::PrintJob job = ui::ProgramPrintJob(app, cookbook.DataDir());
+    RecipeReport report(cookbook, job);
+    report.PageHeader();
+    report.TextSection(text);
+    job.Finish();
+    return;
+  }
+  uint16_t choice = kDefaultPrintChoice;
+  std::unique_ptr<ui::Dialog> dialog = MakePrintChoiceDialog();
+  if (app.ExecuteDialog(*dialog, &choice) == ui::CmdCancel || choice == 0) return;
+  dialog.reset();
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(kIdOrder);
+  engine.FIND(store::IdKey(recipeId));
+  if (!engine.Found()) {
+    // Deleted meanwhile: the blank record's fields would be printed instead.
+    ui::MessageBox(app, "The recipe is no longer stored.", ui::kMfError | ui::kMfOKButton);
+    return;
+  }
+  ui::PrintJob job = ui::ProgramPrintJob(app, cookbook.DataDir());
+  RecipeReport report(cookbook, job);
+  report.PageHeader();
+  if (choice & kPrintStats) report.StatsSection();
+  if (choice & kPrintText) report.TextSection(text);
+  if (choice & kPrintLog) report.LogSection(recipeId);
+  report.FormFeed();
+  job.Finish();
+}
+
+}  // namespace recipes

@@ -1,0 +1,365 @@
+#include "recipes/recipe_window.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "recipes/commands.h"
+#include "recipes/recipe_list.h"
+#include "recipes/recipe_report.h"
+#include "store/engine/memo_stream.h"
+#include "store/text.h"
+#include "ui/desktop.h"
+#include "ui/message_box.h"
+
+namespace recipes {
+
+namespace {
+
+constexpr int kIdOrder = 1;
+constexpr int kNameOrder = 2;
+constexpr size_t kNameKeyLength = 25;
+constexpr std::string_view kTemplatePrefix = "Template";
+
+bool IsNameStart(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The five characters at `at` as a number that uses all of them.
+bool GravityAt(std::string_view text, size_t at, double* value) {
+  std::string five(text.substr(at, 5));
+  if (five.size() < 5) return false;
+  char* end = nullptr;
+  double v = std::strtod(five.c_str(), &end);
+  if (end != five.c_str() + five.size()) return false;
+  *value = v;
+  return true;
+}
+
+// Deletes the current recipe record and its list line.
+void DeleteCurrent(Cookbook& cookbook) {
+  cookbook.recipeList.Remove(RecipeListLine(cookbook.Tables().recipe, cookbook.sortOrder));
+  cookbook.Engine().DeleteRec();
+}
+
+bool ConfirmDeletion(Cookbook& cookbook, const std::string& name) {
+  return ui::MessageBox(cookbook.App(),
+                        store::TrimRight(name) + " to be deleted.  Proceed with deletion?",
+                        ui::kMfConfirmation | ui::kMfYesNoCancel) == ui::CmdYes;
+}
+
+}  // namespace
+
+// --- proposals ----------------------------------------------------------------
+
+std::string ProposedName(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && !IsNameStart(static_cast<unsigned char>(text[start]))) ++start;
+  size_t end = text.find('\r', start);
+  if (end == std::string_view::npos) end = text.size();
+  std::string name(text.substr(start, end - start));
+  if (name.size() <= 51) name = store::TrimRight(name);
+  if (name.size() > 50) name.resize(50);
+  if (name.compare(0, kTemplatePrefix.size(), kTemplatePrefix) == 0) name.clear();
+  return name;
+}
+
+void ProposedGravities(std::string_view text, double* start, double* finish) {
+  double values[2] = {0, 0};
+  int found = 0;
+  for (size_t at = text.find("1.0"); at != std::string_view::npos && found < 2;
+       at = text.find("1.0", at + 3)) {
+    if (GravityAt(text, at, &values[found])) ++found;
+  }
+  if (values[0] < values[1]) std::swap(values[0], values[1]);
+  *start = values[0];
+  *finish = values[1];
+}
+
+// --- lookups ------------------------------------------------------------------
+
+bool FindRecipeByName(Cookbook& cookbook, const std::string& name) {
+  store::Engine& engine = cookbook.Engine();
+  store::Tables& tables = cookbook.Tables();
+  engine.Select(store::kRecipeArea);
+  engine.SET_ORDER_TO(kNameOrder);
+  const std::string key = store::PadRight(std::string_view(name).substr(0, kNameKeyLength),
+                                          kNameKeyLength);
+  engine.FIND(key);
+  if (!engine.Found()) return false;
+  const uint32_t first = engine.RecNo();
+  // The key holds 25 characters: step over recipes that only share them.
+  const std::string whole = store::TrimRight(name);
+  while (!engine.dEOF() && tables.RecipeNameKey() == key) {
+    if (store::TrimRight(tables.recipe.NAM_RCP) == whole) return true;
+    engine.SKIP(1);
+  }
+  engine.GO(first);
+  return true;
+}
+
+void DeleteRecipeByName(Cookbook& cookbook, const std::string& name) {
+  if (!ConfirmDeletion(cookbook, name)) return;
+  if (!FindRecipeByName(cookbook, name)) {
+    ui::MessageBox(cookbook.App(), "Error " + store::TrimRight(name) + " not found.",
+                   ui::kMfError | ui::kMfOKButton);
+    return;
+  }
+  DeleteCurrent(cookbook);
+}
+
+// --- the window ---------------------------------------------------------------
+
+RecipeWindow::RecipeWindow(Cookbook& cookbook, const ui::Rect& bounds, const std::string& text,
+                           int number, Source source)
+    : ui::EditWindow(bounds, source == Source::File ? text : std::string(), number,
+                     cookbook.Editor()),
+      cookbook_(cookbook) {
+  helpCtx = kRecipeWindowHelp;
+  // The window asks its own question before it closes.
+  GetEditor()->confirmClose = false;
+  if (source == Source::File) {
+    if (!text.empty()) MarkModified();
+  } else {
+    storedName_ = text.substr(0, 50);
+    LoadStoredRecipe();
+  }
+  cookbook_.App().EnableCommands(Cookbook::WindowCommands());
+}
+
+RecipeWindow::~RecipeWindow() { cookbook_.WindowClosed(Number()); }
+
+void RecipeWindow::LoadStoredRecipe() {
+  store::Engine& engine = cookbook_.Engine();
+  store::Tables& tables = cookbook_.Tables();
+  if (!FindRecipeByName(cookbook_, storedName_)) {
+    ui::MessageBox(cookbook_.App(), store::TrimRight(storedName_) + " not found.",
+                   ui::kMfError | ui::kMfOKButton);
+    return;
+  }
+  ui::FileEditor& editor = *GetEditor();
+  editor.SetUndoEnabled(false);
+  recipeId_ = tables.recipe.ID_RCP;
+  FillDetails(tables.recipe, engine, details_);
+  store::MemoStream memo;
+  engine.AssignMemo(memo, tables.recipe.TXT_RCP);
+  memo.Reset();
+  std::string text;
+  std::string line;
+  memo.ReadLine(&line);
+  // The reader ends with one empty line that is not part of the text.
+  while (!memo.Eof()) {
+    text += line;
+    text += '\r';
+    memo.ReadLine(&line);
+  }
+  memo.Close();
+  editor.LoadText(text);
+  editor.SetUndoEnabled(true);
+  MarkSaved();
+}
+
+void RecipeWindow::MakeUnstored() {
+  storedName_.clear();
+  recipeId_ = 0;
+  MarkModified();
+}
+
+std::string RecipeWindow::GetTitle(int maxSize) const {
+  if (recipeId_ == 0) return ui::EditWindow::GetTitle(maxSize);
+  std::string title = store::TrimRight(storedName_);
+  if (maxSize >= 0 && title.size() > static_cast<size_t>(maxSize))
+    title.resize(static_cast<size_t>(maxSize));
+  return title;
+}
+
+void RecipeWindow::MarkSaved() { GetEditor()->SetModified(false); }
+
+void RecipeWindow::MarkModified() { GetEditor()->SetModified(true); }
+
+void RecipeWindow::HandleEvent(ui::Event& ev) {
+  if (ev.what == ui::kEvMouseDown && (ev.mouse.buttons & ui::kButtonRight)) {
+    if (recipeId_ != 0) OpenRecipeLog();
+    ClearEvent(ev);
+    return;
+  }
+  ui::EditWindow::HandleEvent(ev);
+  if (ev.what != ui::kEvCommand) return;
+  switch (ev.message.command) {
+    case CmdSave:
+      ClearEvent(ev);
+      SaveRecipe();
+      break;
+    case CmdDelete:
+      ClearEvent(ev);
+      DeleteRecipe();
+      Close();
+      break;
+    case CmdOpenLog:
+      ClearEvent(ev);
+      if (recipeId_ != 0) OpenRecipeLog();
+      break;
+    case CmdPrint:
+      ClearEvent(ev);
+      PrintRecipe();
+      break;
+    default:
+      break;
+  }
+}
+
+bool RecipeWindow::Valid(ui::Command command) {
+  if (command == ui::kCmValid) return ui::EditWindow::Valid(command);
+  if (!GetEditor()->Modified()) return true;
+  ui::EditorMessageArgs args;
+  int code = ui::kEdSaveUntitled;
+  if (!storedName_.empty()) {
+    code = ui::kEdSaveModify;
+    args.fileName = store::TrimRight(storedName_);
+  }
+  switch (cookbook_.Editor().Ask(code, args)) {
+    case ui::CmdYes:
+      SaveRecipe();
+      return true;
+    case ui::CmdNo:
+      MarkSaved();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// --- saving -------------------------------------------------------------------
+
+void RecipeWindow::ProposeDetails() {
+  details_ = RecipeDetails{};
+  ui::FileEditor& editor = *GetEditor();
+  const std::string text = editor.Text();
+  details_.Name = ProposedName(text);
+  double start = 0;
+  double finish = 0;
+  ProposedGravities(text, &start, &finish);
+  const char point = cookbook_.Engine().DecimalMark();
+  if (start != 0) details_.StartGravity = store::NumberToText(start, 5, 3, point);
+  if (finish != 0) details_.FinishGravity = store::NumberToText(finish, 5, 3, point);
+  editor.ScrollTo(0, 0);
+}
+
+void RecipeWindow::SaveRecipe() {
+  if (storedName_.empty()) ProposeDetails();
+  std::unique_ptr<ui::Dialog> dialog = MakeRecipeDetailsDialog(cookbook_.History());
+  dialog->helpCtx = kRecipeDetailsHelp;
+  if (cookbook_.App().ExecuteDialog(*dialog, &details_) == ui::CmdCancel) return;
+  dialog.reset();
+
+  store::Engine& engine = cookbook_.Engine();
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(kIdOrder);
+  engine.ClearRecord();
+  if (recipeId_ != 0) {
+    engine.FIND(store::IdKey(recipeId_));
+    // A recipe deleted meanwhile is stored anew rather than over another one.
+    if (engine.Found()) {
+      if (StoreReplacing()) Saved();
+      return;
+    }
+    engine.ClearRecord();
+  }
+  StoreNew();
+  Saved();
+}
+
+bool RecipeWindow::StoreReplacing() {
+  store::Tables& tables = cookbook_.Tables();
+  const std::string question = "Replace " + store::TrimRight(tables.recipe.NAM_RCP) + "?";
+  if (ui::MessageBox(cookbook_.App(), question, ui::kMfWarning | ui::kMfYesNoCancel) != ui::CmdYes)
+    return false;
+  cookbook_.recipeList.Remove(RecipeListLine(tables.recipe, cookbook_.sortOrder));
+  StoreDetails(details_, cookbook_.Engine(), tables.recipe);
+  WriteMemo();
+  cookbook_.Engine().Replace();
+  cookbook_.recipeList.Insert({static_cast<int32_t>(cookbook_.Engine().RecNo()),
+                               RecipeListLine(tables.recipe, cookbook_.sortOrder)});
+  return true;
+}
+
+void RecipeWindow::StoreNew() {
+  store::Tables& tables = cookbook_.Tables();
+  store::Engine& engine = cookbook_.Engine();
+  const int32_t id = tables.NextRecipeId();
+  // NextRecipeId leaves the last record in the buffer: start from a blank one.
+  engine.ClearRecord();
+  tables.recipe.ID_RCP = id;
+  StoreDetails(details_, engine, tables.recipe);
+  // A new record has no memo unless the text is written now.
+  WriteMemo();
+  engine.Append();
+  cookbook_.recipeList.Insert(
+      {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook_.sortOrder)});
+}
+
+void RecipeWindow::Saved() {
+  MarkSaved();
+  storedName_ = details_.Name.Str();
+  recipeId_ = cookbook_.Tables().recipe.ID_RCP;
+  if (ui::Desktop* desktop = cookbook_.App().GetDesktop())
+    ui::Message(desktop, ui::kEvBroadcast, ui::CmdUpdateTitle);
+}
+
+void RecipeWindow::WriteMemo() {
+  ui::FileEditor& editor = *GetEditor();
+  if (!editor.Modified()) return;
+  store::Engine& engine = cookbook_.Engine();
+  store::MemoStream memo;
+  engine.AssignMemo(memo, cookbook_.Tables().recipe.TXT_RCP);
+  memo.Rewrite();
+  const std::string text = editor.Text();
+  size_t from = 0;
+  // A carriage return ends a line; the final line end stores what follows
+  // the last one, an empty line when the text ends with a line break.
+  for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', from)) {
+    memo.WriteLine(std::string_view(text).substr(from, at - from));
+    from = at + 1;
+  }
+  memo.WriteLine(std::string_view(text).substr(from));
+  memo.Close();
+}
+
+// --- delete, log, print -------------------------------------------------------
+
+void RecipeWindow::DeleteRecipe() {
+  if (recipeId_ == 0) return;
+  if (!ConfirmDeletion(cookbook_, storedName_)) return;
+  store::Engine& engine = cookbook_.Engine();
+  engine.Select(store::kRecipeArea);
+  engine.SET_ORDER_TO(kIdOrder);
+  engine.FIND(store::IdKey(recipeId_));
+  if (!engine.Found()) {
+    ui::MessageBox(cookbook_.App(), "Error " + store::TrimRight(storedName_) + " not found.",
+                   ui::kMfError | ui::kMfOKButton);
+    return;
+  }
+  DeleteCurrent(cookbook_);
+}
+
+void RecipeWindow::OpenRecipeLog() {
+  if (recipeId_ == 0 || !cookbook_.openRecipeLog) return;
+  store::Engine& engine = cookbook_.Engine();
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(kIdOrder);
+  engine.FIND(store::IdKey(recipeId_));
+  cookbook_.openRecipeLog(recipeId_);
+}
+
+void RecipeWindow::PrintRecipe() { PrintRecipeReport(cookbook_, recipeId_, GetEditor()->Text()); }
+
+// --- templates ----------------------------------------------------------------
+
+TemplateWindow::TemplateWindow(Cookbook& cookbook, const ui::Rect& bounds, const std::string& name,
+                               int number)
+    : RecipeWindow(cookbook, bounds, name, number, Source::Stored) {
+  MakeUnstored();
+}
+
+}  // namespace recipes

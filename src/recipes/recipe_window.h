@@ -1,0 +1,104 @@
+#pragma once
+// RecipeWindow: a desktop editor window holding one recipe, its text in the
+// editor and, out of sight until the user saves, its descriptive fields
+// (RecipeDetails) and its identity in the recipe table (RecipeId).
+//
+// Construction (the caller has done the window bookkeeping of cookbook.h and
+// passes the number it took; the destructor gives it back):
+//  - File: `text` is a file name, loaded by the editor (empty: a new recipe);
+//    a named file counts as modified.
+//  - Stored: `text` is a recipe name, looked up in the name index; found, its
+//    text and fields are loaded; not found, "<name> not found." is shown and
+//    the window opens empty (StoredName kept, RecipeId 0).
+//  - TemplateWindow: loaded as Stored, then made a new, modified recipe.
+//
+// While focused the window takes CmdSave (SaveRecipe), CmdDelete
+// (DeleteRecipe, then closes), CmdOpenLog and the right mouse button
+// (OpenRecipeLog, only for a stored recipe) and CmdPrint (PrintRecipe); all
+// else is the editor window's. Closing a modified text asks "Save?" through
+// the editor message function: Yes saves (and closes whatever the save did),
+// No forgets the changes, Cancel keeps the window open.
+//
+// Table access selects its work area first; engine failures end the program
+// through the engine's handler.
+
+#include <cstdint>
+#include <string>
+
+#include "recipes/cookbook.h"
+#include "recipes/recipe_details_dialog.h"
+#include "ui/editor_window.h"
+
+namespace recipes {
+
+inline constexpr uint16_t kRecipeWindowHelp = 57;
+
+class RecipeWindow : public ui::EditWindow {
+ public:
+  enum class Source { File, Stored };
+  RecipeWindow(Cookbook& cookbook, const ui::Rect& bounds, const std::string& text, int number,
+               Source source);
+  ~RecipeWindow() override;
+
+  std::string GetTitle(int maxSize) const override;
+  void HandleEvent(ui::Event& ev) override;
+  bool Valid(ui::Command command) override;
+
+  virtual void MarkSaved();
+  virtual void MarkModified();
+  // Asks for the details (proposing a name and gravities for a new recipe)
+  // and stores the recipe: a new record, or after "Replace ...?" the stored
+  // one in place.
+  virtual void SaveRecipe();
+  // Deletes this window's own recipe (by RecipeId) after confirmation;
+  // nothing for a recipe that is not stored.
+  virtual void DeleteRecipe();
+  virtual void OpenRecipeLog();
+  virtual void PrintRecipe();
+
+  const std::string& StoredName() const { return storedName_; }
+  const RecipeDetails& Details() const { return details_; }
+  int32_t RecipeId() const { return recipeId_; }
+  ui::Editor& TextEditor() const { return *GetEditor(); }
+
+ protected:
+  void LoadStoredRecipe();
+  void MakeUnstored();
+  Cookbook& cookbook_;
+
+ private:
+  // Proposals from the text for a recipe never stored.
+  void ProposeDetails();
+  void WriteMemo();
+  bool StoreReplacing();
+  void StoreNew();
+  void Saved();
+
+  std::string storedName_;
+  RecipeDetails details_{};
+  int32_t recipeId_ = 0;
+};
+
+// A new recipe started from a stored template.
+class TemplateWindow : public RecipeWindow {
+ public:
+  TemplateWindow(Cookbook& cookbook, const ui::Rect& bounds, const std::string& name, int number);
+};
+
+// The name a new recipe's text proposes: from the first letter or digit to
+// the line end, trailing blanks removed when short enough, at most 50
+// characters; empty when it starts with "Template".
+std::string ProposedName(std::string_view text);
+// Up to two gravities the text mentions ("1.0" and the four characters from
+// there forming a number), the larger first; 0 for none.
+void ProposedGravities(std::string_view text, double* start, double* finish);
+
+// Makes the record whose whole name is `name` current (among those sharing
+// its 25-character key; the first of them when none matches in full).
+// Leaves the recipe area selected in name order. False when no key matches.
+bool FindRecipeByName(Cookbook& cookbook, const std::string& name);
+// "<name> to be deleted.  Proceed with deletion?", then deletes the recipe
+// found by name and drops its line from the recipe list.
+void DeleteRecipeByName(Cookbook& cookbook, const std::string& name);
+
+}  // namespace recipes
