@@ -1,0 +1,312 @@
+#include "log/log_entry_window.h"
+
+#include <gtest/gtest.h>
+
+#include "log/log_list.h"
+#include "log_test_app.h"
+
+namespace logbook::test {
+namespace {
+
+using recipes::CmdDelete;
+using recipes::CmdSave;
+
+TEST_F(LogScriptTest, NewEntryOfARecipeStartsEmptyIsAppendedThenReplaced) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  Command(kCmdRecipeLog, 1);
+  // No entries yet: the window opens at once, without the pick list.
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_TRUE(OnScreen("Log Details"));
+  EXPECT_TRUE(OnScreen("Recipe Name: Pale Ale"));
+  LogFields empty{};
+  LogFields shown = Window()->ReadFields();
+  EXPECT_EQ(std::memcmp(&shown, &empty, sizeof empty), 0);
+  EXPECT_TRUE(Window()->Notes()->Text().empty());
+
+  S().Type("05011992");
+  Command(CmdSave);
+  EXPECT_TRUE(OnScreen("Log Entry has been saved"));
+  S().Press("Enter");
+  EXPECT_EQ(Window()->LogId(), 1);
+  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
+  ASSERT_TRUE(App().FindLog(1));
+  EXPECT_EQ(App().Tables().log.ID_RCP, 1);
+  EXPECT_EQ(App().Tables().log.DTE_ST, "05/01/1992");
+  EXPECT_EQ(App().Tables().log.TXT_LOG, 0);
+
+  S().Press("Tab");
+  S().Type("1.048");
+  Command(CmdSave);
+  S().Press("Enter");
+  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
+  ASSERT_TRUE(App().FindLog(1));
+  EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.048);
+}
+
+TEST_F(LogScriptTest, StoredValuesLoadAsTheFieldsShowThem) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25);
+  Command(recipes::CmdOpenLog);
+  EXPECT_TRUE(OnScreen("Log Selection"));
+  S().Press("Enter");
+  ASSERT_NE(Window(), nullptr);
+  LogFields f = Window()->ReadFields();
+  EXPECT_EQ(f.DateStarted.Str(), "05/01/1992");
+  EXPECT_EQ(f.StartGravity.Str(), "1.048");
+  EXPECT_EQ(f.DateBottled.Str(), "05/15/1992");
+  EXPECT_EQ(f.FinishGravity.Str(), "1.012");
+  EXPECT_EQ(f.HopIbus.Str(), "0.25");
+  EXPECT_EQ(Window()->RecipeId(), 1);
+  // Nothing changed: closing asks nothing.
+  Command(ui::CmdClose);
+  EXPECT_TRUE(App().LogWindows().empty());
+}
+
+TEST_F(LogScriptTest, MissingGravitiesLoadAsZeroAndUnknownRecipeShows) {
+  Start();
+  App().AddLog(1, 7, "05/01/1992");
+  Command(recipes::CmdOpenLog);
+  S().Press("Enter");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_TRUE(OnScreen("Recipe Name: Unknown"));
+  LogFields f = Window()->ReadFields();
+  EXPECT_EQ(f.StartGravity.Str(), "0.000");
+  EXPECT_EQ(f.HopIbus.Str(), "0.00");
+}
+
+TEST_F(LogScriptTest, NotesRoundTripAndGrowByALineEndAtEachSave) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  Command(kCmdRecipeLog, 1);
+  S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
+  ASSERT_TRUE(Window()->Notes()->GetState(ui::kSfFocused));
+  S().Type("Fermenting well");
+  Command(CmdSave);
+  S().Press("Enter");
+  EXPECT_EQ(App().Notes(1), (std::vector<std::string>{"Fermenting well"}));
+  Command(ui::CmdClose);
+  ASSERT_TRUE(App().LogWindows().empty());
+
+  // Reloaded, the one line has gained its line end.
+  Command(kCmdRecipeLog, 1);
+  EXPECT_TRUE(OnScreen("--- New Entry ---"));
+  S().Press({"Down", "Enter"});
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->Notes()->Text(), "Fermenting well\r");
+  S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
+  S().Type("x");
+  Command(CmdSave);
+  S().Press("Enter");
+  EXPECT_EQ(App().Notes(1), (std::vector<std::string>{"xFermenting well", ""}));
+}
+
+TEST_F(LogScriptTest, UnmodifiedNotesKeepTheirMemoBlock) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().AddLog(1, 1, "05/01/1992", "  /  /    ", 0, 0, 0, {"one", "two"});
+  ASSERT_TRUE(App().FindLog(1));
+  int32_t block = App().Tables().log.TXT_LOG;
+  Command(recipes::CmdOpenLog);
+  S().Press("Enter");
+  EXPECT_EQ(Window()->Notes()->Text(), "one\rtwo\r");
+  S().Press("Tab");
+  S().Type("1.050");
+  Command(CmdSave);
+  S().Press("Enter");
+  ASSERT_TRUE(App().FindLog(1));
+  EXPECT_EQ(App().Tables().log.TXT_LOG, block);
+}
+
+TEST_F(LogScriptTest, ChangedNotesAskBeforeClosingAndNoWritesNothing) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().AddLog(1, 1, "05/01/1992");
+  Command(recipes::CmdOpenLog);
+  S().Press("Enter");
+  S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
+  S().Type("Dry hopped");
+  Command(ui::CmdClose);
+  EXPECT_TRUE(OnScreen("Save Log Entry?"));
+  S().Press("Esc");  // Cancel keeps the window
+  ASSERT_EQ(App().LogWindows().size(), 1u);
+  Command(ui::CmdClose);
+  S().Press("n");
+  EXPECT_TRUE(App().LogWindows().empty());
+  EXPECT_TRUE(App().Notes(1).empty());
+
+  // Yes saves before closing.
+  Command(recipes::CmdOpenLog);
+  S().Press("Enter");
+  S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
+  S().Type("Dry hopped");
+  Command(ui::CmdClose);
+  S().Press("y");
+  S().Press("Enter");
+  EXPECT_TRUE(App().LogWindows().empty());
+  EXPECT_EQ(App().Notes(1), (std::vector<std::string>{"Dry hopped"}));
+}
+
+TEST_F(LogScriptTest, DeleteRemovesHopRecordsAndListLineAndClosesTheWindow) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().AddLog(1, 1, "05/01/1992");
+  App().AddLog(2, 1, "06/01/1992");
+  App().AddHop(1, "Cascade", 5.5, 1, 60);
+  App().AddHop(1, "Hallertau", 4.0, 0.5, 15);
+  App().AddHop(2, "Saaz", 3.0, 1, 30);
+  Command(recipes::CmdOpenLog);
+  S().Press({"Down", "Enter"});  // the older entry, 1
+  ASSERT_EQ(Window()->LogId(), 1);
+  auto& list = CookbookLogList(App().Book());
+  ASSERT_EQ(list.Count(), 2u);
+  S().Press("Tab");
+  S().Type("1.040");  // a change that must not be written back
+  Command(CmdDelete);
+  EXPECT_TRUE(Said("Log entry to be deleted.  Proceed with deletion?"));
+  S().Press("y");
+  EXPECT_FALSE(OnScreen("Save Log Entry?"));
+  EXPECT_TRUE(App().LogWindows().empty());
+  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(App().LiveIds(store::kHopArea), (std::vector<int32_t>{0, 2}));
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.At(0).number, 2);
+}
+
+TEST_F(LogScriptTest, AnsweringNoToDeletionStillClosesTheWindow) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().AddLog(1, 1, "05/01/1992");
+  Command(recipes::CmdOpenLog);
+  S().Press("Enter");
+  Command(CmdDelete);
+  S().Press("n");
+  EXPECT_TRUE(App().LogWindows().empty());
+  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
+
+  // A new entry never saved: no question, the window just closes.
+  Command(kCmdRecipeLog, 1);
+  S().Press("Enter");  // --- New Entry ---
+  ASSERT_EQ(Window()->LogId(), 0);
+  Command(CmdDelete);
+  EXPECT_FALSE(OnScreen("Proceed with deletion"));
+  EXPECT_TRUE(App().LogWindows().empty());
+}
+
+TEST_F(LogScriptTest, SecondWindowOnADeletedEntryNeverWritesOverAnotherRecord) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().AddLog(1, 1, "05/01/1992");
+  App().AddLog(2, 1, "06/01/1992", "  /  /    ", 1.060);
+  Command(recipes::CmdOpenLog);
+  S().Press({"Down", "Enter"});
+  Command(recipes::CmdOpenLog);
+  S().Press({"Down", "Enter"});
+  auto windows = App().LogWindows();
+  ASSERT_EQ(windows.size(), 2u);
+  Command(CmdDelete);  // the front one deletes entry 1
+  S().Press("y");
+  ASSERT_EQ(App().LogWindows().size(), 1u);
+  S().Press("Tab");
+  S().Type("1.044");
+  Command(CmdSave);
+  EXPECT_TRUE(Said("This log entry was deleted meanwhile; it is saved as a new entry."));
+  S().Press("Enter");
+  S().Press("Enter");
+  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 2, 3}));
+  ASSERT_TRUE(App().FindLog(2));
+  EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.060);
+  ASSERT_TRUE(App().FindLog(3));
+  EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.044);
+  EXPECT_EQ(Window()->LogId(), 3);
+}
+
+TEST_F(LogScriptTest, NumbersTheTableCannotHoldAreRefusedNotStored) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  Command(kCmdRecipeLog, 1);
+  S().Press({"Tab", "Tab", "Tab", "Tab"});
+  S().Type("35");
+  Command(CmdSave);
+  EXPECT_TRUE(Said("Hop IBUs 35 is too large for the field (at most 9.99)."));
+  S().Press("Enter");
+  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
+  // Closing and answering Yes keeps the window open, as nothing was saved.
+  Command(ui::CmdClose);
+  S().Press("y");
+  S().Press("Enter");
+  EXPECT_EQ(App().LogWindows().size(), 1u);
+}
+
+TEST_F(LogScriptTest, PlusAndMinusStepTheDateFields) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  Command(kCmdRecipeLog, 1);
+  S().Type("+");  // empty: today
+  EXPECT_EQ(Window()->ReadFields().DateStarted.Str(), "05/10/1992");
+  S().Type("++");
+  EXPECT_EQ(Window()->ReadFields().DateStarted.Str(), "05/12/1992");
+  S().Press({"Tab", "Tab"});
+  S().Type("03011992");
+  S().Type("-");
+  EXPECT_EQ(Window()->ReadFields().DateBottled.Str(), "02/29/1992");
+}
+
+TEST_F(LogScriptTest, WorksheetCommandsFollowTheSelectedLogWindow) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  EXPECT_FALSE(App().CommandEnabled(recipes::CmdHopWorksheet));
+  Command(kCmdRecipeLog, 1);
+  EXPECT_TRUE(App().CommandEnabled(recipes::CmdHopWorksheet));
+  EXPECT_TRUE(App().CommandEnabled(recipes::CmdBeerLabels));
+  EXPECT_FALSE(App().CommandEnabled(recipes::CmdPack));
+  EXPECT_FALSE(App().CommandEnabled(ui::CmdSaveToFile));
+  EXPECT_TRUE(App().CommandEnabled(CmdSave));
+  EXPECT_EQ(Window()->Number(), 1);
+  EXPECT_EQ(Window()->helpCtx, kLogWindowHelpContext);
+  Command(ui::CmdClose);
+  EXPECT_FALSE(App().CommandEnabled(recipes::CmdHopWorksheet));
+  EXPECT_TRUE(App().CommandEnabled(recipes::CmdPack));
+  EXPECT_FALSE(App().CommandEnabled(CmdSave));
+  EXPECT_EQ(App().Book().OpenWindowCount(), 0);
+}
+
+TEST_F(LogScriptTest, ShellOpenLogWithOnlyTheBlankRecordDoesNothing) {
+  Start();
+  std::string before = S().Screen();
+  Command(recipes::CmdOpenLog);
+  EXPECT_EQ(S().Screen(), before);
+  EXPECT_TRUE(App().LogWindows().empty());
+}
+
+TEST_F(LogScriptTest, SavedEntryOpensAfterARestartAsSaved) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  Command(kCmdRecipeLog, 1);
+  S().Type("05011992");
+  S().Press("Tab");
+  S().Type("1.048");
+  S().Press("Tab");
+  S().Type("05151992");
+  S().Press("Tab");
+  S().Type("1.012");
+  S().Press({"Tab", "Tab"});
+  S().Type("Bottled 48");
+  Command(CmdSave);
+  S().Press("Enter");
+  Restart();
+  Command(recipes::CmdOpenLog);
+  EXPECT_TRUE(OnScreen("05/01/1992  Pale Ale"));
+  S().Press("Enter");
+  ASSERT_NE(Window(), nullptr);
+  LogFields f = Window()->ReadFields();
+  EXPECT_EQ(f.DateStarted.Str(), "05/01/1992");
+  EXPECT_EQ(f.StartGravity.Str(), "1.048");
+  EXPECT_EQ(f.DateBottled.Str(), "05/15/1992");
+  EXPECT_EQ(f.FinishGravity.Str(), "1.012");
+  EXPECT_EQ(Window()->Notes()->Text(), "Bottled 48\r");
+}
+
+}  // namespace
+}  // namespace logbook::test

@@ -1,0 +1,123 @@
+#include "tools/hop_worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include "tables_fixture.h"
+#include "tools/hop_rows.h"
+
+namespace tools {
+namespace {
+
+HopRow Row(const char* qty, const char* aau, const char* boil, const char* name = "Cascade") {
+  HopRow r{};
+  r.Qty = qty;
+  r.Name = name;
+  r.Aau = aau;
+  r.BoilTime = boil;
+  return r;
+}
+
+struct IbuCase {
+  const char* what;
+  HopRowData rows;
+  double gallons;
+  const char* text;  // nullptr: no value can be shown
+};
+
+TEST(HopIbuText, WorksOutTheBitternessInTheExactOrder) {
+  const IbuCase cases[] = {
+      {"the worked example", {Row("1", "5.5", "60")}, 5, "0.25"},
+      {"45 minutes use 0.21", {Row("1", "5.5", "45")}, 5, "0.17"},
+      {"20 minutes use 0.10", {Row("1", "5.5", "20")}, 5, "0.08"},
+      {"46 minutes use 0.30", {Row("1", "5.5", "46")}, 5, "0.25"},
+      {"21 minutes use 0.21", {Row("1", "5.5", "21")}, 5, "0.17"},
+      {"an empty quantity adds nothing", {Row("", "5.5", "60"), Row("1", "5.5", "60")}, 5, "0.25"},
+      {"all rows empty", {}, 5, "0.00"},
+      {"rows summed before dividing", {Row("1", "5.5", "60"), Row("2", "4.0", "15")}, 5, "0.37"},
+      {"a small batch", {Row("2", "6.0", "60")}, 1, "2.70"},
+      {"the largest figure shown", {Row("4", "9.9", "60")}, 0.8908, "9.99"},
+      {"10 or more does not fit", {Row("9", "9.9", "60")}, 1, nullptr},
+      {"a batch of 0 gallons", {Row("1", "5.5", "60")}, 0, nullptr},
+  };
+  for (const IbuCase& c : cases) {
+    std::string problem;
+    auto text = HopIbuText(c.rows, c.gallons, &problem);
+    if (c.text) {
+      ASSERT_TRUE(text.has_value()) << c.what << ": " << problem;
+      EXPECT_EQ(*text, c.text) << c.what;
+    } else {
+      EXPECT_FALSE(text.has_value()) << c.what;
+      EXPECT_FALSE(problem.empty()) << c.what;
+    }
+  }
+}
+
+TEST(HopIbuText, SaysWhyNoValueCanBeShown) {
+  std::string problem;
+  EXPECT_FALSE(HopIbuText({Row("1", "5.5", "60")}, 0, &problem));
+  EXPECT_EQ(problem, "The recipe's batch size is 0.0 gallons: Hop IBUs cannot be worked out.");
+  EXPECT_FALSE(HopIbuText({Row("9", "9.9", "60")}, 1, &problem));
+  EXPECT_EQ(problem, "Hop IBUs of 10 or more do not fit the Hop IBUs field (at most 9.99).");
+}
+
+TEST(HopBitterness, UtilisationBoundaries) {
+  EXPECT_DOUBLE_EQ(HopBitterness({Row("1", "1", "45")}), 0.21);
+  EXPECT_DOUBLE_EQ(HopBitterness({Row("1", "1", "20")}), 0.10);
+  EXPECT_DOUBLE_EQ(HopBitterness({Row("1", "1", "46")}), 0.30);
+  EXPECT_DOUBLE_EQ(HopBitterness({Row("1", "1", "")}), 0.10);
+}
+
+using HopRowsTest = test::TablesFixture;
+
+TEST_F(HopRowsTest, NothingIsLoadedForANewEntryOrABareTable) {
+  HopSheet sheet;
+  sheet.rows[0] = Row("1", "1", "1");
+  LoadHopRows(*tables_, 1, sheet);
+  EXPECT_TRUE(sheet.rows[0].Qty.Empty());
+  AddHop(1, "Cascade", 5.5, 1, 60);
+  LoadHopRows(*tables_, 0, sheet);
+  EXPECT_TRUE(sheet.rows[0].Qty.Empty());
+}
+
+TEST_F(HopRowsTest, LoadsLongestBoilFirstAtMostFour) {
+  AddHop(1, "Saaz", 3.0, 0.5, 5);
+  AddHop(2, "Other", 1.0, 1, 30);
+  AddHop(1, "Cascade", 5.5, 1, 60);
+  AddHop(1, "Hallertau", 4.0, 0.75, 15);
+  AddHop(1, "Fuggle", 4.5, 1.25, 30);
+  AddHop(1, "Tettnang", 4.2, 0.5, 1);
+  HopSheet sheet;
+  LoadHopRows(*tables_, 1, sheet);
+  EXPECT_EQ(sheet.rows[0].Name.Str(), "Cascade");
+  EXPECT_EQ(sheet.rows[0].Qty.Str(), "1.00");
+  EXPECT_EQ(sheet.rows[0].Aau.Str(), " 5.5");
+  EXPECT_EQ(sheet.rows[0].BoilTime.Str(), "60");
+  EXPECT_EQ(sheet.rows[1].Name.Str(), "Fuggle");
+  EXPECT_EQ(sheet.rows[2].Name.Str(), "Hallertau");
+  EXPECT_EQ(sheet.rows[3].Name.Str(), "Saaz");
+  EXPECT_EQ(sheet.rows[3].BoilTime.Str(), " 5");
+  EXPECT_EQ(sheet.recordNo[0], 4u);
+}
+
+TEST_F(HopRowsTest, SecondWriteReplacesWhatTheFirstAppended) {
+  HopSheet sheet;
+  sheet.rows[0] = Row("1", "5.5", "60");
+  sheet.rows[1] = Row("0.5", "4.0", "15", "Hallertau");
+  WriteHopRows(*tables_, 3, sheet);
+  EXPECT_EQ(engine_->RecCount(), 3u);
+  EXPECT_NE(sheet.recordNo[0], 0u);
+  WriteHopRows(*tables_, 3, sheet);
+  EXPECT_EQ(engine_->RecCount(), 3u);
+
+  // A row emptied deletes its record.
+  sheet.rows[1].Qty = "";
+  WriteHopRows(*tables_, 3, sheet);
+  EXPECT_EQ(sheet.recordNo[1], 0u);
+  HopSheet again;
+  LoadHopRows(*tables_, 3, again);
+  EXPECT_EQ(again.rows[0].Name.Str(), "Cascade");
+  EXPECT_TRUE(again.rows[1].Qty.Empty());
+}
+
+}  // namespace
+}  // namespace tools
