@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -165,17 +164,28 @@ TEST(TerminalBackendTest, LearnsTheKeysOfTheTerminalDescription) {
   }
 }
 
+// Whether an SGR sequence (ESC [ ... m) in `sent` has the parameter `param`.
+bool HasSgrParameter(const std::string& sent, const std::string& param) {
+  for (size_t at = sent.find("\x1b["); at != std::string::npos; at = sent.find("\x1b[", at + 1)) {
+    size_t end = sent.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || sent[end] != 'm') continue;
+    std::string params = sent.substr(at + 2, end - at - 2) + ";";
+    for (size_t from = 0, semi; (semi = params.find(';', from)) != std::string::npos;
+         from = semi + 1)
+      if (params.compare(from, semi - from, param) == 0 && semi - from == param.size()) return true;
+  }
+  return false;
+}
+
 TEST(TerminalBackendTest, ScreenKindAndBrightColoursFollowTheDescription) {
-  // A bright white cell is ANSI colour 15 with sixteen colours, bold (an SGR
-  // parameter 1 of its own) with eight and without colours.
-  const std::regex kBrightWhite("\x1b\\[(38;5;15|97)m");
-  const std::regex kBold("\x1b\\[([0-9;]*;)?1(;[0-9;]*)?m");
-  const std::vector<std::tuple<std::string, ScreenKind, const std::regex*>> cases{
-      {"xterm-256color", ScreenKind::Color, &kBrightWhite},
-      {"xterm", ScreenKind::Color, &kBold},
-      {"xterm-mono", ScreenKind::Monochrome, &kBold},
+  // A bright white cell is ANSI colour 15 with sixteen colours, bold with
+  // eight and without colours.
+  const std::vector<std::tuple<std::string, ScreenKind, std::string>> cases{
+      {"xterm-256color", ScreenKind::Color, "97"},
+      {"xterm", ScreenKind::Color, "1"},
+      {"xterm-mono", ScreenKind::Monochrome, "1"},
   };
-  for (const auto& [term, kind, bright] : cases) {
+  for (const auto& [term, kind, brightParam] : cases) {
     SCOPED_TRACE(term);
     Pty pty;
     ASSERT_TRUE(pty.Ok());
@@ -190,7 +200,7 @@ TEST(TerminalBackendTest, ScreenKindAndBrightColoursFollowTheDescription) {
     screen.At(5, 5) = Cell{'B', 0x0F};
     backend->Present(screen);
     std::string sent = pty.Drain(100);
-    EXPECT_TRUE(std::regex_search(sent, *bright)) << testing::PrintToString(sent);
+    EXPECT_TRUE(HasSgrParameter(sent, brightParam)) << testing::PrintToString(sent);
   }
 }
 
