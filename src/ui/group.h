@@ -44,7 +44,8 @@ class Group : public View {
   View* InsertBefore(std::unique_ptr<View> view, View* target);
   // Takes `view` out and gives it back to the caller (nullptr if not a child).
   std::unique_ptr<View> Remove(View* view);
-  // Takes `view` out and destroys it once the current event is handled.
+  // Takes `view` out and destroys it before the application's outer loop
+  // fetches its next event (the view's own handler may still be running).
   void Delete(View* view);
 
   const std::vector<View*>& Children() const { return order_; }

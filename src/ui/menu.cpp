@@ -272,6 +272,10 @@ Command MenuView::Execute() {
         if (ev.message.command == CmdMenu) {
           leaveAll_ = true;
           action = Action::Return;
+        } else if (CommandEnabled(ev.message.command)) {
+          // A status-line key or click while the menu is open: the menu
+          // closes and the command is carried out.
+          return ev.message.command;
         }
         break;
       default:

@@ -30,8 +30,8 @@
 //     insertion order. The default carries no data.
 //
 // Ownership: a Group owns the views inserted into it (std::unique_ptr). A view
-// never deletes itself; Group::Delete() destroys it once the current event has
-// been handled.
+// never deletes itself; Group::Delete() takes it off the screen at once and
+// destroys it before the application fetches its next event at the outer loop.
 
 #include <cstdint>
 #include <string>

@@ -70,6 +70,14 @@ TEST_F(MenuTest, ShortcutWorksWithMenuClosed) {
   EXPECT_TRUE(Received(app(), kCmNew));
 }
 
+TEST_F(MenuTest, ShortcutWorksWhileTheMenuIsOpen) {
+  s.Press({"F10", "Alt+N"});  // Alt+N is no title's hot letter: the item's shortcut
+  EXPECT_TRUE(Received(app(), kCmNew));
+  s.Press({"Alt+W", "F3"});
+  EXPECT_TRUE(Received(app(), kCmOpen));
+  EXPECT_EQ(s.Screen().find("Cascade"), std::string::npos) << "the menu closed";
+}
+
 TEST_F(MenuTest, F10ArrowsAndEnter) {
   s.Press({"F10", "Right", "Enter"});  // Windows menu opens
   EXPECT_NE(s.Screen().find("Cascade"), std::string::npos);
