@@ -1,0 +1,130 @@
+#include "recipes/editor_dialogs.h"
+
+#include "ui/button.h"
+#include "ui/cluster.h"
+#include "ui/desktop.h"
+#include "ui/file_dialog.h"
+#include "ui/history.h"
+#include "ui/input_line.h"
+#include "ui/label.h"
+#include "ui/message_box.h"
+
+namespace recipes {
+
+namespace {
+
+constexpr int kPromptWidth = 40;
+constexpr int kPromptHeight = 7;
+
+// An input line with its label and history button.
+ui::InputLine* TextField(ui::Dialog& d, int y, int right, const char* label, int labelRight,
+                         uint8_t historyId, ui::HistoryStore& history) {
+  auto* line = d.Insert(
+      std::make_unique<ui::InputLine>(ui::Rect{3, y, right, y + 1}, ui::kMaxFindText));
+  d.Insert(std::make_unique<ui::Label>(ui::Rect{2, y - 1, labelRight, y}, label, line));
+  d.Insert(std::make_unique<ui::History>(ui::Rect{right, y, right + 3, y + 1}, line, historyId,
+                                         history));
+  return line;
+}
+
+ui::Command Message(ui::Program& app, std::string_view text, uint16_t flags) {
+  return ui::MessageBox(app, text, flags);
+}
+
+}  // namespace
+
+ui::Command RunDialogOnData(ui::Program& app, std::unique_ptr<ui::Dialog> dialog, void* record) {
+  std::unique_ptr<ui::View> view = app.ValidView(std::move(dialog));
+  if (!view) return ui::CmdCancel;
+  return app.ExecuteDialog(*view, record);
+}
+
+std::unique_ptr<ui::Dialog> MakeFindDialog(ui::HistoryStore& history) {
+  auto d = std::make_unique<ui::Dialog>(ui::Rect{0, 0, 38, 12}, "Find");
+  d->options |= ui::kOfCentered;
+  d->helpCtx = kFindHelp;
+  ui::InputLine* find = TextField(*d, 3, 32, "~T~ext to find", 15, kFindHistory, history);
+  d->Insert(std::make_unique<ui::CheckBoxes>(
+      ui::Rect{3, 5, 35, 7}, std::vector<std::string>{"~C~ase sensitive", "~W~hole words only"}));
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{14, 9, 24, 11}, "O~K~", ui::CmdOK, ui::kBfDefault));
+  d->Insert(
+      std::make_unique<ui::Button>(ui::Rect{26, 9, 36, 11}, "Cancel", ui::CmdCancel, ui::kBfNormal));
+  find->Select();
+  return d;
+}
+
+std::unique_ptr<ui::Dialog> MakeReplaceDialog(ui::HistoryStore& history) {
+  auto d = std::make_unique<ui::Dialog>(ui::Rect{0, 0, 40, 16}, "Replace");
+  d->options |= ui::kOfCentered;
+  d->helpCtx = kReplaceHelp;
+  ui::InputLine* find = TextField(*d, 3, 34, "~T~ext to find", 15, kFindHistory, history);
+  TextField(*d, 6, 34, "~N~ew text", 12, kReplaceHistory, history);
+  d->Insert(std::make_unique<ui::CheckBoxes>(
+      ui::Rect{3, 8, 37, 12}, std::vector<std::string>{"~C~ase sensitive", "~W~hole words only",
+                                                       "~P~rompt on replace", "~R~eplace all"}));
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{17, 13, 27, 15}, "O~K~", ui::CmdOK, ui::kBfDefault));
+  d->Insert(
+      std::make_unique<ui::Button>(ui::Rect{28, 13, 38, 15}, "Cancel", ui::CmdCancel, ui::kBfNormal));
+  find->Select();
+  return d;
+}
+
+ui::Rect ReplacePromptBounds(ui::Point desktopSize, int desktopTop, int foundRow) {
+  const int left = (desktopSize.x - kPromptWidth) / 2;
+  ui::Rect r{left, 1, left + kPromptWidth, 1 + kPromptHeight};
+  const int lastScreenRow = desktopTop + r.b.y - 1;
+  if (foundRow <= lastScreenRow + 2) {
+    const int shift = (desktopSize.y - 3) - (r.b.y - 1);
+    r.a.y += shift;
+    r.b.y += shift;
+  }
+  return r;
+}
+
+ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& args) {
+  ui::Program& app = cookbook.App();
+  constexpr uint16_t kErrorOK = ui::kMfError | ui::kMfOKButton;
+  constexpr uint16_t kAsk = ui::kMfInformation | ui::kMfYesNoCancel;
+  switch (code) {
+    case ui::kEdOutOfMemory:
+      return Message(app, "Not enough memory for this operation.", kErrorOK);
+    case ui::kEdReadError:
+      return Message(app, "Error reading file " + args.fileName + ".", kErrorOK);
+    case ui::kEdWriteError:
+      return Message(app, "Error writing file " + args.fileName + ".", kErrorOK);
+    case ui::kEdCreateError:
+      return Message(app, "Error creating file " + args.fileName + ".", kErrorOK);
+    case ui::kEdSaveModify:
+      return Message(app, args.fileName + " has been modified. Save?", kAsk);
+    case ui::kEdSaveUntitled:
+      return Message(app, "Save untitled file?", kAsk);
+    case ui::kEdSaveAs: {
+      ui::PString<ui::kMaxPathLength> name{};
+      name = args.fileName;
+      ui::Command result = RunDialogOnData(
+          app,
+          std::make_unique<ui::FileDialog>("*.*", "Save file as", "~N~ame", ui::kFdOKButton,
+                                           kSaveAsHistory, cookbook.History()),
+          &name);
+      if (result != ui::CmdCancel) args.fileName = name.Str();
+      return result;
+    }
+    case ui::kEdFind:
+      return RunDialogOnData(app, MakeFindDialog(cookbook.History()), args.find);
+    case ui::kEdSearchFailed:
+      return Message(app, "Search string not found.", kErrorOK);
+    case ui::kEdReplace:
+      return RunDialogOnData(app, MakeReplaceDialog(cookbook.History()), args.replace);
+    case ui::kEdReplacePrompt: {
+      ui::Desktop* desktop = app.GetDesktop();
+      const ui::Point size = desktop ? desktop->Size() : app.Size();
+      const int top = desktop ? desktop->GetScreenBounds().a.y : 0;
+      return ui::MessageBoxRect(app, ReplacePromptBounds(size, top, args.where.y),
+                                "Replace this occurence?", kAsk);
+    }
+    default:
+      return ui::CmdCancel;
+  }
+}
+
+}  // namespace recipes

@@ -1,0 +1,41 @@
+#pragma once
+// The editor message function: every message, question and dialog a text
+// editor of the program needs (file errors, save questions, the save-as file
+// dialog, Find, Replace, "not found" and the question before a replacement),
+// answered with the command the user chose.
+
+#include <memory>
+
+#include "recipes/cookbook.h"
+#include "ui/dialog.h"
+#include "ui/editor_services.h"
+#include "ui/geometry.h"
+
+namespace recipes {
+
+inline constexpr uint16_t kFindHelp = 31;
+inline constexpr uint16_t kReplaceHelp = 32;
+inline constexpr uint8_t kFindHistory = 10;
+inline constexpr uint8_t kReplaceHistory = 11;
+inline constexpr uint8_t kSaveAsHistory = 101;
+
+// Runs `dialog` modally on the desktop, filled from `record` and read back
+// into it unless cancelled; a dialog the program refuses gives CmdCancel.
+// The dialog is disposed of before this returns.
+ui::Command RunDialogOnData(ui::Program& app, std::unique_ptr<ui::Dialog> dialog, void* record);
+
+// The dialogs on a FindRecord and a ReplaceRecord, centred, focus on the
+// text to find. The history store must outlive them.
+std::unique_ptr<ui::Dialog> MakeFindDialog(ui::HistoryStore& history);
+std::unique_ptr<ui::Dialog> MakeReplaceDialog(ui::HistoryStore& history);
+
+// Where "Replace this occurence?" goes on a desktop of `desktopSize` whose
+// top row is screen row `desktopTop`, so that it does not hide the text found
+// on screen row `foundRow`: rows 1-7 of the desktop, or moved down to end on
+// its third row from the bottom when the text is at most two rows below the
+// box. Desktop coordinates.
+ui::Rect ReplacePromptBounds(ui::Point desktopSize, int desktopTop, int foundRow);
+
+ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& args);
+
+}  // namespace recipes

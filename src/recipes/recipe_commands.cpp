@@ -1,0 +1,119 @@
+#include "recipes/recipe_commands.h"
+
+#include "recipes/list_selection_dialog.h"
+#include "recipes/recipe_list.h"
+#include "recipes/recipe_window.h"
+#include "recipes/sort_order_dialog.h"
+#include "ui/desktop.h"
+
+namespace recipes {
+
+namespace {
+
+constexpr int kNameOrder = 2;
+constexpr std::string_view kTemplatePrefix = "Template";
+
+// Runs a recipe pick list; the chosen entry's recipe name, or empty.
+bool PickRecipe(Cookbook& cookbook, const EntryList& list, std::string_view header,
+                std::string* name) {
+  ListSelectionDialog dialog({5, 5, 0, 18}, "Recipe Selection", kSearchLine, list, header);
+  dialog.options |= ui::kOfCentered;
+  dialog.helpCtx = kRecipeSelectionHelp;
+  if (cookbook.App().ExecView(dialog) == ui::CmdCancel) return false;
+  const ListSelection& chosen = dialog.Selection();
+  if (!chosen.entry) return false;
+  *name = NameOfEntry(chosen.entry->text, cookbook.sortOrder);
+  return true;
+}
+
+const char* RecipeHeader(const Cookbook& cookbook) {
+  return cookbook.sortOrder == kByCategory ? "Category         Name" : "Name";
+}
+
+}  // namespace
+
+ui::Window* OpenEditor(Cookbook& cookbook, char kind, const std::string& name, bool visible) {
+  ui::Program& app = cookbook.App();
+  std::unique_ptr<ui::Window> window;
+  if (kind == 'C') {
+    window = std::make_unique<ui::EditWindow>(ui::Rect{0, 0, 80, 23}, std::string(), 0,
+                                              cookbook.Editor());
+  } else {
+    cookbook.WindowOpened();
+    const int n = cookbook.TakeWindowNumber();
+    const ui::Rect bounds{n - 1, n - 1, 80, 23};
+    if (kind == 'T')
+      window = std::make_unique<TemplateWindow>(cookbook, bounds, name, n);
+    else
+      window = std::make_unique<RecipeWindow>(
+          cookbook, bounds, name, n,
+          kind == 'S' ? RecipeWindow::Source::Stored : RecipeWindow::Source::File);
+  }
+  std::unique_ptr<ui::View> valid = app.ValidView(std::move(window));
+  if (!valid) return nullptr;
+  auto* result = static_cast<ui::Window*>(valid.get());
+  if (kind == 'C') {
+    ui::FileEditor* editor = static_cast<ui::EditWindow*>(result)->GetEditor();
+    cookbook.Editor().clipboard = editor;
+    editor->SetUndoEnabled(false);
+  } else {
+    result->helpCtx = kRecipeWindowHelp;
+  }
+  if (!visible) result->Hide();
+  if (ui::Desktop* desktop = app.GetDesktop())
+    desktop->Insert(std::move(valid));
+  else
+    app.Insert(std::move(valid));
+  return result;
+}
+
+void GetRecipe(Cookbook& cookbook) {
+  cookbook.Engine().Select(store::kRecipeArea);
+  if (cookbook.recipeList.Empty()) {
+    OpenEditor(cookbook, 'F', std::string(), true);
+    return;
+  }
+  std::string name;
+  if (PickRecipe(cookbook, cookbook.recipeList, RecipeHeader(cookbook), &name))
+    OpenEditor(cookbook, 'S', name, true);
+}
+
+void BuildTemplateList(Cookbook& cookbook, EntryList& templates) {
+  store::Engine& engine = cookbook.Engine();
+  store::Tables& tables = cookbook.Tables();
+  engine.Select(store::kRecipeArea);
+  engine.GoTop();
+  engine.SET_ORDER_TO(kNameOrder);
+  engine.FIND(std::string(kTemplatePrefix));
+  if (!engine.Found()) return;
+  while (!engine.dEOF() &&
+         tables.recipe.NAM_RCP.compare(0, kTemplatePrefix.size(), kTemplatePrefix) == 0) {
+    templates.Insert(
+        {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook.sortOrder)});
+    engine.SKIP(1);
+  }
+}
+
+void GetTemplate(Cookbook& cookbook) {
+  EntryList templates;
+  BuildTemplateList(cookbook, templates);
+  std::string name;
+  if (PickRecipe(cookbook, templates, "Name", &name)) OpenEditor(cookbook, 'T', name, true);
+}
+
+void DeleteFromList(Cookbook& cookbook) {
+  std::string name;
+  if (PickRecipe(cookbook, cookbook.recipeList, RecipeHeader(cookbook), &name))
+    DeleteRecipeByName(cookbook, name);
+}
+
+void ChooseSortOrder(Cookbook& cookbook) {
+  const int before = cookbook.sortOrder;
+  uint16_t order = static_cast<uint16_t>(before);
+  std::unique_ptr<ui::Dialog> dialog = MakeSortOrderDialog();
+  if (cookbook.App().ExecuteDialog(*dialog, &order) == ui::CmdCancel) return;
+  cookbook.sortOrder = order == kByName ? kByName : kByCategory;
+  if (cookbook.sortOrder != before) BuildRecipeList(cookbook);
+}
+
+}  // namespace recipes

@@ -1,0 +1,42 @@
+#pragma once
+// The recipe commands the application dispatches: opening editor windows,
+// the Get Recipe, Get Template and Delete pick lists, and the sort order.
+
+#include <string>
+
+#include "recipes/cookbook.h"
+#include "ui/editor_services.h"
+#include "ui/window.h"
+
+namespace recipes {
+
+inline constexpr uint16_t kRecipeSelectionHelp = 10;
+
+// Opens an editor-style window and inserts it into the desktop (hidden when
+// not `visible`); nullptr when it could not be made usable.
+//  'C'  the clipboard window (no number, the whole desktop); its editor
+//       becomes the clipboard, with undo off;
+//  'F'  a recipe window on the file `name` (empty: a new recipe);
+//  'S'  a recipe window on the stored recipe `name`;
+//  'T'  a template window on the template `name`.
+// F, S and T windows are counted and numbered (window n at (n-1, n-1),
+// number 0 at (-1, -1)), help context 57.
+ui::Window* OpenEditor(Cookbook& cookbook, char kind, const std::string& name, bool visible);
+
+// Get Recipe: a new recipe when none is stored, else the pick list and the
+// chosen recipe's window.
+void GetRecipe(Cookbook& cookbook);
+// Get Template: the pick list of recipes named "Template..." and a template
+// window for the one chosen.
+void GetTemplate(Cookbook& cookbook);
+// Delete when no recipe window took it: the pick list, then the deletion.
+void DeleteFromList(Cookbook& cookbook);
+// The sort order dialog; the recipe list is rebuilt when the order changed.
+void ChooseSortOrder(Cookbook& cookbook);
+// Fills `templates` with the stored recipes whose names begin with
+// "Template" (case sensitive), in the display form of the sort order.
+void BuildTemplateList(Cookbook& cookbook, EntryList& templates);
+
+ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& args);
+
+}  // namespace recipes
