@@ -1,0 +1,113 @@
+#include "log/log_list.h"
+
+#include <gtest/gtest.h>
+
+#include "log_test_app.h"
+
+namespace logbook::test {
+namespace {
+
+std::vector<std::string> Texts(const LogList& list) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < list.Count(); ++i) out.push_back(list.At(i).text);
+  return out;
+}
+std::vector<int32_t> Ids(const LogList& list) {
+  std::vector<int32_t> out;
+  for (size_t i = 0; i < list.Count(); ++i) out.push_back(list.At(i).number);
+  return out;
+}
+
+TEST(LogListOrder, NewEntryFirstThenNewestDateThenNameDescending) {
+  LogList list;
+  list.Insert({1, "12/31/1991  Stout"});
+  list.Insert({2, "01/05/1993  Bitter"});
+  list.Insert({3, "01/05/1993  Amber"});
+  list.Insert({0, std::string(kNewEntryText)});
+  list.Insert({4, "  /  /      Mild"});
+  list.Insert({5, "06/01/1992  Pale Ale"});
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{0, 2, 3, 5, 1, 4}));
+  EXPECT_LT(list.Compare(kNewEntryText, "01/05/1993  Bitter"), 0);
+  EXPECT_GT(list.Compare("01/05/1993  Bitter", kNewEntryText), 0);
+  EXPECT_EQ(list.Compare("06/01/1992  Pale Ale", "06/01/1992  Pale Ale"), 0);
+}
+
+TEST(LogListOrder, SameDayBrewsOfOneRecipeAreBothKeptNewerFirst) {
+  LogList list;
+  EXPECT_TRUE(list.Insert({4, "05/01/1992  Pale Ale"}));
+  EXPECT_TRUE(list.Insert({9, "05/01/1992  Pale Ale"}));
+  EXPECT_TRUE(list.Insert({6, "05/01/1992  Pale Ale"}));
+  EXPECT_FALSE(list.Insert({6, "05/01/1992  Pale Ale"}));
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{9, 6, 4}));
+  // The search finds the first of equal lines; removal names the entry.
+  EXPECT_EQ(list.Search("05/01/1992  Pale Ale"), 0u);
+  EXPECT_TRUE(list.RemoveLogLine("05/01/1992  Pale Ale", 6));
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{9, 4}));
+  EXPECT_FALSE(list.RemoveLogLine("05/01/1992  Pale Ale", 6));
+  EXPECT_TRUE(list.RemoveLogLine("05/01/1992  Pale Ale"));
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{4}));
+  EXPECT_FALSE(list.RemoveLogLine("no such line"));
+}
+
+TEST(LogListOrder, SearchGoesWhereTheTextWouldBeInserted) {
+  LogList list;
+  list.Insert({0, std::string(kNewEntryText)});
+  list.Insert({2, "01/05/1993  Bitter"});
+  list.Insert({1, "12/31/1991  Stout"});
+  EXPECT_EQ(list.Search("01/05/1993  Bitter"), 1u);
+  EXPECT_EQ(list.Search("06/01/1992"), 2u);
+  EXPECT_EQ(list.Search("01/01/1980"), 3u);
+}
+
+TEST_F(LogScriptTest, FillLogListForAllEntriesAndForOneRecipe) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().AddRecipe(2, "A Very Long Recipe Name That Goes On And On Past The Line Limit Here");
+  App().AddLog(1, 1, "05/01/1992");
+  App().AddLog(2, 2, "05/03/1992");
+  App().AddLog(3, 1, "05/01/1992");
+  App().AddLog(4, 1, "06/01/1992");
+  App().AddLog(5, 8, "04/01/1992");  // its recipe is gone
+  LogList& list = CookbookLogList(App().Book());
+  FillLogList(App().Tables(), list, 1);
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"--- New Entry ---", "06/01/1992  Pale Ale",
+                                                   "05/01/1992  Pale Ale", "05/01/1992  Pale Ale"}));
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{0, 4, 3, 1}));
+  EXPECT_EQ(App().Engine().SelectedArea(), store::kLogArea);
+
+  FillLogList(App().Tables(), list, 0);
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{4, 2, 3, 1, 5}));
+  EXPECT_EQ(list.At(1).text.size(), 12u + 50u);  // the name as the table holds it
+  EXPECT_EQ(list.At(4).text, "04/01/1992  ");
+
+  FillLogList(App().Tables(), list, 7);
+  EXPECT_TRUE(list.Empty());
+  // The filter is gone again: the blank record is reachable.
+  EXPECT_TRUE(App().FindLog(0));
+}
+
+TEST_F(LogScriptTest, RecipeOpenLogListsSameDayBrewsAndOpensEither) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().AddLog(1, 1, "05/01/1992", "05/15/1992");
+  App().AddLog(2, 1, "05/01/1992", "05/20/1992");
+  Command(kCmdRecipeLog, 1);
+  EXPECT_TRUE(OnScreen("Log Selection"));
+  EXPECT_TRUE(OnScreen("Date        Recipe"));
+  EXPECT_TRUE(OnScreen("--- New Entry ---"));
+  S().Press({"Down", "Down", "Enter"});
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->LogId(), 1);
+  EXPECT_EQ(Window()->ReadFields().DateBottled.Str(), "05/15/1992");
+  Command(kCmdRecipeLog, 1);
+  S().Press({"Down", "Enter"});
+  EXPECT_EQ(Window()->LogId(), 2);
+  EXPECT_EQ(Window()->Number(), 2);
+  // Cancel opens nothing.
+  Command(kCmdRecipeLog, 1);
+  S().Press("Esc");
+  EXPECT_EQ(App().LogWindows().size(), 2u);
+}
+
+}  // namespace
+}  // namespace logbook::test
