@@ -15,7 +15,9 @@
 // and waits until the application has handled them all and sits waiting for
 // more, modal loops included: a key that opens a dialog returns with the
 // dialog on screen, and the next keys go to it. Between actions the test may
-// read the screen and the application's state freely.
+// read the screen and the application's state freely, and change the state
+// (insert a window, enable a command) followed by Refresh(), which lets the
+// application redraw and present.
 //
 // The clock moves only through the script: clicks are spaced so they never
 // pair into double clicks unless DoubleClick() asks for one; Hold() and
