@@ -23,9 +23,13 @@ Button::Button(const Rect& bounds, std::string title, Command command, uint8_t f
   eventMask |= kEvBroadcast;
 }
 
-Palette Button::GetPalette() const { return kButtonPalette; }
+Palette Button::GetPalette() const {
+  return kButtonPalette;
+}
 
-bool Button::Enabled() const { return !GetState(kSfDisabled) && CommandEnabled(command_); }
+bool Button::Enabled() const {
+  return !GetState(kSfDisabled) && CommandEnabled(command_);
+}
 
 void Button::SyncDisabled() {
   bool disabled = !CommandEnabled(command_);
@@ -49,10 +53,14 @@ void Button::DrawState(bool down) {
   const int height = Size().y;
   if (width <= 0 || height <= 0) return;
   uint16_t colors;
-  if (!Enabled()) colors = GetColor(0x0404);
-  else if (GetState(kSfSelected) && GetState(kSfActive)) colors = GetColor(0x0703);
-  else if (amDefault_) colors = GetColor(0x0602);
-  else colors = GetColor(0x0501);
+  if (!Enabled())
+    colors = GetColor(0x0404);
+  else if (GetState(kSfSelected) && GetState(kSfActive))
+    colors = GetColor(0x0703);
+  else if (amDefault_)
+    colors = GetColor(0x0602);
+  else
+    colors = GetColor(0x0501);
   const uint8_t face = static_cast<uint8_t>(colors & 0xFF);
   const uint8_t shadow = MapColor(8);
   const int faceWidth = width - 1;

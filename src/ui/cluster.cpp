@@ -23,7 +23,9 @@ Cluster::Cluster(const Rect& bounds, std::vector<std::string> items)
   ShowCursor();
 }
 
-Palette Cluster::GetPalette() const { return kClusterPalette; }
+Palette Cluster::GetPalette() const {
+  return kClusterPalette;
+}
 
 void Cluster::SetValue(uint16_t value) {
   value_ = value;
@@ -36,7 +38,9 @@ void Cluster::SetFocusedItem(int item) {
   if (item >= 0 && item < ItemCount()) sel_ = item;
 }
 
-void Cluster::GetData(void* record) { std::memcpy(record, &value_, sizeof value_); }
+void Cluster::GetData(void* record) {
+  std::memcpy(record, &value_, sizeof value_);
+}
 
 void Cluster::SetData(const void* record) {
   std::memcpy(&value_, record, sizeof value_);
@@ -137,9 +141,12 @@ void Cluster::HandleEvent(Event& ev) {
   if (GetState(kSfFocused) && phase == Phase::Focused) {
     const KeyEvent& k = ev.key;
     int target = -1;
-    if (k.Is(Key::Up)) target = sel_ > 0 ? sel_ - 1 : ItemCount() - 1;
-    else if (k.Is(Key::Down)) target = sel_ + 1 < ItemCount() ? sel_ + 1 : 0;
-    else if (k.Is(Key::Left)) target = sel_ - rows >= 0 ? sel_ - rows : (sel_ > 0 ? sel_ - 1 : sel_);
+    if (k.Is(Key::Up))
+      target = sel_ > 0 ? sel_ - 1 : ItemCount() - 1;
+    else if (k.Is(Key::Down))
+      target = sel_ + 1 < ItemCount() ? sel_ + 1 : 0;
+    else if (k.Is(Key::Left))
+      target = sel_ - rows >= 0 ? sel_ - rows : (sel_ > 0 ? sel_ - 1 : sel_);
     else if (k.Is(Key::Right))
       target = sel_ + rows < ItemCount() ? sel_ + rows : (sel_ + 1 < ItemCount() ? sel_ + 1 : sel_);
     if (target >= 0) {
@@ -162,7 +169,8 @@ void Cluster::HandleEvent(Event& ev) {
     if (!take && ev.key.IsChar(hot) && owner) {
       View* cur = owner->Current();
       take = (cur == this && phase == Phase::Focused) ||
-             (phase == Phase::PostProcess && (dynamic_cast<Button*>(cur) || dynamic_cast<Cluster*>(cur)));
+             (phase == Phase::PostProcess &&
+              (dynamic_cast<Button*>(cur) || dynamic_cast<Cluster*>(cur)));
     }
     if (take) {
       if (owner && owner->Current() != this) Select();
@@ -183,17 +191,25 @@ void CheckBoxes::Press(int item) {
   if (item >= 0 && item < kMarkBits) value_ = static_cast<uint16_t>(value_ ^ (1u << item));
 }
 
-void CheckBoxes::Draw() { DrawBox(" [ ] ", 'X', 2); }
+void CheckBoxes::Draw() {
+  DrawBox(" [ ] ", 'X', 2);
+}
 
-bool RadioButtons::Mark(int item) const { return item == value_; }
+bool RadioButtons::Mark(int item) const {
+  return item == value_;
+}
 
 void RadioButtons::Press(int item) {
   if (item >= 0) value_ = static_cast<uint16_t>(item);
 }
 
-void RadioButtons::MovedTo(int item) { Press(item); }
+void RadioButtons::MovedTo(int item) {
+  Press(item);
+}
 
-void RadioButtons::Draw() { DrawBox(" ( ) ", 0x07, 2); }
+void RadioButtons::Draw() {
+  DrawBox(" ( ) ", 0x07, 2);
+}
 
 void RadioButtons::SetData(const void* record) {
   Cluster::SetData(record);

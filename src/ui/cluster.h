@@ -79,8 +79,8 @@ class RadioButtons : public Cluster {
 
 // Cluster colours, entries of the dialog's table: normal and focused text,
 // normal and focused hot letter, disabled text.
-inline constexpr std::array<uint8_t, 5> kClusterPalette{
-    kDcClusterNormal, kDcClusterSelected, kDcClusterShortcut, kDcClusterShortcut,
-    kDcClusterDisabled};
+inline constexpr std::array<uint8_t, 5> kClusterPalette{kDcClusterNormal, kDcClusterSelected,
+                                                        kDcClusterShortcut, kDcClusterShortcut,
+                                                        kDcClusterDisabled};
 
 }  // namespace ui

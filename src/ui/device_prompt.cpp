@@ -79,8 +79,10 @@ DeviceAnswer DevicePrompt(Program& program, std::string_view question) {
       continue;
     }
     std::optional<DeviceAnswer> got;
-    if (ev->what == kEvKeyDown) got = AnswerOf(ev->key);
-    else if (ev->what == kEvMouseDown && (ev->mouse.buttons & kButtonLeft)) got = line->AnswerAt(ev->mouse.where);
+    if (ev->what == kEvKeyDown)
+      got = AnswerOf(ev->key);
+    else if (ev->what == kEvMouseDown && (ev->mouse.buttons & kButtonLeft))
+      got = line->AnswerAt(ev->mouse.where);
     if (got) {
       answer = *got;
       break;

@@ -4,13 +4,16 @@
 
 namespace ui {
 
-Dialog::Dialog(const Rect& bounds, std::string title) : Window(bounds, std::move(title), kWnNoNumber) {
+Dialog::Dialog(const Rect& bounds, std::string title)
+    : Window(bounds, std::move(title), kWnNoNumber) {
   growMode = 0;
   flags = kWfMove | kWfClose;
   palette = kWpGrayWindow;
 }
 
-Palette Dialog::GetPalette() const { return kDialogPalette; }
+Palette Dialog::GetPalette() const {
+  return kDialogPalette;
+}
 
 bool Dialog::EndsModal(Command command) const {
   return command == CmdOK || command == CmdCancel || command == CmdYes || command == CmdNo;
@@ -29,8 +32,10 @@ void Dialog::HandleEvent(Event& ev) {
   if (ev.what == kEvKeyDown) {
     if (ev.key.Is(Key::Esc)) {
       ClearEvent(ev);
-      if (GetState(kSfModal)) EndModal(CmdCancel);
-      else Close();
+      if (GetState(kSfModal))
+        EndModal(CmdCancel);
+      else
+        Close();
     } else if (ev.key.Is(Key::Enter)) {
       ClearEvent(ev);
       Message(this, kEvBroadcast, CmdDefault, this);

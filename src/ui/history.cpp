@@ -23,7 +23,9 @@ std::string HistoryViewer::GetText(int item, int maxLen) const {
   return std::string(s.substr(0, static_cast<size_t>(std::max(maxLen, 0))));
 }
 
-Palette HistoryViewer::GetPalette() const { return kHistoryViewerPalette; }
+Palette HistoryViewer::GetPalette() const {
+  return kHistoryViewerPalette;
+}
 
 // ---- HistoryWindow -------------------------------------------------------
 
@@ -37,7 +39,9 @@ HistoryWindow::HistoryWindow(const Rect& bounds, const HistoryStore& store, uint
   viewer_ = Insert(std::move(viewer));
 }
 
-Palette HistoryWindow::GetPalette() const { return kHistoryWindowPalette; }
+Palette HistoryWindow::GetPalette() const {
+  return kHistoryWindowPalette;
+}
 
 std::string HistoryWindow::Selection() const {
   return std::string(store_.Entry(historyId_, viewer_->Focused()));
@@ -77,7 +81,9 @@ History::History(const Rect& bounds, InputLine* link, uint8_t historyId, History
   eventMask |= kEvBroadcast;
 }
 
-Palette History::GetPalette() const { return kHistoryPalette; }
+Palette History::GetPalette() const {
+  return kHistoryPalette;
+}
 
 void History::Draw() {
   DrawBuffer b;
@@ -125,7 +131,8 @@ void History::HandleEvent(Event& ev) {
   if (ev.what == kEvMouseDown && (ev.mouse.buttons & kButtonLeft)) {
     ClearEvent(ev);
     OpenList();
-  } else if (ev.what == kEvKeyDown && ev.key.Is(Key::Down) && link_ && link_->GetState(kSfFocused)) {
+  } else if (ev.what == kEvKeyDown && ev.key.Is(Key::Down) && link_ &&
+             link_->GetState(kSfFocused)) {
     ClearEvent(ev);
     OpenList();
   } else if (ev.what == kEvBroadcast) {

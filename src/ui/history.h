@@ -83,13 +83,17 @@ class History : public View {
 inline constexpr std::array<uint8_t, 2> kHistoryPalette{kDcHistoryArrow, kDcHistorySides};
 // The history window as a window table mapping into the dialog's table:
 // frame passive/active/icons, scroll bar page/controls, list text, list focus.
-inline constexpr std::array<uint8_t, 8> kHistoryWindowPalette{
-    kDcInputNormal,          kDcInputNormal,           kDcInputArrows,
-    kDcHistoryScrollBarPage, kDcHistoryScrollBarControls, kDcInputNormal,
-    kDcInputSelected,        kDcReserved};
+inline constexpr std::array<uint8_t, 8> kHistoryWindowPalette{kDcInputNormal,
+                                                              kDcInputNormal,
+                                                              kDcInputArrows,
+                                                              kDcHistoryScrollBarPage,
+                                                              kDcHistoryScrollBarControls,
+                                                              kDcInputNormal,
+                                                              kDcInputSelected,
+                                                              kDcReserved};
 // The list inside it uses the window's list text and list focus entries.
-inline constexpr std::array<uint8_t, 5> kHistoryViewerPalette{
-    kWcScrollerNormal, kWcScrollerNormal, kWcScrollerSelected, kWcScrollerNormal,
-    kWcScrollerNormal};
+inline constexpr std::array<uint8_t, 5> kHistoryViewerPalette{kWcScrollerNormal, kWcScrollerNormal,
+                                                              kWcScrollerSelected,
+                                                              kWcScrollerNormal, kWcScrollerNormal};
 
 }  // namespace ui

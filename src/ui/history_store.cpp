@@ -31,8 +31,8 @@ void HistoryStore::Add(uint8_t id, std::string_view text) {
 }
 
 int HistoryStore::Count(uint8_t id) const {
-  return static_cast<int>(
-      std::count_if(records_.begin(), records_.end(), [id](const Record& r) { return r.id == id; }));
+  return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                        [id](const Record& r) { return r.id == id; }));
 }
 
 std::string_view HistoryStore::Entry(uint8_t id, int index) const {

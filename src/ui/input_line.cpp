@@ -17,9 +17,13 @@ void InputLineEdit::SetText(std::string_view text) {
   firstPos_ = std::min(firstPos_, curPos_);
 }
 
-void InputLineEdit::SetCurPos(int pos) { curPos_ = Clamp(pos); }
+void InputLineEdit::SetCurPos(int pos) {
+  curPos_ = Clamp(pos);
+}
 
-void InputLineEdit::SetFirstPos(int pos) { firstPos_ = Clamp(pos); }
+void InputLineEdit::SetFirstPos(int pos) {
+  firstPos_ = Clamp(pos);
+}
 
 void InputLineEdit::SetSelection(int start, int end) {
   start = Clamp(start);
@@ -38,9 +42,7 @@ void InputLineEdit::DeleteSelection() {
 
 bool InputLineEdit::Type(uint8_t ch) {
   const int size = static_cast<int>(text_.size());
-  const int removed = HasSelection() ? selEnd_ - selStart_
-                      : (overwrite_ && curPos_ < size) ? 1
-                                                       : 0;
+  const int removed = HasSelection() ? selEnd_ - selStart_ : (overwrite_ && curPos_ < size) ? 1 : 0;
   if (size - removed + 1 > maxLen_) return false;
   if (HasSelection()) {
     DeleteSelection();
@@ -78,8 +80,10 @@ void InputLineEdit::MoveTo(int pos, bool extend) {
   if (extend) {
     // The anchor is the end of the selection the cursor is not on; with no
     // selection it is where the cursor stood.
-    if (!HasSelection()) anchor_ = curPos_;
-    else anchor_ = (curPos_ == selStart_) ? selEnd_ : selStart_;
+    if (!HasSelection())
+      anchor_ = curPos_;
+    else
+      anchor_ = (curPos_ == selStart_) ? selEnd_ : selStart_;
     curPos_ = pos;
     selStart_ = std::min(anchor_, curPos_);
     selEnd_ = std::max(anchor_, curPos_);
@@ -107,7 +111,9 @@ void InputLineEdit::ScrollToCursor(int width) {
   firstPos_ = std::max(firstPos_, 0);
 }
 
-int InputLineEdit::PositionAt(int column) const { return Clamp(column - 1 + firstPos_); }
+int InputLineEdit::PositionAt(int column) const {
+  return Clamp(column - 1 + firstPos_);
+}
 
 // ---- The view ------------------------------------------------------------
 
@@ -124,7 +130,9 @@ InputLine::InputLine(const Rect& bounds, int maxLen) : View(bounds), edit_(maxLe
   UpdateCursor();
 }
 
-Palette InputLine::GetPalette() const { return kInputLinePalette; }
+Palette InputLine::GetPalette() const {
+  return kInputLinePalette;
+}
 
 void InputLine::SetText(std::string_view text) {
   edit_.SetText(text);
@@ -144,8 +152,10 @@ void InputLine::Changed() {
 
 void InputLine::UpdateCursor() {
   SetCursor(edit_.CurPos() - edit_.FirstPos() + 1, 0);
-  if (edit_.Overwrite()) BlockCursor();
-  else NormalCursor();
+  if (edit_.Overwrite())
+    BlockCursor();
+  else
+    NormalCursor();
 }
 
 void InputLine::GetData(void* record) {
@@ -175,9 +185,10 @@ void InputLine::Draw() {
   DrawBuffer b;
   b.MoveChar(0, ' ', color, width);
   if (width > 2 && first < static_cast<int>(text.size())) {
-    b.MoveStr(1, std::string_view(text).substr(static_cast<size_t>(first),
-                                               static_cast<size_t>(width - 2)),
-              color);
+    b.MoveStr(
+        1,
+        std::string_view(text).substr(static_cast<size_t>(first), static_cast<size_t>(width - 2)),
+        color);
   }
   if (focused && edit_.HasSelection()) {
     int l = std::max(edit_.SelStart() - first, 0);
@@ -185,12 +196,15 @@ void InputLine::Draw() {
     if (l < r) b.MoveChar(l + 1, 0, MapColor(3), r - l);
   }
   if (first > 0) b.MoveChar(0, kLeftMark, MapColor(4), 1);
-  if (static_cast<int>(text.size()) - first > width - 2) b.MoveChar(width - 1, kRightMark, MapColor(4), 1);
+  if (static_cast<int>(text.size()) - first > width - 2)
+    b.MoveChar(width - 1, kRightMark, MapColor(4), 1);
   WriteLine(0, 0, width, Size().y, b);
   UpdateCursor();
 }
 
-bool InputLine::TypeChar(uint8_t ch) { return edit_.Type(ch); }
+bool InputLine::TypeChar(uint8_t ch) {
+  return edit_.Type(ch);
+}
 
 bool InputLine::HandleKey(const KeyEvent& key) {
   const bool shift = (key.mods & kShift) != 0;
@@ -202,10 +216,18 @@ bool InputLine::HandleKey(const KeyEvent& key) {
   }
   if (other != kNoMod) return false;
   switch (key.key) {
-    case Key::Left: edit_.Left(shift); return true;
-    case Key::Right: edit_.Right(shift); return true;
-    case Key::Home: edit_.Home(shift); return true;
-    case Key::End: edit_.End(shift); return true;
+    case Key::Left:
+      edit_.Left(shift);
+      return true;
+    case Key::Right:
+      edit_.Right(shift);
+      return true;
+    case Key::Home:
+      edit_.Home(shift);
+      return true;
+    case Key::End:
+      edit_.End(shift);
+      return true;
     case Key::Backspace:
       if (shift) return false;
       edit_.Backspace();
@@ -254,8 +276,10 @@ void InputLine::HandleMouse(Event& ev) {
     x = column(ev);
     int pos = edit_.PositionAt(x);
     // Dragging past an end pulls the text along, one character per event.
-    if (x < 1 && edit_.FirstPos() > 0) pos = edit_.FirstPos() - 1;
-    else if (x >= width - 1) pos = std::min(pos + 1, static_cast<int>(Text().size()));
+    if (x < 1 && edit_.FirstPos() > 0)
+      pos = edit_.FirstPos() - 1;
+    else if (x >= width - 1)
+      pos = std::min(pos + 1, static_cast<int>(Text().size()));
     edit_.MoveTo(pos, true);
     Changed();
   }

@@ -1,7 +1,6 @@
 #include "ui/label.h"
 
 #include "ui/group.h"
-
 #include "ui/menu.h"
 
 namespace ui {
@@ -12,7 +11,9 @@ Label::Label(const Rect& bounds, std::string text, View* link)
   eventMask |= kEvBroadcast;
 }
 
-Palette Label::GetPalette() const { return kLabelPalette; }
+Palette Label::GetPalette() const {
+  return kLabelPalette;
+}
 
 void Label::Draw() {
   const uint16_t colors = light_ ? GetColor(0x0402) : GetColor(0x0301);

@@ -14,11 +14,17 @@ ListViewer::ListViewer(const Rect& bounds, ScrollBar* vScrollBar)
   UpdateScrollBar();
 }
 
-Palette ListViewer::GetPalette() const { return kListViewerPalette; }
+Palette ListViewer::GetPalette() const {
+  return kListViewerPalette;
+}
 
-std::string ListViewer::GetText(int, int) const { return {}; }
+std::string ListViewer::GetText(int, int) const {
+  return {};
+}
 
-bool ListViewer::IsSelected(int item) const { return item == focused_; }
+bool ListViewer::IsSelected(int item) const {
+  return item == focused_;
+}
 
 void ListViewer::UpdateScrollBar() {
   if (!vScrollBar_) return;
@@ -42,8 +48,10 @@ void ListViewer::SetTopItem(int item) {
 void ListViewer::FocusItemFromBar(int item) {
   focused_ = std::clamp(item, 0, std::max(range_ - 1, 0));
   const int rows = std::max(Size().y, 1);
-  if (focused_ < topItem_) topItem_ = focused_;
-  else if (focused_ >= topItem_ + rows) topItem_ = focused_ - rows + 1;
+  if (focused_ < topItem_)
+    topItem_ = focused_;
+  else if (focused_ >= topItem_ + rows)
+    topItem_ = focused_ - rows + 1;
   DrawView();
 }
 
@@ -95,7 +103,9 @@ void ListViewer::Draw() {
   }
 }
 
-int ListViewer::ItemAt(Point local) const { return topItem_ + local.y; }
+int ListViewer::ItemAt(Point local) const {
+  return topItem_ + local.y;
+}
 
 void ListViewer::HandleEvent(Event& ev) {
   View::HandleEvent(ev);
@@ -116,8 +126,10 @@ void ListViewer::HandleEvent(Event& ev) {
       int item = ItemAt(p);
       // Above or below the list the focus walks one item per event, which
       // with the auto-repeat of a held button scrolls the list.
-      if (p.y < 0) item = focused_ - 1;
-      else if (p.y >= rows) item = focused_ + 1;
+      if (p.y < 0)
+        item = focused_ - 1;
+      else if (p.y >= rows)
+        item = focused_ + 1;
       if (range_ > 0 && item != focused_) FocusItem(std::min(item, range_ - 1));
     } while (MouseEvent(ev, kEvMouseMove | kEvMouseAuto));
     ClearEvent(ev);
@@ -127,15 +139,24 @@ void ListViewer::HandleEvent(Event& ev) {
     const KeyEvent& k = ev.key;
     int target = 0;
     bool move = true;
-    if (k.Is(Key::Up)) target = focused_ - 1;
-    else if (k.Is(Key::Down)) target = focused_ + 1;
-    else if (k.Is(Key::PageUp)) target = focused_ - rows;
-    else if (k.Is(Key::PageDown)) target = focused_ + rows;
-    else if (k.Is(Key::Home)) target = topItem_;
-    else if (k.Is(Key::End)) target = topItem_ + rows - 1;
-    else if (k.Is(Key::PageUp, kCtrl)) target = 0;
-    else if (k.Is(Key::PageDown, kCtrl)) target = range_ - 1;
-    else move = false;
+    if (k.Is(Key::Up))
+      target = focused_ - 1;
+    else if (k.Is(Key::Down))
+      target = focused_ + 1;
+    else if (k.Is(Key::PageUp))
+      target = focused_ - rows;
+    else if (k.Is(Key::PageDown))
+      target = focused_ + rows;
+    else if (k.Is(Key::Home))
+      target = topItem_;
+    else if (k.Is(Key::End))
+      target = topItem_ + rows - 1;
+    else if (k.Is(Key::PageUp, kCtrl))
+      target = 0;
+    else if (k.Is(Key::PageDown, kCtrl))
+      target = range_ - 1;
+    else
+      move = false;
     if (move) {
       if (range_ > 0) {
         target = std::clamp(target, 0, range_ - 1);

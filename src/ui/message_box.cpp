@@ -42,10 +42,14 @@ std::string Centred(std::string_view text) {
 
 std::string_view MessageBoxTitle(uint16_t flags) {
   switch (flags & 0xFF) {
-    case kMfError: return "Error";
-    case kMfInformation: return "Information";
-    case kMfConfirmation: return "Confirm";
-    default: return "Warning";
+    case kMfError:
+      return "Error";
+    case kMfInformation:
+      return "Information";
+    case kMfConfirmation:
+      return "Confirm";
+    default:
+      return "Warning";
   }
 }
 
@@ -76,7 +80,8 @@ std::unique_ptr<Dialog> MakeMessageBox(const Rect& bounds, std::string_view text
   const int w = bounds.Width();
   const int h = bounds.Height();
   // The text fills the rows between the title line and the buttons.
-  dialog->Insert(std::make_unique<StaticText>(Rect{3, 2, w - 2, std::max(h - 3, 3)}, Centred(text)));
+  dialog->Insert(
+      std::make_unique<StaticText>(Rect{3, 2, w - 2, std::max(h - 3, 3)}, Centred(text)));
 
   std::vector<const ButtonSpec*> chosen;
   for (const ButtonSpec& b : kButtons)

@@ -56,7 +56,6 @@ Command MessageBox(Program& program, std::string_view text, uint16_t flags);
 // The same through any view of the program's tree.
 Command MessageBox(View& anyView, std::string_view text, uint16_t flags);
 // A box with the given bounds (relative to the desktop), run modally.
-Command MessageBoxRect(Program& program, const Rect& bounds, std::string_view text,
-                       uint16_t flags);
+Command MessageBoxRect(Program& program, const Rect& bounds, std::string_view text, uint16_t flags);
 
 }  // namespace ui

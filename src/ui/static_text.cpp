@@ -56,7 +56,8 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
   return rows;
 }
 
-StaticText::StaticText(const Rect& bounds, std::string text) : View(bounds), text_(std::move(text)) {
+StaticText::StaticText(const Rect& bounds, std::string text)
+    : View(bounds), text_(std::move(text)) {
   growMode |= kGfGrowHiX;
 }
 
@@ -65,7 +66,9 @@ void StaticText::SetText(std::string text) {
   DrawView();
 }
 
-Palette StaticText::GetPalette() const { return kStaticTextPalette; }
+Palette StaticText::GetPalette() const {
+  return kStaticTextPalette;
+}
 
 void StaticText::Draw() {
   const uint8_t color = MapColor(1);

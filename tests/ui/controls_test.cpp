@@ -35,9 +35,17 @@ TEST(WrapTextTest, WrapsAtBlanksCentresMarkedParagraphsAndSplitsLongWords) {
       {"long word split", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
       {"line breaks", "a\nb\r\nc\rd", 5, {"a", "b", "c", "d"}},
       {"empty paragraph", "a\n\nb", 5, {"a", "", "b"}},
-      {"centred rows", "\x03" "ab cdef", 6, {"  ab", " cdef"}},
+      {"centred rows",
+       "\x03"
+       "ab cdef",
+       6,
+       {"  ab", " cdef"}},
       {"centring per paragraph", "left\n\x03mid", 7, {"left", "  mid"}},
-      {"odd slack rounds down", "\x03" "ab", 5, {" ab"}},
+      {"odd slack rounds down",
+       "\x03"
+       "ab",
+       5,
+       {" ab"}},
   };
   for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.width), c.rows) << c.name;
 }
@@ -45,8 +53,11 @@ TEST(WrapTextTest, WrapsAtBlanksCentresMarkedParagraphsAndSplitsLongWords) {
 TEST(WrapTextTest, BlankRunsAroundAWordPutItOnARowOfItsOwn) {
   // The picture line's validation message relies on this: the picture stands
   // alone on the middle row.
-  std::string text = "\x03" "Error in Formatted Input Line" + std::string(22, ' ') + "##/##/19##,N/A" +
-                     std::string(22, ' ') + "(Using Paradox Picture Format)";
+  std::string text =
+      "\x03"
+      "Error in Formatted Input Line" +
+      std::string(22, ' ') + "##/##/19##,N/A" + std::string(22, ' ') +
+      "(Using Paradox Picture Format)";
   Rows rows = WrapText(text, 34);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "  Error in Formatted Input Line");
@@ -125,7 +136,8 @@ struct ClusterForm {
   Button* ok = nullptr;
   void Build(Dialog& d) {
     boxes = d.Insert(std::make_unique<CheckBoxes>(
-        Rect{2, 2, 40, 4}, std::vector<std::string>{"~C~ase sensitive", "~W~hole words", "~P~rompt"}));
+        Rect{2, 2, 40, 4},
+        std::vector<std::string>{"~C~ase sensitive", "~W~hole words", "~P~rompt"}));
     radios = d.Insert(std::make_unique<RadioButtons>(
         Rect{2, 5, 40, 7}, std::vector<std::string>{"~A~le", "~L~ager", "~S~tout"}));
     ok = d.Insert(std::make_unique<Button>(Rect{2, 8, 12, 10}, "O~K~", CmdOK, kBfDefault));

@@ -1,3 +1,5 @@
+#include "ui/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,13 +7,12 @@
 
 #include "ui/button.h"
 #include "ui/cluster.h"
-#include "ui/dialog.h"
 #include "ui/input_line.h"
 #include "ui/label.h"
 #include "ui/pstring.h"
-#include "ui/static_text.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
+#include "ui/static_text.h"
 
 namespace ui {
 namespace {
@@ -44,9 +45,11 @@ struct Form {
     dialog->Insert(std::make_unique<StaticText>(Rect{2, 8, 10, 9}, "gallons."));
     count = dialog->Insert(std::make_unique<InputLine>(Rect{10, 8, 15, 9}, 3));
     ok = dialog->Insert(std::make_unique<Button>(Rect{4, 9, 14, 11}, "O~K~", CmdOK, kBfDefault));
-    cancel = dialog->Insert(std::make_unique<Button>(Rect{15, 9, 25, 11}, "Cancel", CmdCancel, kBfNormal));
+    cancel = dialog->Insert(
+        std::make_unique<Button>(Rect{15, 9, 25, 11}, "Cancel", CmdCancel, kBfNormal));
     // The sample application starts with this command disabled.
-    save = dialog->Insert(std::make_unique<Button>(Rect{26, 9, 36, 11}, "~S~ave", test::kCmSave, kBfNormal));
+    save = dialog->Insert(
+        std::make_unique<Button>(Rect{26, 9, 36, 11}, "~S~ave", test::kCmSave, kBfNormal));
     dialog->SelectNext(true);
   }
   Button* cancel;
@@ -230,7 +233,8 @@ TEST(DialogTest, ButtonFaceShadowAndTitle) {
   FormRun run;
   Point p = FormRun::Screen(4, 9);
   EXPECT_EQ(run.S().Text(p.x, p.y, 10), "   OK    \u2584");
-  EXPECT_EQ(run.S().Text(p.x, p.y + 1, 10), " \u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580");
+  EXPECT_EQ(run.S().Text(p.x, p.y + 1, 10),
+            " \u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580");
   // The default button's colours, its hot letter in the shortcut colour.
   EXPECT_EQ(run.S().Attr(p.x + 3, p.y), 0x2B);
   EXPECT_EQ(run.S().Attr(p.x + 4, p.y), 0x2E);

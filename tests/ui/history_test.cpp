@@ -1,3 +1,5 @@
+#include "ui/history.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "ui/button.h"
 #include "ui/dialog.h"
-#include "ui/history.h"
 #include "ui/history_store.h"
 #include "ui/input_line.h"
 #include "ui/sample_app.h"
@@ -160,7 +161,7 @@ TEST(HistoryButtonTest, DownOpensTheListWithTheTypedTextRecordedAndEnterPicks) {
   EXPECT_FALSE(run.ListOpen());
   EXPECT_EQ(run.Line().Text(), "Ale");
   EXPECT_EQ(run.Line().Edit().SelEnd(), 3);  // picked text selected
-  EXPECT_EQ(run.Result(), 0);               // the dialog is still open
+  EXPECT_EQ(run.Result(), 0);                // the dialog is still open
 }
 
 TEST(HistoryButtonTest, EscOrAClickOutsideLeavesTheLineAsItWas) {
@@ -169,8 +170,10 @@ TEST(HistoryButtonTest, EscOrAClickOutsideLeavesTheLineAsItWas) {
     run.S().Type("Porter");
     run.S().Press("Down");
     ASSERT_TRUE(run.ListOpen());
-    if (byClick) run.S().Click(35, 8);
-    else run.S().Press("Esc");
+    if (byClick)
+      run.S().Click(35, 8);
+    else
+      run.S().Press("Esc");
     EXPECT_FALSE(run.ListOpen()) << byClick;
     EXPECT_EQ(run.Line().Text(), "Porter") << byClick;
     EXPECT_EQ(run.Result(), 0) << "Esc closes the list, not the dialog";

@@ -1,3 +1,5 @@
+#include "ui/input_line.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 
 #include "ui/button.h"
 #include "ui/dialog.h"
-#include "ui/input_line.h"
 #include "ui/pstring.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
@@ -83,8 +84,10 @@ TEST(InputLineEditTest, BackspaceAndDeleteTakeTheSelectionOrOneCharacter) {
     } else {
       e.MoveTo(c.cursor, false);
     }
-    if (c.backspace) e.Backspace();
-    else e.Delete();
+    if (c.backspace)
+      e.Backspace();
+    else
+      e.Delete();
     EXPECT_EQ(e.Text(), c.text) << c.name;
     EXPECT_EQ(e.CurPos(), c.curAfter) << c.name;
     EXPECT_FALSE(e.HasSelection()) << c.name;
@@ -126,9 +129,9 @@ TEST(InputLineEditTest, ScrollingKeepsTheCursorBetweenTheMarks) {
   for (int i = 0; i < 5; ++i) e.Right(false);
   e.ScrollToCursor(6);
   EXPECT_EQ(e.FirstPos(), 1);
-  EXPECT_EQ(e.PositionAt(1), 1);   // first text cell
-  EXPECT_EQ(e.PositionAt(0), 0);   // the left mark
-  EXPECT_EQ(e.PositionAt(99), 10); // past the end: end of text
+  EXPECT_EQ(e.PositionAt(1), 1);    // first text cell
+  EXPECT_EQ(e.PositionAt(0), 0);    // the left mark
+  EXPECT_EQ(e.PositionAt(99), 10);  // past the end: end of text
 }
 
 TEST(InputLineEditTest, SetTextCutsToMaxLengthAndRawSettersClamp) {

@@ -1,3 +1,5 @@
+#include "ui/list_viewer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,10 +7,9 @@
 #include <vector>
 
 #include "ui/dialog.h"
-#include "ui/list_viewer.h"
 #include "ui/sample_app.h"
-#include "ui/scroll_bar.h"
 #include "ui/script.h"
+#include "ui/scroll_bar.h"
 
 namespace ui {
 namespace {

@@ -1,3 +1,5 @@
+#include "ui/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "ui/device_prompt.h"
-#include "ui/message_box.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
 #include "ui/static_text.h"
@@ -53,8 +54,7 @@ class BoxRun {
 
 // On an 80 x 23 desktop a 40 x 9 box covers columns 20..59 and screen rows 8..16.
 TEST(MessageBoxTest, CentredBoxWithTitleCentredWrappedTextAndButtons) {
-  BoxRun run("Log entry to be deleted.  Proceed with deletion?",
-             kMfConfirmation | kMfYesNoCancel);
+  BoxRun run("Log entry to be deleted.  Proceed with deletion?", kMfConfirmation | kMfYesNoCancel);
   EXPECT_EQ(run.S().Text(19, 8, 1), "\u2592");  // desktop left of the box
   EXPECT_EQ(run.S().Text(20, 8, 1), "\u2554");
   EXPECT_EQ(run.S().Text(59, 8, 1), "\u2557");
@@ -80,10 +80,13 @@ TEST(MessageBoxTest, AnswersByButtonKeyAndMouse) {
       {"Esc", kMfInformation | kMfYesNoCancel, [](test::Script& s) { s.Press("Esc"); }, CmdCancel},
       {"plain hot letter", kMfInformation | kMfYesNoCancel, [](test::Script& s) { s.Press("n"); },
        CmdNo},
-      {"Alt+hot letter", kMfInformation | kMfYesNoCancel,
-       [](test::Script& s) { s.Press("Alt+Y"); }, CmdYes},
+      {"Alt+hot letter", kMfInformation | kMfYesNoCancel, [](test::Script& s) { s.Press("Alt+Y"); },
+       CmdYes},
       {"Tab then Enter", kMfInformation | kMfYesNoCancel,
-       [](test::Script& s) { s.Press({"Tab", "Tab", "Enter"}); }, CmdCancel},
+       [](test::Script& s) {
+         s.Press({"Tab", "Tab", "Enter"});
+       },
+       CmdCancel},
       {"click on Cancel", kMfInformation | kMfYesNoCancel, [](test::Script& s) { s.Click(50, 14); },
        CmdCancel},
       {"error box: OK alone", kMfError | kMfOKButton, [](test::Script& s) { s.Press("Enter"); },
