@@ -11,6 +11,8 @@
 
 #include "accessories/calculator_window.h"
 #include "accessories/calendar_window.h"
+#include "exchange/exchange_commands.h"
+#include "log/log_commands.h"
 #include "recipes/commands.h"
 #include "recipes/recipe_list.h"
 #include "shell/data_dir.h"
@@ -62,6 +64,8 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   cookbook_.openEditor = [this](char kind, const std::string& name, bool visible) {
     return OpenEditor(kind, name, visible);
   };
+  cookbook_.openRecipeLog = [this](int32_t recipeId) { logbook::OpenRecipeLog(cookbook_, recipeId); };
+  cookbook_.fatalFileError = [](const std::string& path, int code) { FatalTextFileError(path, code); };
   cookbook_.showMessage = [this](const std::string& text) { ShowMessage(text); };
   cookbook_.hideMessage = [this] { HideMessage(); };
   clipboard_ = OpenEditor('C', "", false);
@@ -203,6 +207,9 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
     case CmdTile: GetDesktop()->Tile(GetDesktop()->GetExtent()); break;
     case CmdCascade: GetDesktop()->Cascade(GetDesktop()->GetExtent()); break;
     case CmdPack: PackDatabase(); break;
+    case CmdOpenLog: logbook::OpenLog(cookbook_); break;
+    case CmdExport: exchange::ExportCommand(cookbook_); break;
+    case CmdImport: exchange::ImportCommand(cookbook_); break;
     // The commands of layers not wired in yet pass through untouched.
     default: return;
   }
