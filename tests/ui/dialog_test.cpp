@@ -9,6 +9,7 @@
 #include "ui/cluster.h"
 #include "ui/input_line.h"
 #include "ui/label.h"
+#include "ui/message_box.h"
 #include "ui/pstring.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
@@ -285,6 +286,44 @@ TEST(DialogTest, EscCancelsWithoutAskingTheControls) {
   s.Press("Esc");
   EXPECT_EQ(result, CmdCancel);
   EXPECT_EQ(asked, 0);
+}
+
+// A required line that says why it refuses, from inside the running dialog.
+class NamedLine : public InputLine {
+ public:
+  using InputLine::InputLine;
+  bool Valid(Command c) override {
+    if (c == CmdCancel || c == kCmValid || !Text().empty()) return true;
+    Focus();
+    MessageBox(*this, "Recipe Name is required.", kMfError | kMfOKButton);
+    SelectAll(true);
+    return false;
+  }
+};
+
+TEST(DialogTest, MessageBoxFromAControlRunsOverTheDialogAndReturnsToIt) {
+  Command result = 0;
+  InputLine* name = nullptr;
+  Dialog* dialog = nullptr;
+  test::Script s(test::Make<test::SampleApp>(), {80, 25}, [&](Program& p) {
+    Dialog d(Rect{0, 0, 40, 10}, "Details");
+    dialog = &d;
+    name = d.Insert(std::make_unique<NamedLine>(Rect{2, 2, 30, 3}, 20));
+    d.Insert(std::make_unique<InputLine>(Rect{2, 4, 30, 5}, 20));
+    d.Insert(std::make_unique<Button>(Rect{2, 6, 12, 8}, "O~K~", CmdOK, kBfDefault));
+    d.SelectNext(true);
+    d.SelectNext(true);  // start on the second line
+    result = p.ExecView(d);
+  });
+  s.Press("Enter");
+  EXPECT_NE(s.Screen().find("Recipe Name is required."), std::string::npos);
+  s.Press("Enter");  // the box's OK
+  EXPECT_EQ(s.Screen().find("Recipe Name is required."), std::string::npos);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(dialog->Current(), name);
+  s.Type("Pale Ale");
+  s.Press("Enter");
+  EXPECT_EQ(result, CmdOK);
 }
 
 }  // namespace
