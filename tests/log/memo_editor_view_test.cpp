@@ -1,0 +1,128 @@
+#include "log/memo_editor_view.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "store/engine/memo_stream.h"
+#include "store/tables.h"
+
+namespace logbook {
+namespace {
+
+class MemoEditorViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zymo_memo_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine_ = std::make_unique<store::Engine>(files_, clock_,
+                                              store::DateSettings{store::kDateAmerican, true});
+    engine_->SetFatalHandler([](int number, const std::string& message) {
+      ADD_FAILURE() << "engine halted: " << number << " " << message;
+    });
+    tables_ = std::make_unique<store::Tables>(*engine_, files_, dir_.string() + "/");
+    tables_->OpenTables();
+  }
+  void TearDown() override {
+    tables_->CloseTables();
+    tables_.reset();
+    engine_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  std::unique_ptr<MemoEditorView> View(uint32_t recordNo) {
+    return std::make_unique<MemoEditorView>(ui::Rect{0, 0, 40, 10}, nullptr, nullptr, nullptr,
+                                            services_, *engine_, "ZYMOLOG", store::kLogArea,
+                                            recordNo, tables_->log.TXT_LOG);
+  }
+  // Appends a log record with `lines` as notes; returns its record number.
+  uint32_t AddEntry(const std::vector<std::string>& lines) {
+    engine_->Select(store::kLogArea);
+    engine_->ClearRecord();
+    tables_->log.ID_LOG = static_cast<int32_t>(engine_->RecCount());
+    store::MemoStream memo;
+    engine_->AssignMemo(memo, tables_->log.TXT_LOG);
+    memo.Rewrite();
+    for (const auto& l : lines) memo.WriteLine(l);
+    memo.Close();
+    engine_->Append();
+    return engine_->RecNo();
+  }
+  std::vector<std::string> Stored() {
+    std::vector<std::string> lines;
+    store::MemoStream memo;
+    engine_->AssignMemo(memo, tables_->log.TXT_LOG);
+    memo.Reset();
+    std::string line;
+    memo.ReadLine(&line);
+    while (!memo.Eof()) {
+      lines.push_back(line);
+      memo.ReadLine(&line);
+    }
+    memo.Close();
+    return lines;
+  }
+
+  std::filesystem::path dir_;
+  store::PosixFileSystem files_;
+  store::FixedDateClock clock_{store::ClockReading{}};
+  std::unique_ptr<store::Engine> engine_;
+  std::unique_ptr<store::Tables> tables_;
+  ui::EditorServices services_;
+};
+
+TEST_F(MemoEditorViewTest, LoadsEachStoredLineWithACarriageReturn) {
+  uint32_t rec = AddEntry({"first", "", "third"});
+  AddEntry({"other"});
+  auto view = View(rec);
+  EXPECT_EQ(view->Text(), "first\r\rthird\r");
+  EXPECT_FALSE(view->Modified());
+  EXPECT_TRUE(view->isValid);
+  EXPECT_EQ(view->Model().CursorPos(), 0u);
+  EXPECT_EQ(engine_->RecNo(), rec);
+  EXPECT_EQ(View(0)->Text(), "");
+}
+
+TEST_F(MemoEditorViewTest, SavesALineAtEachCarriageReturnDroppingLineFeeds) {
+  uint32_t rec = AddEntry({});
+  auto view = View(rec);
+  view->InsertText("one\r\ntwo", false);
+  view->SaveMemo();
+  EXPECT_FALSE(view->Modified());
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"one", "two"}));
+  // A text ending with a line end stores one more, empty, line.
+  view->InsertText("\r", false);
+  view->SaveMemo();
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"one", "two", ""}));
+}
+
+TEST_F(MemoEditorViewTest, UnmodifiedOrEmptyTextsWriteNoMemo) {
+  uint32_t rec = AddEntry({"kept"});
+  auto view = View(rec);
+  int32_t block = tables_->log.TXT_LOG;
+  view->SaveMemo();
+  EXPECT_EQ(tables_->log.TXT_LOG, block);
+  view->LoadText("");
+  view->SetModified(true);
+  view->SaveMemo();
+  EXPECT_EQ(tables_->log.TXT_LOG, 0);
+}
+
+TEST_F(MemoEditorViewTest, BufferGrowsInStepsOf4096UpTo65520) {
+  auto view = View(0);
+  ASSERT_TRUE(view->InsertText("x", false));
+  EXPECT_EQ(view->Model().StoreCapacity(), 4096u);
+  ASSERT_TRUE(view->InsertText(std::string(4096, 'y'), false));
+  EXPECT_EQ(view->Model().StoreCapacity(), 8192u);
+  ASSERT_TRUE(view->InsertText(std::string(kMemoBufferCeiling - view->Text().size(), 'z'), false));
+  EXPECT_EQ(view->Model().StoreCapacity(), kMemoBufferCeiling);
+  EXPECT_FALSE(view->InsertText("!", false));
+  EXPECT_EQ(view->Text().size(), kMemoBufferCeiling);
+}
+
+}  // namespace
+}  // namespace logbook
