@@ -1,0 +1,364 @@
+#include "recipes/recipe_window.h"
+
+#include <gtest/gtest.h>
+
+#include "cookbook_fixture.h"
+#include <cstring>
+
+#include "store/text.h"
+
+namespace recipes::test {
+namespace {
+
+TEST(ProposedName, FromTheFirstLetterOrDigitToTheLineEnd) {
+  struct Case {
+    const char* text;
+    const char* name;
+  } cases[] = {
+      {"  Pale Ale (all grain)\r\nmore", "Pale Ale (all grain)"},
+      {"(1) Stout", "1) Stout"},
+      {"Template - IPA\r\n", ""},
+      {"\r\n\r\n  Bock   \r\n", "Bock"},
+      {"\x82t\xE9 Wit", "t\xE9 Wit"},
+      {"--- \r\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProposedName(c.text), c.name) << c.text;
+  // Short enough lines lose their trailing blanks; longer ones keep 50 as they are.
+  EXPECT_EQ(ProposedName(std::string(45, 'a') + std::string(6, ' ')), std::string(45, 'a'));
+  EXPECT_EQ(ProposedName(std::string(48, 'a') + std::string(4, ' ') + "b"),
+            std::string(48, 'a') + "  ");
+  EXPECT_EQ(ProposedName(std::string(70, 'x')), std::string(50, 'x'));
+}
+
+TEST(ProposedGravities, TwoValuesLargerFirst) {
+  struct Case {
+    const char* text;
+    double start, finish;
+  } cases[] = {
+      {"OG 1.052, FG 1.012", 1.052, 1.012},
+      {"FG 1.010 ... OG 1.046", 1.046, 1.010},
+      {"1.0 quart of water", 0, 0},
+      {"no gravities here", 0, 0},
+      {"1.0 quart, then OG 1.060", 1.060, 0},
+      {"1.048 1.011 1.090", 1.048, 1.011},
+      {"ends with 1.04", 0, 0},
+  };
+  for (const Case& c : cases) {
+    double s = -1, f = -1;
+    ProposedGravities(c.text, &s, &f);
+    EXPECT_DOUBLE_EQ(s, c.start) << c.text;
+    EXPECT_DOUBLE_EQ(f, c.finish) << c.text;
+  }
+}
+
+class RecipeWindowTest : public RecipesTest {
+ protected:
+  // Saves the focused new window: the details dialog, OK on the proposals
+  // after typing `name` over the proposed one when given.
+  void SaveAs(const char* name = nullptr) {
+    Command(CmdSave);
+    ASSERT_TRUE(OnScreen("ZYMO Recipe Details"));
+    if (name) S().Type(name);  // the name line is focused with its text selected
+    S().Press("Enter");
+  }
+  void StoreRecipe(const std::string& text, const char* name = nullptr) {
+    NewRecipe(text);
+    SaveAs(name);
+  }
+  void Open(const std::string& name) { OpenByName('S', name); }
+};
+
+TEST_F(RecipeWindowTest, SaveNewRecipeWithProposalsAndFindItAgain) {
+  Start();
+  StoreRecipe("  Pale Ale (all grain)\nOG 1.052, FG 1.012\nMash at 152F");
+  RecipeWindow* w = Focused();
+  ASSERT_NE(w, nullptr);
+  EXPECT_NE(w->RecipeId(), 0);
+  EXPECT_EQ(store::TrimRight(w->StoredName()), "Pale Ale (all grain)");
+  EXPECT_EQ(w->Details().StartGravity.Str(), "1.052");
+  EXPECT_EQ(w->Details().FinishGravity.Str(), "1.012");
+  EXPECT_FALSE(w->TextEditor().Modified());
+  EXPECT_TRUE(OnScreen("Pale Ale (all grain)"));
+  EXPECT_EQ(ListTexts(), std::vector<std::string>{std::string(17, ' ') + "Pale Ale (all grain)"});
+
+  Restart();
+  ASSERT_EQ(ListTexts().size(), 1u);
+  Command(CmdGetRecipe);
+  EXPECT_TRUE(OnScreen("Recipe Selection"));
+  S().Press("Enter");
+  w = Focused();
+  ASSERT_NE(w, nullptr);
+  // (Enter indents typed lines like the first.)
+  EXPECT_EQ(w->TextEditor().Text(),
+            "  Pale Ale (all grain)\r  OG 1.052, FG 1.012\r  Mash at 152F\r");
+  EXPECT_EQ(w->Details().StartGravity.Str(), "1.052");
+  EXPECT_EQ(w->Details().BatchSize.Str(), "");
+  EXPECT_EQ(w->Details().AgeWeeks.Str(), "");
+}
+
+TEST_F(RecipeWindowTest, TemplateFirstLineProposesNoNameAndBlankNamesAreRefused) {
+  Start();
+  NewRecipe("Template - Stout\nroast barley");
+  Command(CmdSave);
+  S().Type("   ");
+  S().Press("Enter");
+  EXPECT_TRUE(OnScreen("Recipe Name is required."));
+  S().Press("Enter");  // the message box
+  EXPECT_TRUE(OnScreen("ZYMO Recipe Details"));
+  S().Press("Esc");
+  EXPECT_FALSE(OnScreen("ZYMO Recipe Details"));
+  EXPECT_EQ(Focused()->RecipeId(), 0);
+  EXPECT_TRUE(ListTexts().empty());
+}
+
+TEST_F(RecipeWindowTest, LeadingBlanksOfANameAreKept) {
+  Start();
+  StoreRecipe("x", "  Lager");
+  EXPECT_EQ(ListTexts(), std::vector<std::string>{std::string(17, ' ') + "  Lager"});
+}
+
+TEST_F(RecipeWindowTest, CancelLeavesDetailsAndTableAsTheyWere) {
+  Start();
+  StoreRecipe("Porter\nOG 1.050 FG 1.014");
+  RecipeWindow* w = Focused();
+  const RecipeDetails before = w->Details();
+  Command(CmdSave);
+  S().Press({"Tab"});
+  S().Type("Ale");
+  S().Press("Esc");
+  EXPECT_EQ(std::memcmp(&before, &w->Details(), sizeof before), 0);
+  EXPECT_EQ(ListTexts(), std::vector<std::string>{std::string(17, ' ') + "Porter"});
+}
+
+TEST_F(RecipeWindowTest, ReplaceQuestionStoresOnlyOnYes) {
+  Start();
+  StoreRecipe("Porter\nfirst");
+  TypeText("\nsecond");
+  Command(CmdSave);
+  S().Press({"Tab"});
+  S().Type("Stout");  // the category
+  S().Press("Enter");
+  EXPECT_TRUE(OnScreen("Replace Porter?"));
+  S().Press("Tab");  // No
+  S().Press("Enter");
+  EXPECT_EQ(StoredLines("Porter"), (std::vector<std::string>{"Porter", "first", ""}));
+  EXPECT_EQ(ListTexts(), std::vector<std::string>{std::string(17, ' ') + "Porter"});
+  // The details entered stay for the next save.
+  EXPECT_EQ(Focused()->Details().Category.Str(), "Stout");
+
+  Command(CmdSave);
+  S().Press("Enter");
+  S().Press("Enter");  // Yes
+  EXPECT_EQ(StoredLines("Porter"), (std::vector<std::string>{"Porter", "first", "second", ""}));
+  EXPECT_EQ(ListTexts(), std::vector<std::string>{"Stout" + std::string(12, ' ') + "Porter"});
+}
+
+TEST_F(RecipeWindowTest, TemplateSavedUnderANewNameLeavesTheTemplate) {
+  Start();
+  StoreRecipe("Template - IPA\nhops, hops", "Template - IPA");
+  Command(ui::CmdClose);
+  Command(CmdGetTemplate);
+  EXPECT_TRUE(OnScreen("Recipe Selection"));
+  S().Press("Enter");
+  RecipeWindow* w = Focused();
+  ASSERT_NE(dynamic_cast<TemplateWindow*>(w), nullptr);
+  EXPECT_EQ(w->RecipeId(), 0);
+  EXPECT_TRUE(w->TextEditor().Modified());
+  EXPECT_TRUE(OnScreen("Untitled"));
+  SaveAs("West Coast IPA");
+  EXPECT_EQ(ListTexts().size(), 2u);
+  // The loaded text ends with a line break, so the copy gains an empty line.
+  EXPECT_EQ(StoredLines("West Coast IPA"),
+            (std::vector<std::string>{"Template - IPA", "hops, hops", "", ""}));
+  EXPECT_EQ(StoredLines("Template - IPA"),
+            (std::vector<std::string>{"Template - IPA", "hops, hops", ""}));
+  EXPECT_NE(Focused()->RecipeId(), 1);
+}
+
+TEST_F(RecipeWindowTest, NoTemplatesGiveAnEmptyListThatOpensNothing) {
+  Start();
+  StoreRecipe("template ipa", "template ipa");
+  Command(ui::CmdClose);
+  Command(CmdGetTemplate);
+  EXPECT_TRUE(OnScreen("Cancel"));  // the dialog, too narrow for its title
+  S().Press("Enter");
+  EXPECT_FALSE(OnScreen("Cancel"));
+  EXPECT_EQ(Focused(), nullptr);
+}
+
+TEST_F(RecipeWindowTest, LineBreaksAtTheEndOfTheText) {
+  Start();
+  StoreRecipe("Mild\nlast line without break");
+  RecipeWindow* w = Focused();
+  EXPECT_EQ(StoredLines("Mild"), (std::vector<std::string>{"Mild", "last line without break", ""}));
+  Command(ui::CmdClose);
+  Open("Mild");
+  EXPECT_EQ(Focused()->TextEditor().Text(), "Mild\rlast line without break\r");
+  (void)w;
+  // A text ending with a line break gains an empty line with every save.
+  for (int round = 1; round <= 2; ++round) {
+    Focused()->MarkModified();
+    Command(CmdSave);
+    S().Press("Enter");
+    S().Press("Enter");  // Replace: Yes
+    Command(ui::CmdClose);
+    Open("Mild");
+    EXPECT_EQ(Focused()->TextEditor().Text(),
+              "Mild\rlast line without break\r" + std::string(static_cast<size_t>(round), '\r'));
+  }
+}
+
+TEST_F(RecipeWindowTest, LongLinesKeep253Characters) {
+  Start();
+  StoreRecipe("Long\n" + std::string(300, 'x'));
+  std::vector<std::string> lines = StoredLines("Long");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], std::string(253, 'x'));
+}
+
+TEST_F(RecipeWindowTest, ClosingAModifiedWindow) {
+  Start();
+  NewRecipe("Kolsch");
+  Command(ui::CmdClose);
+  EXPECT_TRUE(OnScreen("Save untitled file?"));
+  S().Press("Esc");  // Cancel: stays open
+  ASSERT_NE(Focused(), nullptr);
+  Command(ui::CmdClose);
+  S().Press({"Tab", "Enter"});  // No
+  EXPECT_EQ(Focused(), nullptr);
+  EXPECT_TRUE(ListTexts().empty());
+
+  // Yes, then Cancel in the details dialog: closed, nothing stored.
+  NewRecipe("Kolsch");
+  Command(ui::CmdClose);
+  S().Press("Enter");  // Yes
+  EXPECT_TRUE(OnScreen("ZYMO Recipe Details"));
+  S().Press("Esc");
+  EXPECT_EQ(Focused(), nullptr);
+  EXPECT_TRUE(ListTexts().empty());
+  EXPECT_EQ(Book().OpenWindowCount(), 0);
+  EXPECT_FALSE(App().CommandEnabled(CmdSave));
+  EXPECT_TRUE(App().CommandEnabled(CmdPack));
+
+  // A stored recipe asks with its name.
+  StoreRecipe("Alt");
+  TypeText(" bier");
+  Command(ui::CmdClose);
+  EXPECT_TRUE(OnScreen("has been modified. Save?"));
+  S().Press("Esc");
+}
+
+TEST_F(RecipeWindowTest, WindowsCascadeAndTheTenthHasNumberZero) {
+  Start();
+  for (int i = 1; i <= 10; ++i) {
+    Command(CmdNewRecipe);
+    RecipeWindow* w = Focused();
+    ASSERT_NE(w, nullptr);
+    const int n = i <= 9 ? i : 0;
+    EXPECT_EQ(w->Number(), n);
+    EXPECT_EQ(w->Origin().x, n - 1);
+    EXPECT_EQ(w->Origin().y, n - 1);
+    EXPECT_EQ(w->GetBounds().b.x, 80);
+    EXPECT_EQ(w->helpCtx, kRecipeWindowHelp);
+  }
+  EXPECT_EQ(Book().OpenWindowCount(), 10);
+  EXPECT_TRUE(App().CommandEnabled(CmdSave));
+  // Closing window 3 frees its number for the next one.
+  S().Press("Alt+3");
+  ASSERT_EQ(Focused()->Number(), 3);
+  Command(ui::CmdClose);
+  Command(CmdNewRecipe);
+  EXPECT_EQ(Focused()->Number(), 3);
+}
+
+TEST_F(RecipeWindowTest, GetRecipeWithNoRecipesOpensANewWindowAtOnce) {
+  Start();
+  Command(CmdGetRecipe);
+  EXPECT_FALSE(OnScreen("Recipe Selection"));
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_EQ(Focused()->RecipeId(), 0);
+}
+
+TEST_F(RecipeWindowTest, RecipeNotFoundOpensAnEmptyWindow) {
+  Start();
+  OpenByName('S', "Nothing Here  ");
+  EXPECT_TRUE(OnScreen("Nothing Here not found."));
+  S().Press("Enter");
+  RecipeWindow* w = Focused();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->RecipeId(), 0);
+  EXPECT_EQ(w->StoredName(), "Nothing Here  ");
+  EXPECT_TRUE(OnScreen("Untitled"));
+  DeleteByName("Nothing Here");
+  S().Press("Enter");  // Yes
+  EXPECT_TRUE(OnScreen("Error Nothing Here not found."));
+  S().Press("Enter");
+}
+
+TEST_F(RecipeWindowTest, DeleteFromTheWindowDeletesItsOwnRecipe) {
+  Start();
+  StoreRecipe("Dunkel");
+  StoreRecipe("Helles");
+  // The recipe buffer now holds another record than the focused window's.
+  ASSERT_TRUE(FindRecipeByName(Book(), "Dunkel"));
+  S().Refresh();
+  Command(CmdDelete);
+  EXPECT_TRUE(OnScreen("Helles to be deleted."));
+  EXPECT_TRUE(OnScreen("Proceed with"));
+  S().Press("Enter");  // Yes
+  EXPECT_EQ(ListTexts(), std::vector<std::string>{std::string(17, ' ') + "Dunkel"});
+  EXPECT_FALSE(FindRecipeByName(Book(), "Helles"));
+  EXPECT_TRUE(FindRecipeByName(Book(), "Dunkel"));
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_EQ(store::TrimRight(Focused()->StoredName()), "Dunkel");  // its window is still open
+}
+
+TEST_F(RecipeWindowTest, DeleteInAnUnstoredWindowOnlyClosesIt) {
+  Start();
+  StoreRecipe("Dunkel");
+  NewRecipe("scratch");
+  Command(CmdDelete);
+  EXPECT_TRUE(OnScreen("Save untitled file?"));
+  S().Press({"Tab", "Enter"});  // No
+  EXPECT_EQ(ListTexts().size(), 1u);
+  EXPECT_EQ(store::TrimRight(Focused()->StoredName()), "Dunkel");
+}
+
+TEST_F(RecipeWindowTest, NamesSharingTheirFirst25CharactersAreBothReachable) {
+  Start();
+  const std::string a = "Imperial Russian Stout wi th oak";
+  const std::string b = "Imperial Russian Stout wi th vanilla";
+  StoreRecipe("x", a.c_str());
+  StoreRecipe("y", b.c_str());
+  Command(ui::CmdClose);
+  Command(ui::CmdClose);
+  ASSERT_TRUE(FindRecipeByName(Book(), b));
+  EXPECT_EQ(store::TrimRight(Book().Tables().recipe.NAM_RCP), b);
+  ASSERT_TRUE(FindRecipeByName(Book(), a));
+  EXPECT_EQ(store::TrimRight(Book().Tables().recipe.NAM_RCP), a);
+  // No full match: the first key match.
+  ASSERT_TRUE(FindRecipeByName(Book(), a.substr(0, 27)));
+  Open(b);
+  EXPECT_EQ(Focused()->TextEditor().Text(), "y\r");
+  Command(ui::CmdClose);
+  DeleteByName(b);
+  S().Press("Enter");  // Yes
+  EXPECT_EQ(ListTexts(), std::vector<std::string>{std::string(17, ' ') + a});
+}
+
+TEST_F(RecipeWindowTest, RightButtonAndOpenLogOnlyForStoredRecipes) {
+  Start();
+  NewRecipe("new");
+  S().RightClick(10, 5);
+  Command(CmdOpenLog);
+  EXPECT_TRUE(App().openedLogs.empty());
+  Command(CmdSave);
+  S().Press("Enter");
+  const int32_t id = Focused()->RecipeId();
+  S().RightClick(10, 5);
+  Command(CmdOpenLog);
+  EXPECT_EQ(App().openedLogs, (std::vector<int32_t>{id, id}));
+}
+
+}  // namespace
+}  // namespace recipes::test
