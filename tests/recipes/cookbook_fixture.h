@@ -20,6 +20,7 @@
 #include "store/engine/engine.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
+#include "store/text.h"
 #include "ui/desktop.h"
 #include "ui/script.h"
 
@@ -130,6 +131,26 @@ class RecipesTest : public ::testing::Test {
   void DeleteByName(const std::string& name) {
     App().pendingName = name;
     Command(RecipesApp::kCmTestDelete);
+  }
+  // Stores a recipe straight into the table (the program is idle) and
+  // rebuilds the list; returns its identifier.
+  int32_t AddRecipe(const std::string& name, const std::string& category = "",
+                    double sg = 0, double fg = 0, double gallons = 0, int weeks = 0) {
+    store::Tables& t = Book().Tables();
+    store::Engine& e = Book().Engine();
+    const int32_t id = t.NextRecipeId();
+    e.ClearRecord();
+    t.recipe.ID_RCP = id;
+    t.recipe.NAM_RCP = store::PadRight(name, 50);
+    t.recipe.CAT_RCP = store::PadRight(category, 15);
+    t.recipe.TXT_METHOD = store::PadRight("", 15);
+    t.recipe.AVG_SG = sg;
+    t.recipe.AVG_FG = fg;
+    t.recipe.QTY_RCP = gallons;
+    t.recipe.TME_AGE_WK = weeks;
+    e.Append();
+    BuildRecipeList(Book());
+    return id;
   }
   // The focused recipe window, or nullptr.
   RecipeWindow* Focused() {
