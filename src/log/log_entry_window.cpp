@@ -1,5 +1,6 @@
 #include "log/log_entry_window.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "log/log_list.h"
 #include "log/log_report.h"
 #include "recipes/commands.h"
+#include "store/engine/memo_file.h"
 #include "store/text.h"
 #include "tools/beer_labels.h"
 #include "tools/hop_worksheet.h"
@@ -140,6 +142,17 @@ std::string LogEntryWindow::FieldProblem(const LogFields& fields) const {
     return "Finishing Gravity " + fields.FinishGravity.Str() + " is too large (at most 9.999).";
   if (!Fits(number(fields.HopIbus), 4, 2))
     return "Hop IBUs " + fields.HopIbus.Str() + " is too large for the field (at most 9.99).";
+  // The memo file refuses a text of more lines, which would stop the
+  // program; and one line of the reader's limit goes to the empty line
+  // every stored text ends with, so one more would not come back.
+  if (notes_->Modified()) {
+    const std::string text = notes_->Text();
+    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1;
+    constexpr size_t kMostLines = store::kMaxMemoLines - 1;
+    if (lines > kMostLines)
+      return "Log Notes of " + std::to_string(lines) + " lines cannot be stored (at most " +
+             std::to_string(kMostLines) + ").";
+  }
   return {};
 }
 

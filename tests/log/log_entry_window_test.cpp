@@ -239,6 +239,25 @@ TEST_F(LogScriptTest, NumbersTheTableCannotHoldAreRefusedNotStored) {
   EXPECT_EQ(App().LogWindows().size(), 1u);
 }
 
+TEST_F(LogScriptTest, NotesTooLongForTheMemoFileAreRefusedNotFatal) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  Command(kCmdRecipeLog, 1);
+  S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
+  std::string lines;
+  for (int i = 0; i < 1023; ++i) lines += "\r";
+  Window()->Notes()->InsertText(lines, false);  // 1024 lines
+  Command(CmdSave);
+  EXPECT_TRUE(Said("Log Notes of 1024 lines cannot be stored (at most 1023)."));
+  S().Press("Enter");
+  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
+  S().Press("Backspace");
+  Command(CmdSave);
+  S().Press("Enter");
+  EXPECT_EQ(App().Notes(1).size(), 1023u);
+  EXPECT_EQ(App().fatal, 0);
+}
+
 TEST_F(LogScriptTest, PlusAndMinusStepTheDateFields) {
   Start();
   App().AddRecipe(1, "Pale Ale");
