@@ -20,6 +20,7 @@
 #include "shell/history_file.h"
 #include "shell/menus.h"
 #include "ui/button.h"
+#include "ui/chdir_dialog.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
 #include "ui/editor_window.h"
@@ -36,7 +37,9 @@ using namespace recipes;
 constexpr uint16_t kHcAbout = 4;
 constexpr uint16_t kHcOpenFile = 14;
 constexpr uint16_t kHcEditorWindow = 57;
+constexpr uint16_t kHcChangeDir = 56;
 constexpr uint8_t kFileHistory = 100;
+constexpr uint8_t kDirectoryHistory = 101;
 constexpr const char* kHelpFileName = "ZYMOHELP.HLP";
 
 std::vector<uint8_t> BuildPalette(ui::ScreenKind kind) {
@@ -174,7 +177,12 @@ ui::Window* CookbookApp::OpenEditor(char kind, const std::string& name, bool vis
   return raw;
 }
 
-void CookbookApp::ChangeDir() {}
+void CookbookApp::ChangeDir() {
+  // Only the file dialogs start from the new directory: the data stays in DataDir.
+  ui::ChDirDialog dialog(ui::kCdHelpButton, kDirectoryHistory, history_);
+  dialog.helpCtx = kHcChangeDir;
+  if (dialog.Valid(ui::kCmValid)) ExecView(dialog);
+}
 
 void CookbookApp::ShowMessage(const std::string& text) {
   HideMessage();

@@ -150,3 +150,25 @@ TEST_F(AppTest, ShortcutWorksWhileTheMenuBarIsSelected) {
 
 }  // namespace
 }  // namespace shell::test
+
+namespace shell::test {
+namespace {
+
+TEST_F(AppTest, ChangeDirectoryDialogOpensFromTheFileMenuAndCancels) {
+  StartPastAbout();
+  S().Press({"Alt+F", "c"});
+  EXPECT_NE(S().Screen().find("Change Directory"), std::string::npos);
+  S().Press("Esc");
+  EXPECT_EQ(S().Screen().find("Change Directory"), std::string::npos);
+}
+
+TEST_F(AppTest, PackShowsItsMessageAndKeepsTheTables) {
+  StartPastAbout();
+  S().Press({"Alt+O", "p"});
+  EXPECT_EQ(fatal_, 0);
+  EXPECT_TRUE(fs::exists(dir_ / "ZYMORCP.DBF"));
+  EXPECT_EQ(S().Screen().find("Reorganizing ZYMO database..."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shell::test
