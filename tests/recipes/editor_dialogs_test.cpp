@@ -1,0 +1,97 @@
+#include "recipes/editor_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "cookbook_fixture.h"
+
+namespace recipes::test {
+namespace {
+
+TEST(ReplacePromptBounds, AboveOrBelowTheTextFound) {
+  struct Case {
+    int foundRow;
+    int top;  // first desktop row of the box
+  } cases[] = {{1, 14}, {10, 14}, {11, 1}, {22, 1}};
+  for (const Case& c : cases) {
+    ui::Rect r = ReplacePromptBounds({80, 23}, 1, c.foundRow);
+    EXPECT_EQ(r.a.x, 20) << c.foundRow;
+    EXPECT_EQ(r.b.x, 60);
+    EXPECT_EQ(r.a.y, c.top) << c.foundRow;
+    EXPECT_EQ(r.b.y - r.a.y, 7);
+  }
+  // A taller desktop: the box ends on its third row from the bottom.
+  EXPECT_EQ(ReplacePromptBounds({100, 40}, 1, 5).b.y, 38);
+  EXPECT_EQ(ReplacePromptBounds({100, 40}, 1, 5).a.x, 30);
+}
+
+class EditorDialogsTest : public RecipesTest {
+ protected:
+  // The screen row showing `text`, or -1.
+  int RowOf(const std::string& text) {
+    for (int y = 0; y < 25; ++y)
+      if (S().Row(y).find(text) != std::string::npos) return y;
+    return -1;
+  }
+};
+
+TEST_F(EditorDialogsTest, FindAbsentTextSaysSoOnce) {
+  Start();
+  NewRecipe("Pale Ale");
+  Command(ui::CmdFind);
+  EXPECT_TRUE(OnScreen("Text to find"));
+  S().Type("Stout");
+  S().Press("Enter");
+  EXPECT_TRUE(OnScreen("Search string not found."));
+  EXPECT_TRUE(OnScreen("OK"));
+  S().Press("Enter");
+  EXPECT_FALSE(OnScreen("Search string not found."));
+  EXPECT_FALSE(OnScreen("Text to find"));
+}
+
+TEST_F(EditorDialogsTest, CancelledFindKeepsTheTextAndOptions) {
+  Start();
+  NewRecipe("Pale Ale");
+  Command(ui::CmdFind);
+  S().Type("Ale");
+  S().Press({"Tab", "Space"});  // case sensitive
+  S().Press("Enter");
+  EXPECT_EQ(Book().Editor().findText, "Ale");
+  const uint16_t options = Book().Editor().options;
+  EXPECT_TRUE(options & ui::kEfCaseSensitive);
+  Command(ui::CmdFind);
+  S().Type("xyz");
+  S().Press({"Tab", "Space"});
+  S().Press("Esc");
+  EXPECT_EQ(Book().Editor().findText, "Ale");
+  EXPECT_EQ(Book().Editor().options, options);
+}
+
+TEST_F(EditorDialogsTest, ReplaceQuestionStaysClearOfTheMatch) {
+  Start();
+  std::string text = "ale";
+  for (int i = 0; i < 14; ++i) text += "\n-";
+  text += "\nlast ale";
+  NewRecipe(text);
+  S().Press("Ctrl+PgUp");  // back to the start of the text
+  Command(ui::CmdReplace);
+  EXPECT_TRUE(OnScreen("New text"));
+  S().Type("ale");
+  S().Press("Tab");
+  S().Type("lager");
+  S().Press({"Tab", "Down", "Down", "Down", "Space"});  // replace all
+  S().Press("Enter");
+  // The first match stands on screen row 2: the question goes low.
+  int row = RowOf("Replace this occurence?");
+  EXPECT_GE(row, 15);
+  S().Press({"Tab", "Enter"});  // No
+  // The second stands on row 16: the question goes high.
+  row = RowOf("Replace this occurence?");
+  EXPECT_GE(row, 2);
+  EXPECT_LE(row, 8);
+  S().Press("Enter");  // Yes
+  EXPECT_EQ(Focused()->TextEditor().Text().substr(0, 3), "ale");
+  EXPECT_NE(Focused()->TextEditor().Text().find("last lager"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace recipes::test
