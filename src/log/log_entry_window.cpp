@@ -266,7 +266,8 @@ void LogEntryWindow::PrintEntry() {
 }
 
 void LogEntryWindow::RunHopWorksheet() {
-  tools::WorksheetResult result = tools::RunHopWorksheet(cookbook_, sheet_, logId_, recipeId_);
+  tools::WorksheetResult result =
+      tools::RunHopWorksheet(cookbook_, sheet_, logId_, recipeId_, hopsChanged_);
   if (!result.confirmed) return;
   hopsChanged_ = true;
   if (result.ibuText) {

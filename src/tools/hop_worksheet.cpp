@@ -84,9 +84,9 @@ std::optional<std::string> HopIbuText(const HopRowData& rows, double gallons, st
 }
 
 WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, int32_t logId,
-                                int32_t recipeId) {
+                                int32_t recipeId, bool pending) {
   WorksheetResult result;
-  LoadHopRows(cookbook.Tables(), logId, sheet);
+  if (!pending) LoadHopRows(cookbook.Tables(), logId, sheet);
   auto dialog = HopWorksheetDialog(cookbook.History());
   HopRowData data = sheet.rows;
   if (cookbook.App().ExecuteDialog(*dialog, &data) == ui::CmdCancel) return result;

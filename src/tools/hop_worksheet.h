@@ -52,7 +52,10 @@ struct WorksheetResult {
 // for the batch volume of recipe `recipeId` (5 gallons when it is not
 // found). A value that cannot be shown is explained in an error box and the
 // field keeps its text. On Cancel `sheet` holds the rows as stored.
+// With `pending` the sheet holds rows confirmed earlier and not saved yet:
+// they are shown instead of the stored ones, and Cancel keeps them, so a
+// second look at the worksheet never loses them.
 WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, int32_t logId,
-                                int32_t recipeId);
+                                int32_t recipeId, bool pending = false);
 
 }  // namespace tools

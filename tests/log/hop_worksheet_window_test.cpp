@@ -81,6 +81,21 @@ TEST_F(WorksheetTest, CancelDiscardsChangesAndLeavesTheField) {
   S().Press("Esc");
 }
 
+TEST_F(WorksheetTest, RowsConfirmedButNotSavedSurviveASecondLook) {
+  Start();
+  App().AddRecipe(1, "Pale Ale", 5);
+  Command(kCmdRecipeLog, 1);
+  Command(CmdHopWorksheet);
+  TypeRow("1", "Cascade", "5.5", "60");
+  S().Press("Enter");
+  Command(CmdHopWorksheet);
+  EXPECT_TRUE(OnScreen("Cascade"));
+  S().Press("Esc");
+  EXPECT_TRUE(Window()->HopsChanged());
+  Save();
+  EXPECT_EQ(App().LiveIds(store::kHopArea), (std::vector<int32_t>{0, 1}));
+}
+
 TEST_F(WorksheetTest, AllRowsEmptyGiveZeroAndAMissingRecipeFiveGallons) {
   Start();
   App().AddLog(1, 9, "05/01/1992");
