@@ -1,0 +1,202 @@
+#include "recipes/recipe_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "cookbook_fixture.h"
+
+namespace recipes::test {
+namespace {
+
+const std::string kHeader1 = std::string(27, ' ') + "ZYMO Recipe Report" + std::string(24, ' ');
+
+class RecipeReportTest : public RecipesTest {
+ protected:
+  RecipeReportTest() : job_(ui::PrinterTarget{ui::PrinterTarget::Kind::File, "unused"}, nullptr) {}
+
+  // Adds a log entry of `recipeId` with notes straight into the table.
+  void AddLog(int32_t recipeId, const std::string& started, double sg, double fg, double ibu,
+              const std::vector<std::string>& notes) {
+    store::Tables& t = Book().Tables();
+    store::Engine& e = Book().Engine();
+    const int32_t id = t.NextLogId();
+    e.ClearRecord();
+    t.log.ID_LOG = id;
+    t.log.ID_RCP = recipeId;
+    t.log.DTE_ST = started;
+    t.log.DTE_END = "  /  /    ";
+    t.log.ST_GRAV = sg;
+    t.log.END_GRAV = fg;
+    t.log.QTY_HOP_IBU = ibu;
+    store::MemoStream memo;
+    e.AssignMemo(memo, t.log.TXT_LOG);
+    memo.Rewrite();
+    for (const std::string& n : notes) memo.WriteLine(n);
+    memo.Close();
+    e.Append();
+  }
+  // Makes recipe `id` the one in the buffer.
+  void Load(int32_t id) {
+    store::Engine& e = Book().Engine();
+    e.Select(store::kRecipeArea);
+    e.SET_ORDER_TO(1);
+    e.FIND(store::IdKey(id));
+    ASSERT_TRUE(e.Found());
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    const std::string& t = job_.Text();
+    size_t from = 0;
+    for (size_t at = t.find("\r\n"); at != std::string::npos; at = t.find("\r\n", from)) {
+      out.push_back(t.substr(from, at - from));
+      from = at + 2;
+    }
+    out.push_back(t.substr(from));
+    return out;
+  }
+  ui::PrintJob job_;
+};
+
+TEST_F(RecipeReportTest, HeaderAndStats) {
+  Start();
+  int32_t id = AddRecipe("Pale Ale", "Ale", 1.050, 1.010, 5, 6);
+  Load(id);
+  RecipeReport r(Book(), job_);
+  r.PageHeader();
+  r.StatsSection();
+  EXPECT_EQ(r.ReportLine, 4 + 8);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         kHeader1 + "Page:   1",
+                         "12/20/2026 12:00:00   " + std::string(5, ' ') + store::PadRight("Pale Ale", 50),
+                         "",
+                         "   Category         : Ale            ",
+                         "   Method           :                ",
+                         "   Starting Gravity : 1.050",
+                         "   Ending Gravity   : 1.010",
+                         "   Alcohol content  : 5.2%",
+                         "   Recipe Makes     : 5.0 gallons.",
+                         "   Age Beer         :  6 weeks.",
+                         "",
+                         ""}));
+}
+
+TEST_F(RecipeReportTest, NoAlcoholWithoutBothGravitiesAndZeroGallons) {
+  Start();
+  Load(AddRecipe("Mild", "", 1.040, 0, 0, 0));
+  RecipeReport r(Book(), job_);
+  r.StatsSection();
+  EXPECT_EQ(r.ReportLine, 7);
+  std::vector<std::string> lines = Lines();
+  EXPECT_EQ(lines[3], "   Ending Gravity   : 0.000");
+  EXPECT_EQ(lines[4], "   Recipe Makes     : 0.0 gallons.");
+  EXPECT_EQ(lines[5], "   Age Beer         :  0 weeks.");
+}
+
+TEST_F(RecipeReportTest, TextLinesAndTheSecondPage) {
+  Start();
+  RecipeReport r(Book(), job_);
+  r.PageHeader();
+  r.TextSection("a\r\nb\r\nopen");
+  EXPECT_EQ(job_.Text().substr(job_.Text().size() - 12), "a\r\n\nb\r\n\nopen");
+  EXPECT_EQ(r.ReportLine, 6);
+
+  ui::PrintJob job(ui::PrinterTarget{}, nullptr);
+  RecipeReport sixty(Book(), job);
+  sixty.PageHeader();
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\r";
+  sixty.TextSection(text);
+  const std::string& out = job.Text();
+  const size_t ff = out.find('\f');
+  ASSERT_NE(ff, std::string::npos);
+  EXPECT_NE(out.rfind("line 52\r\n", ff), std::string::npos);
+  // The new page: its header, then the text goes on.
+  EXPECT_EQ(out.compare(ff + 1, kHeader1.size() + 9, kHeader1 + "Page:   2"), 0);
+  size_t next = ff;
+  for (int i = 0; i < 3; ++i) next = out.find("\r\n", next) + 2;
+  EXPECT_EQ(out.compare(next, 7, "line 53"), 0);
+  EXPECT_EQ(sixty.ReportPage, 2);
+  EXPECT_EQ(sixty.ReportLine, 4 + 8);
+}
+
+TEST_F(RecipeReportTest, LogEntriesMostRecentFirstAndPaged) {
+  Start();
+  const int32_t id = AddRecipe("Bock", "Lager");
+  const int32_t other = AddRecipe("Other");
+  AddLog(id, "01/05/2026", 1.066, 1.016, 9.5, {"pitched", "cold"});
+  AddLog(other, "02/05/2026", 1.040, 1.010, 0, {});
+  AddLog(id, "03/05/2026", 1.070, 0, 0, {});
+  RecipeReport none(Book(), job_);
+  none.LogSection(other + 1);
+  EXPECT_TRUE(job_.Text().empty());
+
+  RecipeReport r(Book(), job_);
+  r.ReportLine = 10;
+  r.LogSection(id);
+  std::vector<std::string> lines = Lines();
+  EXPECT_EQ(lines[0], std::string(33, '=') + " Log Entries " + std::string(33, '='));
+  EXPECT_EQ(lines[1], "   Date Started     : 03/05/2026");
+  EXPECT_EQ(lines[4], "   Ending Gravity   : 0.000");
+  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(lines[6], std::string(79, '='));
+  EXPECT_EQ(lines[8], "   Date Started     : 01/05/2026");
+  EXPECT_EQ(lines[12], "   Alcohol content  : 6.5%");
+  EXPECT_EQ(lines[13], "   Hop IBUs         : 9.50");
+  EXPECT_EQ(lines[15], "pitched");
+  EXPECT_EQ(lines[16], "cold");
+  EXPECT_EQ(r.ReportLine, 10 + 7 + 11);
+
+  // An entry that would start at line 48 goes to a new page first.
+  ui::PrintJob job(ui::PrinterTarget{}, nullptr);
+  RecipeReport paged(Book(), job);
+  paged.ReportLine = 48;
+  paged.LogSection(id);
+  EXPECT_EQ(job.Text()[0], '\f');
+  EXPECT_EQ(paged.ReportPage, 1);
+}
+
+TEST_F(RecipeReportTest, PrintCommandWritesTheChosenSectionsInOrder) {
+  const std::string out = (dir_ / "printed.txt").string();
+  setenv("ZYMO_PRINTER", out.c_str(), 1);
+  Start();
+  NewRecipe("Alt\nOG 1.048 FG 1.012");
+  Command(CmdSave);
+  S().Press("Enter");
+  Command(CmdPrint);
+  EXPECT_TRUE(OnScreen("Print Recipe"));
+  S().Press({"Down", "Down", "Space"});  // the log entries too
+  S().Press("Enter");
+  std::ifstream in(out, std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  const std::string text = got.str();
+  EXPECT_NE(text.find("Page:   1"), std::string::npos);
+  EXPECT_LT(text.find("Starting Gravity : 1.048"), text.find("OG 1.048 FG 1.012"));
+  EXPECT_EQ(text.find("Log Entries"), std::string::npos);
+  EXPECT_EQ(text.back(), '\f');
+
+  // A recipe never stored prints its bare text after "Print current file?".
+  std::filesystem::remove(out);
+  NewRecipe("scratch");
+  Command(CmdPrint);
+  EXPECT_TRUE(OnScreen("Print current file?"));
+  S().Press("Enter");
+  std::ifstream again(out, std::ios::binary);
+  std::stringstream bare;
+  bare << again.rdbuf();
+  EXPECT_NE(bare.str().find("12:00:00   " + std::string(30, ' ') + "\r\n"), std::string::npos);
+  EXPECT_EQ(bare.str().substr(bare.str().size() - 7), "scratch");
+
+  // Cancel prints nothing.
+  std::filesystem::remove(out);
+  Command(CmdPrint);
+  S().Press("Esc");
+  EXPECT_FALSE(std::filesystem::exists(out));
+  unsetenv("ZYMO_PRINTER");
+}
+
+}  // namespace
+}  // namespace recipes::test
