@@ -326,5 +326,22 @@ TEST(DialogTest, MessageBoxFromAControlRunsOverTheDialogAndReturnsToIt) {
   EXPECT_EQ(result, CmdOK);
 }
 
+TEST(DialogTest, ModelessDialogPostsButtonCommandsToTheApplicationAndEscClosesIt) {
+  Dialog* dialog = nullptr;
+  test::Script s(test::Make<test::SampleApp>(), {80, 25}, [&](Program& p) {
+    auto d = std::make_unique<Dialog>(Rect{0, 0, 30, 8}, "Tools");
+    d->Insert(std::make_unique<Button>(Rect{2, 2, 12, 4}, "~N~ew", test::kCmNew, kBfNormal));
+    dialog = d.get();
+    p.InsertWindow(std::move(d));
+    p.Run();
+  });
+  s.Click(5, 3);
+  EXPECT_EQ(s.As<test::SampleApp>().received, (std::vector<Command>{test::kCmNew}));
+  EXPECT_NE(s.Row(1).find("Tools"), std::string::npos);
+  s.Press("Esc");
+  EXPECT_EQ(s.Row(1).find("Tools"), std::string::npos);
+  EXPECT_EQ(s.App().GetDesktop()->IndexOf(dialog), -1);
+}
+
 }  // namespace
 }  // namespace ui
