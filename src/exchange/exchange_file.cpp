@@ -79,8 +79,8 @@ class Importer {
     textOpen_ = false;
     engine_.Select(store::kRecipeArea);
     if (engine_.Append() != 0) return;
-    cookbook_.recipeList.Insert(
-        {static_cast<int32_t>(engine_.RecNo()), recipes::RecipeListLine(recipe_, cookbook_.sortOrder)});
+    cookbook_.recipeList.Insert({static_cast<int32_t>(engine_.RecNo()),
+                                 recipes::RecipeListLine(recipe_, cookbook_.sortOrder)});
   }
 
   recipes::Cookbook& cookbook_;

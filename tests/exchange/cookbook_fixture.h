@@ -103,8 +103,13 @@ class CookbookFixture : public ::testing::Test {
     for (uint32_t n = 1; n <= count; ++n) {
       engine_.GO(n);
       if (rec.deleted || rec.ID_RCP == 0) continue;
-      StoredRecipe r{store::TrimRight(rec.NAM_RCP), store::TrimRight(rec.CAT_RCP), rec.QTY_RCP,
-                     rec.TME_AGE_WK, store::TrimRight(rec.TXT_METHOD), rec.AVG_SG, rec.AVG_FG,
+      StoredRecipe r{store::TrimRight(rec.NAM_RCP),
+                     store::TrimRight(rec.CAT_RCP),
+                     rec.QTY_RCP,
+                     rec.TME_AGE_WK,
+                     store::TrimRight(rec.TXT_METHOD),
+                     rec.AVG_SG,
+                     rec.AVG_FG,
                      {}};
       store::MemoStream memo;
       engine_.AssignMemo(memo, rec.TXT_RCP);

@@ -21,7 +21,9 @@ class CommandTest : public test::CookbookFixture {
     script_ = std::make_unique<ui::test::Script>(
         ui::test::Make<ui::Program>(), ui::Point{80, 25}, [this, command](ui::Program& app) {
           recipes::Cookbook cookbook(app, *tables_, history_, editor_);
-          cookbook.showMessage = [this](const std::string& text) { shown_ += "show " + text + "|"; };
+          cookbook.showMessage = [this](const std::string& text) {
+            shown_ += "show " + text + "|";
+          };
           cookbook.hideMessage = [this] { shown_ += "hide|"; };
           command(cookbook);
           listed_ = cookbook.recipeList.Count();

@@ -21,7 +21,13 @@ TEST_F(ExportTest, EmptyDatabaseGivesAnEmptyFile) {
 }
 
 TEST_F(ExportTest, ExampleRecipeMatchesByteForByte) {
-  Store(test::StoredRecipe{"Pale Ale", "Ale", 5.0, 4, "All grain", 1.048, 1.012,
+  Store(test::StoredRecipe{"Pale Ale",
+                           "Ale",
+                           5.0,
+                           4,
+                           "All grain",
+                           1.048,
+                           1.012,
                            {"Mash at 152 F for one hour.", "Boil 60 minutes."}});
   EXPECT_EQ(Export(),
             "DPale Ale,Ale,5.0,4,All grain,1.048,1.012\r\n"
@@ -45,7 +51,8 @@ TEST_F(ExportTest, NameOrderWithoutDeletedRecipesAndNoMLinesForNoText) {
 
 TEST_F(ExportTest, LongestTextLinesGoOutAsTheMemoReaderHandsThemOut) {
   Store("Long", {std::string(253, 'x')});
-  EXPECT_EQ(Export(), "DLong,Ale,5.0,4,All grain,1.048,1.012\r\nM" + std::string(253, 'x') + "\r\n");
+  EXPECT_EQ(Export(),
+            "DLong,Ale,5.0,4,All grain,1.048,1.012\r\nM" + std::string(253, 'x') + "\r\n");
 }
 
 TEST_F(ExportTest, CommaCountryStillWritesPoints) {

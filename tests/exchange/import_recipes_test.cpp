@@ -24,7 +24,9 @@ class ImportTest : public test::CookbookFixture {
   }
 };
 
-std::string D(const std::string& name) { return "D" + name + ",Ale,5.0,4,All grain,1.048,1.012"; }
+std::string D(const std::string& name) {
+  return "D" + name + ",Ale,5.0,4,All grain,1.048,1.012";
+}
 
 TEST_F(ImportTest, WhichRecipesAndTextsAreAdded) {
   using Added = std::vector<std::pair<std::string, Lines>>;
@@ -39,21 +41,28 @@ TEST_F(ImportTest, WhichRecipesAndTextsAreAdded) {
       {"only a D line, no line end", D("Solo"), {{"Solo", {}}}},
       {"a D line whose name is empty matches the blank record", D("") + "\r\nMlost\r\n", {}},
       {"two D lines of one name: the second and its text skipped",
-       D("Twin") + "\r\nMfirst\r\n" + D("Twin") + "\r\nMsecond\r\n", {{"Twin", {"first"}}}},
+       D("Twin") + "\r\nMfirst\r\n" + D("Twin") + "\r\nMsecond\r\n",
+       {{"Twin", {"first"}}}},
       {"D lines without M lines, also as the last line",
        D("A") + "\r\n" + D("B") + "\r\nMb\r\n" + D("C") + "\r\n",
        {{"A", {}}, {"B", {"b"}}, {"C", {}}}},
       {"the last recipe keeps every M line, the last line without a line end too",
-       D("Last") + "\r\nM1\r\nM\r\nM3", {{"Last", {"1", "", "3"}}}},
+       D("Last") + "\r\nM1\r\nM\r\nM3",
+       {{"Last", {"1", "", "3"}}}},
       {"names equal in 25 characters count as one",
-       D(name25 + " first") + "\r\n" + D(name25 + " second") + "\r\n", {{name25 + " first", {}}}},
-      {"names differing in case are different", D("Porter") + "\r\n" + D("PORTER") + "\r\n",
+       D(name25 + " first") + "\r\n" + D(name25 + " second") + "\r\n",
+       {{name25 + " first", {}}}},
+      {"names differing in case are different",
+       D("Porter") + "\r\n" + D("PORTER") + "\r\n",
        {{"Porter", {}}, {"PORTER", {}}}},
-      {"a first line that is empty is accepted", "\r\n" + D("After") + "\r\nMx\r\n",
+      {"a first line that is empty is accepted",
+       "\r\n" + D("After") + "\r\nMx\r\n",
        {{"After", {"x"}}}},
-      {"other lines are ignored", D("Mixed") + "\r\n#note\r\nMa\r\n\r\nXb\r\nMc\r\n",
+      {"other lines are ignored",
+       D("Mixed") + "\r\n#note\r\nMa\r\n\r\nXb\r\nMc\r\n",
        {{"Mixed", {"a", "c"}}}},
-      {"M lines before any D line belong to no recipe", "\r\nMstray\r\n" + D("Real") + "\r\n",
+      {"M lines before any D line belong to no recipe",
+       "\r\nMstray\r\n" + D("Real") + "\r\n",
        {{"Real", {}}}},
       {"LF line ends", D("Unix") + "\nMa\nMb\n", {{"Unix", {"a", "b"}}}},
   };
@@ -109,7 +118,13 @@ TEST_F(ImportTest, ExportThenImportAddsNothing) {
 }
 
 TEST_F(ImportTest, RoundTripIntoAFreshDatabaseKeepsEverything) {
-  Store(test::StoredRecipe{"Pale Ale", "Ale", 5.0, 4, "All grain", 1.048, 1.012,
+  Store(test::StoredRecipe{"Pale Ale",
+                           "Ale",
+                           5.0,
+                           4,
+                           "All grain",
+                           1.048,
+                           1.012,
                            {"Mash at 152 F for one hour.", "", "Boil 60 minutes."}});
   Store(test::StoredRecipe{"  Lead", "Lager", 10.5, 8, "Extract", 1.05, 1.008, {}});
   ASSERT_EQ(ExportRecipes(*cookbook_, Path("ALL.ZEX"), files_), 0);

@@ -57,10 +57,10 @@ TEST(ParseRecipeLine, CommaInANameShiftsTheFollowingFields) {
   store::RecipeRecord r = ParseRecipeLine("DPale, Ale,Ale,5.0,4,All grain,1.048,1.012", '.');
   EXPECT_EQ(r.NAM_RCP, "Pale");
   EXPECT_EQ(r.CAT_RCP, " Ale");
-  EXPECT_EQ(r.QTY_RCP, 0);  // "Ale"
+  EXPECT_EQ(r.QTY_RCP, 0);     // "Ale"
   EXPECT_EQ(r.TME_AGE_WK, 5);  // "5.0", whole part
   EXPECT_EQ(r.TXT_METHOD, "4");
-  EXPECT_EQ(r.AVG_SG, 0);  // "All grain"
+  EXPECT_EQ(r.AVG_SG, 0);      // "All grain"
   EXPECT_EQ(r.AVG_FG, 1.048);  // "1.048,1.012": the rest, read up to the comma
 }
 

@@ -24,8 +24,6 @@ class TextFileTest : public test::CookbookFixture {
   }
 };
 
-
-
 TEST_F(TextFileTest, ReaderSplitsAtEveryKindOfLineEnd) {
   struct Case {
     std::string bytes;
@@ -35,11 +33,11 @@ TEST_F(TextFileTest, ReaderSplitsAtEveryKindOfLineEnd) {
       {"", {}},
       {"\r\n", {""}},
       {"a\r\nb\r\n", {"a", "b"}},
-      {"a\r\nb", {"a", "b"}},   // the last line needs no line end
-      {"a\nb\n", {"a", "b"}},   // LF alone
-      {"a\rb\r", {"a", "b"}},   // CR alone
+      {"a\r\nb", {"a", "b"}},  // the last line needs no line end
+      {"a\nb\n", {"a", "b"}},  // LF alone
+      {"a\rb\r", {"a", "b"}},  // CR alone
       {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\r\n\x1A", {"a"}},     // a DOS end-of-file mark ends the file
+      {"a\r\n\x1A", {"a"}},  // a DOS end-of-file mark ends the file
       {"a\x1A\r\nb\r\n", {"a"}},
       {"\x1A", {}},
   };

@@ -1,0 +1,135 @@
+// What the brewer waits for when recipes are exchanged:
+//   importing a file of 5,000 recipes with texts into fresh tables, per
+//   recipe, against the commit floor (an append to a file and its
+//   fdatasync) measured in the same run;
+//   exporting the 5,000 recipes back, per recipe.
+// Files go to $ZYMO_BENCH_DIR (default /var/tmp), on the disk being measured.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "exchange/exchange_file.h"
+#include "recipes/cookbook.h"
+#include "store/tables.h"
+#include "ui/headless_backend.h"
+#include "ui/program.h"
+
+namespace {
+
+constexpr int kRecipes = 5000;
+constexpr int kTextLines = 12;
+
+std::string BenchDir() {
+  const char* env = std::getenv("ZYMO_BENCH_DIR");
+  std::string base = env && *env ? env : "/var/tmp";
+  static int counter = 0;
+  std::string dir =
+      base + "/zymo-bench-exchange-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Seconds per commit: a recipe record appended to a file and made durable.
+double CommitFloor(const std::string& dir) {
+  constexpr int kCommits = 300;
+  std::string path = dir + "/FLOOR.DAT";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  const std::string record(112, 'x');
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kCommits; ++i) {
+    if (::pwrite(fd, record.data(), record.size(), static_cast<off_t>(i) * 112) < 0) std::abort();
+    ::fdatasync(fd);
+  }
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ::close(fd);
+  std::filesystem::remove(path);
+  return took.count() / kCommits;
+}
+
+// A file as another brewer's export would look: names in order, texts of a
+// dozen lines of typical length.
+void WriteExchangeFile(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < kRecipes; ++i) {
+    out << "DRecipe " << 10000 + i << " Pale Ale,Ale,5.0,4,All grain,1.048,1.012\r\n";
+    for (int line = 0; line < kTextLines; ++line)
+      out << "M" << line + 1 << ". Mash the grains at 152 F for one hour, then sparge slowly.\r\n";
+  }
+}
+
+struct Book {
+  std::string dir = BenchDir();
+  store::PosixFileSystem fs;
+  store::SystemDateClock clock;
+  store::Engine engine{fs, clock, store::DateSettings{}};
+  store::Tables tables{engine, fs, dir + "/"};
+  ui::Program app{std::make_unique<ui::HeadlessBackend>()};
+  ui::HistoryStore history;
+  ui::EditorServices editor;
+  recipes::Cookbook cookbook{app, tables, history, editor};
+
+  Book() { tables.OpenTables(); }
+  ~Book() {
+    tables.CloseTables();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+void BM_ImportRecipes(benchmark::State& state) {
+  double floor = 0;
+  double perRecipe = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto book = std::make_unique<Book>();
+    std::string file = book->dir + "/IN.ZEX";
+    WriteExchangeFile(file);
+    floor = CommitFloor(book->dir);
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    if (exchange::ImportRecipes(book->cookbook, file, book->fs) !=
+        exchange::ImportResult::kImported)
+      state.SkipWithError("import");
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    perRecipe = took.count() / kRecipes;
+    state.PauseTiming();
+    if (book->cookbook.recipeList.Count() != kRecipes) state.SkipWithError("count");
+    book.reset();
+    state.ResumeTiming();
+  }
+  state.counters["recipe_us"] = perRecipe * 1e6;
+  state.counters["floor_us"] = floor * 1e6;
+  state.counters["x_floor"] = perRecipe / floor;
+}
+BENCHMARK(BM_ImportRecipes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportRecipes(benchmark::State& state) {
+  Book book;
+  std::string file = book.dir + "/IN.ZEX";
+  WriteExchangeFile(file);
+  if (exchange::ImportRecipes(book.cookbook, file, book.fs) != exchange::ImportResult::kImported)
+    state.SkipWithError("import");
+  double floor = CommitFloor(book.dir);
+  double perRecipe = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (exchange::ExportRecipes(book.cookbook, book.dir + "/OUT.ZEX", book.fs) != 0)
+      state.SkipWithError("export");
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    perRecipe = took.count() / kRecipes;
+  }
+  state.counters["recipe_us"] = perRecipe * 1e6;
+  state.counters["x_floor"] = perRecipe / floor;
+}
+BENCHMARK(BM_ExportRecipes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
