@@ -90,8 +90,9 @@ wait_for "Log Entry has been saved"
 keys Enter
 wait_gone "Log Entry has been saved"
 
-# Tools > Print Beer Labels, through the menu bar.
-keys F10 Right Right Right Right
+# Tools > Print Beer Labels, through the menu bar: the File menu, then four
+# menus to the right.
+keys M-f Right Right Right Right
 wait_for "Print Beer Labels"
 keys p
 wait_for "Print Beer Label" "Number of Labels"
