@@ -26,9 +26,9 @@ constexpr const char* kGravityPicture = "[{1, }][.]*{#}";
 // The first nine entries fall in the blue window range of the application
 // table, the rest in the dialog range, so the controls draw as in a dialog
 // while frame, notes and scroll bars look like a window.
-constexpr std::array<uint8_t, 32> kLogWindowPalette{
-    8,  9,  10, 11, 12, 9,  8,  9,  9,  41, 42, 43, 44, 45, 46, 47,
-    48, 49, 57, 58, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<uint8_t, 32> kLogWindowPalette{8,  9,  10, 11, 12, 9,  8,  9,  9,  41, 42,
+                                                    43, 44, 45, 46, 47, 48, 49, 57, 58, 52, 53,
+                                                    54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 
 // The largest value a numeric field of `width` with `decimals` holds.
 bool Fits(double value, int width, int decimals) {
@@ -67,11 +67,13 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   const store::DateTexts& dates = engine.Dates();
   auto* started = Insert(std::make_unique<input::LogDateInputLine>(ui::Rect{18, 4, 30, 5}, dates));
   Insert(std::make_unique<ui::Label>(ui::Rect{4, 4, 17, 5}, "Date Started", started));
-  auto* sg = Insert(std::make_unique<input::PictureInputLine>(ui::Rect{61, 4, 68, 5}, 5, kGravityPicture));
+  auto* sg =
+      Insert(std::make_unique<input::PictureInputLine>(ui::Rect{61, 4, 68, 5}, 5, kGravityPicture));
   Insert(std::make_unique<ui::Label>(ui::Rect{43, 4, 60, 5}, "Starting Gravity", sg));
   auto* bottled = Insert(std::make_unique<input::LogDateInputLine>(ui::Rect{18, 5, 30, 6}, dates));
   Insert(std::make_unique<ui::Label>(ui::Rect{4, 5, 17, 6}, "Date Bottled", bottled));
-  auto* fg = Insert(std::make_unique<input::PictureInputLine>(ui::Rect{61, 5, 68, 6}, 5, kGravityPicture));
+  auto* fg =
+      Insert(std::make_unique<input::PictureInputLine>(ui::Rect{61, 5, 68, 6}, 5, kGravityPicture));
   Insert(std::make_unique<ui::Label>(ui::Rect{42, 5, 60, 6}, "Finishing Gravity", fg));
   ibuLine_ = Insert(std::make_unique<LogIbuInputLine>(ui::Rect{18, 6, 24, 7}, 4, kGravityPicture));
   Insert(std::make_unique<ui::Label>(ui::Rect{8, 6, 17, 7}, "Hop IBUs", ibuLine_));
@@ -97,9 +99,13 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   cookbook_.LogWindowOpened();
 }
 
-LogEntryWindow::~LogEntryWindow() { cookbook_.WindowClosed(Number()); }
+LogEntryWindow::~LogEntryWindow() {
+  cookbook_.WindowClosed(Number());
+}
 
-ui::Palette LogEntryWindow::GetPalette() const { return kLogWindowPalette; }
+ui::Palette LogEntryWindow::GetPalette() const {
+  return kLogWindowPalette;
+}
 
 LogFields LogEntryWindow::ReadFields() {
   LogFields fields{};
@@ -197,9 +203,7 @@ bool LogEntryWindow::SaveEntry() {
   const char point = engine.DecimalMark();
   const char thousands = engine.ThousandsSeparator();
   const std::string blank = store::BlankDate(engine.Dates().Settings());
-  auto date = [&blank](const ui::PString<10>& text) {
-    return text.len == 10 ? text.Str() : blank;
-  };
+  auto date = [&blank](const ui::PString<10>& text) { return text.len == 10 ? text.Str() : blank; };
   log.ID_RCP = recipeId_;
   log.DTE_ST = date(fields_.DateStarted);
   log.ST_GRAV = store::TextToNumber(fields_.StartGravity.View(), point, thousands);
@@ -276,7 +280,9 @@ void LogEntryWindow::RunHopWorksheet() {
   }
 }
 
-void LogEntryWindow::PrintLabels() { tools::PrintLabels(cookbook_, logId_, recipeId_); }
+void LogEntryWindow::PrintLabels() {
+  tools::PrintLabels(cookbook_, logId_, recipeId_);
+}
 
 void LogEntryWindow::HandleEvent(ui::Event& ev) {
   if (ev.what == ui::kEvCommand) {
@@ -325,8 +331,8 @@ void LogEntryWindow::SetState(uint16_t flag, bool enable) {
 bool LogEntryWindow::Valid(ui::Command command) {
   if (command == ui::kCmValid || deleted_) return true;
   if (!Changed()) return true;
-  switch (ui::MessageBox(cookbook_.App(), "Save Log Entry?",
-                         ui::kMfInformation | ui::kMfYesNoCancel)) {
+  switch (
+      ui::MessageBox(cookbook_.App(), "Save Log Entry?", ui::kMfInformation | ui::kMfYesNoCancel)) {
     case ui::CmdYes:
       return SaveEntry();
     case ui::CmdNo:

@@ -46,8 +46,8 @@ class LogEntryWindow : public ui::Window {
  public:
   // `logId` 0 opens a new entry of recipe `recipeId`; any other value opens
   // that entry, whose own recipe then counts.
-  LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& bounds, std::string title,
-                 int number, int32_t recipeId, int32_t logId);
+  LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& bounds, std::string title, int number,
+                 int32_t recipeId, int32_t logId);
   ~LogEntryWindow() override;
 
   // Fills the controls from the entry's log record (empty for a new entry).

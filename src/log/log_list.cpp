@@ -41,7 +41,8 @@ size_t LogList::Search(std::string_view text) const {
 }
 
 bool LogList::RemoveLogLine(std::string_view text) {
-  for (size_t pos = Search(text); pos < items_.size() && Compare(items_[pos].text, text) == 0; ++pos)
+  for (size_t pos = Search(text); pos < items_.size() && Compare(items_[pos].text, text) == 0;
+       ++pos)
     if (items_[pos].text == text) {
       items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
       return true;
@@ -50,7 +51,8 @@ bool LogList::RemoveLogLine(std::string_view text) {
 }
 
 bool LogList::RemoveLogLine(std::string_view text, int32_t id) {
-  for (size_t pos = Search(text); pos < items_.size() && Compare(items_[pos].text, text) == 0; ++pos)
+  for (size_t pos = Search(text); pos < items_.size() && Compare(items_[pos].text, text) == 0;
+       ++pos)
     if (items_[pos].text == text && items_[pos].number == id) {
       items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
       return true;

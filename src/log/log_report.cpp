@@ -12,8 +12,8 @@ LogReport::LogReport(store::Tables& tables, ui::PrintJob& job, std::string recip
 void LogReport::PrintLogHeader() {
   ++page_;
   store::Engine& engine = tables_.GetEngine();
-  job_.WriteLine(std::string(30, ' ') + "ZYMO Log Report" + std::string(24, ' ') + "Page: " +
-                 store::IntegerToText(page_, 3));
+  job_.WriteLine(std::string(30, ' ') + "ZYMO Log Report" + std::string(24, ' ') +
+                 "Page: " + store::IntegerToText(page_, 3));
   int indent = (60 - static_cast<int>(recipeName_.size())) / 2;
   job_.WriteLine(engine.TodayDate() + " " + engine.TimeOfDay() + "   " +
                  std::string(indent > 0 ? indent : 0, ' ') + recipeName_);
@@ -77,8 +77,8 @@ void WriteLogReport(store::Tables& tables, ui::PrintJob& job, int32_t logId, int
 }
 
 bool PrintLogReport(recipes::Cookbook& cookbook, int32_t logId, int32_t recipeId) {
-  if (ui::MessageBox(cookbook.App(), "Print Log Entry?", ui::kMfConfirmation | ui::kMfYesNoCancel) !=
-      ui::CmdYes)
+  if (ui::MessageBox(cookbook.App(), "Print Log Entry?",
+                     ui::kMfConfirmation | ui::kMfYesNoCancel) != ui::CmdYes)
     return false;
   ui::PrintJob job = ui::ProgramPrintJob(cookbook.App(), cookbook.DataDir());
   WriteLogReport(cookbook.Tables(), job, logId, recipeId);

@@ -30,7 +30,9 @@ bool MemoEditorView::SetBufSize(size_t newLength) {
   return GrowStore(rounded);
 }
 
-void MemoEditorView::DoneBuffer() { ui::Editor::DoneBuffer(); }
+void MemoEditorView::DoneBuffer() {
+  ui::Editor::DoneBuffer();
+}
 
 void MemoEditorView::LoadMemo() {
   engine_.Select(area_);

@@ -28,11 +28,12 @@ std::unique_ptr<ui::Dialog> LabelDialog() {
   auto d = std::make_unique<ui::Dialog>(ui::Rect{18, 5, 61, 17}, "Print Beer Label");
   for (int y = 2; y <= 5; ++y)
     d->Insert(std::make_unique<ui::InputLine>(ui::Rect{4, y, 39, y + 1}, kLabelWidth));
-  d->Insert(std::make_unique<ui::Button>(ui::Rect{16, 9, 26, 11}, "Print", ui::CmdOK, ui::kBfDefault));
+  d->Insert(
+      std::make_unique<ui::Button>(ui::Rect{16, 9, 26, 11}, "Print", ui::CmdOK, ui::kBfDefault));
   d->Insert(std::make_unique<ui::Button>(ui::Rect{29, 9, 39, 11}, "Cancel", ui::CmdCancel,
                                          ui::kBfNormal));
-  auto* count = d->Insert(
-      std::make_unique<input::PictureInputLine>(ui::Rect{21, 7, 25, 8}, 2, "[{#, }][#]"));
+  auto* count =
+      d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{21, 7, 25, 8}, 2, "[{#, }][#]"));
   d->Insert(std::make_unique<ui::Label>(ui::Rect{3, 7, 20, 8}, "Number of Labels", count));
   d->SelectNext(true);
   return d;
@@ -68,7 +69,8 @@ LabelData DefaultLabels(store::Tables& tables, int32_t logId, int32_t recipeId) 
   }
 
   double gallons = recipeFound ? recipe.QTY_RCP : 0;
-  long bottles = store::RoundHalfAway((gallons - kGallonsLost) * kOuncesPerGallon / kOuncesPerBottle);
+  long bottles =
+      store::RoundHalfAway((gallons - kGallonsLost) * kOuncesPerGallon / kOuncesPerBottle);
   // Below half a gallon the formula goes negative: no labels are proposed.
   bottles = std::max(0L, bottles);
   std::string count = store::IntegerToText(bottles, 2);

@@ -45,7 +45,8 @@ void WriteHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet) {
       hop.NAM_HOP = store::PadRight(r.Name.View(), 15);
       hop.QTY_AAU = store::TextToNumber(r.Aau.View(), point, thousands);
       hop.QTY_OZ = qty;
-      hop.TME_BOIL = static_cast<int32_t>(store::TextToInteger(r.BoilTime.View(), point, thousands));
+      hop.TME_BOIL =
+          static_cast<int32_t>(store::TextToInteger(r.BoilTime.View(), point, thousands));
       if (recordNo != 0) {
         engine.Replace();
       } else {

@@ -19,7 +19,7 @@ inline constexpr int kHopRows = 4;
 
 // One row of the worksheet; the dialog's data for that row (29 bytes).
 struct HopRow {
-  ui::PString<4> Qty;       // ounces, as typed
+  ui::PString<4> Qty;  // ounces, as typed
   ui::PString<15> Name;
   ui::PString<4> Aau;       // alpha acid units, as typed
   ui::PString<2> BoilTime;  // minutes, as typed

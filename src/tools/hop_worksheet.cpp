@@ -35,14 +35,18 @@ std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history) {
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{47, 2, 56, 3}, "(minutes)"));
   for (int r = 1; r <= kHopRows; ++r) {
     int y = 1 + 2 * r;
-    d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{2, y, 8, y + 1}, 4, kAmountPicture));
+    d->Insert(
+        std::make_unique<input::PictureInputLine>(ui::Rect{2, y, 8, y + 1}, 4, kAmountPicture));
     auto* name = d->Insert(std::make_unique<ui::InputLine>(ui::Rect{13, y, 30, y + 1}, 15));
-    d->Insert(std::make_unique<ui::History>(ui::Rect{30, y, 33, y + 1}, name, kHopNameHistory,
-                                            history));
-    d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{36, y, 42, y + 1}, 4, kAmountPicture));
-    d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{49, y, 53, y + 1}, 2, kBoilPicture));
+    d->Insert(
+        std::make_unique<ui::History>(ui::Rect{30, y, 33, y + 1}, name, kHopNameHistory, history));
+    d->Insert(
+        std::make_unique<input::PictureInputLine>(ui::Rect{36, y, 42, y + 1}, 4, kAmountPicture));
+    d->Insert(
+        std::make_unique<input::PictureInputLine>(ui::Rect{49, y, 53, y + 1}, 2, kBoilPicture));
   }
-  d->Insert(std::make_unique<ui::Button>(ui::Rect{31, 11, 41, 13}, "OK", ui::CmdOK, ui::kBfDefault));
+  d->Insert(
+      std::make_unique<ui::Button>(ui::Rect{31, 11, 41, 13}, "OK", ui::CmdOK, ui::kBfDefault));
   d->Insert(std::make_unique<ui::Button>(ui::Rect{44, 11, 54, 13}, "Cancel", ui::CmdCancel,
                                          ui::kBfNormal));
   d->SelectNext(true);
@@ -64,7 +68,8 @@ std::optional<std::string> HopIbuText(const HopRowData& rows, double gallons, st
                                       char point, char thousands) {
   if (!(gallons > 0)) {
     if (problem)
-      *problem = "The recipe's batch size is " + store::TrimRight(store::NumberToText(gallons, 0, 1)) +
+      *problem = "The recipe's batch size is " +
+                 store::TrimRight(store::NumberToText(gallons, 0, 1)) +
                  " gallons: Hop IBUs cannot be worked out.";
     return std::nullopt;
   }
@@ -101,8 +106,8 @@ WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, in
   double gallons = engine.Found() ? cookbook.Tables().recipe.QTY_RCP : kDefaultBatchGallons;
 
   std::string problem;
-  result.ibuText = HopIbuText(sheet.rows, gallons, &problem, engine.DecimalMark(),
-                              engine.ThousandsSeparator());
+  result.ibuText =
+      HopIbuText(sheet.rows, gallons, &problem, engine.DecimalMark(), engine.ThousandsSeparator());
   if (!result.ibuText) ui::MessageBox(cookbook.App(), problem, ui::kMfError | ui::kMfOKButton);
   return result;
 }

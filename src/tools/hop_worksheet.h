@@ -43,7 +43,7 @@ std::optional<std::string> HopIbuText(const HopRowData& rows, double gallons, st
 
 // What a run of the worksheet gives back.
 struct WorksheetResult {
-  bool confirmed = false;     // OK: the rows in `sheet` are to be saved
+  bool confirmed = false;              // OK: the rows in `sheet` are to be saved
   std::optional<std::string> ibuText;  // the new Hop IBUs text, when it can be shown
 };
 

@@ -70,8 +70,9 @@ TEST_F(LogScriptTest, FillLogListForAllEntriesAndForOneRecipe) {
   App().AddLog(5, 8, "04/01/1992");  // its recipe is gone
   LogList& list = CookbookLogList(App().Book());
   FillLogList(App().Tables(), list, 1);
-  EXPECT_EQ(Texts(list), (std::vector<std::string>{"--- New Entry ---", "06/01/1992  Pale Ale",
-                                                   "05/01/1992  Pale Ale", "05/01/1992  Pale Ale"}));
+  EXPECT_EQ(Texts(list),
+            (std::vector<std::string>{"--- New Entry ---", "06/01/1992  Pale Ale",
+                                      "05/01/1992  Pale Ale", "05/01/1992  Pale Ale"}));
   EXPECT_EQ(Ids(list), (std::vector<int32_t>{0, 4, 3, 1}));
   EXPECT_EQ(App().Engine().SelectedArea(), store::kLogArea);
 

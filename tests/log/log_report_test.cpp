@@ -14,11 +14,12 @@ namespace {
 const std::string kCrLf = "\r\n";
 
 std::string Header(int page, const std::string& name) {
-  std::string nameColumn = name.empty() ? std::string(30, ' ') : std::string(5, ' ') + name +
-                                                                      std::string(50 - name.size(), ' ');
-  return std::string(30, ' ') + "ZYMO Log Report" + std::string(24, ' ') + "Page: " +
-         std::string(3 - std::to_string(page).size(), ' ') + std::to_string(page) + kCrLf +
-         "05/10/1992 09:05:03   " + nameColumn + kCrLf + kCrLf;
+  std::string nameColumn = name.empty()
+                               ? std::string(30, ' ')
+                               : std::string(5, ' ') + name + std::string(50 - name.size(), ' ');
+  return std::string(30, ' ') + "ZYMO Log Report" + std::string(24, ' ') +
+         "Page: " + std::string(3 - std::to_string(page).size(), ' ') + std::to_string(page) +
+         kCrLf + "05/10/1992 09:05:03   " + nameColumn + kCrLf + kCrLf;
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -51,25 +52,24 @@ TEST_F(LogReportTest, TheEntryOfTheExample) {
   Start();
   App().AddRecipe(1, "Pale Ale");
   App().AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25, {"Good head", "", "Clear"});
-  EXPECT_EQ(Report(1, 1), Header(1, "Pale Ale") +
-                              Lines({"   Date Started     : 05/01/1992",
-                                     "   Date Bottled     : 05/15/1992",
-                                     "   Starting Gravity : 1.048", "   Ending Gravity   : 1.012",
-                                     "   Alcohol content  : 4.6%", "   Hop IBUs         : 0.25", "",
-                                     "Good head", "", "Clear"}) +
-                              "\f");
+  EXPECT_EQ(Report(1, 1),
+            Header(1, "Pale Ale") +
+                Lines({"   Date Started     : 05/01/1992", "   Date Bottled     : 05/15/1992",
+                       "   Starting Gravity : 1.048", "   Ending Gravity   : 1.012",
+                       "   Alcohol content  : 4.6%", "   Hop IBUs         : 0.25", "", "Good head",
+                       "", "Clear"}) +
+                "\f");
 }
 
 TEST_F(LogReportTest, NoAlcoholWithoutBothGravitiesNoIbusWithoutAValue) {
   Start();
   App().AddLog(1, 4, "05/01/1992", "  /  /    ", 1.048, 0, 0);
   // The recipe is not found: the header's name column is blank.
-  EXPECT_EQ(Report(1, 4), Header(1, "") +
-                              Lines({"   Date Started     : 05/01/1992",
-                                     "   Date Bottled     :   /  /    ",
-                                     "   Starting Gravity : 1.048", "   Ending Gravity   : 0.000",
-                                     ""}) +
-                              "\f");
+  EXPECT_EQ(Report(1, 4),
+            Header(1, "") +
+                Lines({"   Date Started     : 05/01/1992", "   Date Bottled     :   /  /    ",
+                       "   Starting Gravity : 1.048", "   Ending Gravity   : 0.000", ""}) +
+                "\f");
   // An entry not in the table prints the header alone.
   EXPECT_EQ(Report(7, 4), Header(1, "") + "\f");
 }
@@ -87,8 +87,8 @@ TEST_F(LogReportTest, NotesPastTheFiftySixthLineContinueOnANewPage) {
   // so the 43rd note line fills the page.
   std::vector<std::string> first(notes.begin(), notes.begin() + 43);
   std::vector<std::string> rest(notes.begin() + 43, notes.end());
-  EXPECT_EQ(Report(1, 1), Header(1, "Pale Ale") + body + Lines(first) + "\f" + Header(2, "Pale Ale") +
-                              Lines(rest) + "\f");
+  EXPECT_EQ(Report(1, 1), Header(1, "Pale Ale") + body + Lines(first) + "\f" +
+                              Header(2, "Pale Ale") + Lines(rest) + "\f");
 }
 
 TEST_F(LogReportTest, PrintFromTheWindowOffersToSaveFirst) {

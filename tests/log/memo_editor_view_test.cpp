@@ -1,7 +1,6 @@
 #include "log/memo_editor_view.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

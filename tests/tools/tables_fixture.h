@@ -3,7 +3,6 @@
 // tests of the tools that read the entry and its recipe as stored.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
