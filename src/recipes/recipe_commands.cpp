@@ -56,9 +56,8 @@ ui::Window* OpenEditor(Cookbook& cookbook, char kind, const std::string& name, b
     ui::FileEditor* editor = static_cast<ui::EditWindow*>(result)->GetEditor();
     cookbook.Editor().clipboard = editor;
     editor->SetUndoEnabled(false);
-  } else {
-    result->helpCtx = kRecipeWindowHelp;
   }
+  result->helpCtx = kRecipeWindowHelp;
   if (!visible) result->Hide();
   if (ui::Desktop* desktop = app.GetDesktop())
     desktop->Insert(std::move(valid));

@@ -324,6 +324,25 @@ TEST_F(RecipeWindowTest, DeleteInAnUnstoredWindowOnlyClosesIt) {
   EXPECT_EQ(store::TrimRight(Focused()->StoredName()), "Dunkel");
 }
 
+TEST_F(RecipeWindowTest, SavingARecipeDeletedMeanwhileStoresItAnew) {
+  Start();
+  StoreRecipe("Dunkel");
+  const int32_t first = Focused()->RecipeId();
+  AddRecipe("Helles");
+  DeleteByName("Dunkel");
+  S().Press("Enter");  // Yes
+  EXPECT_EQ(ListTexts(), std::vector<std::string>{std::string(17, ' ') + "Helles"});
+  Focused()->MarkModified();
+  Command(CmdSave);
+  S().Press("Enter");  // the details as they were; no replace question
+  EXPECT_FALSE(OnScreen("Replace"));
+  EXPECT_GT(Focused()->RecipeId(), first);
+  ASSERT_TRUE(FindRecipeByName(Book(), "Helles"));
+  EXPECT_EQ(Book().Tables().recipe.TXT_RCP, 0);  // untouched
+  EXPECT_EQ(StoredLines("Dunkel"), (std::vector<std::string>{"Dunkel", ""}));
+  EXPECT_EQ(ListTexts().size(), 2u);
+}
+
 TEST_F(RecipeWindowTest, NamesSharingTheirFirst25CharactersAreBothReachable) {
   Start();
   const std::string a = "Imperial Russian Stout wi th oak";
