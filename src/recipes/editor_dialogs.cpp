@@ -19,8 +19,8 @@ constexpr int kPromptHeight = 7;
 // An input line with its label and history button.
 ui::InputLine* TextField(ui::Dialog& d, int y, int right, const char* label, int labelRight,
                          uint8_t historyId, ui::HistoryStore& history) {
-  auto* line = d.Insert(
-      std::make_unique<ui::InputLine>(ui::Rect{3, y, right, y + 1}, ui::kMaxFindText));
+  auto* line =
+      d.Insert(std::make_unique<ui::InputLine>(ui::Rect{3, y, right, y + 1}, ui::kMaxFindText));
   d.Insert(std::make_unique<ui::Label>(ui::Rect{2, y - 1, labelRight, y}, label, line));
   d.Insert(std::make_unique<ui::History>(ui::Rect{right, y, right + 3, y + 1}, line, historyId,
                                          history));
@@ -46,9 +46,10 @@ std::unique_ptr<ui::Dialog> MakeFindDialog(ui::HistoryStore& history) {
   ui::InputLine* find = TextField(*d, 3, 32, "~T~ext to find", 15, kFindHistory, history);
   d->Insert(std::make_unique<ui::CheckBoxes>(
       ui::Rect{3, 5, 35, 7}, std::vector<std::string>{"~C~ase sensitive", "~W~hole words only"}));
-  d->Insert(std::make_unique<ui::Button>(ui::Rect{14, 9, 24, 11}, "O~K~", ui::CmdOK, ui::kBfDefault));
   d->Insert(
-      std::make_unique<ui::Button>(ui::Rect{26, 9, 36, 11}, "Cancel", ui::CmdCancel, ui::kBfNormal));
+      std::make_unique<ui::Button>(ui::Rect{14, 9, 24, 11}, "O~K~", ui::CmdOK, ui::kBfDefault));
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{26, 9, 36, 11}, "Cancel", ui::CmdCancel,
+                                         ui::kBfNormal));
   find->Select();
   return d;
 }
@@ -62,9 +63,10 @@ std::unique_ptr<ui::Dialog> MakeReplaceDialog(ui::HistoryStore& history) {
   d->Insert(std::make_unique<ui::CheckBoxes>(
       ui::Rect{3, 8, 37, 12}, std::vector<std::string>{"~C~ase sensitive", "~W~hole words only",
                                                        "~P~rompt on replace", "~R~eplace all"}));
-  d->Insert(std::make_unique<ui::Button>(ui::Rect{17, 13, 27, 15}, "O~K~", ui::CmdOK, ui::kBfDefault));
   d->Insert(
-      std::make_unique<ui::Button>(ui::Rect{28, 13, 38, 15}, "Cancel", ui::CmdCancel, ui::kBfNormal));
+      std::make_unique<ui::Button>(ui::Rect{17, 13, 27, 15}, "O~K~", ui::CmdOK, ui::kBfDefault));
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{28, 13, 38, 15}, "Cancel", ui::CmdCancel,
+                                         ui::kBfNormal));
   find->Select();
   return d;
 }

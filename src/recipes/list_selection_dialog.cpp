@@ -146,12 +146,14 @@ void ListSelectionDialog::Draw() {
 }
 
 void ListSelectionDialog::HandleEvent(ui::Event& ev) {
-  const bool space = ev.what == ui::kEvKeyDown && ev.key.key == ui::Key::Char &&
-                     ev.key.ch == ' ' && ev.key.mods == ui::kNoMod;
+  const bool space = ev.what == ui::kEvKeyDown && ev.key.key == ui::Key::Char && ev.key.ch == ' ' &&
+                     ev.key.mods == ui::kNoMod;
   if (ev.what == ui::kEvCommand) {
     const ui::Command c = ev.message.command;
-    if (c == ui::CmdOK) ChooseFocused();
-    else if (c == ui::CmdCancel || c == ui::CmdQuit) selection_ = {};
+    if (c == ui::CmdOK)
+      ChooseFocused();
+    else if (c == ui::CmdCancel || c == ui::CmdQuit)
+      selection_ = {};
   }
   if (!space) ui::Dialog::HandleEvent(ev);
   if (ev.what == ui::kEvBroadcast && ev.message.command == ui::CmdListItemSelected &&

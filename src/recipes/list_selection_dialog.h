@@ -79,9 +79,9 @@ class ListSelectionDialog : public ui::Dialog {
   ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions,
                       const SelectionList& list, std::string_view header);
   template <class List>
-    requires(!std::is_base_of_v<SelectionList, List>)
-  ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions, const List& list,
-                      std::string_view header)
+  requires(!std::is_base_of_v<SelectionList, List>)
+      ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions,
+                          const List& list, std::string_view header)
       : ListSelectionDialog(Owned{}, bounds, std::move(title), listOptions,
                             std::make_unique<SelectionListOf<List>>(list), header) {}
   ~ListSelectionDialog() override;

@@ -38,13 +38,12 @@ std::unique_ptr<ui::Dialog> MakeRecipeDetailsDialog(ui::HistoryStore& history) {
   d->Insert(std::make_unique<ui::Label>(ui::Rect{1, 2, 13, 3}, "Recipe Name", name));
 
   auto* category = d->Insert(std::make_unique<ui::InputLine>(ui::Rect{56, 3, 73, 4}, 15));
-  d->Insert(std::make_unique<ui::History>(ui::Rect{73, 3, 76, 4}, category, kCategoryHistory,
-                                          history));
+  d->Insert(
+      std::make_unique<ui::History>(ui::Rect{73, 3, 76, 4}, category, kCategoryHistory, history));
   d->Insert(std::make_unique<ui::Label>(ui::Rect{55, 2, 64, 3}, "Category", category));
 
   auto* method = d->Insert(std::make_unique<ui::InputLine>(ui::Rect{2, 5, 19, 6}, 15));
-  d->Insert(
-      std::make_unique<ui::History>(ui::Rect{19, 5, 22, 6}, method, kMethodHistory, history));
+  d->Insert(std::make_unique<ui::History>(ui::Rect{19, 5, 22, 6}, method, kMethodHistory, history));
   d->Insert(std::make_unique<ui::Label>(ui::Rect{1, 4, 15, 5}, "Recipe Method", method));
 
   auto* sg = d->Insert(
@@ -54,17 +53,16 @@ std::unique_ptr<ui::Dialog> MakeRecipeDetailsDialog(ui::HistoryStore& history) {
       std::make_unique<input::PictureInputLine>(ui::Rect{69, 5, 76, 6}, 5, kGravityPicture));
   d->Insert(std::make_unique<ui::Label>(ui::Rect{50, 5, 68, 6}, "Finishing Gravity", fg));
 
-  auto* batch = d->Insert(std::make_unique<input::PictureInputLine>(
-      ui::Rect{15, 7, 21, 8}, 4, "[{#, }][#,.][#,.][#,]"));
+  auto* batch = d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{15, 7, 21, 8}, 4,
+                                                                    "[{#, }][#,.][#,.][#,]"));
   d->Insert(std::make_unique<ui::Label>(ui::Rect{1, 7, 14, 8}, "Recipe makes", batch));
   auto* age =
       d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{45, 7, 49, 8}, 2, "[{#, }][#]"));
   d->Insert(std::make_unique<ui::Label>(ui::Rect{31, 7, 44, 8}, "Age Beer for", age));
 
-  d->Insert(
-      std::make_unique<ui::Button>(ui::Rect{54, 9, 64, 11}, "OK", ui::CmdOK, ui::kBfDefault));
-  d->Insert(
-      std::make_unique<ui::Button>(ui::Rect{66, 9, 76, 11}, "Cancel", ui::CmdCancel, ui::kBfNormal));
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{54, 9, 64, 11}, "OK", ui::CmdOK, ui::kBfDefault));
+  d->Insert(std::make_unique<ui::Button>(ui::Rect{66, 9, 76, 11}, "Cancel", ui::CmdCancel,
+                                         ui::kBfNormal));
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{22, 7, 30, 8}, "gallons."));
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{50, 7, 56, 8}, "weeks."));
   name->Select();

@@ -22,8 +22,8 @@ std::string Fixed(double value, int width, int decimals) {
 
 void RecipeReport::PageHeader() {
   ++ReportPage;
-  Line(std::string(27, ' ') + "ZYMO Recipe Report" + std::string(24, ' ') + "Page: " +
-       store::IntegerToText(ReportPage, 3));
+  Line(std::string(27, ' ') + "ZYMO Recipe Report" + std::string(24, ' ') +
+       "Page: " + store::IntegerToText(ReportPage, 3));
   store::Engine& engine = cookbook_.Engine();
   Line(engine.TodayDate() + " " + engine.TimeOfDay() + "   " +
        store::CenterText(cookbook_.Tables().recipe.NAM_RCP, 60));
@@ -83,8 +83,8 @@ void RecipeReport::LogSection(int32_t recipeId) {
     Line("   Starting Gravity : " + Fixed(log.ST_GRAV, 0, 3));
     Line("   Ending Gravity   : " + Fixed(log.END_GRAV, 0, 3));
     if (log.ST_GRAV != 0 && log.END_GRAV != 0) {
-      Line("   Alcohol content  : " + Fixed(store::AlcoholByVolume(log.ST_GRAV, log.END_GRAV), 0, 1) +
-           "%");
+      Line("   Alcohol content  : " +
+           Fixed(store::AlcoholByVolume(log.ST_GRAV, log.END_GRAV), 0, 1) + "%");
       ++ReportLine;
     }
     if (log.QTY_HOP_IBU > 0) {

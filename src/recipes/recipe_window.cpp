@@ -82,8 +82,8 @@ bool FindRecipeByName(Cookbook& cookbook, const std::string& name) {
   store::Tables& tables = cookbook.Tables();
   engine.Select(store::kRecipeArea);
   engine.SET_ORDER_TO(kNameOrder);
-  const std::string key = store::PadRight(std::string_view(name).substr(0, kNameKeyLength),
-                                          kNameKeyLength);
+  const std::string key =
+      store::PadRight(std::string_view(name).substr(0, kNameKeyLength), kNameKeyLength);
   engine.FIND(key);
   if (!engine.Found()) return false;
   const uint32_t first = engine.RecNo();
@@ -126,7 +126,9 @@ RecipeWindow::RecipeWindow(Cookbook& cookbook, const ui::Rect& bounds, const std
   cookbook_.App().EnableCommands(Cookbook::WindowCommands());
 }
 
-RecipeWindow::~RecipeWindow() { cookbook_.WindowClosed(Number()); }
+RecipeWindow::~RecipeWindow() {
+  cookbook_.WindowClosed(Number());
+}
 
 void RecipeWindow::LoadStoredRecipe() {
   store::Engine& engine = cookbook_.Engine();
@@ -172,9 +174,13 @@ std::string RecipeWindow::GetTitle(int maxSize) const {
   return title;
 }
 
-void RecipeWindow::MarkSaved() { GetEditor()->SetModified(false); }
+void RecipeWindow::MarkSaved() {
+  GetEditor()->SetModified(false);
+}
 
-void RecipeWindow::MarkModified() { GetEditor()->SetModified(true); }
+void RecipeWindow::MarkModified() {
+  GetEditor()->SetModified(true);
+}
 
 void RecipeWindow::HandleEvent(ui::Event& ev) {
   if (ev.what == ui::kEvMouseDown && (ev.mouse.buttons & ui::kButtonRight)) {
@@ -352,7 +358,9 @@ void RecipeWindow::OpenRecipeLog() {
   cookbook_.openRecipeLog(recipeId_);
 }
 
-void RecipeWindow::PrintRecipe() { PrintRecipeReport(cookbook_, recipeId_, GetEditor()->Text()); }
+void RecipeWindow::PrintRecipe() {
+  PrintRecipeReport(cookbook_, recipeId_, GetEditor()->Text());
+}
 
 // --- templates ----------------------------------------------------------------
 

@@ -60,14 +60,29 @@ class RecipesApp : public ui::Program {
     ui::Program::HandleCommand(ev);
     if (ev.what != ui::kEvCommand) return;
     switch (ev.message.command) {
-      case CmdNewRecipe: OpenEditor(cookbook_, 'F', "", true); break;
-      case CmdGetRecipe: GetRecipe(cookbook_); break;
-      case CmdGetTemplate: GetTemplate(cookbook_); break;
-      case CmdDelete: DeleteFromList(cookbook_); break;
-      case CmdSortOrder: ChooseSortOrder(cookbook_); break;
-      case kCmTestOpen: OpenEditor(cookbook_, pendingKind, pendingName, true); break;
-      case kCmTestDelete: DeleteRecipeByName(cookbook_, pendingName); break;
-      default: return;
+      case CmdNewRecipe:
+        OpenEditor(cookbook_, 'F', "", true);
+        break;
+      case CmdGetRecipe:
+        GetRecipe(cookbook_);
+        break;
+      case CmdGetTemplate:
+        GetTemplate(cookbook_);
+        break;
+      case CmdDelete:
+        DeleteFromList(cookbook_);
+        break;
+      case CmdSortOrder:
+        ChooseSortOrder(cookbook_);
+        break;
+      case kCmTestOpen:
+        OpenEditor(cookbook_, pendingKind, pendingName, true);
+        break;
+      case kCmTestDelete:
+        DeleteRecipeByName(cookbook_, pendingName);
+        break;
+      default:
+        return;
     }
     ClearEvent(ev);
   }
@@ -134,8 +149,8 @@ class RecipesTest : public ::testing::Test {
   }
   // Stores a recipe straight into the table (the program is idle) and
   // rebuilds the list; returns its identifier.
-  int32_t AddRecipe(const std::string& name, const std::string& category = "",
-                    double sg = 0, double fg = 0, double gallons = 0, int weeks = 0) {
+  int32_t AddRecipe(const std::string& name, const std::string& category = "", double sg = 0,
+                    double fg = 0, double gallons = 0, int weeks = 0) {
     store::Tables& t = Book().Tables();
     store::Engine& e = Book().Engine();
     const int32_t id = t.NextRecipeId();
@@ -165,7 +180,7 @@ class RecipesTest : public ::testing::Test {
   }
   void TypeText(const std::string& text) {
     size_t from = 0;
-    for (size_t at = text.find('\n'); ; at = text.find('\n', from)) {
+    for (size_t at = text.find('\n');; at = text.find('\n', from)) {
       S().Type(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
       if (at == std::string::npos) break;
       S().Press("Enter");

@@ -32,7 +32,8 @@ class PickList {
               app->Initialize();
               return app;
             },
-            {80, 25}, [this](ui::Program& app) {
+            {80, 25},
+            [this](ui::Program& app) {
               ListSelectionDialog d({5, 5, 0, 18}, "Get Recipe", kSearchLine, list_, header_);
               d.options |= ui::kOfCentered;
               dialog_ = &d;
@@ -58,7 +59,7 @@ class PickList {
   ui::test::Script script_;
 };
 
-const std::vector<std::string> kNames{"Amber Ale", "Bock", "Pale Ale", "Pilsner",
+const std::vector<std::string> kNames{"Amber Ale", "Bock",  "Pale Ale", "Pilsner",
                                       "Porter",    "Stout", "pale mild"};
 
 TEST(ListSelectionDialog, WidthRuleForShortTexts) {

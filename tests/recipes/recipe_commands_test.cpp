@@ -14,9 +14,7 @@ std::string Line(const std::string& category, const std::string& name) {
 
 class RecipeCommandsTest : public RecipesTest {
  protected:
-  ListSelectionDialog* Pick() {
-    return dynamic_cast<ListSelectionDialog*>(App().ModalView());
-  }
+  ListSelectionDialog* Pick() { return dynamic_cast<ListSelectionDialog*>(App().ModalView()); }
 };
 
 TEST_F(RecipeCommandsTest, ListOrdersCategoryThenNameByteOrderDuplicatesOnce) {
@@ -27,14 +25,13 @@ TEST_F(RecipeCommandsTest, ListOrdersCategoryThenNameByteOrderDuplicatesOnce) {
   AddRecipe("Amber", "Ale");
   AddRecipe("Oatmeal", "Stout");  // the same line
   AddRecipe("bock");
-  EXPECT_EQ(ListTexts(), (std::vector<std::string>{Line("", "bock"), Line("Ale", "Amber"),
-                                                    Line("Stout", "Irish Dry"),
-                                                    Line("Stout", "Oatmeal"),
-                                                    Line("ale", "Best Bitter")}));
+  EXPECT_EQ(ListTexts(), (std::vector<std::string>{
+                             Line("", "bock"), Line("Ale", "Amber"), Line("Stout", "Irish Dry"),
+                             Line("Stout", "Oatmeal"), Line("ale", "Best Bitter")}));
   Book().sortOrder = kByName;
   BuildRecipeList(Book());
-  EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Amber", "Best Bitter", "Irish Dry", "Oatmeal",
-                                                    "bock"}));
+  EXPECT_EQ(ListTexts(),
+            (std::vector<std::string>{"Amber", "Best Bitter", "Irish Dry", "Oatmeal", "bock"}));
 }
 
 TEST_F(RecipeCommandsTest, SortOrderRebuildsOnlyOnChange) {

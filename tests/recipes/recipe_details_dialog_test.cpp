@@ -31,7 +31,8 @@ TEST_F(DetailsRecords, ZerosShowEmptyAndNumbersTheirWidth) {
   FillDetails(Recipe(0, 0, 0, 0), us_, d);
   EXPECT_EQ(d.Name.Str(), store::PadRight("Bock", 50));
   EXPECT_EQ(d.Category.Str(), store::PadRight("Lager", 15));
-  for (const auto* f : {&d.StartGravity.len, &d.FinishGravity.len, &d.BatchSize.len, &d.AgeWeeks.len})
+  for (const auto* f :
+       {&d.StartGravity.len, &d.FinishGravity.len, &d.BatchSize.len, &d.AgeWeeks.len})
     EXPECT_EQ(*f, 0);
   FillDetails(Recipe(1.05, 1.012, 5, 6), us_, d);
   EXPECT_EQ(d.StartGravity.Str(), "1.050");

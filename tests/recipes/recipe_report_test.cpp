@@ -68,19 +68,14 @@ TEST_F(RecipeReportTest, HeaderAndStats) {
   r.PageHeader();
   r.StatsSection();
   EXPECT_EQ(r.ReportLine, 4 + 8);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         kHeader1 + "Page:   1",
-                         "12/20/2026 12:00:00   " + std::string(5, ' ') + store::PadRight("Pale Ale", 50),
-                         "",
-                         "   Category         : Ale            ",
-                         "   Method           :                ",
-                         "   Starting Gravity : 1.050",
-                         "   Ending Gravity   : 1.010",
-                         "   Alcohol content  : 5.2%",
-                         "   Recipe Makes     : 5.0 gallons.",
-                         "   Age Beer         :  6 weeks.",
-                         "",
-                         ""}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                kHeader1 + "Page:   1",
+                "12/20/2026 12:00:00   " + std::string(5, ' ') + store::PadRight("Pale Ale", 50),
+                "", "   Category         : Ale            ",
+                "   Method           :                ", "   Starting Gravity : 1.050",
+                "   Ending Gravity   : 1.010", "   Alcohol content  : 5.2%",
+                "   Recipe Makes     : 5.0 gallons.", "   Age Beer         :  6 weeks.", "", ""}));
 }
 
 TEST_F(RecipeReportTest, NoAlcoholWithoutBothGravitiesAndZeroGallons) {

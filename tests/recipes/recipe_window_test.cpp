@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cookbook_fixture.h"
 #include <cstring>
 
+#include "cookbook_fixture.h"
 #include "store/text.h"
 
 namespace recipes::test {
