@@ -110,5 +110,26 @@ TEST_F(LogScriptTest, RecipeOpenLogListsSameDayBrewsAndOpensEither) {
   EXPECT_EQ(App().LogWindows().size(), 2u);
 }
 
+TEST_F(LogScriptTest, TheRecipeWindowsOpenLogReachesTheLog) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().recipeToOpen = "Pale Ale";
+  Command(kCmdOpenRecipe);
+  ASSERT_TRUE(OnScreen("Pale Ale"));
+  Command(recipes::CmdOpenLog);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_TRUE(OnScreen("Recipe Name: Pale Ale"));
+  EXPECT_EQ(Window()->RecipeId(), 1);
+  EXPECT_EQ(Window()->Number(), 2);
+  Command(recipes::CmdSave);
+  S().Press("Enter");
+  Command(ui::CmdClose);
+  // Now with an entry: the pick list, "--- New Entry ---" on top.
+  Command(recipes::CmdOpenLog);
+  EXPECT_TRUE(OnScreen("--- New Entry ---"));
+  S().Press("Esc");
+  EXPECT_TRUE(App().LogWindows().empty());
+}
+
 }  // namespace
 }  // namespace logbook::test

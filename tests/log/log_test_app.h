@@ -17,6 +17,7 @@
 #include "log/log_commands.h"
 #include "log/log_entry_window.h"
 #include "recipes/commands.h"
+#include "recipes/recipe_commands.h"
 #include "recipes/cookbook.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
@@ -29,6 +30,8 @@
 namespace logbook::test {
 
 inline constexpr ui::Command kCmdRecipeLog = 250;
+// Opens the recipe window of the stored recipe named by `recipeToOpen`.
+inline constexpr ui::Command kCmdOpenRecipe = 251;
 
 class LogTestApp : public ui::Program {
  public:
@@ -66,6 +69,9 @@ class LogTestApp : public ui::Program {
     if (ev.message.command == recipes::CmdOpenLog) {
       ClearEvent(ev);
       OpenLog(cookbook_);
+    } else if (ev.message.command == kCmdOpenRecipe) {
+      ClearEvent(ev);
+      recipes::OpenEditor(cookbook_, 'S', recipeToOpen, true);
     } else if (ev.message.command == kCmdRecipeLog) {
       int32_t id = static_cast<int32_t>(ev.message.infoLong);
       ClearEvent(ev);
@@ -163,6 +169,7 @@ class LogTestApp : public ui::Program {
   }
 
   int fatal = 0;
+  std::string recipeToOpen;
 
  private:
   store::PosixFileSystem files_;
