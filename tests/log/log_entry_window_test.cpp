@@ -258,6 +258,23 @@ TEST_F(LogScriptTest, NotesTooLongForTheMemoFileAreRefusedNotFatal) {
   EXPECT_EQ(App().fatal, 0);
 }
 
+TEST_F(LogScriptTest, WarnedAndIncompleteDatesNeverStopASave) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  Command(kCmdRecipeLog, 1);
+  S().Type("02301992");
+  EXPECT_TRUE(Said("WARNING: Date entry invalid or out of range(02/30/1992)."));
+  S().Press("Enter");
+  S().Press({"Tab", "Tab"});
+  S().Type("0515");  // left incomplete
+  Command(CmdSave);
+  EXPECT_TRUE(Said("Log Entry has been saved"));
+  S().Press("Enter");
+  ASSERT_TRUE(App().FindLog(1));
+  EXPECT_EQ(App().Tables().log.DTE_ST, "02/30/1992");
+  EXPECT_EQ(App().Tables().log.DTE_END, "  /  /    ");
+}
+
 TEST_F(LogScriptTest, PlusAndMinusStepTheDateFields) {
   Start();
   App().AddRecipe(1, "Pale Ale");
