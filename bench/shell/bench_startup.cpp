@@ -1,0 +1,203 @@
+// Start-up on an empty and on a large database: OpenTables with valid indexes
+// and with every index missing (rebuilt), and the application from its
+// construction to the first drawn screen.
+//
+// The large database (10,000 recipes with texts, 50,000 log entries, 200,000
+// hop additions) is generated once into $ZYMO_BENCH_DIR/zymo_large
+// (default /var/tmp) and reused by later runs.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "shell/cookbook_app.h"
+#include "store/engine/memo_stream.h"
+#include "store/tables.h"
+#include "ui/headless_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecipes = 10000;
+constexpr int kLogs = 50000;
+constexpr int kHops = 200000;
+
+// Generating needs no durability: commits are left out to make it quick.
+class NoSyncFileSystem final : public store::FileSystem {
+ public:
+  class NoSyncFile final : public store::File {
+   public:
+    explicit NoSyncFile(std::unique_ptr<store::File> f) : f_(std::move(f)) {}
+    int Read(uint64_t o, void* d, size_t s, size_t* g) override { return f_->Read(o, d, s, g); }
+    int Write(uint64_t o, const void* d, size_t s) override { return f_->Write(o, d, s); }
+    int Size(uint64_t* s) override { return f_->Size(s); }
+    int Truncate(uint64_t s) override { return f_->Truncate(s); }
+    int Sync() override { return 0; }
+
+   private:
+    std::unique_ptr<store::File> f_;
+  };
+  int Open(const std::string& p, store::OpenMode m, std::unique_ptr<store::File>* f) override {
+    std::unique_ptr<store::File> raw;
+    int err = posix_.Open(p, m, &raw);
+    if (err == 0) *f = std::make_unique<NoSyncFile>(std::move(raw));
+    return err;
+  }
+  bool Exists(const std::string& p) override { return posix_.Exists(p); }
+  int Remove(const std::string& p) override { return posix_.Remove(p); }
+  int Rename(const std::string& a, const std::string& b) override { return posix_.Rename(a, b); }
+  int FreeSpace(const std::string& p, uint64_t* b) override { return posix_.FreeSpace(p, b); }
+
+ private:
+  store::PosixFileSystem posix_;
+};
+
+std::string BenchDir() {
+  const char* dir = std::getenv("ZYMO_BENCH_DIR");
+  return dir && *dir ? dir : "/var/tmp";
+}
+
+store::FixedDateClock& Clock() {
+  static store::FixedDateClock clock({2026, 12, 20, 43200});
+  return clock;
+}
+
+// The large database, generated on first use.
+std::string LargeDatabase() {
+  std::string dir = BenchDir() + "/zymo_large/";
+  if (fs::exists(dir + "DONE")) return dir;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  NoSyncFileSystem files;
+  {
+    // The tables are filled without their indexes, which the first start
+    // then builds: appending ascending identifiers to an open index would
+    // only measure a degenerate tree.
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    store::Tables tables(engine, files, dir);
+    engine.SetCentury(true);
+    tables.CreateRecipeTable();
+    tables.CreateLogTable();
+    tables.CreateHopTable();
+    engine.Select(store::kRecipeArea);
+    engine.USE(dir + "ZYMORCP", store::RecipeSchema(), tables.recipe);
+    engine.Select(store::kLogArea);
+    engine.USE(dir + "ZYMOLOG", store::LogSchema(), tables.log);
+    engine.Select(store::kHopArea);
+    engine.USE(dir + "ZYMOHOP", store::HopSchema(), tables.hop);
+    tables.AddBlankRecipe();
+    tables.AddBlankLog();
+    tables.AddBlankHop();
+    for (int i = 1; i <= kRecipes; ++i) {
+      engine.Select(store::kRecipeArea);
+      engine.ClearRecord();
+      tables.recipe.ID_RCP = i;
+      tables.recipe.NAM_RCP = "Recipe number " + std::to_string(i);
+      tables.recipe.CAT_RCP = "Category " + std::to_string(i % 40);
+      tables.recipe.QTY_RCP = 5;
+      store::MemoStream memo;
+      engine.AssignMemo(memo, tables.recipe.TXT_RCP);
+      memo.Rewrite();
+      for (int line = 0; line < 20; ++line) memo.WriteLine("8 lb pale malt, 1 oz Cascade at 60 minutes");
+      memo.Close();
+      engine.Append();
+    }
+    for (int i = 1; i <= kLogs; ++i) {
+      engine.Select(store::kLogArea);
+      engine.ClearRecord();
+      tables.log.ID_LOG = i;
+      tables.log.ID_RCP = 1 + i % kRecipes;
+      tables.log.DTE_ST = "12/" + std::to_string(10 + i % 18) + "/2026";
+      tables.log.ST_GRAV = 1.050;
+      engine.Append();
+    }
+    for (int i = 1; i <= kHops; ++i) {
+      engine.Select(store::kHopArea);
+      engine.ClearRecord();
+      tables.hop.ID_LOG = 1 + i % kLogs;
+      tables.hop.NAM_HOP = "Cascade";
+      tables.hop.TME_BOIL = i % 61;
+      engine.Append();
+    }
+    engine.CloseDatabases();
+  }
+  {
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    store::Tables tables(engine, files, dir);
+    tables.OpenTables();
+    tables.CloseTables();
+  }
+  std::ofstream(dir + "DONE") << "generated\n";
+  return dir;
+}
+
+std::string EmptyDatabase() {
+  std::string dir = BenchDir() + "/zymo_empty/";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void RemoveIndexes(const std::string& dir) {
+  for (const char* name : {"RCPID.IND", "RCPNAM.IND", "LOGID.IND", "RCPLID.IND", "HOPLID.IND"})
+    fs::remove(dir + name);
+}
+
+void BM_OpenTablesValidIndexes(benchmark::State& state) {
+  std::string dir = LargeDatabase();
+  store::PosixFileSystem files;
+  for (auto _ : state) {
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    store::Tables tables(engine, files, dir);
+    tables.OpenTables();
+    tables.CloseTables();
+  }
+}
+BENCHMARK(BM_OpenTablesValidIndexes)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTablesIndexesMissing(benchmark::State& state) {
+  std::string dir = LargeDatabase();
+  store::PosixFileSystem files;
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveIndexes(dir);
+    state.ResumeTiming();
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    store::Tables tables(engine, files, dir);
+    tables.OpenTables();
+    tables.CloseTables();
+  }
+}
+BENCHMARK(BM_OpenTablesIndexesMissing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Construction of the application (tables opened, pick list built, history
+// loaded) to the first screen drawn into the headless device.
+void StartToFirstScreen(benchmark::State& state, const std::string& dir) {
+  store::PosixFileSystem files;
+  for (auto _ : state) {
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    {
+      shell::CookbookApp app(std::make_unique<ui::HeadlessBackend>(), dir, files, engine);
+      app.Flush();
+      benchmark::DoNotOptimize(app.GetScreen().At(0, 0));
+    }
+  }
+}
+
+void BM_StartupEmptyDatabase(benchmark::State& state) {
+  std::string dir = EmptyDatabase();
+  StartToFirstScreen(state, dir);
+}
+BENCHMARK(BM_StartupEmptyDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_StartupLargeDatabase(benchmark::State& state) { StartToFirstScreen(state, LargeDatabase()); }
+BENCHMARK(BM_StartupLargeDatabase)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
