@@ -14,6 +14,7 @@
 #include "exchange/exchange_commands.h"
 #include "log/log_commands.h"
 #include "recipes/commands.h"
+#include "recipes/recipe_commands.h"
 #include "recipes/recipe_list.h"
 #include "shell/data_dir.h"
 #include "shell/fatal.h"
@@ -23,7 +24,6 @@
 #include "ui/chdir_dialog.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
-#include "ui/editor_window.h"
 #include "ui/file_dialog.h"
 #include "ui/help_window.h"
 #include "ui/message_box.h"
@@ -36,7 +36,6 @@ using namespace recipes;
 
 constexpr uint16_t kHcAbout = 4;
 constexpr uint16_t kHcOpenFile = 14;
-constexpr uint16_t kHcEditorWindow = 57;
 constexpr uint16_t kHcChangeDir = 56;
 constexpr uint8_t kFileHistory = 100;
 constexpr uint8_t kDirectoryHistory = 101;
@@ -64,6 +63,9 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   DisableCommands(Cookbook::WindowCommands());
   DisableCommand(CmdHopWorksheet);
   DisableCommand(CmdBeerLabels);
+  editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
+    return recipes::EditorMessage(cookbook_, code, args);
+  };
   cookbook_.openEditor = [this](char kind, const std::string& name, bool visible) {
     return OpenEditor(kind, name, visible);
   };
@@ -163,18 +165,7 @@ void CookbookApp::ShowAbout() {
 }
 
 ui::Window* CookbookApp::OpenEditor(char kind, const std::string& name, bool visible) {
-  if (kind != 'C') return nullptr;  // recipe and template windows come with the recipes layer
-  auto window = std::make_unique<ui::EditWindow>(ui::Rect{0, 0, 80, 23}, name, ui::kWnNoNumber,
-                                                 editor_);
-  auto* raw = window.get();
-  auto valid = ValidView(std::move(window));
-  if (!valid) return nullptr;
-  raw->helpCtx = kHcEditorWindow;
-  editor_.clipboard = raw->GetEditor();
-  raw->GetEditor()->SetUndoEnabled(false);
-  if (!visible) raw->Hide();
-  GetDesktop()->Insert(std::move(valid));
-  return raw;
+  return recipes::OpenEditor(cookbook_, kind, name, visible);
 }
 
 void CookbookApp::ChangeDir() {
@@ -206,6 +197,10 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
   switch (ev.message.command) {
     case CmdOpenFile: OpenFile(); break;
     case CmdNewRecipe: OpenEditor('F', "", true); break;
+    case CmdGetTemplate: recipes::GetTemplate(cookbook_); break;
+    case CmdGetRecipe: recipes::GetRecipe(cookbook_); break;
+    case CmdDelete: recipes::DeleteFromList(cookbook_); break;
+    case CmdSortOrder: recipes::ChooseSortOrder(cookbook_); break;
     case CmdAbout: ShowAbout(); break;
     case CmdChangeDir: ChangeDir(); break;
     case CmdDosShell: DosShell(); break;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/engine/errors.h"
+
 namespace shell {
 namespace {
 
@@ -24,8 +26,11 @@ void FatalTextFileError(const std::string& path, int errorCode) {
     cleanup = nullptr;
     run();
   }
-  std::fprintf(stderr, "Runtime error %d: %s: %s\n", errorCode, path.c_str(),
-               std::strerror(errorCode));
+  // Exchange files report the engine's numbers, the history file errno values;
+  // both agree where they overlap (2 File not found, 5 access denied ...).
+  const char* text = store::ErrorText(errorCode);
+  if (std::strcmp(text, "Undefined error") == 0) text = std::strerror(errorCode);
+  std::fprintf(stderr, "Runtime error %d: %s: %s\n", errorCode, path.c_str(), text);
   std::exit(errorCode & 0xFF ? errorCode : 1);
 }
 
