@@ -24,48 +24,8 @@ if [ -z "${HOOK_ARGS:-}" ]; then
   [ "$(basename "$program")" = terminal_demo ] && HOOK_ARGS=1
 fi
 
-work=$(mktemp -d)
-socket="zymo-term-$case_name-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  # tmux leaves the socket file behind.
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../tmux_lib.sh"
 
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  echo "--- screen ---" >&2
-  tm capture-pane -p -t main >&2 || true
-  exit 1
-}
-
-screen() { tm capture-pane -p -t main; }
-
-# wait_for TEXT...: until every TEXT is on the screen.
-wait_for() {
-  local deadline=$((SECONDS + TIMEOUT)) shown t ok
-  while :; do
-    shown=$(screen)
-    ok=1
-    for t in "$@"; do
-      grep -qF -- "$t" <<<"$shown" || { ok=0; break; }
-    done
-    ((ok)) && return 0
-    ((SECONDS < deadline)) || fail "timed out waiting for: $*"
-    sleep 0.05
-  done
-}
-
-wait_gone() {
-  local deadline=$((SECONDS + TIMEOUT))
-  while screen | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for '$1' to go"
-    sleep 0.05
-  done
-}
 
 # The pane's modes as tmux tracks them: alternate screen, the four mouse
 # modes, cursor visible.
@@ -84,15 +44,10 @@ wait_modes() {
   done
 }
 
-marks=0
 # The program has ended with status $1: the shell answers typed text, the tty
 # is canonical with echo again, and no screen or mouse mode is left behind.
-expect_normal_terminal() {
-  marks=$((marks + 1))
-  tm send-keys -t main "echo MARK-$marks-\$?" Enter
-  wait_for "MARK-$marks-$1"
-  tm send-keys -t main "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '; echo :STTY" Enter
-  wait_for "icanon echo :STTY"
+expect_normal_terminal_modes() {
+  expect_normal_terminal "$1"
   wait_modes 000001
 }
 
@@ -101,11 +56,10 @@ start_program() {
   ((HOOK_ARGS)) && args="--hook-file $work/hook"
   # A plain POSIX shell: it neither saves nor restores tty modes around a job,
   # so whatever the program leaves behind is what the checks see.
-  tm new-session -d -x 80 -y 25 -s main "env PS1='$ ' TERM=${TEST_TERM:-tmux-256color} /bin/sh"
+  start_pane
   tm set -g monitor-bell on
   tm set -g bell-action any
   tm set-hook -g alert-bell "run-shell 'echo bell >> $work/bells'"
-  wait_for '$'
   tm send-keys -t main "'$program' $args" Enter
   wait_for "$READY_TEXT"
   wait_modes "11110?"
@@ -142,7 +96,7 @@ send_bytes() {
 
 quit_program() {
   tm send-keys -t main M-x
-  expect_normal_terminal 0
+  expect_normal_terminal_modes 0
 }
 
 start_program
@@ -233,7 +187,7 @@ case $case_name in
     pid=$(program_pid)
     [ -n "$pid" ] || fail "program not found"
     kill -"$signal" "$pid"
-    expect_normal_terminal "$status"
+    expect_normal_terminal_modes "$status"
     if ((HOOK_ARGS)); then
       grep -qx "hook $number" "$work/hook" || fail "the signal hook did not run"
     fi

@@ -7,43 +7,8 @@ set -euo pipefail
 
 zymo=$(realpath "$1")
 case_name=$2
-TIMEOUT=${TIMEOUT:-15}
-work=$(mktemp -d)
-socket="zymo-app-$case_name-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../tmux_lib.sh"
 
-screen() { tm capture-pane -p -t main; }
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  screen >&2 || true
-  exit 1
-}
-wait_for() {
-  local deadline=$((SECONDS + TIMEOUT))
-  until screen | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for: $1"
-    sleep 0.05
-  done
-}
-wait_gone() {
-  local deadline=$((SECONDS + TIMEOUT))
-  while screen | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for '$1' to go"
-    sleep 0.05
-  done
-}
-keys() { tm send-keys -t main "$@"; }
-
-# A plain shell in the pane, so the checks see what zymo leaves behind.
-start_shell() {
-  tm new-session -d -x 80 -y 25 -s main -c "${1:-$work}" "env PS1='$ ' TERM=tmux-256color /bin/sh"
-  wait_for '$'
-}
 # Starts zymo and closes the about box it shows first.
 start_zymo() {
   keys "$*" Enter
@@ -52,21 +17,16 @@ start_zymo() {
   wait_gone "A Brewer's cookbook and log program"
   wait_for "F10 Menu"
 }
-# Alt+X ends zymo with status 0 and the shell answers in normal tty modes.
+# Alt+X ends zymo with status 0, the terminal back in normal mode.
 quit_zymo() {
   keys M-x
-  keys "echo STATUS-\$?" Enter
-  wait_for "STATUS-0"
-  keys "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '; echo :STTY" Enter
-  wait_for "icanon echo :STTY"
-  [ "$(tm display -p -t main '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = 001 ] ||
-    fail "terminal modes left behind"
+  expect_normal_terminal 0
 }
 
 case $case_name in
   menus)
     mkdir -p "$work/data"
-    start_shell
+    start_pane
     start_zymo "ZYMO_DATA='$work/data' '$zymo'"
     # F10 selects the bar, Enter opens the File menu.
     keys F10 Enter
@@ -85,7 +45,7 @@ case $case_name in
     # Without ZYMO_DATA the data lives beside the program, wherever it is started from.
     mkdir -p "$work/bin" "$work/elsewhere"
     cp "$zymo" "$work/bin/zymo"
-    start_shell "$work/elsewhere"
+    start_pane "$work/elsewhere"
     start_zymo "env -u ZYMO_DATA '$work/bin/zymo'"
     quit_zymo
     [ -f "$work/bin/ZYMORCP.DBF" ] && [ -f "$work/bin/ZYMOHST.DAT" ] || fail "data not beside the program"
@@ -93,7 +53,7 @@ case $case_name in
     ;;
   shell)
     mkdir -p "$work/data"
-    start_shell
+    start_pane
     start_zymo "ZYMO_DATA='$work/data' SHELL=/bin/sh '$zymo'"
     keys M-t c
     wait_for "Calculator"
@@ -109,7 +69,7 @@ case $case_name in
     ;;
   tools)
     mkdir -p "$work/data"
-    start_shell
+    start_pane
     start_zymo "ZYMO_DATA='$work/data' '$zymo'"
     keys M-t c
     wait_for "Calculator"

@@ -1,0 +1,71 @@
+# Shared by the tmux tests: a private tmux server with one pane "main" of
+# 80 x 25 running a plain POSIX shell, and waits that poll the screen until a
+# text shows (or TIMEOUT seconds pass), never fixed sleeps.
+#
+#   source "$(dirname "$0")/../tmux_lib.sh"   # sets $work, cleans up on exit
+#   start_pane [DIR] ; keys M-x ; wait_for "text" ... ; wait_gone "text"
+
+TIMEOUT=${TIMEOUT:-15}
+work=$(mktemp -d)
+socket="zymo-test-$(basename "$0" .sh)-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen() { tm capture-pane -p -t main; }
+fail() {
+  echo "FAIL${case_name:+ ($case_name)}: $*" >&2
+  echo "--- screen ---" >&2
+  screen >&2 || true
+  exit 1
+}
+# wait_for TEXT...: until every TEXT is on the screen.
+wait_for() {
+  local deadline=$((SECONDS + TIMEOUT)) shown t ok
+  while :; do
+    shown=$(screen)
+    ok=1
+    for t in "$@"; do
+      grep -qF -- "$t" <<<"$shown" || { ok=0; break; }
+    done
+    ((ok)) && return 0
+    ((SECONDS < deadline)) || fail "timed out waiting for: $*"
+    sleep 0.05
+  done
+}
+wait_gone() {
+  local deadline=$((SECONDS + TIMEOUT))
+  while screen | grep -qF -- "$1"; do
+    ((SECONDS < deadline)) || fail "timed out waiting for '$1' to go"
+    sleep 0.05
+  done
+}
+keys() { tm send-keys -t main "$@"; }
+text() { tm send-keys -t main -l "$1"; }
+
+# A plain shell in the pane (it neither saves nor restores tty modes around a
+# job, so the checks see whatever the program leaves behind).
+start_pane() {
+  tm new-session -d -x 80 -y 25 -s main -c "${1:-$work}" "env PS1='$ ' TERM=${TEST_TERM:-tmux-256color} /bin/sh"
+  wait_for '$'
+}
+
+# The program ended with status $1 and the terminal is back in normal mode:
+# the shell answers, the tty is canonical with echo, no screen or mouse mode.
+marks=0
+expect_normal_terminal() {
+  marks=$((marks + 1))
+  keys "echo MARK-$marks-\$?" Enter
+  wait_for "MARK-$marks-$1"
+  keys "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '; echo :STTY" Enter
+  wait_for "icanon echo :STTY"
+  local deadline=$((SECONDS + TIMEOUT))
+  until [ "$(tm display -p -t main '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = 001 ]; do
+    ((SECONDS < deadline)) || fail "terminal modes left behind"
+    sleep 0.05
+  done
+}
