@@ -193,5 +193,21 @@ TEST_F(RecipeReportTest, PrintCommandWritesTheChosenSectionsInOrder) {
   unsetenv("ZYMO_PRINTER");
 }
 
+TEST_F(RecipeReportTest, CancelAtThePrinterPromptEndsTheRunNotTheProgram) {
+  const std::string out = (dir_ / "no such dir" / "printed.txt").string();
+  setenv("ZYMO_PRINTER", out.c_str(), 1);
+  Start();
+  NewRecipe("scratch");
+  Command(CmdPrint);
+  S().Press("Enter");  // Print current file? Yes
+  EXPECT_TRUE(S().Row(24).find("Printer not ready.") != std::string::npos) << S().Row(24);
+  S().Press("Esc");  // Cancel
+  EXPECT_FALSE(S().Finished());
+  EXPECT_EQ(S().Row(24).find("Printer not ready."), std::string::npos);
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_EQ(Focused()->TextEditor().Text(), "scratch");
+  unsetenv("ZYMO_PRINTER");
+}
+
 }  // namespace
 }  // namespace recipes::test
