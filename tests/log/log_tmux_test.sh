@@ -7,84 +7,38 @@
 #   log_tmux_test.sh ZYMO
 set -euo pipefail
 
-program=$(realpath "$1")
-TIMEOUT=${TIMEOUT:-10}
-work=$(mktemp -d)
-socket="zymo-log-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+zymo=$(realpath "$1")
+source "$(dirname "$0")/../tmux_lib.sh"
 
-screen() { tm capture-pane -p -t main; }
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  screen >&2 || true
-  exit 1
-}
-wait_for() {
-  local deadline=$((SECONDS + TIMEOUT)) shown t ok
-  while :; do
-    shown=$(screen)
-    ok=1
-    for t in "$@"; do
-      grep -qF -- "$t" <<<"$shown" || { ok=0; break; }
-    done
-    ((ok)) && return 0
-    ((SECONDS < deadline)) || fail "timed out waiting for: $*"
-    sleep 0.05
-  done
-}
-wait_gone() {
-  local deadline=$((SECONDS + TIMEOUT))
-  while screen | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for '$1' to go"
-    sleep 0.05
-  done
-}
-keys() {
-  tm send-keys -t main "$@"
-  sleep 0.15
-}
-start() {
-  tm new-session -d -s main -x 80 -y 25 \
-    "env TERM=xterm-256color ZYMO_DATA=$work/ ZYMO_PRINTER=$work/printed.txt $program; sleep 30"
+run_zymo() {
+  keys "ZYMO_DATA=$work/ ZYMO_PRINTER=$work/printed.txt $zymo" Enter
   wait_for "About"
   keys Enter
   wait_gone "About"
 }
-quit() {
-  keys M-x
-  local deadline=$((SECONDS + TIMEOUT))
-  while pgrep -f "ZYMO_DATA=$work/" >/dev/null 2>&1 && ((SECONDS < deadline)); do sleep 0.05; done
-  tm kill-server 2>/dev/null || true
-}
 
-start
+start_pane
+run_zymo
 keys M-n
 wait_for "Untitled"
-keys -l "Pale Ale"
+text "Pale Ale"
 keys Enter
-keys -l "OG 1.048 FG 1.012"
+text "OG 1.048 FG 1.012"
 keys Enter F2
 wait_for "Recipe Name"
 keys Enter
-wait_for "Pale Ale"
+wait_gone "Recipe Name"
 keys M-l
 wait_for "Log Details" "Recipe Name: Pale Ale"
-keys -l "05011992"
+text "05011992"
 keys Tab
-keys -l "1.048"
+text "1.048"
 keys Tab
-keys -l "05151992"
+text "05151992"
 keys Tab
-keys -l "1.012"
+text "1.012"
 keys Tab Tab
-keys -l "Clear and bright"
+text "Clear and bright"
 keys F2
 wait_for "Log Entry has been saved"
 keys Enter
@@ -92,21 +46,24 @@ wait_gone "Log Entry has been saved"
 
 # Tools > Print Beer Labels, through the menu bar: the File menu, then four
 # menus to the right.
-keys M-f Right Right Right Right
+keys M-f
+wait_for "Open Log"
+keys Right Right Right Right
 wait_for "Print Beer Labels"
 keys p
 wait_for "Print Beer Label" "Number of Labels"
 # The recipe was saved without a batch size: the count is typed.
 keys Tab Tab Tab Tab Tab Tab
-keys -l "48"
+text "48"
 keys Enter
 wait_gone "Number of Labels"
 [ -f "$work/printed.txt" ] || fail "no labels were printed"
 grep -q "Batch 1   SG 1.048 FG 1.012" "$work/printed.txt" || fail "labels: $(head -5 "$work/printed.txt")"
 [ "$(grep -c "Pale Ale" "$work/printed.txt")" = 48 ] || fail "expected 48 labels"
 
-quit
-start
+keys M-x
+expect_normal_terminal 0
+run_zymo
 keys M-f
 wait_for "Open Log"
 keys l
@@ -114,4 +71,5 @@ wait_for "Log Selection" "05/01/1992  Pale Ale"
 keys Enter
 wait_for "Log Details" "Recipe Name: Pale Ale" "05/01/1992" "05/15/1992" "1.048" "1.012" \
   "Clear and bright"
-echo "PASS"
+keys M-x
+expect_normal_terminal 0
