@@ -30,7 +30,8 @@ constexpr std::array<uint8_t, 32> kLogWindowPalette{8,  9,  10, 11, 12, 9,  8,  
                                                     43, 44, 45, 46, 47, 48, 49, 57, 58, 52, 53,
                                                     54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// The largest value a numeric field of `width` with `decimals` holds.
+// Whether a numeric field of `width` with `decimals` holds `value` (the
+// table writes asterisks for one it cannot).
 bool Fits(double value, int width, int decimals) {
   return store::NumberToText(value, width, decimals).size() <= static_cast<size_t>(width);
 }
