@@ -189,13 +189,12 @@ void Editor::UpdateCommands() {
 
 void Editor::SetState(uint16_t flag, bool enable) {
   View::SetState(flag, enable);
-  if (flag & kSfFocused) {
-    if (enable) {
-      UpdateCommands();
-    } else {
-      for (Command c : {CmdUndo, CmdCut, CmdCopy, CmdPaste, CmdClear}) DisableCommand(c);
-    }
-  }
+  if ((flag & kSfFocused) && enable) UpdateCommands();
+  // Losing only the focus (to an open menu or a dialog in front) keeps the
+  // commands: the menu must offer them. They go when the editor stops being
+  // its window's current view or the window stops being the active one.
+  if ((flag & (kSfSelected | kSfActive)) && !enable)
+    for (Command c : {CmdUndo, CmdCut, CmdCopy, CmdPaste, CmdClear}) DisableCommand(c);
   if (flag & (kSfActive | kSfFocused | kSfSelected)) DrawView();
 }
 

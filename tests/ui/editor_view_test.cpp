@@ -241,6 +241,41 @@ TEST(EditorViewTest, ClipboardCommandsFollowTheEditorsState) {
   EXPECT_FALSE(rig.app->CommandEnabled(CmdUndo));
 }
 
+// A modal view (an open menu, a dialog) that notes what is enabled under it.
+class CommandProbe : public View {
+ public:
+  explicit CommandProbe(Program& program) : View(Rect(0, 0, 1, 1)), program_(program) {}
+  Command Execute() override {
+    for (Command c : {CmdCut, CmdCopy, CmdPaste, CmdUndo, CmdClear})
+      if (program_.CommandEnabled(c)) enabled.push_back(c);
+    return CmdCancel;
+  }
+  std::vector<Command> enabled;
+
+ private:
+  Program& program_;
+};
+
+TEST(EditorViewTest, EditingCommandsStayEnabledUnderAnOpenMenu) {
+  EditorRig rig;
+  EditWindow* clipWin = rig.Open("");
+  rig.services.clipboard = clipWin->GetEditor();
+  clipWin->Close();
+  rig.Open("");
+  rig.Type("hops");
+  rig.Keys({"Shift+Home", "Ctrl+Ins", "Shift+Right"});
+  CommandProbe probe(*rig.app);
+  rig.app->Group::ExecView(probe);
+  EXPECT_EQ(probe.enabled, (std::vector<Command>{CmdCut, CmdCopy, CmdPaste, CmdUndo, CmdClear}));
+  // The window behind got its commands back and still owns them.
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdCut));
+  // Another window selected: they follow the new editor alone.
+  rig.Open("", Rect(5, 5, 40, 15));
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdCut));
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdUndo));
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdPaste));
+}
+
 TEST(EditorViewTest, SizeCeilingIsReportedWithCodeZero) {
   EditorRig rig;
   auto w = std::make_unique<EditWindow>(Rect(0, 0, 80, 23), "", 1, rig.services, 5);
