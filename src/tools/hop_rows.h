@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "store/tables.h"
 #include "ui/pstring.h"
@@ -44,6 +45,17 @@ struct HopSheet {
 // first, at most four. Nothing is read for an entry never saved (logId 0)
 // or while the hop table holds only its blank record.
 void LoadHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet);
+
+// Which row will be written and where a number of it does not fit its hop
+// table field (QTY_OZ holds at most 9.99, QTY_AAU at most 99.9): the table
+// would keep asterisks and the figure would be lost. `row` counts from 0;
+// `problem` is empty when every row fits.
+struct HopRowProblem {
+  int row = -1;
+  bool aau = false;  // the AAU rather than the quantity
+  std::string problem;
+};
+HopRowProblem CheckHopRows(const HopRowData& rows, char point = '.', char thousands = ',');
 
 // Writes the rows as hop records of entry `logId`: a row with a quantity
 // above 0 replaces its record (or is appended, and then remembers the new

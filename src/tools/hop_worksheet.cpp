@@ -1,5 +1,6 @@
 #include "tools/hop_worksheet.h"
 
+#include <array>
 #include <cmath>
 
 #include "input/picture_input_line.h"
@@ -24,10 +25,40 @@ double Utilisation(long minutes) {
   return 0.10;
 }
 
+// The dialog refuses OK while a row holds a figure its hop record cannot
+// keep, so that nothing typed is lost when the entry is saved.
+class HopWorksheet : public ui::Dialog {
+ public:
+  HopWorksheet(char point, char thousands)
+      : ui::Dialog(ui::Rect{11, 4, 69, 18}, "Hop IBU information"),
+        point_(point),
+        thousands_(thousands) {}
+
+  std::array<input::PictureInputLine*, kHopRows> qty{};
+  std::array<input::PictureInputLine*, kHopRows> aau{};
+
+  bool Valid(ui::Command command) override {
+    if (!ui::Dialog::Valid(command)) return false;
+    if (command == ui::CmdCancel || command == ui::kCmValid) return true;
+    HopRowData rows{};
+    GetData(&rows);
+    const HopRowProblem bad = CheckHopRows(rows, point_, thousands_);
+    if (bad.problem.empty()) return true;
+    ui::MessageBox(*this, bad.problem, ui::kMfError | ui::kMfOKButton);
+    (bad.aau ? aau : qty)[static_cast<size_t>(bad.row)]->Select();
+    return false;
+  }
+
+ private:
+  char point_;
+  char thousands_;
+};
+
 }  // namespace
 
-std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history) {
-  auto d = std::make_unique<ui::Dialog>(ui::Rect{11, 4, 69, 18}, "Hop IBU information");
+std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point,
+                                               char thousands) {
+  auto d = std::make_unique<HopWorksheet>(point, thousands);
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{2, 2, 10, 3}, "Qty (oz)"));
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{13, 2, 21, 3}, "Hop Name"));
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{36, 2, 43, 3}, "Hop AAU"));
@@ -35,12 +66,13 @@ std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history) {
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{47, 2, 56, 3}, "(minutes)"));
   for (int r = 1; r <= kHopRows; ++r) {
     int y = 1 + 2 * r;
-    d->Insert(
+    const size_t row = static_cast<size_t>(r - 1);
+    d->qty[row] = d->Insert(
         std::make_unique<input::PictureInputLine>(ui::Rect{2, y, 8, y + 1}, 4, kAmountPicture));
     auto* name = d->Insert(std::make_unique<ui::InputLine>(ui::Rect{13, y, 30, y + 1}, 15));
     d->Insert(
         std::make_unique<ui::History>(ui::Rect{30, y, 33, y + 1}, name, kHopNameHistory, history));
-    d->Insert(
+    d->aau[row] = d->Insert(
         std::make_unique<input::PictureInputLine>(ui::Rect{36, y, 42, y + 1}, 4, kAmountPicture));
     d->Insert(
         std::make_unique<input::PictureInputLine>(ui::Rect{49, y, 53, y + 1}, 2, kBoilPicture));
@@ -92,13 +124,14 @@ WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, in
                                 int32_t recipeId, bool pending) {
   WorksheetResult result;
   if (!pending) LoadHopRows(cookbook.Tables(), logId, sheet);
-  auto dialog = HopWorksheetDialog(cookbook.History());
+  store::Engine& engine = cookbook.Engine();
+  auto dialog =
+      HopWorksheetDialog(cookbook.History(), engine.DecimalMark(), engine.ThousandsSeparator());
   HopRowData data = sheet.rows;
   if (cookbook.App().ExecuteDialog(*dialog, &data) == ui::CmdCancel) return result;
   sheet.rows = data;
   result.confirmed = true;
 
-  store::Engine& engine = cookbook.Engine();
   engine.Select(store::kRecipeArea);
   engine.GoTop();
   engine.SET_ORDER_TO(1);

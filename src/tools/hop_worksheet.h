@@ -26,8 +26,12 @@ inline constexpr uint8_t kHopNameHistory = 3;
 // Batch volume when the entry's recipe cannot be found.
 inline constexpr double kDefaultBatchGallons = 5.0;
 
-// Builds the dialog (not yet run); its data is a HopRowData.
-std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history);
+// Builds the dialog (not yet run); its data is a HopRowData. OK is refused,
+// with the row's line focused and an error box saying why, while a row with
+// a quantity holds a figure its hop record cannot keep (CheckHopRows); the
+// numbers are read with the given decimal mark and thousands separator.
+std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point = '.',
+                                               char thousands = ',');
 
 // The sum over the rows of ounces x AAU x utilisation (0.30 above 45
 // minutes, 0.21 from 21 to 45, 0.10 up to 20), in row order.

@@ -132,6 +132,30 @@ TEST_F(WorksheetTest, ValuesTheFieldCannotShowAreExplainedNotCut) {
   EXPECT_EQ(Ibu(), "");
 }
 
+TEST_F(WorksheetTest, OkIsRefusedWhileARowDoesNotFitItsHopRecord) {
+  Start();
+  App().AddRecipe(1, "Pale Ale", 5);
+  Command(kCmdRecipeLog, 1);
+  Command(CmdHopWorksheet);
+  TypeRow("1", "Cascade", "5.5", "60");
+  TypeRow("12", "Saaz", "4.5", "5");
+  S().Press("Enter");
+  EXPECT_TRUE(Said("Qty (oz) 12 in row 2 is too large (at most 9.99)."));
+  S().Press("Enter");
+  EXPECT_TRUE(OnScreen("Hop IBU information"));
+  EXPECT_FALSE(Window()->HopsChanged());
+  // The offending quantity has the focus: its text is replaced.
+  S().Type("2");
+  S().Press("Enter");
+  EXPECT_FALSE(OnScreen("Hop IBU information"));
+  Save();
+  ASSERT_TRUE(App().FindLog(1));
+  tools::HopSheet stored;
+  tools::LoadHopRows(App().Tables(), 1, stored);
+  EXPECT_EQ(stored.rows[1].Qty.Str(), "2.00");
+  EXPECT_EQ(stored.rows[1].Name.Str(), "Saaz");
+}
+
 TEST_F(WorksheetTest, RightClickOnHopIbusOpensTheWorksheet) {
   Start();
   App().AddRecipe(1, "Pale Ale", 5);

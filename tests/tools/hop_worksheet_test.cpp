@@ -67,6 +67,29 @@ TEST(HopBitterness, UtilisationBoundaries) {
   EXPECT_DOUBLE_EQ(HopBitterness({Row("1", "1", "")}), 0.10);
 }
 
+TEST(CheckHopRows, FindsTheFirstFigureItsHopRecordCannotKeep) {
+  struct Case {
+    const char* what;
+    HopRowData rows;
+    int row;
+    bool aau;
+  };
+  const Case cases[] = {
+      {"figures that fit", {Row("9.99", "99.9", "60"), Row("1", "5.5", "5")}, -1, false},
+      {"12 oz", {Row("1", "5.5", "60"), Row("12", "4.5", "5")}, 1, false},
+      {"an AAU of 1234", {Row("1", "1234", "60")}, 0, true},
+      {"a row without a quantity is never written", {Row("", "1234", "60")}, -1, false},
+  };
+  for (const Case& c : cases) {
+    HopRowProblem bad = CheckHopRows(c.rows);
+    EXPECT_EQ(bad.row, c.row) << c.what;
+    EXPECT_EQ(bad.aau, c.aau) << c.what;
+    EXPECT_EQ(bad.problem.empty(), c.row < 0) << c.what;
+  }
+  EXPECT_EQ(CheckHopRows({Row("1", "5.5", "60"), Row("12", "4.5", "5")}).problem,
+            "Qty (oz) 12 in row 2 is too large (at most 9.99).");
+}
+
 using HopRowsTest = test::TablesFixture;
 
 TEST_F(HopRowsTest, NothingIsLoadedForANewEntryOrABareTable) {
