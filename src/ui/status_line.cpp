@@ -109,7 +109,9 @@ bool StatusLine::Translate(Event& ev) {
       DrawView();
     }
   }
-  item = pressed_;
+  // The release decides: a terminal may report it somewhere else without
+  // any motion in between.
+  item = MouseInView(e.mouse.where) ? ItemAt(MakeLocal(e.mouse.where).x) : nullptr;
   pressed_ = nullptr;
   DrawView();
   if (item && CommandEnabled(item->command))

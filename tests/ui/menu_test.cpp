@@ -148,5 +148,17 @@ TEST_F(MenuTest, StatusLineKeyClickAndHiddenItem) {
   EXPECT_EQ(app().GetDesktop()->Current()->Origin(), (Point{6, 3}));
 }
 
+TEST_F(MenuTest, StatusItemReleasedElsewhereWithoutMotionDoesNothing) {
+  // Terminals may report the release at a new cell with no motion before it.
+  s.Device().QueueMouse(kEvMouseDown, {22, 24}, kButtonLeft);  // "F3 Open"
+  s.Device().QueueMouse(kEvMouseUp, {40, 10}, kButtonLeft);
+  s.Settle();
+  EXPECT_FALSE(Received(app(), kCmOpen));
+  s.Device().QueueMouse(kEvMouseDown, {2, 24}, kButtonLeft);  // "F1 Help" ...
+  s.Device().QueueMouse(kEvMouseUp, {22, 24}, kButtonLeft);   // ... released on "F3 Open"
+  s.Settle();
+  EXPECT_TRUE(Received(app(), kCmOpen));
+}
+
 }  // namespace
 }  // namespace ui::test
