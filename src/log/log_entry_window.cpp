@@ -30,6 +30,9 @@ constexpr std::array<uint8_t, 32> kLogWindowPalette{8,  9,  10, 11, 12, 9,  8,  
                                                     43, 44, 45, 46, 47, 48, 49, 57, 58, 52, 53,
                                                     54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 
+// The longest line the memo reader gives back whole.
+constexpr size_t kMostLineLength = 253;
+
 // Whether a numeric field of `width` with `decimals` holds `value` (the
 // table writes asterisks for one it cannot).
 bool Fits(double value, int width, int decimals) {
@@ -159,6 +162,17 @@ std::string LogEntryWindow::FieldProblem(const LogFields& fields) const {
     if (lines > kMostLines)
       return "Log Notes of " + std::to_string(lines) + " lines cannot be stored (at most " +
              std::to_string(kMostLines) + ").";
+    // The memo reader hands a longer line back cut, so its end would be
+    // lost the next time the entry is opened and saved.
+    size_t start = 0;
+    for (size_t line = 1; start <= text.size(); ++line) {
+      size_t end = std::min(text.find('\r', start), text.size());
+      if (end - start > kMostLineLength)
+        return "Line " + std::to_string(line) + " of the Log Notes has " +
+               std::to_string(end - start) + " characters; at most " +
+               std::to_string(kMostLineLength) + " are kept. Please break it.";
+      start = end + 1;
+    }
   }
   return {};
 }

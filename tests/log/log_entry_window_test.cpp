@@ -258,6 +258,25 @@ TEST_F(LogScriptTest, NotesTooLongForTheMemoFileAreRefusedNotFatal) {
   EXPECT_EQ(App().fatal, 0);
 }
 
+TEST_F(LogScriptTest, ANotesLineLongerThanTheMemoReaderGivesBackIsRefused) {
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  Command(kCmdRecipeLog, 1);
+  S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
+  Window()->Notes()->InsertText("Short\r" + std::string(254, 'x'), false);
+  Command(CmdSave);
+  EXPECT_TRUE(
+      Said("Line 2 of the Log Notes has 254 characters; at most 253 are kept. Please break it."));
+  S().Press("Enter");
+  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
+  S().Press("Backspace");
+  Command(CmdSave);
+  S().Press("Enter");
+  const auto notes = App().Notes(1);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[1], std::string(253, 'x'));
+}
+
 TEST_F(LogScriptTest, WarnedAndIncompleteDatesNeverStopASave) {
   Start();
   App().AddRecipe(1, "Pale Ale");
