@@ -33,12 +33,6 @@ constexpr std::array<uint8_t, 32> kLogWindowPalette{8,  9,  10, 11, 12, 9,  8,  
 // The longest line the memo reader gives back whole.
 constexpr size_t kMostLineLength = 253;
 
-// Whether a numeric field of `width` with `decimals` holds `value` (the
-// table writes asterisks for one it cannot).
-bool Fits(double value, int width, int decimals) {
-  return store::NumberToText(value, width, decimals).size() <= static_cast<size_t>(width);
-}
-
 }  // namespace
 
 LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& bounds,
@@ -146,11 +140,11 @@ std::string LogEntryWindow::FieldProblem(const LogFields& fields) const {
     return store::TextToNumber(text.View(), engine.DecimalMark(), engine.ThousandsSeparator());
   };
   // The table would keep asterisks for these, and the value would be lost.
-  if (!Fits(number(fields.StartGravity), 5, 3))
+  if (!tools::FitsNumberField(number(fields.StartGravity), 5, 3))
     return "Starting Gravity " + fields.StartGravity.Str() + " is too large (at most 9.999).";
-  if (!Fits(number(fields.FinishGravity), 5, 3))
+  if (!tools::FitsNumberField(number(fields.FinishGravity), 5, 3))
     return "Finishing Gravity " + fields.FinishGravity.Str() + " is too large (at most 9.999).";
-  if (!Fits(number(fields.HopIbus), 4, 2))
+  if (!tools::FitsNumberField(number(fields.HopIbus), 4, 2))
     return "Hop IBUs " + fields.HopIbus.Str() + " is too large for the field (at most 9.99).";
   // The memo file refuses a text of more lines, which would stop the
   // program; and one line of the reader's limit goes to the empty line

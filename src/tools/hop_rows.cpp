@@ -25,14 +25,9 @@ void LoadHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet) {
   }
 }
 
-namespace {
-
-// Whether a numeric field of `width` with `decimals` holds `value`.
-bool Fits(double value, int width, int decimals) {
+bool FitsNumberField(double value, int width, int decimals) {
   return store::NumberToText(value, width, decimals).size() <= static_cast<size_t>(width);
 }
-
-}  // namespace
 
 HopRowProblem CheckHopRows(const HopRowData& rows, char point, char thousands) {
   for (int row = 0; row < kHopRows; ++row) {
@@ -41,9 +36,9 @@ HopRowProblem CheckHopRows(const HopRowData& rows, char point, char thousands) {
     // A row without a quantity is never written.
     if (!(qty > 0)) continue;
     const std::string where = " in row " + std::to_string(row + 1);
-    if (!Fits(qty, 4, 2))
+    if (!FitsNumberField(qty, 4, 2))
       return {row, false, "Qty (oz) " + r.Qty.Str() + where + " is too large (at most 9.99)."};
-    if (!Fits(store::TextToNumber(r.Aau.View(), point, thousands), 4, 1))
+    if (!FitsNumberField(store::TextToNumber(r.Aau.View(), point, thousands), 4, 1))
       return {row, true, "Hop AAU " + r.Aau.Str() + where + " is too large (at most 99.9)."};
   }
   return {};
