@@ -160,6 +160,7 @@ Command MenuView::Execute() {
       (*menu_)[static_cast<size_t>(current_)].IsSeparator())
     Step(1);
   bool mouseHeld = false;
+  bool dragged = false;  // the button went down on the menus and moved, still held
   openNext_ = false;
   DrawView();
 
@@ -207,10 +208,16 @@ Command MenuView::Execute() {
         } else if (!parent_) {
           // Released away from the bar with no box open: the menu closes.
           action = Action::Return;
+        } else if (dragged) {
+          // Dragged from the menus and let go away from them: nothing is
+          // chosen and the whole menu closes.
+          leaveAll_ = true;
+          action = Action::Return;
         }
         break;
       case kEvMouseMove:
         if (!(ev.mouse.buttons & kButtonLeft)) break;
+        dragged = true;
         if (MouseInView(ev.mouse.where)) {
           int i = ItemAt(ev.mouse.where);
           if (i >= 0) current_ = i;

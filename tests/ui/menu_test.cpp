@@ -124,6 +124,15 @@ TEST_F(MenuTest, DragFromTitleToItemChoosesOnRelease) {
   EXPECT_TRUE(Received(app(), kCmOpen));
 }
 
+TEST_F(MenuTest, DragThroughTheBoxReleasedOutsideClosesTheMenu) {
+  s.Drag({3, 0}, {40, 12});  // File title, across the box, out onto the desktop
+  EXPECT_EQ(s.Screen().find("Exit"), std::string::npos) << s.Screen();
+  s.Press("n");  // the bar is closed too: a plain letter reaches nobody
+  EXPECT_TRUE(app().received.empty());
+  s.Drag({3, 0}, {4, 3});  // and the next drag works as before
+  EXPECT_TRUE(Received(app(), kCmOpen));
+}
+
 TEST_F(MenuTest, HelpKeySeesHighlightedItemContext) {
   s.Press("Alt+F");
   s.Press("Down");  // Open... (help context 8)
