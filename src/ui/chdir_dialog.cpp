@@ -81,9 +81,10 @@ ChDirDialog::ChDirDialog(uint16_t dialogOptions, uint8_t historyId, HistoryStore
     : Dialog(Rect(0, 0, 44, 18), "Change Directory"),
       startDir_(AbsolutePath(startDir, CurrentDirectory())) {
   options |= kOfCentered;
-  dirLine_ = Insert(std::make_unique<InputLine>(Rect(3, 3, 30, 4), 255));
+  // The history button ends where the buttons begin.
+  dirLine_ = Insert(std::make_unique<InputLine>(Rect(3, 3, 29, 4), 255));
   Insert(std::make_unique<Label>(Rect(2, 2, 17, 3), "Directory ~n~ame", dirLine_));
-  Insert(std::make_unique<History>(Rect(30, 3, 33, 4), dirLine_, historyId, history));
+  Insert(std::make_unique<History>(Rect(29, 3, 32, 4), dirLine_, historyId, history));
   auto bar = std::make_unique<ScrollBar>(Rect(30, 6, 31, 16));
   ScrollBar* barPtr = bar.get();
   tree_ = Insert(std::make_unique<DirTreeList>(Rect(3, 6, 30, 16), barPtr));

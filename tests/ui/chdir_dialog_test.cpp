@@ -77,6 +77,8 @@ TEST(ChDirDialogTest, ShowsTheTreeWalksItAndRevert) {
   EXPECT_NE(s.Screen().find("\xE2\x94\x94\xE2\x94\x80"
                             "lagers"),
             std::string::npos);
+  // The name line's history button shows whole, clear of the OK button.
+  EXPECT_NE(s.Screen().find("\xE2\x96\x90\xE2\x86\x93\xE2\x96\x8C"), std::string::npos);
 
   s.Press("Alt+T");  // the tree label focuses the tree
   ASSERT_TRUE(run.dialog->Tree()->GetState(kSfFocused));
