@@ -2,7 +2,8 @@
 # Runs the real zymo in a tmux pane of 80 x 25 and uses it as a brewer would.
 # Every wait polls the screen until the text shows (or TIMEOUT seconds pass).
 #
-#   zymo_tmux_test.sh ZYMO CASE      CASE: menus, datadir, shell, tools
+#   zymo_tmux_test.sh ZYMO CASE      CASE: menus, datadir, unwritable, shell,
+#                                          tools, exchange
 set -euo pipefail
 
 zymo=$(realpath "$1")
@@ -51,6 +52,13 @@ case $case_name in
     [ -f "$work/bin/ZYMORCP.DBF" ] && [ -f "$work/bin/ZYMOHST.DAT" ] || fail "data not beside the program"
     [ -z "$(ls -A "$work/elsewhere")" ] || fail "files written to the current directory"
     ;;
+  unwritable)
+    # Tables that cannot be created end the program with the engine's report.
+    start_pane
+    keys "ZYMO_DATA=/proc '$zymo'" Enter
+    wait_for "Program halted." "ZYMORCP.DBF"
+    expect_normal_terminal 2
+    ;;
   shell)
     mkdir -p "$work/data"
     start_pane
@@ -83,6 +91,63 @@ case $case_name in
     keys M-F3
     wait_gone "Calendar"
     quit_zymo
+    ;;
+  exchange)
+    # A file written by hand is imported, with its texts; a file that is not an
+    # exchange file and a missing one are refused with their messages.
+    mkdir -p "$work/data"
+    printf 'DPale Ale,Ale,5.0,4,All grain,1.048,1.012\r\nMMash at 152 F.\r\nMBoil 60 minutes.\r\n' >"$work/in.zex"
+    printf 'DStout,Stout,5.5,6,Extract,1.050,1.014\r\nD,Nameless,1,1,x,1,1\r\nDLager,Lager,10,8,All grain,1.040,1.008\r\nMlast line' >>"$work/in.zex"
+    printf 'Hello\r\nDNo,No,1,1,x,1,1\r\n' >"$work/notzex.zex"
+    start_pane
+    start_zymo "ZYMO_DATA='$work/data' '$zymo'"
+    import() {
+      keys M-o i
+      wait_for "*.ZEX"
+      keys C-a C-k
+      text "$1"
+      keys Enter
+    }
+    import "$work/notzex.zex"
+    # The message box wraps the long path wherever it falls.
+    wait_for "Error" "not an" "ZEX" "file."
+    keys Enter
+    import "$work/missing.zex"
+    wait_for "Error" "missing.zex" "found."
+    keys Enter
+    import "$work/in.zex"
+    wait_gone "Open file"
+    keys F3
+    wait_for "Recipe Selection" "Pale Ale" "Stout" "Lager"
+    keys Escape
+    wait_gone "Recipe Selection"
+    # The same file again adds nothing: every name is there already.
+    import "$work/in.zex"
+    wait_gone "Open file"
+    keys M-o x
+    wait_for "Export To"
+    keys C-a C-k
+    text "$work/bad.txt"
+    keys Enter
+    wait_for "Filename must end with .ZEX"
+    keys Enter
+    keys M-o x
+    wait_for "Export To"
+    keys C-a C-k
+    text "$work/out"
+    keys Enter
+    wait_gone "Export To"
+    quit_zymo
+    [ -e "$work/bad.txt" ] && fail "a file without .ZEX was written"
+    printf 'DLager,Lager,10.0,8,All grain,1.040,1.008\r\nMlast line\r\nDPale Ale,Ale,5.0,4,All grain,1.048,1.012\r\nMMash at 152 F.\r\nMBoil 60 minutes.\r\nDStout,Stout,5.5,6,Extract,1.050,1.014\r\n' >"$work/expected"
+    cmp "$work/expected" "$work/out.ZEX" || fail "exported file differs: $(cat -A "$work/out.ZEX")"
+    if /usr/bin/python3 -c 'import dbfread' 2>/dev/null; then
+      got=$(/usr/bin/python3 -c 'import sys, dbfread
+for r in dbfread.DBF(sys.argv[1]):
+    print(r["ID_RCP"], r["NAM_RCP"], r["QTY_RCP"], repr(r["TXT_RCP"]))' "$work/data/ZYMORCP.DBF")
+      want=$'0  0.0 None\n1 Pale Ale 5.0 \'Mash at 152 F.\\r\\nBoil 60 minutes.\\r\\n\'\n2 Stout 5.5 None\n3 Lager 10.0 \'last line\\r\\n\''
+      [ "$got" = "$want" ] || fail "recipe table: $got"
+    fi
     ;;
   *) fail "unknown case" ;;
 esac
