@@ -47,9 +47,18 @@ keys F3
 wait_for "Recipe Selection" "Ale              Tmux Test Ale"
 keys Enter
 wait_for "OG 1.050 FG 1.010"
+# The Edit menu offers Copy and Paste for a selection made with Shift.
+keys C-Home S-End M-e c
+wait_gone "Show clipboard"
+keys C-End Enter M-e p
+wait_for "Tmux Test Ale "
+[ "$(screen | grep -cF "Tmux Test Ale")" -ge 3 ] || fail "Edit > Copy, Edit > Paste pasted nothing"
 keys M-f d
 wait_for "Tmux Test Ale to be deleted."
 keys Enter
+# The pasted line is not kept.
+wait_for "Tmux Test Ale has been modified."
+keys Tab Enter
 wait_gone "OG 1.050 FG 1.010"
 # With no recipe left, F3 opens a new recipe window at once.
 keys F3
