@@ -1,7 +1,7 @@
 #include "recipes/recipe_report.h"
 
+#include "recipes/memo_lines.h"
 #include "recipes/print_choice_dialog.h"
-#include "store/engine/memo_stream.h"
 #include "store/text.h"
 #include "ui/message_box.h"
 
@@ -93,19 +93,11 @@ void RecipeReport::LogSection(int32_t recipeId) {
     }
     Line();
     ReportLine += 5;
-    store::MemoStream notes;
-    engine.AssignMemo(notes, log.TXT_LOG);
-    notes.Reset();
-    std::string line;
-    notes.ReadLine(&line);
-    // The reader ends with one empty line that is not part of the notes.
-    while (!notes.Eof()) {
+    for (const std::string& line : StoredLines(engine, log.TXT_LOG)) {
       Line(line);
       ++ReportLine;
       NewPageIfPast(0);
-      notes.ReadLine(&line);
     }
-    notes.Close();
     Line(std::string(79, '='));
     Line();
     ReportLine += 2;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "recipes/commands.h"
+#include "recipes/memo_lines.h"
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_report.h"
 #include "store/engine/memo_stream.h"
@@ -142,19 +143,11 @@ void RecipeWindow::LoadStoredRecipe() {
   editor.SetUndoEnabled(false);
   recipeId_ = tables.recipe.ID_RCP;
   FillDetails(tables.recipe, engine, details_);
-  store::MemoStream memo;
-  engine.AssignMemo(memo, tables.recipe.TXT_RCP);
-  memo.Reset();
   std::string text;
-  std::string line;
-  memo.ReadLine(&line);
-  // The reader ends with one empty line that is not part of the text.
-  while (!memo.Eof()) {
+  for (const std::string& line : StoredLines(engine, tables.recipe.TXT_RCP)) {
     text += line;
     text += '\r';
-    memo.ReadLine(&line);
   }
-  memo.Close();
   editor.LoadText(text);
   editor.SetUndoEnabled(true);
   MarkSaved();
