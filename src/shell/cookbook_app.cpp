@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -256,9 +257,20 @@ void CookbookApp::DosShell() {
     ::_exit(127);
   }
   if (pid > 0) {
+    // Ctrl+C and Ctrl+\ typed for the interpreter reach this process too when
+    // the interpreter keeps no job control of its own: they must end the
+    // child, never the program waiting for it with unsaved windows.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction oldInt {}, oldQuit {};
+    ::sigaction(SIGINT, &ignore, &oldInt);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
   }
   backend.Resume();
   Redraw();

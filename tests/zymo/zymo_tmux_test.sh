@@ -3,7 +3,7 @@
 # Every wait polls the screen until the text shows (or TIMEOUT seconds pass).
 #
 #   zymo_tmux_test.sh ZYMO CASE      CASE: menus, datadir, unwritable, shell,
-#                                          tools, exchange
+#                                          interrupt, tools, exchange
 set -euo pipefail
 
 zymo=$(realpath "$1")
@@ -74,6 +74,23 @@ case $case_name in
     wait_for "Calculator"
     wait_for "F10 Menu"
     quit_zymo
+    ;;
+  interrupt)
+    # Ctrl+C for an interpreter without job control ends the interpreter and
+    # brings the program back with its windows, unsaved text and all.
+    mkdir -p "$work/data"
+    start_pane
+    start_zymo "ZYMO_DATA='$work/data' COMSPEC=/bin/cat '$zymo'"
+    keys M-n
+    text "Unsaved brew"
+    keys M-f Up Up Enter
+    wait_for "Type EXIT to return to ZYMO..."
+    keys C-c
+    wait_for "Unsaved brew" "F10 Menu"
+    keys M-x
+    wait_for "Save untitled file?"
+    keys n
+    expect_normal_terminal 0
     ;;
   tools)
     mkdir -p "$work/data"
