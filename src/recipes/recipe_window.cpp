@@ -1,5 +1,6 @@
 #include "recipes/recipe_window.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "recipes/memo_lines.h"
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_report.h"
+#include "store/engine/memo_file.h"
 #include "store/engine/memo_stream.h"
 #include "store/text.h"
 #include "ui/desktop.h"
@@ -40,6 +42,21 @@ bool GravityAt(std::string_view text, size_t at, double* value) {
 void DeleteCurrent(Cookbook& cookbook) {
   cookbook.recipeList.Remove(RecipeListLine(cookbook.Tables().recipe, cookbook.sortOrder));
   cookbook.Engine().DeleteRec();
+}
+
+// Whether the memo can hold the text: its lines, the one after the last
+// carriage return included. A longer text would fail the memo write, and the
+// engine's halt on it would end the program with the text unsaved.
+bool FitsMemo(std::string_view text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1 <=
+         store::kMaxMemoLines;
+}
+
+void ReportTooLong(Cookbook& cookbook) {
+  ui::MessageBox(cookbook.App(),
+                 "The recipe text has more than " + std::to_string(store::kMaxMemoLines) +
+                     " lines and cannot be stored.",
+                 ui::kMfError | ui::kMfOKButton);
 }
 
 bool ConfirmDeletion(Cookbook& cookbook, const std::string& name) {
@@ -217,6 +234,11 @@ bool RecipeWindow::Valid(ui::Command command) {
   }
   switch (cookbook_.Editor().Ask(code, args)) {
     case ui::CmdYes:
+      // A text that cannot be stored keeps its window open.
+      if (!FitsMemo(GetEditor()->Text())) {
+        ReportTooLong(cookbook_);
+        return false;
+      }
       SaveRecipe();
       return true;
     case ui::CmdNo:
@@ -244,6 +266,10 @@ void RecipeWindow::ProposeDetails() {
 }
 
 void RecipeWindow::SaveRecipe() {
+  if (GetEditor()->Modified() && !FitsMemo(GetEditor()->Text())) {
+    ReportTooLong(cookbook_);
+    return;
+  }
   if (storedName_.empty()) ProposeDetails();
   std::unique_ptr<ui::Dialog> dialog = MakeRecipeDetailsDialog(cookbook_.History());
   dialog->helpCtx = kRecipeDetailsHelp;

@@ -216,6 +216,35 @@ TEST_F(RecipeWindowTest, LongLinesKeep253Characters) {
   EXPECT_EQ(lines[1], std::string(253, 'x'));
 }
 
+TEST_F(RecipeWindowTest, ATextTooLongForTheMemoIsRefusedAndKept) {
+  Start();
+  Command(CmdNewRecipe);
+  // 1025 lines once the final line end is added: one more than a memo holds.
+  const std::string text = "Long Porter" + std::string(1024, '\r');
+  Focused()->TextEditor().LoadText(text);
+  Focused()->MarkModified();
+  S().Refresh();
+  for (bool closing : {false, true}) {
+    Command(closing ? ui::CmdClose : CmdSave);
+    if (closing) S().Press("Enter");  // "Save untitled file?" Yes
+    EXPECT_TRUE(OnScreen("The recipe text has more than")) << closing;
+    EXPECT_FALSE(OnScreen("ZYMO Recipe Details"));
+    S().Press("Enter");
+    ASSERT_NE(Focused(), nullptr) << "the window closed with its text";
+    EXPECT_EQ(Focused()->TextEditor().Text(), text);
+    EXPECT_TRUE(Focused()->TextEditor().Modified());
+    EXPECT_EQ(Focused()->RecipeId(), 0);
+  }
+  EXPECT_TRUE(ListTexts().empty());
+  // One line less fits.
+  Focused()->TextEditor().LoadText(text.substr(0, text.size() - 1));
+  Focused()->MarkModified();
+  S().Refresh();
+  SaveAs();
+  EXPECT_NE(Focused()->RecipeId(), 0);
+  EXPECT_GE(StoredLines("Long Porter").size(), 1024u);
+}
+
 TEST_F(RecipeWindowTest, ClosingAModifiedWindow) {
   Start();
   NewRecipe("Kolsch");
