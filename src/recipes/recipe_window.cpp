@@ -22,6 +22,7 @@ constexpr int kIdOrder = 1;
 constexpr int kNameOrder = 2;
 constexpr size_t kNameKeyLength = 25;
 constexpr std::string_view kTemplatePrefix = "Template";
+constexpr char kEndOfFileMark = 0x1A;
 
 bool IsNameStart(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -338,7 +339,10 @@ void RecipeWindow::WriteMemo() {
   store::MemoStream memo;
   engine.AssignMemo(memo, cookbook_.Tables().recipe.TXT_RCP);
   memo.Rewrite();
-  const std::string text = editor.Text();
+  std::string text = editor.Text();
+  // The memo file ends a text at its first Ctrl+Z (the DOS end-of-file mark
+  // such files carry), so one inside the text would cut off all after it.
+  std::erase(text, kEndOfFileMark);
   size_t from = 0;
   // A carriage return ends a line; the final line end stores what follows
   // the last one, an empty line when the text ends with a line break.

@@ -208,6 +208,19 @@ TEST_F(RecipeWindowTest, LineBreaksAtTheEndOfTheText) {
   }
 }
 
+TEST_F(RecipeWindowTest, AnEndOfFileMarkInTheTextLosesNothingAfterIt) {
+  Start();
+  Command(CmdNewRecipe);
+  // A DOS text file opened into the window may carry Ctrl+Z marks; the memo
+  // would end its text at the first one.
+  Focused()->TextEditor().LoadText("Dos Ale\rfirst\x1A" "second\rthird\x1A");
+  Focused()->MarkModified();
+  S().Refresh();
+  SaveAs();
+  EXPECT_EQ(StoredLines("Dos Ale"),
+            (std::vector<std::string>{"Dos Ale", "firstsecond", "third", ""}));
+}
+
 TEST_F(RecipeWindowTest, LongLinesKeep253Characters) {
   Start();
   StoreRecipe("Long\n" + std::string(300, 'x'));
