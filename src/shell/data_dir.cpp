@@ -41,16 +41,29 @@ std::string SearchPath(const char* path) {
   }
 }
 
+// Chg Dir moves the current directory while the program runs; a relative
+// data directory would follow it and the files opened or written later (the
+// history file, a pack's new files, a rebuilt index) would land elsewhere.
+std::string Anchored(std::string dir) {
+  if (!dir.empty() && dir[0] == '/') return dir;
+  char buf[PATH_MAX];
+  if (::getcwd(buf, sizeof buf) == nullptr) return dir;
+  std::string cwd(buf);
+  if (cwd.back() != '/') cwd += '/';
+  while (dir.rfind("./", 0) == 0) dir.erase(0, 2);
+  return cwd + dir;
+}
+
 }  // namespace
 
 std::string FindDataDir(const EnvLookup& env, const std::string& exePath) {
   if (const char* data = env("ZYMO_DATA"); data != nullptr && *data != '\0') {
     std::string dir(data);
     if (dir.back() != '/') dir += '/';
-    return dir;
+    return Anchored(dir);
   }
   std::string program = exePath.empty() ? SearchPath(env("PATH")) : exePath;
-  return DirectoryOf(program);
+  return Anchored(DirectoryOf(program));
 }
 
 }  // namespace shell

@@ -1,7 +1,9 @@
 #pragma once
 // Where the brewer's files live: the directory named by ZYMO_DATA when it is
 // set and not empty, else the directory of the running executable, else the
-// first directory on PATH holding "zymo", else the current directory (empty).
+// first directory on PATH holding "zymo", else the current directory. A
+// relative directory is anchored at the current directory of the start, so
+// that changing directory later never moves the data.
 // Every file name inside stays upper case (ZYMORCP.DBF, ZYMOHELP.HLP, ...).
 
 #include <functional>
@@ -11,7 +13,8 @@ namespace shell {
 
 using EnvLookup = std::function<const char*(const char*)>;
 
-// The data directory with its trailing '/', or "" for the current directory.
+// The data directory as an absolute path with its trailing '/' (kept as given
+// only when the current directory cannot be read).
 // `exePath` is the running program's own path ("" when the system cannot tell).
 std::string FindDataDir(const EnvLookup& env, const std::string& exePath);
 

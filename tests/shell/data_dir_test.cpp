@@ -30,9 +30,20 @@ TEST(DataDir, ChoosesOverrideThenExecutableThenPath) {
   std::ofstream(exe) << "#!/bin/sh\n";
   ::chmod(exe.c_str(), 0755);
   EXPECT_EQ(FindDataDir(Env({{"PATH", "/nonexistent:" + dir.string()}}), ""), dir.string() + "/");
-  EXPECT_EQ(FindDataDir(Env({{"PATH", "/nonexistent"}}), ""), "");
-  EXPECT_EQ(FindDataDir(Env({}), ""), "");
+  // Nothing found: the current directory, named as it is at the start.
+  const std::string cwd = std::filesystem::current_path().string() + "/";
+  EXPECT_EQ(FindDataDir(Env({{"PATH", "/nonexistent"}}), ""), cwd);
+  EXPECT_EQ(FindDataDir(Env({}), ""), cwd);
   std::filesystem::remove_all(dir);
+}
+
+// Chg Dir must not move the data: a relative directory is fixed at the start.
+TEST(DataDir, RelativeDirectoriesAreAnchoredAtTheStartingDirectory) {
+  const std::string cwd = std::filesystem::current_path().string() + "/";
+  EXPECT_EQ(FindDataDir(Env({{"ZYMO_DATA", "brew"}}), ""), cwd + "brew/");
+  EXPECT_EQ(FindDataDir(Env({{"ZYMO_DATA", "./brew/"}}), ""), cwd + "brew/");
+  EXPECT_EQ(FindDataDir(Env({}), "bin/zymo"), cwd + "bin/");
+  EXPECT_EQ(FindDataDir(Env({{"PATH", ":/nonexistent"}}), ""), cwd);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # Runs the real zymo in a tmux pane of 80 x 25 and uses it as a brewer would.
 # Every wait polls the screen until the text shows (or TIMEOUT seconds pass).
 #
-#   zymo_tmux_test.sh ZYMO CASE      CASE: menus, datadir, unwritable, shell,
+#   zymo_tmux_test.sh ZYMO CASE      CASE: menus, datadir, chdir, unwritable, shell,
 #                                          interrupt, tools, exchange
 set -euo pipefail
 
@@ -51,6 +51,28 @@ case $case_name in
     quit_zymo
     [ -f "$work/bin/ZYMORCP.DBF" ] && [ -f "$work/bin/ZYMOHST.DAT" ] || fail "data not beside the program"
     [ -z "$(ls -A "$work/elsewhere")" ] || fail "files written to the current directory"
+    ;;
+  chdir)
+    # Chg Dir moves the file dialogs only: a relative data directory stays put.
+    mkdir -p "$work/rel" "$work/other"
+    start_pane
+    start_zymo "ZYMO_DATA=rel '$zymo'"
+    keys M-f c
+    wait_for "Change Directory"
+    keys C-a C-k
+    text "$work/other"
+    keys Enter
+    wait_gone "Change Directory"
+    keys M-o x
+    wait_for "$work/other/*.ZEX"
+    keys C-a C-k
+    text "brews"
+    keys Enter
+    wait_gone "Export To"
+    quit_zymo
+    [ -f "$work/other/brews.ZEX" ] || fail "export not in the chosen directory"
+    [ -f "$work/rel/ZYMOHST.DAT" ] || fail "history file not in the data directory"
+    [ -z "$(ls -A "$work/other" | grep -v brews.ZEX)" ] || fail "data files followed Chg Dir"
     ;;
   unwritable)
     # Tables that cannot be created end the program with the engine's report.
