@@ -17,13 +17,14 @@ enum EventKind : uint16_t {
   kEvMouseUp = 0x0002,
   kEvMouseMove = 0x0004,
   kEvMouseAuto = 0x0008,  // repeated while a button is held and the mouse rests
+  kEvMouseWheel = 0x0020,  // one notch of the wheel; mouse.wheel gives the direction
   kEvKeyDown = 0x0010,
   kEvCommand = 0x0100,
   kEvBroadcast = 0x0200,
   // Not seen by views: the backend's screen changed size.
   kEvResize = 0x1000,
 
-  kEvMouse = kEvMouseDown | kEvMouseUp | kEvMouseMove | kEvMouseAuto,
+  kEvMouse = kEvMouseDown | kEvMouseUp | kEvMouseMove | kEvMouseAuto | kEvMouseWheel,
   kEvMessage = kEvCommand | kEvBroadcast,
 };
 
@@ -38,7 +39,11 @@ struct MouseEvent {
   uint8_t buttons = 0;      // MouseButton bits held (for up: the button released)
   bool doubleClick = false;
   uint8_t mods = kNoMod;
+  int8_t wheel = 0;  // kEvMouseWheel: -1 up (towards the start), +1 down
 };
+
+// Lines (or items) one notch of the wheel moves.
+inline constexpr int kWheelLines = 3;
 
 using Command = uint16_t;
 

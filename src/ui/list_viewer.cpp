@@ -10,7 +10,7 @@ namespace ui {
 ListViewer::ListViewer(const Rect& bounds, ScrollBar* vScrollBar)
     : View(bounds), vScrollBar_(vScrollBar) {
   options |= kOfSelectable | kOfFirstClick;
-  eventMask |= kEvBroadcast;
+  eventMask |= kEvBroadcast | kEvMouseWheel;
   UpdateScrollBar();
 }
 
@@ -110,6 +110,11 @@ int ListViewer::ItemAt(Point local) const {
 void ListViewer::HandleEvent(Event& ev) {
   View::HandleEvent(ev);
   const int rows = std::max(Size().y, 1);
+  if (ev.what == kEvMouseWheel) {
+    if (range_ > 0) FocusItem(focused_ + ev.mouse.wheel * kWheelLines);
+    ClearEvent(ev);
+    return;
+  }
   if (ev.what == kEvMouseDown) {
     if (!(ev.mouse.buttons & kButtonLeft)) return;
     if (ev.mouse.doubleClick) {

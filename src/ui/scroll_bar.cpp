@@ -17,6 +17,7 @@ constexpr uint8_t kRightChar = 0x10;  // ►
 }  // namespace
 
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
+  eventMask |= kEvMouseWheel;
   growMode =
       Vertical() ? (kGfGrowLoX | kGfGrowHiX | kGfGrowHiY) : (kGfGrowLoY | kGfGrowHiX | kGfGrowHiY);
 }
@@ -109,6 +110,11 @@ int ScrollBar::PartAt(Point local) const {
 
 void ScrollBar::HandleEvent(Event& ev) {
   View::HandleEvent(ev);
+  if (ev.what == kEvMouseWheel) {
+    SetValue(value_ + ev.mouse.wheel * kWheelLines * arStep_);
+    ClearEvent(ev);
+    return;
+  }
   if (ev.what == kEvMouseDown) {
     Message(Owner(), kEvBroadcast, CmdScrollBarClicked, this);
     int part = PartAt(MakeLocal(ev.mouse.where));

@@ -108,6 +108,18 @@ Palette Window::GetPalette() const {
 
 void Window::HandleEvent(Event& ev) {
   Group::HandleEvent(ev);
+  if (ev.what == kEvMouseWheel) {
+    // Nothing under the pointer took the wheel: it scrolls the window's
+    // vertical bar, and through it whatever the bar drives.
+    for (View* v : Children()) {
+      auto* bar = dynamic_cast<ScrollBar*>(v);
+      if (bar && bar->Vertical() && bar->GetState(kSfVisible)) {
+        bar->HandleEvent(ev);
+        break;
+      }
+    }
+    return;
+  }
   if (ev.what == kEvCommand) {
     bool forMe = ev.message.infoPtr == nullptr || ev.message.infoPtr == this;
     switch (ev.message.command) {

@@ -26,6 +26,9 @@ std::string Describe(const DecodedInput& in) {
     }
     return KeyName(e.key);
   }
+  if (e.what == kEvMouseWheel)
+    return std::string(e.mouse.wheel < 0 ? "Wheel up " : "Wheel down ") +
+           std::to_string(e.mouse.where.x) + "," + std::to_string(e.mouse.where.y);
   std::string s = e.what == kEvMouseDown ? "Down" : e.what == kEvMouseUp ? "Up" : "Move";
   s += e.mouse.buttons == kButtonLeft ? " L" : e.mouse.buttons == kButtonRight ? " R" : " -";
   s += " " + std::to_string(e.mouse.where.x) + "," + std::to_string(e.mouse.where.y);
@@ -178,7 +181,9 @@ const std::vector<Case> kCases = {
     {"\x1b[<4;3;3M", "Down L 2,2 Shift"},
     {"\x1b[<16;3;3M", "Down L 2,2 Ctrl"},
     {"\x1b[<0;0;0M", "Down L 0,0"},
-    {"\x1b[<64;1;1M", "ignored"},
+    {"\x1b[<64;1;1M", "Wheel up 0,0"},
+    {"\x1b[<65;12;7M", "Wheel down 11,6"},
+    {"\x1b[<66;1;1M", "ignored"},  // sideways
     {"\x1b[<1;1;1M", "ignored"},
     {"\x1b[<0;1M", "ignored"},
     {"\x1b[M !!\x1b[M#\"#", "Down L 0,0 | Up L 1,2"},

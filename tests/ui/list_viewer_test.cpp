@@ -106,6 +106,19 @@ TEST(ListViewerTest, DrawsItemsWithTheFocusedOneHighlighted) {
   EXPECT_EQ(run.S().Text(2, 8, 9), " Item 19 ");
 }
 
+TEST(ListViewerTest, WheelMovesTheFocusThreeItemsANotch) {
+  ListRun run(20);
+  run.S().Wheel(5, 5, 3);
+  EXPECT_EQ(run.L().Focused(), 9);
+  EXPECT_EQ(run.L().TopItem(), 4);
+  EXPECT_EQ(run.Bar().Value(), 9);
+  run.S().Wheel(5, 5, 10);
+  EXPECT_EQ(run.L().Focused(), 19);
+  run.S().Wheel(22, 4, -7);  // over its scroll bar
+  EXPECT_EQ(run.L().Focused(), 0);
+  EXPECT_TRUE(run.Picked().empty()) << "the wheel never chooses";
+}
+
 TEST(ListViewerTest, ClickFocusesDoubleClickAndEnterChoose) {
   ListRun run(20);
   run.S().Click(5, 5);

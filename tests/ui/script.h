@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -136,6 +137,17 @@ class Script {
     backend_->QueueMouse(kEvMouseDown, {x, y}, kButtonLeft);
     for (int t = 0; t < ms; t += kTickMs) backend_->QueueClock(kTickMs);
     backend_->QueueMouse(kEvMouseUp, {x, y}, kButtonLeft);
+    Settle();
+  }
+  // `notches` turns of the wheel at (x, y): negative up, positive down.
+  void Wheel(int x, int y, int notches) {
+    for (int i = 0; i < std::abs(notches); ++i) {
+      Event ev;
+      ev.what = kEvMouseWheel;
+      ev.mouse.where = {x, y};
+      ev.mouse.wheel = static_cast<int8_t>(notches < 0 ? -1 : 1);
+      backend_->QueueEvent(ev);
+    }
     Settle();
   }
   void Wait(int ms) {

@@ -245,6 +245,17 @@ TEST_F(ScrollBarTest, ArrowsPagesAndKeys) {
   EXPECT_EQ(bar->Value(), 19);
 }
 
+TEST_F(ScrollBarTest, WheelOverTheWindowOrItsBarScrolls) {
+  s.Wheel(20, 8, 1);  // over the inside: the window hands it to its bar
+  EXPECT_EQ(bar->Value(), 3);
+  s.Wheel(39, 8, 2);  // over the bar itself
+  EXPECT_EQ(bar->Value(), 9);
+  s.Wheel(11, 3, -5);  // on the frame, past the top
+  EXPECT_EQ(bar->Value(), 0);
+  s.Wheel(60, 20, 1);  // over the desktop: nobody scrolls
+  EXPECT_EQ(bar->Value(), 0);
+}
+
 TEST_F(ScrollBarTest, HoldingArrowRepeats) {
   s.Hold(39, 13, 300);  // shorter than the first repeat delay
   EXPECT_EQ(bar->Value(), 1);

@@ -425,9 +425,17 @@ KeyDecoder::Match KeyDecoder::DecodeMouseSgr(std::string_view body, size_t lengt
   Params p = ParseParams(body);
   if (p.count < 3) return {length, Ignored()};
   int b = p.value[0];
-  if (b & 64) return {length, Ignored()};  // wheel
   int x = p.value[1] - 1;
   int y = p.value[2] - 1;
+  if (b & 64) {
+    // Wheel up and down (4 and 5 in the button numbering); sideways is ignored.
+    if ((b & 3) > 1 || final != 'M') return {length, Ignored()};
+    DecodedInput in;
+    in.kind = DecodedInput::Kind::Event;
+    in.event = MouseInput(kEvMouseWheel, x, y, kButtonNone, MouseMods(b));
+    in.event.mouse.wheel = (b & 3) == 0 ? -1 : 1;
+    return {length, in};
+  }
   uint8_t button = MouseButtonOf(b);
   uint8_t mods = MouseMods(b);
   if (b & 32) {
