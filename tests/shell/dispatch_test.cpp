@@ -59,6 +59,18 @@ TEST_F(AppTest, ShowClipboardBringsBackTheClipboardAfterItIsClosed) {
   EXPECT_FALSE(App().CommandEnabled(recipes::CmdSave));
 }
 
+// Alt+T is the Tools menu's letter before it is Get Template's caption; the
+// README and the help send the brewer through the File menu instead.
+TEST_F(AppTest, AltTOpensToolsAndGetTemplateIsInTheFileMenu) {
+  StartPastAbout();
+  S().Press("Alt+T");
+  EXPECT_TRUE(Shows(S(), "Calculator"));
+  S().Press({"Esc", "Esc", "Alt+F", "t"});
+  EXPECT_FALSE(Shows(S(), "Calculator"));
+  EXPECT_TRUE(Shows(S(), " Recipe ")) << S().Screen();
+  S().Press("Esc");
+}
+
 TEST_F(AppTest, MenuTitlesAndItemsAnswerTheMouse) {
   StartPastAbout();
   // "Tools" on the bar, then its first item, "Calculator".
