@@ -1,6 +1,7 @@
 #include "exchange/exchange_commands.h"
 
 #include <string>
+#include <vector>
 
 #include "exchange/exchange_file.h"
 #include "exchange/recipe_line.h"
@@ -59,9 +60,15 @@ void ImportCommand(recipes::Cookbook& cookbook) {
   ShowMessage(cookbook, "Importing files from " + store::TrimRight(path) + "...");
   // The refusal is shown with the message window still up, as the import
   // finds it while it runs.
-  if (ImportRecipes(cookbook, path, files) == ImportResult::kNotExchangeFile)
+  std::vector<std::string> shortened;
+  if (ImportRecipes(cookbook, path, files, &shortened) == ImportResult::kNotExchangeFile)
     ErrorBox(cookbook, path + " is not an ZEX file.");
   HideMessage(cookbook);
+  // Text lines beyond what a memo holds were left out: say so rather than
+  // let the brewer find a recipe cut short later.
+  if (!shortened.empty())
+    ui::MessageBox(cookbook.App(), ShortenedTextsMessage(shortened),
+                   ui::kMfWarning | ui::kMfOKButton);
 }
 
 }  // namespace exchange

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "exchange/recipe_line.h"
 #include "exchange/text_file.h"
 #include "recipes/recipe_list.h"
 #include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
+#include "store/text.h"
 
 namespace exchange {
 namespace {
@@ -20,8 +22,9 @@ constexpr size_t kMaxTextLines = 1024;
 // The import's state between the lines of the file.
 class Importer {
  public:
-  explicit Importer(recipes::Cookbook& cookbook)
-      : cookbook_(cookbook),
+  Importer(recipes::Cookbook& cookbook, std::vector<std::string>* shortened)
+      : shortened_(shortened),
+        cookbook_(cookbook),
         tables_(cookbook.Tables()),
         engine_(cookbook.Engine()),
         recipe_(tables_.recipe) {}
@@ -48,6 +51,9 @@ class Importer {
       if (textLines_ < kMaxTextLines) {
         text_.WriteLine(std::string_view(line).substr(1));
         ++textLines_;
+      } else if (textLines_ == kMaxTextLines) {
+        ++textLines_;  // told once per recipe
+        if (shortened_) shortened_->push_back(store::TrimRight(recipe_.NAM_RCP));
       }
     }
   }
@@ -83,6 +89,7 @@ class Importer {
                                  recipes::RecipeListLine(recipe_, cookbook_.sortOrder)});
   }
 
+  std::vector<std::string>* shortened_;
   recipes::Cookbook& cookbook_;
   store::Tables& tables_;
   store::Engine& engine_;
@@ -152,14 +159,22 @@ int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::F
   return 0;
 }
 
+std::string ShortenedTextsMessage(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
+  std::string text = names.front() + " kept only the first " + std::to_string(kMaxTextLines) +
+                     " lines of its text";
+  if (names.size() > 1) text += " (" + std::to_string(names.size() - 1) + " more recipes too)";
+  return text + ".";
+}
+
 ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
-                           store::FileSystem& fs) {
+                           store::FileSystem& fs, std::vector<std::string>* shortened) {
   ExchangeReader in;
   if (int rc = in.Open(fs, path)) {
     ReportFileError(cookbook, path, rc);
     return ImportResult::kFileError;
   }
-  Importer importer(cookbook);
+  Importer importer(cookbook, shortened);
   importer.Start();
   std::string line;
   bool more = in.ReadLine(&line);

@@ -15,6 +15,7 @@
 // Errors of the table engine take the engine's way (halting).
 
 #include <string>
+#include <vector>
 
 #include "recipes/cookbook.h"
 #include "store/engine/file.h"
@@ -43,9 +44,13 @@ enum class ImportResult {
 //
 // Lines before the first D line belong to no recipe and are passed over. A
 // recipe keeps at most as many text lines as a memo text holds (1024); the
-// rest of its M lines are passed over.
+// rest of its M lines are passed over, and its name (without trailing
+// blanks) is added to `shortened` when given, so the brewer can be told.
 ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
-                           store::FileSystem& fs);
+                           store::FileSystem& fs, std::vector<std::string>* shortened = nullptr);
+
+// The line of text that tells of the recipes whose texts an import cut.
+std::string ShortenedTextsMessage(const std::vector<std::string>& names);
 
 // Whether a recipe named `name` (by its name key) is in the recipe table.
 // Leaves the recipe area selected in name order; the record buffer holds

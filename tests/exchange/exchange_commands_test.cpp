@@ -96,6 +96,21 @@ TEST_F(CommandTest, ImportAddsTheNewRecipesToTheList) {
   EXPECT_EQ(listed_, 1u);
 }
 
+TEST_F(CommandTest, ImportSaysWhichRecipesLostTextLinesAfterTheMessageGoes) {
+  std::string file = "DSaga,Ale,5.0,4,All grain,1.050,1.014\r\n";
+  for (int i = 0; i < 1030; ++i) file += "Mline\r\n";
+  WriteFile(Path("LONG.ZEX"), file);
+  Run(ImportCommand);
+  script_->Type(Path("LONG.ZEX"));
+  script_->Press("Enter");
+  EXPECT_TRUE(ScreenHas("Warning"));
+  EXPECT_TRUE(ScreenHas("Saga kept only the first 1024"));
+  EXPECT_EQ(shown_, "show Importing files from " + Path("LONG.ZEX") + "...|hide|");
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Saga"});
+}
+
 TEST_F(CommandTest, ImportOfAMissingFileSaysSo) {
   Run(ImportCommand);
   script_->Type(Path("NONE.ZEX"));

@@ -12,9 +12,9 @@ using Lines = std::vector<std::string>;
 
 class ImportTest : public test::CookbookFixture {
  protected:
-  ImportResult Import(const std::string& bytes) {
+  ImportResult Import(const std::string& bytes, std::vector<std::string>* shortened = nullptr) {
     WriteFile(Path("IN.ZEX"), bytes);
-    return ImportRecipes(*cookbook_, Path("IN.ZEX"), files_);
+    return ImportRecipes(*cookbook_, Path("IN.ZEX"), files_, shortened);
   }
   // The names and texts of the stored recipes, in record order.
   std::vector<std::pair<std::string, Lines>> Stored() {
@@ -208,12 +208,21 @@ TEST_F(ImportTest, TextLongerThanAMemoHoldsKeepsItsFirst1024Lines) {
   std::string file = D("Epic") + "\r\n";
   for (int i = 0; i < 1100; ++i) file += "M" + std::to_string(i) + "\r\n";
   file += D("Next") + "\r\nMn\r\n";
-  ASSERT_EQ(Import(file), ImportResult::kImported);
+  // A recipe of exactly 1024 lines is whole, and not named.
+  file += D("Full") + "\r\n";
+  for (int i = 0; i < 1024; ++i) file += "Mf\r\n";
+  std::vector<std::string> shortened;
+  ASSERT_EQ(Import(file, &shortened), ImportResult::kImported);
   std::vector<test::StoredRecipe> r = Recipes();
-  ASSERT_EQ(r.size(), 2u);
+  ASSERT_EQ(r.size(), 3u);
   ASSERT_GE(r[0].text.size(), 1023u);
   EXPECT_EQ(r[0].text[1022], "1022");
   EXPECT_EQ(r[1].text, Lines{"n"});
+  EXPECT_EQ(shortened, std::vector<std::string>{"Epic"});
+  EXPECT_EQ(ShortenedTextsMessage(shortened), "Epic kept only the first 1024 lines of its text.");
+  EXPECT_EQ(ShortenedTextsMessage({"A", "B", "C"}),
+            "A kept only the first 1024 lines of its text (2 more recipes too).");
+  EXPECT_EQ(ShortenedTextsMessage({}), "");
 }
 
 TEST_F(ImportTest, ReadErrorStopsWithTheRecipesCommittedBeforeIt) {
