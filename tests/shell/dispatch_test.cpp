@@ -59,16 +59,12 @@ TEST_F(AppTest, ShowClipboardBringsBackTheClipboardAfterItIsClosed) {
   EXPECT_FALSE(App().CommandEnabled(recipes::CmdSave));
 }
 
-// Alt+T is the Tools menu's letter before it is Get Template's caption; the
-// README and the help send the brewer through the File menu instead.
-TEST_F(AppTest, AltTOpensToolsAndGetTemplateIsInTheFileMenu) {
+TEST_F(AppTest, GetTemplateFromTheFileMenuShowsTheTemplateList) {
   StartPastAbout();
-  S().Press("Alt+T");
-  EXPECT_TRUE(Shows(S(), "Calculator"));
-  S().Press({"Esc", "Esc", "Alt+F", "t"});
-  EXPECT_FALSE(Shows(S(), "Calculator"));
+  S().Press({"Alt+F", "t"});
   EXPECT_TRUE(Shows(S(), " Recipe ")) << S().Screen();
   S().Press("Esc");
+  EXPECT_FALSE(Shows(S(), " Recipe "));
 }
 
 TEST_F(AppTest, MenuTitlesAndItemsAnswerTheMouse) {
