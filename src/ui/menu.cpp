@@ -76,6 +76,12 @@ int MenuView::FindHot(char ch) const {
   return -1;
 }
 
+Menu* MenuView::TopMenu() const {
+  Menu* top = menu_;
+  for (MenuView* p = parent_; p; p = p->parent_) top = p->menu_;
+  return top;
+}
+
 MenuItem* MenuView::FindShortcut(Menu& menu, const KeyEvent& key) const {
   for (MenuItem& item : menu) {
     if (item.IsSeparator()) continue;
@@ -257,7 +263,8 @@ Command MenuView::Execute() {
         } else if (Horizontal() && k.Is(Key::Down)) {
           action = Action::Select;
         } else if (IsMenuChar(k) && FindHot(static_cast<char>(k.ch)) >= 0 &&
-                   (k.mods == kNoMod || k.mods == kShift || k.mods == kAlt)) {
+                   (k.mods == kNoMod || k.mods == kShift ||
+                    (k.mods == kAlt && !FindShortcut(*TopMenu(), k)))) {
           current_ = FindHot(static_cast<char>(k.ch));
           action = Action::Select;
         } else if (IsMenuChar(k) && k.mods == kAlt && parent_) {
@@ -267,9 +274,7 @@ Command MenuView::Execute() {
         } else if (IsMenuChar(k) && !(k.mods & (kAlt | kCtrl))) {
           // A plain letter that is no hot letter here does nothing.
         } else {
-          Menu* top = menu_;
-          for (MenuView* p = parent_; p; p = p->parent_) top = p->menu_;
-          if (MenuItem* item = FindShortcut(*top, k)) {
+          if (MenuItem* item = FindShortcut(*TopMenu(), k)) {
             if (CommandEnabled(item->command)) return item->command;
           }
         }

@@ -71,6 +71,8 @@ class MenuView : public View {
   int FindHot(char ch) const;
   // Item (searching submenus) with shortcut `key`, or nullptr.
   MenuItem* FindShortcut(Menu& menu, const KeyEvent& key) const;
+  // The menu of the bar this view belongs to (its own when it is the bar).
+  Menu* TopMenu() const;
   bool Chooseable(int index) const;
   void UpdateDisabled(Menu& menu) const;
 

@@ -58,6 +58,15 @@ void MenuBar::HandleEvent(Event& ev) {
   bool run = false;
   switch (ev.what) {
     case kEvKeyDown:
+      // An item's shortcut works anywhere, so it wins over a title's hot
+      // letter: Alt+T is Get Template even though T is the Tools title's letter.
+      if (MenuItem* item = FindShortcut(items_, ev.key)) {
+        // A shortcut of a disabled command does nothing, menu open or not.
+        Command c = item->command;
+        ClearEvent(ev);
+        if (CommandEnabled(c)) PutEvent(Event::CommandEvent(c));
+        return;
+      }
       if (ev.key.Is(Key::F10)) {
         run = true;
       } else if (ev.key.key == Key::Char && ev.key.mods == kAlt) {
@@ -66,15 +75,6 @@ void MenuBar::HandleEvent(Event& ev) {
           current_ = i;
           openNow_ = true;
           run = true;
-        }
-      }
-      if (!run) {
-        if (MenuItem* item = FindShortcut(items_, ev.key)) {
-          // A shortcut of a disabled command does nothing, menu open or not.
-          Command c = item->command;
-          ClearEvent(ev);
-          if (CommandEnabled(c)) PutEvent(Event::CommandEvent(c));
-          return;
         }
       }
       break;

@@ -109,11 +109,12 @@ TEST(MessageWindow, TwentyNineCharactersGiveAWindowOfThirtyOneByThreeCentred) {
 
 TEST_F(AppTest, CalculatorAndCalendarOpenFromTheToolsMenu) {
   StartPastAbout();
-  S().Press({"Alt+T", "c"});
+  // Alt+T is Get Template; Tools is two menus left of File.
+  S().Press({"Alt+F", "Left", "Left", "c"});
   EXPECT_NE(S().Screen().find("Calculator"), std::string::npos);
   S().Type("7+5=");
   EXPECT_NE(S().Screen().find(" 12 "), std::string::npos);
-  S().Press({"Alt+T", "l"});
+  S().Press({"Alt+F", "Left", "Left", "l"});
   EXPECT_NE(S().Screen().find("Calendar"), std::string::npos);
   EXPECT_NE(S().Screen().find("December  2026"), std::string::npos);
 }
@@ -168,6 +169,22 @@ TEST_F(AppTest, PackShowsItsMessageAndKeepsTheTables) {
   EXPECT_EQ(fatal_, 0);
   EXPECT_TRUE(fs::exists(dir_ / "ZYMORCP.DBF"));
   EXPECT_EQ(S().Screen().find("Reorganizing ZYMO database..."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shell::test
+
+namespace shell::test {
+namespace {
+
+// Alt+T is Get Template anywhere, although T is also the Tools title's
+// letter: an item's shortcut wins over a title's hot letter.
+TEST_F(AppTest, AltTIsGetTemplateNotTheToolsMenu) {
+  StartPastAbout();
+  S().Press("Alt+T");
+  EXPECT_EQ(S().Screen().find("Calculator"), std::string::npos);
+  EXPECT_NE(S().Screen().find(" Recipe "), std::string::npos) << S().Screen();  // the pick list
+  S().Press("Esc");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ case $case_name in
     mkdir -p "$work/data"
     start_pane
     start_zymo "ZYMO_DATA='$work/data' SHELL=/bin/sh '$zymo'"
-    keys M-t c
+    keys M-f Left Left c
     wait_for "Calculator"
     # "O" is also Open File's letter: the shell is the item above Exit.
     keys M-f Up Up Enter
@@ -118,13 +118,13 @@ case $case_name in
     mkdir -p "$work/data"
     start_pane
     start_zymo "ZYMO_DATA='$work/data' '$zymo'"
-    keys M-t c
+    keys M-f Left Left c
     wait_for "Calculator"
     keys 7 + 5 =
     wait_for " 12 "
     keys M-F3
     wait_gone "Calculator"
-    keys M-t l
+    keys M-f Left Left l
     wait_for "Calendar"
     wait_for "Su Mo Tu We Th Fr Sa"
     keys M-F3
