@@ -17,6 +17,10 @@
 
 int main() {
   std::string dataDir = shell::FindDataDir(std::getenv, shell::OwnExecutablePath());
+  // A printer file named relative to the starting directory stays there
+  // after Chg Dir; a "|command" is left as it is.
+  if (const char* printer = std::getenv("ZYMO_PRINTER"); printer && *printer && *printer != '|')
+    ::setenv("ZYMO_PRINTER", shell::Anchored(printer).c_str(), 1);
 
   store::PosixFileSystem files;
   store::Engine engine(files);

@@ -41,6 +41,8 @@ std::string SearchPath(const char* path) {
   }
 }
 
+}  // namespace
+
 // Chg Dir moves the current directory while the program runs; a relative
 // data directory would follow it and the files opened or written later (the
 // history file, a pack's new files, a rebuilt index) would land elsewhere.
@@ -53,8 +55,6 @@ std::string Anchored(std::string dir) {
   while (dir.rfind("./", 0) == 0) dir.erase(0, 2);
   return cwd + dir;
 }
-
-}  // namespace
 
 std::string FindDataDir(const EnvLookup& env, const std::string& exePath) {
   if (const char* data = env("ZYMO_DATA"); data != nullptr && *data != '\0') {

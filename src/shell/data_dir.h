@@ -21,6 +21,10 @@ std::string FindDataDir(const EnvLookup& env, const std::string& exePath);
 // The running program's own path from /proc/self/exe; "" when unavailable.
 std::string OwnExecutablePath();
 
+// A relative path made absolute against the current directory, so that a
+// later change of directory (Chg Dir) does not move what it names.
+std::string Anchored(std::string path);
+
 // The directory part of a path with its trailing '/'; "" when it has none.
 std::string DirectoryOf(const std::string& path);
 

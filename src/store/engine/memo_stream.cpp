@@ -170,8 +170,10 @@ int MemoStream::ReadLine(std::string* line) {
 int MemoStream::Write(std::string_view text) {
   if (mode_ != Mode::kWriting) return NotOpen("Write");
   engine_->ClearError();
+  // 0x1A ends a memo text in the file: stored inside a text it would cut off
+  // everything after it, so it is left out, whoever writes.
   for (char c : text)
-    if (c != '\r' && c != '\n') pending_.push_back(c);
+    if (c != '\r' && c != '\n' && c != '\x1A') pending_.push_back(c);
   return 0;
 }
 

@@ -10,7 +10,8 @@
 //   Rewrite  opens for writing an empty text.
 //   Append   opens for writing after the existing text (a text that is a
 //            single empty line is written over).
-//   Write    adds characters to the pending line (CR and LF are dropped);
+//   Write    adds characters to the pending line (CR, LF and 0x1A, which
+//            would end the stored text, are dropped);
 //            WriteLine ends the pending line. Text after the last line end is
 //            not stored. A 1025th line fails with 101.
 //   Close    after writing stores the lines as a new memo text and puts its

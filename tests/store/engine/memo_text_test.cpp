@@ -98,6 +98,13 @@ TEST_F(MemoTest, LinesReadBackWithOneEmptyLineAndLimits) {
   EXPECT_EQ(lines[1], "ab");
 }
 
+// An end-of-file mark written inside a text would end it there in the file,
+// and every line after it would be lost on the next read.
+TEST_F(MemoTest, EndOfFileMarkInsideATextLosesNothingAfterIt) {
+  Store({"before\x1A after", "next line"});
+  EXPECT_EQ(ReadAll(), (std::vector<std::string>{"before after", "next line", ""}));
+}
+
 TEST_F(MemoTest, TheThousandTwentyFifthLineFailsTheWrite) {
   engine_->SetHalting(false);
   ASSERT_EQ(stream_.Rewrite(), 0);
