@@ -21,4 +21,19 @@ std::vector<std::string> StoredLines(store::Engine& engine, const int32_t& memoF
   return lines;
 }
 
+size_t FirstLineTooLongForMemo(std::string_view text, size_t* length) {
+  size_t start = 0;
+  for (size_t line = 1; start <= text.size(); ++line) {
+    size_t end = std::min(text.find('\r', start), text.size());
+    // A LF after the CR belongs to the line end.
+    size_t from = start < text.size() && text[start] == '\n' && line > 1 ? start + 1 : start;
+    if (end - from > kMostMemoLineLength) {
+      if (length) *length = end - from;
+      return line;
+    }
+    start = end + 1;
+  }
+  return 0;
+}
+
 }  // namespace recipes

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/engine/engine.h"
@@ -14,5 +15,13 @@ namespace recipes {
 // area's record buffer, as Engine::AssignMemo takes it). No memo or a memo
 // that cannot be read gives no lines; the engine reports the failure.
 std::vector<std::string> StoredLines(store::Engine& engine, const int32_t& memoField);
+
+// The longest line the memo reader gives back whole; a longer one would come
+// back cut the next time the text is loaded.
+inline constexpr size_t kMostMemoLineLength = 253;
+
+// The first line (counted from 1) of a CR-separated text that is longer than
+// kMostMemoLineLength, with its length; 0 when every line fits.
+size_t FirstLineTooLongForMemo(std::string_view text, size_t* length);
 
 }  // namespace recipes

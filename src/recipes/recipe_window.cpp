@@ -46,18 +46,28 @@ void DeleteCurrent(Cookbook& cookbook) {
 }
 
 // Whether the memo can hold the text: its lines, the one after the last
-// carriage return included. A longer text would fail the memo write, and the
-// engine's halt on it would end the program with the text unsaved.
-bool FitsMemo(std::string_view text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1 <=
-         store::kMaxMemoLines;
-}
-
-void ReportTooLong(Cookbook& cookbook) {
-  ui::MessageBox(cookbook.App(),
-                 "The recipe text has more than " + std::to_string(store::kMaxMemoLines) +
-                     " lines and cannot be stored.",
-                 ui::kMfError | ui::kMfOKButton);
+// carriage return included, each no longer than the memo reader gives back.
+// A text with more lines would fail the memo write, and the engine's halt on
+// it would end the program with the text unsaved; a longer line would come
+// back cut. The brewer is told, and the window stays open.
+bool FitsMemo(Cookbook& cookbook, std::string_view text) {
+  if (static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1 > store::kMaxMemoLines) {
+    ui::MessageBox(cookbook.App(),
+                   "The recipe text has more than " + std::to_string(store::kMaxMemoLines) +
+                       " lines and cannot be stored.",
+                   ui::kMfError | ui::kMfOKButton);
+    return false;
+  }
+  size_t length = 0;
+  if (size_t line = FirstLineTooLongForMemo(text, &length)) {
+    ui::MessageBox(cookbook.App(),
+                   "Line " + std::to_string(line) + " of the recipe text has " +
+                       std::to_string(length) + " characters; at most " +
+                       std::to_string(kMostMemoLineLength) + " are kept. Please break it.",
+                   ui::kMfError | ui::kMfOKButton);
+    return false;
+  }
+  return true;
 }
 
 bool ConfirmDeletion(Cookbook& cookbook, const std::string& name) {
@@ -236,8 +246,7 @@ bool RecipeWindow::Valid(ui::Command command) {
   switch (cookbook_.Editor().Ask(code, args)) {
     case ui::CmdYes:
       // A text that cannot be stored keeps its window open.
-      if (!FitsMemo(GetEditor()->Text())) {
-        ReportTooLong(cookbook_);
+      if (!FitsMemo(cookbook_, GetEditor()->Text())) {
         return false;
       }
       SaveRecipe();
@@ -267,8 +276,7 @@ void RecipeWindow::ProposeDetails() {
 }
 
 void RecipeWindow::SaveRecipe() {
-  if (GetEditor()->Modified() && !FitsMemo(GetEditor()->Text())) {
-    ReportTooLong(cookbook_);
+  if (GetEditor()->Modified() && !FitsMemo(cookbook_, GetEditor()->Text())) {
     return;
   }
   if (storedName_.empty()) ProposeDetails();

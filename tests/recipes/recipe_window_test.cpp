@@ -221,11 +221,21 @@ TEST_F(RecipeWindowTest, AnEndOfFileMarkInTheTextLosesNothingAfterIt) {
             (std::vector<std::string>{"Dos Ale", "firstsecond", "third", ""}));
 }
 
-TEST_F(RecipeWindowTest, LongLinesKeep253Characters) {
+// The memo reader gives a line back cut to 253 characters: a longer line saved
+// as it is would lose its end on the next load, so the save is refused.
+TEST_F(RecipeWindowTest, ALineLongerThanTheMemoGivesBackIsRefusedAndKept) {
   Start();
-  StoreRecipe("Long\n" + std::string(300, 'x'));
+  NewRecipe("Long\n" + std::string(254, 'x'));
+  Command(CmdSave);
+  EXPECT_TRUE(OnScreen("Line 2 of the recipe"));  // the box wraps the rest
+  EXPECT_FALSE(OnScreen("ZYMO Recipe Details"));
+  S().Press("Enter");
+  EXPECT_TRUE(Focused()->TextEditor().Modified());
+  Focused()->TextEditor().LoadText("Long\r\n" + std::string(253, 'x'));
+  Focused()->MarkModified();
+  SaveAs();
   std::vector<std::string> lines = StoredLines("Long");
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1], std::string(253, 'x'));
 }
 
