@@ -47,6 +47,17 @@ keys F3
 wait_for "Recipe Selection" "Ale              Tmux Test Ale"
 keys Enter
 wait_for "OG 1.050 FG 1.010"
+# Alt+P: the print choice (text and stats ticked), OK prints into ZYMO_PRINTER.
+keys M-p
+wait_for "Print Recipe Stats"
+keys Enter
+wait_gone "Print Recipe Stats"
+deadline=$((SECONDS + TIMEOUT))
+until grep -q "ZYMO Recipe Report" "$work/printed" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "no recipe report printed"
+  sleep 0.05
+done
+grep -q "Tmux Test Ale" "$work/printed" || fail "the report lacks the recipe"
 # The Edit menu offers Copy and Paste for a selection made with Shift.
 keys C-Home S-End M-e c
 wait_gone "Show clipboard"
