@@ -1,6 +1,6 @@
 #include "log/log_report.h"
 
-#include "store/engine/memo_stream.h"
+#include "recipes/memo_lines.h"
 #include "store/text.h"
 #include "ui/message_box.h"
 
@@ -46,21 +46,13 @@ void LogReport::PrintLogBody(int32_t logId) {
   job_.WriteLine();
   lines_ += 7;
 
-  store::MemoStream notes;
-  engine.AssignMemo(notes, log.TXT_LOG);
-  notes.Reset();
-  std::string line;
-  notes.ReadLine(&line);
-  // The line read last is the empty one every stored text ends with.
-  while (!notes.Eof()) {
+  for (const std::string& line : recipes::StoredLines(engine, log.TXT_LOG)) {
     job_.WriteLine(line);
     if (++lines_ >= kLogPageLines) {
       job_.Write("\f");
       PrintLogHeader();
     }
-    notes.ReadLine(&line);
   }
-  notes.Close();
 }
 
 void WriteLogReport(store::Tables& tables, ui::PrintJob& job, int32_t logId, int32_t recipeId) {

@@ -1,5 +1,6 @@
 #include "log/memo_editor_view.h"
 
+#include "recipes/memo_lines.h"
 #include "store/engine/memo_stream.h"
 
 namespace logbook {
@@ -38,19 +39,11 @@ void MemoEditorView::LoadMemo() {
   engine_.Select(area_);
   engine_.GO(recordNo_);
   isValid = false;
-  store::MemoStream stream;
-  engine_.AssignMemo(stream, memoField_);
-  stream.Reset();
   std::string text;
-  std::string line;
-  stream.ReadLine(&line);
-  // The stored text always ends with one empty line that is not part of it.
-  while (!stream.Eof()) {
+  for (const std::string& line : recipes::StoredLines(engine_, memoField_)) {
     text += line;
     text += '\r';
-    stream.ReadLine(&line);
   }
-  stream.Close();
   LoadText(text);
   SetModified(false);
   isValid = true;

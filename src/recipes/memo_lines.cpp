@@ -1,5 +1,7 @@
 #include "recipes/memo_lines.h"
 
+#include <algorithm>
+
 #include "store/engine/memo_stream.h"
 
 namespace recipes {
