@@ -22,7 +22,6 @@ constexpr int kIdOrder = 1;
 constexpr int kNameOrder = 2;
 constexpr size_t kNameKeyLength = 25;
 constexpr std::string_view kTemplatePrefix = "Template";
-constexpr char kEndOfFileMark = 0x1A;
 
 bool IsNameStart(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -347,10 +346,9 @@ void RecipeWindow::WriteMemo() {
   store::MemoStream memo;
   engine.AssignMemo(memo, cookbook_.Tables().recipe.TXT_RCP);
   memo.Rewrite();
-  std::string text = editor.Text();
-  // The memo file ends a text at its first Ctrl+Z (the DOS end-of-file mark
-  // such files carry), so one inside the text would cut off all after it.
-  std::erase(text, kEndOfFileMark);
+  // The memo writer leaves out a Ctrl+Z (the DOS end-of-file mark old files
+  // carry), which would otherwise end the stored text there.
+  const std::string text = editor.Text();
   size_t from = 0;
   // A carriage return ends a line; the final line end stores what follows
   // the last one, an empty line when the text ends with a line break.
