@@ -1,38 +1,17 @@
 #include "log/memo_editor_view.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-
+#include "recipes/memo_lines.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
+#include "tools/tables_fixture.h"
 
 namespace logbook {
 namespace {
 
-class MemoEditorViewTest : public ::testing::Test {
+class MemoEditorViewTest : public tools::test::TablesFixture {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zymo_memo_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine_ = std::make_unique<store::Engine>(files_, clock_,
-                                              store::DateSettings{store::kDateAmerican, true});
-    engine_->SetFatalHandler([](int number, const std::string& message) {
-      ADD_FAILURE() << "engine halted: " << number << " " << message;
-    });
-    tables_ = std::make_unique<store::Tables>(*engine_, files_, dir_.string() + "/");
-    tables_->OpenTables();
-  }
-  void TearDown() override {
-    tables_->CloseTables();
-    tables_.reset();
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
   std::unique_ptr<MemoEditorView> View(uint32_t recordNo) {
     return std::make_unique<MemoEditorView>(ui::Rect{0, 0, 40, 10}, nullptr, nullptr, nullptr,
                                             services_, *engine_, "ZYMOLOG", store::kLogArea,
@@ -51,26 +30,8 @@ class MemoEditorViewTest : public ::testing::Test {
     engine_->Append();
     return engine_->RecNo();
   }
-  std::vector<std::string> Stored() {
-    std::vector<std::string> lines;
-    store::MemoStream memo;
-    engine_->AssignMemo(memo, tables_->log.TXT_LOG);
-    memo.Reset();
-    std::string line;
-    memo.ReadLine(&line);
-    while (!memo.Eof()) {
-      lines.push_back(line);
-      memo.ReadLine(&line);
-    }
-    memo.Close();
-    return lines;
-  }
+  std::vector<std::string> Stored() { return recipes::StoredLines(*engine_, tables_->log.TXT_LOG); }
 
-  std::filesystem::path dir_;
-  store::PosixFileSystem files_;
-  store::FixedDateClock clock_{store::ClockReading{}};
-  std::unique_ptr<store::Engine> engine_;
-  std::unique_ptr<store::Tables> tables_;
   ui::EditorServices services_;
 };
 

@@ -163,46 +163,26 @@ int IndexFile::Last(uint32_t* result) {
 // In-order neighbours follow the child links themselves (which child one
 // climbs out of) rather than comparing keys: the same answer on every sound
 // tree, and a walk that still ends on a tree whose keys are out of order.
-int IndexFile::Next(uint32_t number, uint32_t* next) {
-  *next = 0;
-  if (count_ == 0) return kOk;
-  Node node;
-  int rc = ReadNode(number, &node);
-  if (rc != kOk) return rc;
-  if (node.record == last_) return kOk;
-  if (node.right != 0) {
-    Node child;
-    if ((rc = ReadChild(node.right, node.number, &child)) != kOk) return rc;
-    if ((rc = Leftmost(&child)) != kOk) return rc;
-    *next = child.number;
-    return kOk;
-  }
-  for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
-    if (node.number == 1) return kOk;
-    uint32_t from = node.number;
-    rc = ReadNode(node.parent, &node);
-    if (rc != kOk) return rc;
-    if (node.left == from) {
-      *next = node.number;
-      return kOk;
-    }
-    if (node.right != from)
-      return Corrupt("Child link of node " + std::to_string(node.number) + " broken");
-  }
-  return Corrupt("Cycle in the tree");
-}
+int IndexFile::Next(uint32_t number, uint32_t* next) { return Neighbour(number, true, next); }
 
-int IndexFile::Prev(uint32_t number, uint32_t* prev) {
-  *prev = 0;
+int IndexFile::Prev(uint32_t number, uint32_t* prev) { return Neighbour(number, false, prev); }
+
+// The node after (forward) or before `number` in key order: the outermost
+// node of the subtree on that side, else the first ancestor reached from the
+// other side.
+int IndexFile::Neighbour(uint32_t number, bool forward, uint32_t* out) {
+  *out = 0;
   if (count_ == 0) return kOk;
   Node node;
   int rc = ReadNode(number, &node);
   if (rc != kOk) return rc;
-  if (node.left != 0) {
+  if (forward && node.record == last_) return kOk;
+  uint32_t ahead = forward ? node.right : node.left;
+  if (ahead != 0) {
     Node child;
-    if ((rc = ReadChild(node.left, node.number, &child)) != kOk) return rc;
-    if ((rc = Rightmost(&child)) != kOk) return rc;
-    *prev = child.number;
+    if ((rc = ReadChild(ahead, node.number, &child)) != kOk) return rc;
+    if ((rc = forward ? Leftmost(&child) : Rightmost(&child)) != kOk) return rc;
+    *out = child.number;
     return kOk;
   }
   for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
@@ -210,11 +190,11 @@ int IndexFile::Prev(uint32_t number, uint32_t* prev) {
     uint32_t from = node.number;
     rc = ReadNode(node.parent, &node);
     if (rc != kOk) return rc;
-    if (node.right == from) {
-      *prev = node.number;
+    if ((forward ? node.left : node.right) == from) {
+      *out = node.number;
       return kOk;
     }
-    if (node.left != from)
+    if ((forward ? node.right : node.left) != from)
       return Corrupt("Child link of node " + std::to_string(node.number) + " broken");
   }
   return Corrupt("Cycle in the tree");

@@ -155,6 +155,7 @@ class IndexFile {
   int KeyLengthError(const std::string& key);
   int ReadChild(uint32_t child, uint32_t parent, Node* node);
   int Descend(const std::string& key, Node* leaf, bool* right);
+  int Neighbour(uint32_t number, bool forward, uint32_t* out);
   int Leftmost(Node* node);
   int Rightmost(Node* node);
   int Unlink(uint32_t number);

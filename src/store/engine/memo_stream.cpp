@@ -115,19 +115,7 @@ int MemoStream::NotOpen(const char* operation) {
                        std::string("Memo stream not open [") + operation + "]");
 }
 
-int MemoStream::Reset() {
-  if (engine_ == nullptr) return kErrNotAssigned;
-  engine_->ClearError();
-  mode_ = Mode::kClosed;
-  next_ = 0;
-  pending_.clear();
-  if (int rc = engine_->ReadMemo(area_, field_, &lines_)) {
-    lines_.clear();
-    return rc;
-  }
-  mode_ = Mode::kReading;
-  return 0;
-}
+int MemoStream::Reset() { return Load(Mode::kReading); }
 
 int MemoStream::Rewrite() {
   if (engine_ == nullptr) return kErrNotAssigned;
@@ -142,7 +130,11 @@ int MemoStream::Rewrite() {
   return 0;
 }
 
-int MemoStream::Append() {
+int MemoStream::Append() { return Load(Mode::kWriting); }
+
+// Opens on the stored text: for reading it, or for writing after its last
+// line (a text that is one empty line is written over).
+int MemoStream::Load(Mode mode) {
   if (engine_ == nullptr) return kErrNotAssigned;
   engine_->ClearError();
   mode_ = Mode::kClosed;
@@ -152,8 +144,8 @@ int MemoStream::Append() {
     lines_.clear();
     return rc;
   }
-  if (lines_.size() == 1 && lines_[0].empty()) lines_.clear();
-  mode_ = Mode::kWriting;
+  if (mode == Mode::kWriting && lines_.size() == 1 && lines_[0].empty()) lines_.clear();
+  mode_ = mode;
   return 0;
 }
 

@@ -56,6 +56,7 @@ class MemoStream {
   enum class Mode { kClosed, kReading, kWriting };
 
   int NotOpen(const char* operation);
+  int Load(Mode mode);
 
   Engine* engine_ = nullptr;
   int area_ = 0;
