@@ -19,8 +19,8 @@
 #include "exchange/exchange_file.h"
 #include "recipes/cookbook.h"
 #include "store/tables.h"
-#include "ui/headless_backend.h"
-#include "ui/program.h"
+#include "ui/core/headless_backend.h"
+#include "ui/core/program.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "store/engine/memory_file_system.h"
 #include "store/tables.h"
 #include "store/text.h"
-#include "ui/desktop.h"
-#include "ui/headless_backend.h"
-#include "ui/program.h"
+#include "ui/core/desktop.h"
+#include "ui/core/headless_backend.h"
+#include "ui/core/program.h"
 
 namespace {
 

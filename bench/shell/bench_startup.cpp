@@ -17,7 +17,7 @@
 #include "shell/cookbook_app.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
-#include "ui/headless_backend.h"
+#include "ui/core/headless_backend.h"
 
 namespace {
 

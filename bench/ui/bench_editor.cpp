@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/editor_window.h"
-#include "ui/headless_backend.h"
-#include "ui/program.h"
+#include "ui/editor/editor_window.h"
+#include "ui/core/headless_backend.h"
+#include "ui/core/program.h"
 
 namespace {
 

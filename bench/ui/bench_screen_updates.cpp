@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "ui/cp437.h"
-#include "ui/desktop.h"
-#include "ui/input_line.h"
-#include "ui/program.h"
-#include "ui/window.h"
+#include "ui/core/cp437.h"
+#include "ui/core/desktop.h"
+#include "ui/controls/input_line.h"
+#include "ui/core/program.h"
+#include "ui/core/window.h"
 
 namespace ui {
 namespace {

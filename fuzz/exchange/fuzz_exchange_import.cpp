@@ -10,8 +10,8 @@
 #include "exchange/exchange_file.h"
 #include "recipes/cookbook.h"
 #include "store/tables.h"
-#include "ui/headless_backend.h"
-#include "ui/program.h"
+#include "ui/core/headless_backend.h"
+#include "ui/core/program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The program only lends itself to the cookbook; one serves every input.

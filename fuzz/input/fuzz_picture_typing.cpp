@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "input/picture_typing.h"
-#include "ui/input_line.h"
+#include "ui/controls/input_line.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "ui/button.h"
-#include "ui/draw_buffer.h"
-#include "ui/group.h"
+#include "ui/controls/button.h"
+#include "ui/core/draw_buffer.h"
+#include "ui/core/group.h"
 
 namespace accessories {
 

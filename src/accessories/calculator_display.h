@@ -10,7 +10,7 @@
 // window's entry 19 (the dialog's normal input line colour).
 
 #include "accessories/calculator_engine.h"
-#include "ui/view.h"
+#include "ui/core/view.h"
 
 namespace accessories {
 

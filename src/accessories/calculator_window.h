@@ -12,8 +12,8 @@
 #include <array>
 
 #include "accessories/calculator_display.h"
-#include "ui/button.h"
-#include "ui/dialog.h"
+#include "ui/controls/button.h"
+#include "ui/core/dialog.h"
 
 namespace accessories {
 

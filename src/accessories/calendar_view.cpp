@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/draw_buffer.h"
+#include "ui/core/draw_buffer.h"
 
 namespace accessories {
 

@@ -10,7 +10,7 @@
 // entries 6 and 7.
 
 #include "accessories/calendar_month.h"
-#include "ui/view.h"
+#include "ui/core/view.h"
 
 namespace accessories {
 

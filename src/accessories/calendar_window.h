@@ -10,7 +10,7 @@
 
 #include "accessories/calendar_month.h"
 #include "accessories/calendar_view.h"
-#include "ui/window.h"
+#include "ui/core/window.h"
 
 namespace accessories {
 

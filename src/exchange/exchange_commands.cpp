@@ -6,8 +6,8 @@
 #include "exchange/exchange_file.h"
 #include "exchange/recipe_line.h"
 #include "store/text.h"
-#include "ui/file_dialog.h"
-#include "ui/message_box.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/message_box.h"
 
 namespace exchange {
 namespace {

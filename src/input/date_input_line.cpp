@@ -1,6 +1,6 @@
 #include "input/date_input_line.h"
 
-#include "ui/message_box.h"
+#include "ui/dialogs/message_box.h"
 
 namespace input {
 namespace {

@@ -1,6 +1,6 @@
 #include "input/log_date_input_line.h"
 
-#include "ui/program.h"
+#include "ui/core/program.h"
 
 namespace input {
 namespace {

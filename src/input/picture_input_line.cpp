@@ -2,8 +2,8 @@
 
 #include "input/picture.h"
 #include "input/picture_typing.h"
-#include "ui/message_box.h"
-#include "ui/program.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/core/program.h"
 
 namespace input {
 namespace {

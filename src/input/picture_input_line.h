@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "input/picture.h"
-#include "ui/input_line.h"
+#include "ui/controls/input_line.h"
 
 namespace input {
 

@@ -3,7 +3,7 @@
 #include "log/log_entry_window.h"
 #include "log/log_list.h"
 #include "store/text.h"
-#include "ui/desktop.h"
+#include "ui/core/desktop.h"
 
 namespace logbook {
 namespace {

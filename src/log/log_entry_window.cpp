@@ -12,11 +12,11 @@
 #include "store/text.h"
 #include "tools/beer_labels.h"
 #include "tools/hop_worksheet.h"
-#include "ui/label.h"
-#include "ui/message_box.h"
-#include "ui/program.h"
-#include "ui/scroll_bar.h"
-#include "ui/static_text.h"
+#include "ui/controls/label.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/core/program.h"
+#include "ui/core/scroll_bar.h"
+#include "ui/controls/static_text.h"
 
 namespace logbook {
 namespace {

@@ -26,7 +26,7 @@
 #include "log/memo_editor_view.h"
 #include "recipes/cookbook.h"
 #include "tools/hop_rows.h"
-#include "ui/window.h"
+#include "ui/core/window.h"
 
 namespace input {
 class LogDateInputLine;

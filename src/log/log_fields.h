@@ -4,7 +4,7 @@
 // the controls with the one last loaded or saved, byte for byte, to know
 // whether the entry changed.
 
-#include "ui/pstring.h"
+#include "ui/core/pstring.h"
 
 namespace logbook {
 

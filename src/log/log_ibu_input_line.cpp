@@ -1,7 +1,7 @@
 #include "log/log_ibu_input_line.h"
 
 #include "recipes/commands.h"
-#include "ui/group.h"
+#include "ui/core/group.h"
 
 namespace logbook {
 

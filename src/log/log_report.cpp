@@ -2,7 +2,7 @@
 
 #include "recipes/memo_lines.h"
 #include "store/text.h"
-#include "ui/message_box.h"
+#include "ui/dialogs/message_box.h"
 
 namespace logbook {
 

@@ -10,7 +10,7 @@
 
 #include "recipes/cookbook.h"
 #include "store/tables.h"
-#include "ui/printer.h"
+#include "ui/dialogs/printer.h"
 
 namespace logbook {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "store/engine/engine.h"
-#include "ui/editor.h"
+#include "ui/editor/editor.h"
 
 namespace logbook {
 

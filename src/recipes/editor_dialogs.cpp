@@ -1,13 +1,13 @@
 #include "recipes/editor_dialogs.h"
 
-#include "ui/button.h"
-#include "ui/cluster.h"
-#include "ui/desktop.h"
-#include "ui/file_dialog.h"
-#include "ui/history.h"
-#include "ui/input_line.h"
-#include "ui/label.h"
-#include "ui/message_box.h"
+#include "ui/controls/button.h"
+#include "ui/controls/cluster.h"
+#include "ui/core/desktop.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/controls/history.h"
+#include "ui/controls/input_line.h"
+#include "ui/controls/label.h"
+#include "ui/dialogs/message_box.h"
 
 namespace recipes {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "recipes/cookbook.h"
-#include "ui/dialog.h"
-#include "ui/editor_services.h"
-#include "ui/geometry.h"
+#include "ui/core/dialog.h"
+#include "ui/editor/editor_services.h"
+#include "ui/core/geometry.h"
 
 namespace recipes {
 

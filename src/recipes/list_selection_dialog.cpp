@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ui/button.h"
-#include "ui/label.h"
-#include "ui/scroll_bar.h"
+#include "ui/controls/button.h"
+#include "ui/controls/label.h"
+#include "ui/core/scroll_bar.h"
 
 namespace recipes {
 

@@ -34,8 +34,8 @@
 #include <type_traits>
 
 #include "recipes/entry_list.h"
-#include "ui/dialog.h"
-#include "ui/list_viewer.h"
+#include "ui/core/dialog.h"
+#include "ui/controls/list_viewer.h"
 
 namespace recipes {
 

@@ -1,7 +1,7 @@
 #include "recipes/print_choice_dialog.h"
 
-#include "ui/button.h"
-#include "ui/cluster.h"
+#include "ui/controls/button.h"
+#include "ui/controls/cluster.h"
 
 namespace recipes {
 

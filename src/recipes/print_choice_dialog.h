@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/dialog.h"
+#include "ui/core/dialog.h"
 
 namespace recipes {
 

@@ -4,7 +4,7 @@
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_window.h"
 #include "recipes/sort_order_dialog.h"
-#include "ui/desktop.h"
+#include "ui/core/desktop.h"
 
 namespace recipes {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "recipes/cookbook.h"
-#include "ui/editor_services.h"
-#include "ui/window.h"
+#include "ui/editor/editor_services.h"
+#include "ui/core/window.h"
 
 namespace recipes {
 

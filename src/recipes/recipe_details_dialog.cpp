@@ -1,12 +1,12 @@
 #include "recipes/recipe_details_dialog.h"
 
 #include "store/text.h"
-#include "ui/button.h"
-#include "ui/history.h"
-#include "ui/input_line.h"
-#include "ui/label.h"
-#include "ui/message_box.h"
-#include "ui/static_text.h"
+#include "ui/controls/button.h"
+#include "ui/controls/history.h"
+#include "ui/controls/input_line.h"
+#include "ui/controls/label.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/controls/static_text.h"
 
 namespace recipes {
 

@@ -17,9 +17,9 @@
 #include "input/picture_input_line.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
-#include "ui/dialog.h"
-#include "ui/history_store.h"
-#include "ui/pstring.h"
+#include "ui/core/dialog.h"
+#include "ui/controls/history_store.h"
+#include "ui/core/pstring.h"
 
 namespace recipes {
 

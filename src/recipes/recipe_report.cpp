@@ -3,7 +3,7 @@
 #include "recipes/memo_lines.h"
 #include "recipes/print_choice_dialog.h"
 #include "store/text.h"
-#include "ui/message_box.h"
+#include "ui/dialogs/message_box.h"
 
 namespace recipes {
 

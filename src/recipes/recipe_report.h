@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "recipes/cookbook.h"
-#include "ui/printer.h"
+#include "ui/dialogs/printer.h"
 
 namespace recipes {
 

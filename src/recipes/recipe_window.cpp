@@ -11,8 +11,8 @@
 #include "store/engine/memo_file.h"
 #include "store/engine/memo_stream.h"
 #include "store/text.h"
-#include "ui/desktop.h"
-#include "ui/message_box.h"
+#include "ui/core/desktop.h"
+#include "ui/dialogs/message_box.h"
 
 namespace recipes {
 

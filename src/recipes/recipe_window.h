@@ -27,7 +27,7 @@
 
 #include "recipes/cookbook.h"
 #include "recipes/recipe_details_dialog.h"
-#include "ui/editor_window.h"
+#include "ui/editor/editor_window.h"
 
 namespace recipes {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/dialog.h"
+#include "ui/core/dialog.h"
 
 namespace recipes {
 

@@ -21,14 +21,14 @@
 #include "shell/fatal.h"
 #include "shell/history_file.h"
 #include "shell/menus.h"
-#include "ui/button.h"
-#include "ui/chdir_dialog.h"
-#include "ui/desktop.h"
-#include "ui/dialog.h"
-#include "ui/file_dialog.h"
-#include "ui/help_window.h"
-#include "ui/message_box.h"
-#include "ui/static_text.h"
+#include "ui/controls/button.h"
+#include "ui/dialogs/chdir_dialog.h"
+#include "ui/core/desktop.h"
+#include "ui/core/dialog.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/help_window.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/controls/static_text.h"
 
 namespace shell {
 namespace {

@@ -18,9 +18,9 @@
 #include "shell/message_window.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
-#include "ui/editor_services.h"
-#include "ui/history_store.h"
-#include "ui/program.h"
+#include "ui/editor/editor_services.h"
+#include "ui/controls/history_store.h"
+#include "ui/core/program.h"
 
 namespace shell {
 

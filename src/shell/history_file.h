@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/history_store.h"
+#include "ui/controls/history_store.h"
 
 namespace shell {
 

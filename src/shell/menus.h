@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ui/menu.h"
-#include "ui/status_line.h"
+#include "ui/core/menu.h"
+#include "ui/core/status_line.h"
 
 namespace shell {
 

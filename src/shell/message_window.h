@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/window.h"
+#include "ui/core/window.h"
 
 namespace shell {
 

@@ -4,10 +4,10 @@
 
 #include "input/picture_input_line.h"
 #include "store/text.h"
-#include "ui/button.h"
-#include "ui/input_line.h"
-#include "ui/label.h"
-#include "ui/printer.h"
+#include "ui/controls/button.h"
+#include "ui/controls/input_line.h"
+#include "ui/controls/label.h"
+#include "ui/dialogs/printer.h"
 
 namespace tools {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "recipes/cookbook.h"
-#include "ui/dialog.h"
-#include "ui/pstring.h"
+#include "ui/core/dialog.h"
+#include "ui/core/pstring.h"
 
 namespace tools {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "store/tables.h"
-#include "ui/pstring.h"
+#include "ui/core/pstring.h"
 
 namespace tools {
 

@@ -5,10 +5,10 @@
 
 #include "input/picture_input_line.h"
 #include "store/text.h"
-#include "ui/button.h"
-#include "ui/history.h"
-#include "ui/message_box.h"
-#include "ui/static_text.h"
+#include "ui/controls/button.h"
+#include "ui/controls/history.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/controls/static_text.h"
 
 namespace tools {
 namespace {

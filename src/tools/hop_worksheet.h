@@ -16,8 +16,8 @@
 
 #include "recipes/cookbook.h"
 #include "tools/hop_rows.h"
-#include "ui/dialog.h"
-#include "ui/history_store.h"
+#include "ui/core/dialog.h"
+#include "ui/controls/history_store.h"
 
 namespace tools {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/program.h"
+#include "ui/core/program.h"
 
 namespace accessories::test {
 

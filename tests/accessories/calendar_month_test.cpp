@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/cp437.h"
+#include "ui/core/cp437.h"
 
 namespace accessories {
 namespace {

@@ -16,8 +16,8 @@
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
 #include "store/text.h"
-#include "ui/headless_backend.h"
-#include "ui/program.h"
+#include "ui/core/headless_backend.h"
+#include "ui/core/program.h"
 
 namespace exchange::test {
 

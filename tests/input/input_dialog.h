@@ -12,9 +12,9 @@
 #include "input/log_date_input_line.h"
 #include "input/picture_input_line.h"
 #include "store/engine/date_text.h"
-#include "ui/button.h"
-#include "ui/dialog.h"
-#include "ui/program.h"
+#include "ui/controls/button.h"
+#include "ui/core/dialog.h"
+#include "ui/core/program.h"
 #include "ui/script.h"
 
 namespace input::test {

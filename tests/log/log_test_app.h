@@ -21,11 +21,11 @@
 #include "recipes/cookbook.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
-#include "ui/desktop.h"
-#include "ui/editor_services.h"
-#include "ui/history_store.h"
-#include "ui/program.h"
-#include "ui/static_text.h"
+#include "ui/core/desktop.h"
+#include "ui/editor/editor_services.h"
+#include "ui/controls/history_store.h"
+#include "ui/core/program.h"
+#include "ui/controls/static_text.h"
 
 namespace logbook::test {
 

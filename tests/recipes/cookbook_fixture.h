@@ -21,7 +21,7 @@
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
 #include "store/text.h"
-#include "ui/desktop.h"
+#include "ui/core/desktop.h"
 #include "ui/script.h"
 
 namespace recipes::test {

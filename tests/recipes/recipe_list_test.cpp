@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "ui/headless_backend.h"
+#include "ui/core/headless_backend.h"
 
 namespace recipes {
 namespace {

@@ -6,7 +6,7 @@
 #include "app_fixture.h"
 #include "recipes/commands.h"
 #include "shell/message_window.h"
-#include "ui/menu.h"
+#include "ui/core/menu.h"
 
 namespace shell::test {
 namespace {

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <string>
 
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "ui/core/cp437.h"
+#include "ui/core/keys.h"
 #include "ui/terminal/terminal_backend.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/program.h"
-#include "ui/pstring.h"
-#include "ui/window.h"
+#include "ui/core/program.h"
+#include "ui/core/pstring.h"
+#include "ui/core/window.h"
 
 namespace ui::test {
 

@@ -33,10 +33,10 @@
 #include <string_view>
 #include <thread>
 
-#include "ui/cp437.h"
-#include "ui/headless_backend.h"
-#include "ui/keys.h"
-#include "ui/program.h"
+#include "ui/core/cp437.h"
+#include "ui/core/headless_backend.h"
+#include "ui/core/keys.h"
+#include "ui/core/program.h"
 
 namespace ui::test {
 

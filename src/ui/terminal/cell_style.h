@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/backend.h"
+#include "ui/core/backend.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "ui/cp437.h"
+#include "ui/core/cp437.h"
 
 namespace ui {
 namespace {

@@ -32,7 +32,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/event.h"
+#include "ui/core/event.h"
 
 namespace ui {
 

@@ -13,7 +13,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "ui/cp437.h"
+#include "ui/core/cp437.h"
 #include "ui/terminal/cell_style.h"
 #include "ui/terminal/terminfo_keys.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/backend.h"
+#include "ui/core/backend.h"
 #include "ui/terminal/key_decoder.h"
 #include "ui/terminal/terminal_restore.h"
 

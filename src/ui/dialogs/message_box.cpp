@@ -1,0 +1,116 @@
+#include "ui/dialogs/message_box.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ui/controls/button.h"
+#include "ui/core/program.h"
+#include "ui/controls/static_text.h"
+
+namespace ui {
+namespace {
+
+constexpr int kButtonWidth = 10;
+constexpr int kButtonGap = 1;
+
+struct ButtonSpec {
+  uint16_t flag;
+  const char* title;
+  Command command;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {kMfYesButton, "~Y~es", CmdYes},
+    {kMfNoButton, "~N~o", CmdNo},
+    {kMfOKButton, "O~K~", CmdOK},
+    {kMfCancelButton, "Cancel", CmdCancel},
+};
+
+// Every paragraph of the text centred.
+std::string Centred(std::string_view text) {
+  std::string out(1, kCentreMark);
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    const bool lineEnd =
+        text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    if (lineEnd) out += kCentreMark;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view MessageBoxTitle(uint16_t flags) {
+  switch (flags & 0xFF) {
+    case kMfError:
+      return "Error";
+    case kMfInformation:
+      return "Information";
+    case kMfConfirmation:
+      return "Confirm";
+    default:
+      return "Warning";
+  }
+}
+
+std::vector<Rect> MessageBoxButtonBounds(int boxWidth, int boxHeight, int count) {
+  std::vector<Rect> out;
+  if (count <= 0) return out;
+  const int inside = boxWidth - 2;
+  int width = kButtonWidth;
+  int gap = kButtonGap;
+  if (count * width + (count - 1) * gap > inside) {
+    gap = 0;
+    width = std::max(inside / count, 1);
+  }
+  const int total = count * width + (count - 1) * gap;
+  int x = 1 + (inside - total) / 2;
+  const int y = boxHeight - 3;
+  for (int i = 0; i < count; ++i) {
+    out.push_back({x, y, x + width, y + 2});
+    x += width + gap;
+  }
+  return out;
+}
+
+std::unique_ptr<Dialog> MakeMessageBox(const Rect& bounds, std::string_view text, uint16_t flags,
+                                       bool centred) {
+  auto dialog = std::make_unique<Dialog>(bounds, std::string(MessageBoxTitle(flags)));
+  if (centred) dialog->options |= kOfCentered;
+  const int w = bounds.Width();
+  const int h = bounds.Height();
+  // The text fills the rows between the title line and the buttons.
+  dialog->Insert(
+      std::make_unique<StaticText>(Rect{3, 2, w - 2, std::max(h - 3, 3)}, Centred(text)));
+
+  std::vector<const ButtonSpec*> chosen;
+  for (const ButtonSpec& b : kButtons)
+    if (flags & b.flag) chosen.push_back(&b);
+  std::vector<Rect> where = MessageBoxButtonBounds(w, h, static_cast<int>(chosen.size()));
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    dialog->Insert(std::make_unique<Button>(where[i], chosen[i]->title, chosen[i]->command,
+                                            i == 0 ? kBfDefault : kBfNormal));
+  }
+  // The focus starts on the first button.
+  dialog->SelectNext(true);
+  return dialog;
+}
+
+Command MessageBoxRect(Program& program, const Rect& bounds, std::string_view text,
+                       uint16_t flags) {
+  std::unique_ptr<Dialog> box = MakeMessageBox(bounds, text, flags, false);
+  return program.ExecuteDialog(*box, nullptr);
+}
+
+Command MessageBox(Program& program, std::string_view text, uint16_t flags) {
+  std::unique_ptr<Dialog> box =
+      MakeMessageBox(Rect{0, 0, kMessageBoxWidth, kMessageBoxHeight}, text, flags, true);
+  return program.ExecuteDialog(*box, nullptr);
+}
+
+Command MessageBox(View& anyView, std::string_view text, uint16_t flags) {
+  Program* program = anyView.GetProgram();
+  return program ? MessageBox(*program, text, flags) : CmdCancel;
+}
+
+}  // namespace ui

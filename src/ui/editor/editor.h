@@ -1,0 +1,139 @@
+#pragma once
+// Editor: the text editor view. It shows an EditorModel in its rectangle,
+// maps keys and the mouse onto it, keeps its scroll bars and indicator up to
+// date, and takes the editing commands while it is focused.
+//
+// Keys: arrows, Home/End, PgUp/PgDn, Ctrl+Home/Ctrl+End (also Ctrl+PgUp/
+// Ctrl+PgDn) for the start and end of the text, Ctrl+Left/Ctrl+Right by
+// words; Shift with any of them selects. Backspace, Del, Enter (CR LF, with
+// auto-indent), Tab (a tab character), Ins (insert/overwrite), Ctrl+Y (delete
+// the line). Shift+Del, Ctrl+Ins, Shift+Ins and Ctrl+Del act as CmdCut,
+// CmdCopy, CmdPaste and CmdClear when nothing above turned them into
+// commands already. Mouse: a click places the cursor, a drag (or Shift+click)
+// selects, dragging past an edge scrolls.
+//
+// Commands: CmdCut, CmdCopy, CmdPaste (through services.clipboard), CmdUndo,
+// CmdClear, CmdFind, CmdReplace, CmdSearchAgain. While the editor is active
+// it enables CmdUndo, CmdCut, CmdCopy, CmdPaste and CmdClear as its state
+// allows (undo possible, selection present, clipboard filled) and disables
+// them when it stops being active; the clipboard editor itself never enables
+// cut, copy or paste.
+//
+// Messages and dialogs go through services.Ask (editor_services.h): the
+// Find and Replace dialogs, "not found", the replacement question, and "out
+// of room" when an edit would pass the size ceiling.
+//
+// Buffer hooks for derived editors (an in-place memo editor keeps its own,
+// smaller ceiling): SetBufSize(n) is asked before the text grows to n bytes;
+// the default grants up to the ceiling given at construction and reserves the
+// room with GrowStore. InitBuffer() runs once, before the first room is
+// asked for; DoneBuffer() runs from ReleaseBuffer(). The Editor destructor
+// calls ReleaseBuffer() itself, but at that point only the base DoneBuffer
+// runs: a derived editor that overrides it calls ReleaseBuffer() from its own
+// destructor.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/editor/editor_indicator.h"
+#include "ui/editor/editor_model.h"
+#include "ui/editor/editor_services.h"
+#include "ui/core/scroll_bar.h"
+#include "ui/core/view.h"
+
+namespace ui {
+
+// Lines are scrolled horizontally up to this many columns.
+inline constexpr int kMaxLineLength = 256;
+
+class Editor : public View {
+ public:
+  // The scroll bars and the indicator are views of the same window (or none);
+  // the editor does not own them and must not outlive them.
+  Editor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar,
+         EditorIndicator* indicator, EditorServices& services,
+         size_t ceiling = kDefaultEditorCeiling);
+  ~Editor() override;
+
+  EditorModel& Model() { return *model_; }
+  const EditorModel& Model() const { return *model_; }
+  EditorServices& Services() const { return services_; }
+
+  // --- Buffer hooks ---------------------------------------------------------
+  virtual void InitBuffer() {}
+  virtual void DoneBuffer();
+  virtual bool SetBufSize(size_t newLength);
+  void ReleaseBuffer();
+
+  // --- Text -------------------------------------------------------------------
+  // Replaces the text (see EditorModel::SetText) and shows its start.
+  bool LoadText(std::string_view text);
+  // Inserts at the cursor, replacing the selection; false when there was no
+  // room (already reported through code 0).
+  bool InsertText(std::string_view text, bool selectIt);
+  std::string Text() const { return model_->Text(); }
+  bool Modified() const { return model_->Modified(); }
+  void SetModified(bool on);
+  bool CanUndo() const { return model_->CanUndo(); }
+  void SetUndoEnabled(bool on);
+  bool IsClipboard() const { return services_.clipboard == this; }
+
+  // --- Search -----------------------------------------------------------------
+  // Find (code 7) / Replace (code 9) dialogs, then the search; the texts and
+  // options are kept in the services.
+  void Find();
+  void Replace();
+  // Repeats the last Find or Replace with the kept texts and options.
+  void SearchAgain();
+
+  // --- View state -------------------------------------------------------------
+  // Cursor and selection changed from outside: scrolls the cursor into view
+  // (centring it when `center`), redraws and updates commands and indicator.
+  void TrackCursor(bool center);
+  // First line and column shown.
+  size_t TopLine() const { return topLine_; }
+  int LeftColumn() const { return leftCol_; }
+  void ScrollTo(int column, size_t line);
+  // Screen cell (absolute) of a text position, when it is on screen.
+  Point CellOf(size_t pos) const;
+
+  // Valid: kCmValid asks whether the editor could be built and filled.
+  bool isValid = true;
+
+  void HandleEvent(Event& ev) override;
+  void Draw() override;
+  void SetState(uint16_t flag, bool enable) override;
+  void ChangeBounds(const Rect& bounds) override;
+  Palette GetPalette() const override;
+  bool Valid(Command command) override;
+
+ protected:
+  // Reserves room in the text's buffer (for SetBufSize overrides).
+  bool GrowStore(size_t newLength) { return model_->GrowStore(newLength); }
+  // After any change: scroll bars, indicator, commands, redraw.
+  void Update();
+  void UpdateCommands();
+
+ private:
+  class Store;
+
+  void DoSearchReplace(bool doReplace);
+  bool HandleKey(const KeyEvent& key);
+  void HandleMouse(Event& ev);
+  size_t PosAtLocal(Point local) const;
+  void ClipboardCommand(Command command);
+  void DeleteLine();
+
+  std::unique_ptr<EditorModel> model_;
+  EditorServices& services_;
+  ScrollBar* hScrollBar_;
+  ScrollBar* vScrollBar_;
+  EditorIndicator* indicator_;
+  size_t topLine_ = 0;
+  int leftCol_ = 0;
+  bool bufferReady_ = false;
+  bool updating_ = false;
+};
+
+}  // namespace ui

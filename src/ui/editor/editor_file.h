@@ -1,0 +1,59 @@
+#pragma once
+// FileEditor: an Editor whose text belongs to a file.
+//
+//  - Construction with a file name loads it: a file that does not exist
+//    gives an empty text; one that cannot be read is reported with code 1
+//    and one too large for the editor with code 0, and in both cases the
+//    editor is not valid (Valid(kCmValid) is false, so the window holding it
+//    is not opened). An empty name starts an untitled, empty text.
+//  - Save() writes the text to the file, asking for a name first (code 6)
+//    when there is none. An existing file is first renamed to the same name
+//    with the extension ".BAK" (replacing the old backup); a file that cannot
+//    be created is reported with code 3, a failed write with code 2, and the
+//    text then stays modified. Success clears the modified flag and tells the
+//    owner to redraw its title (CmdUpdateTitle).
+//  - CmdSaveToFile runs Save().
+//  - Before closing (any Valid command but kCmValid) a modified text asks
+//    code 4 (with the file name) or 5 (untitled): Yes saves and closes only if
+//    the save succeeded, No forgets the changes, Cancel keeps the editor
+//    open. The clipboard never asks, nor does an editor whose confirmClose is
+//    off (a window that asks its own question before it closes).
+// Text is written byte for byte as held (CP 437, CR LF line ends).
+
+#include <string>
+#include <string_view>
+
+#include "ui/editor/editor.h"
+
+namespace ui {
+
+class FileEditor : public Editor {
+ public:
+  FileEditor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar,
+             EditorIndicator* indicator, EditorServices& services, std::string fileName,
+             size_t ceiling = kDefaultEditorCeiling);
+
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(std::string name) { fileName_ = std::move(name); }
+
+  bool LoadFile();
+  bool Save();
+  bool SaveAs();
+  bool SaveFile();
+
+  // "RECIPE.TXT" -> "RECIPE.BAK", "NOTES" -> "NOTES.BAK"; only the last
+  // part of a path counts.
+  static std::string BackupName(std::string_view fileName);
+
+  void HandleEvent(Event& ev) override;
+  bool Valid(Command command) override;
+
+  bool confirmClose = true;
+
+ private:
+  Command Ask(int code);
+
+  std::string fileName_;
+};
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+// Find and replace of EditorModel.
+#include "ui/editor/editor_model.h"
+
+namespace ui {
+namespace {
+
+uint8_t Upper(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+}
+
+}  // namespace
+
+bool EditorModel::MatchAt(size_t pos, std::string_view what, bool caseSensitive) const {
+  for (size_t i = 0; i < what.size(); ++i) {
+    uint8_t a = buf_.At(pos + i);
+    uint8_t b = static_cast<uint8_t>(what[i]);
+    if (caseSensitive ? a != b : Upper(a) != Upper(b)) return false;
+  }
+  return true;
+}
+
+bool EditorModel::Search(std::string_view what, uint16_t options) {
+  size_t len = Length();
+  if (what.empty() || what.size() > len) return false;
+  bool caseSensitive = (options & kEfCaseSensitive) != 0;
+  bool wholeWords = (options & kEfWholeWordsOnly) != 0;
+  uint8_t first =
+      caseSensitive ? static_cast<uint8_t>(what[0]) : Upper(static_cast<uint8_t>(what[0]));
+  for (size_t pos = cursor_; pos + what.size() <= len; ++pos) {
+    uint8_t c = buf_.At(pos);
+    if ((caseSensitive ? c : Upper(c)) != first) continue;
+    if (!MatchAt(pos, what, caseSensitive)) continue;
+    size_t end = pos + what.size();
+    if (wholeWords &&
+        ((pos > 0 && IsWordChar(buf_.At(pos - 1))) || (end < len && IsWordChar(buf_.At(end)))))
+      continue;
+    SetSelection(pos, end);
+    return true;
+  }
+  return false;
+}
+
+SearchResult EditorModel::FindReplace(std::string_view what, std::string_view replaceWith,
+                                      uint16_t options, bool doReplace,
+                                      const ReplacePrompt& prompt) {
+  SearchResult result;
+  for (;;) {
+    if (!Search(what, options)) break;
+    result.found = true;
+    if (!doReplace) break;
+    Command answer = CmdYes;
+    if ((options & kEfPromptOnReplace) && prompt) answer = prompt();
+    if (answer == CmdCancel) break;
+    if (answer == CmdYes) {
+      if (!InsertText(replaceWith, false)) break;
+      ++result.replaced;
+    } else {
+      // Skipped: go on after this occurrence.
+      MoveCursor(SelEnd(), false);
+    }
+    if (!(options & kEfReplaceAll)) break;
+  }
+  return result;
+}
+
+}  // namespace ui

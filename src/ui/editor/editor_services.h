@@ -1,0 +1,121 @@
+#pragma once
+// What the editors of one application share, and the hook through which they
+// ask the application for every message and dialog.
+//
+// The application owns one EditorServices for its whole run and hands it to
+// every editor it builds; editors keep a reference, so it must outlive them.
+// It holds:
+//  - messageFn: the editor message function. The framework never shows a
+//    message of its own: each situation below is one call with its code and
+//    arguments, and the function returns the user's answer (a command).
+//    Without a function every question is answered CmdCancel, so an editor
+//    then neither saves, nor asks, nor searches.
+//  - clipboard: the editor that acts as the clipboard (none: cut, copy and
+//    paste do nothing). The clipboard editor clears it when destroyed.
+//  - the find text, the replacement text and the option word, kept between
+//    searches; at the start only "prompt on replace" is set.
+//
+// Codes (EditorMessage) and their arguments:
+//   0 out of room for the text                  -
+//   1 reading a file failed                     fileName
+//   2 writing a file failed                     fileName
+//   3 creating a file failed                    fileName
+//   4 closing modified text that has a name     fileName   -> CmdYes/CmdNo/CmdCancel
+//   5 closing modified text without a name      -          -> CmdYes/CmdNo/CmdCancel
+//   6 choose a file name to save to             fileName (in: the current one,
+//                                               out: the full path chosen)
+//   7 find                                      find record, filled and read back
+//   8 text not found                            -
+//   9 replace                                   replace record, filled and read back
+//  10 before one replacement                    where: screen cell of the text
+//                                               found              -> CmdYes/CmdNo/CmdCancel
+// For 6, 7 and 9 any answer but CmdCancel means "go ahead".
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "ui/core/commands.h"
+#include "ui/editor/editor_model.h"
+#include "ui/core/geometry.h"
+#include "ui/core/pstring.h"
+
+namespace ui {
+
+enum EditorMessage : int {
+  kEdOutOfMemory = 0,
+  kEdReadError = 1,
+  kEdWriteError = 2,
+  kEdCreateError = 3,
+  kEdSaveModify = 4,
+  kEdSaveUntitled = 5,
+  kEdSaveAs = 6,
+  kEdFind = 7,
+  kEdSearchFailed = 8,
+  kEdReplace = 9,
+  kEdReplacePrompt = 10,
+};
+
+inline constexpr size_t kMaxFindText = 80;
+
+// The data records of the Find and Replace dialogs: input lines then the
+// check boxes' option word (kept as raw bytes, so the records have no
+// padding and match the dialogs' data byte for byte).
+struct FindRecord {
+  PString<kMaxFindText> find;
+  uint8_t optionBytes[2] = {0, 0};
+
+  uint16_t Options() const {
+    uint16_t v;
+    std::memcpy(&v, optionBytes, sizeof v);
+    return v;
+  }
+  void SetOptions(uint16_t v) { std::memcpy(optionBytes, &v, sizeof v); }
+};
+static_assert(sizeof(FindRecord) == 83);
+
+struct ReplaceRecord {
+  PString<kMaxFindText> find;
+  PString<kMaxFindText> replace;
+  uint8_t optionBytes[2] = {0, 0};
+
+  uint16_t Options() const {
+    uint16_t v;
+    std::memcpy(&v, optionBytes, sizeof v);
+    return v;
+  }
+  void SetOptions(uint16_t v) { std::memcpy(optionBytes, &v, sizeof v); }
+};
+static_assert(sizeof(ReplaceRecord) == 164);
+
+struct EditorMessageArgs {
+  std::string fileName;
+  FindRecord* find = nullptr;
+  ReplaceRecord* replace = nullptr;
+  Point where;
+};
+
+using EditorMessageFn = std::function<Command(int code, EditorMessageArgs& args)>;
+
+class Editor;
+
+struct EditorServices {
+  EditorMessageFn messageFn;
+  Editor* clipboard = nullptr;
+  std::string findText;
+  std::string replaceText;
+  uint16_t options = kEfPromptOnReplace;
+  // Whether "search again" repeats a replace.
+  bool lastWasReplace = false;
+
+  Command Ask(int code, EditorMessageArgs& args) const {
+    return messageFn ? messageFn(code, args) : CmdCancel;
+  }
+  Command Ask(int code) const {
+    EditorMessageArgs args;
+    return Ask(code, args);
+  }
+};
+
+}  // namespace ui

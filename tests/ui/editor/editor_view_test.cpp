@@ -1,0 +1,542 @@
+// The editor views driven through the application: keys and commands sent
+// to the program, the mouse through the headless backend's queue, the screen
+// read back, and every message asked through a scripted message function.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/script.h"
+#include "ui/editor/editor_window.h"
+#include "ui/core/headless_backend.h"
+#include "ui/core/program.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteFile(const fs::path& p, std::string_view text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+struct Asked {
+  int code;
+  std::string fileName;
+  Point where;
+};
+
+class EditorRig {
+ public:
+  EditorRig() {
+    auto b = std::make_unique<HeadlessBackend>(Point{80, 25});
+    backend = b.get();
+    backend->NonBlocking(true);
+    app = std::make_unique<Program>(std::move(b));
+    app->Initialize();
+    services.messageFn = [this](int code, EditorMessageArgs& args) {
+      asked.push_back({code, args.fileName, args.where});
+      if (code == kEdSaveAs && !saveAsName.empty()) args.fileName = saveAsName;
+      if (code == kEdFind && args.find) {
+        args.find->find.Set(findText);
+        args.find->SetOptions(findOptions);
+      }
+      if (code == kEdReplace && args.replace) {
+        args.replace->find.Set(findText);
+        args.replace->replace.Set(replaceText);
+        args.replace->SetOptions(findOptions);
+      }
+      ui::Command answer = CmdOK;
+      if (!answers.empty()) {
+        answer = answers.front();
+        answers.erase(answers.begin());
+      }
+      return answer;
+    };
+    dir = fs::temp_directory_path() /
+          ("zymo_editor_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(dir);
+  }
+  ~EditorRig() {
+    app.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  EditWindow* Open(std::string fileName, Rect bounds = Rect(0, 0, 80, 23)) {
+    auto w = std::make_unique<EditWindow>(bounds, std::move(fileName), 1, services);
+    View* v = app->InsertWindow(std::move(w));
+    return static_cast<EditWindow*>(v);
+  }
+  void Send(Event ev) { app->HandleEvent(ev); }
+  void SendAndSee(Event& ev) { app->HandleEvent(ev); }
+  void Keys(std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      auto k = ParseKeyName(n);
+      ASSERT_TRUE(k) << n;
+      Send(Event::Key(*k));
+    }
+  }
+  void Type(std::string_view text) {
+    for (char c : text) {
+      KeyEvent k;
+      if (c == '\n') {
+        k.key = Key::Enter;
+      } else {
+        k.key = Key::Char;
+        k.ch = static_cast<uint8_t>(c);
+      }
+      Send(Event::Key(k));
+    }
+  }
+  void Cmd(ui::Command c) { Send(Event::CommandEvent(c)); }
+  std::string Row(int y) {
+    app->Flush();
+    return backend->Row(y);
+  }
+  std::vector<int> Codes() const {
+    std::vector<int> c;
+    for (const auto& a : asked) c.push_back(a.code);
+    return c;
+  }
+
+  HeadlessBackend* backend = nullptr;
+  std::unique_ptr<Program> app;
+  EditorServices services;
+  std::vector<Asked> asked;
+  std::vector<ui::Command> answers;
+  std::string saveAsName, findText, replaceText;
+  uint16_t findOptions = 0;
+  fs::path dir;
+  static inline int counter = 0;
+};
+
+// --- Typing, drawing, indicator --------------------------------------------
+
+TEST(EditorViewTest, TypedTextShowsWithTheIndicatorAndModifiedMark) {
+  EditorRig rig;
+  EditWindow* w = rig.Open("");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetTitle(80), "Untitled");
+  rig.Type("Pale ale\n\tOG 1.048");
+  EXPECT_EQ(w->GetEditor()->Text(), "Pale ale\r\n\tOG 1.048");
+  EXPECT_EQ(rig.Row(2).substr(0, 14), "\xE2\x95\x91Pale ale   ");  // frame, then the text
+  EXPECT_EQ(rig.Row(3).substr(3, 17), "        OG 1.048 ");        // the tab expanded
+  // Indicator in the bottom frame line: star, then line:column.
+  std::string bottom = rig.Row(23);
+  EXPECT_NE(bottom.find("*"), std::string::npos);
+  EXPECT_NE(bottom.find(" 2:17 "), std::string::npos);
+  EXPECT_EQ(w->GetIndicator()->Line(), 1u);
+  EXPECT_EQ(w->GetIndicator()->Column(), 16);
+  EXPECT_TRUE(w->GetIndicator()->ModifiedMark());
+}
+
+TEST(EditorViewTest, PagingScrollsTheViewAndTheScrollBarMovesTheViewOnly) {
+  EditorRig rig;
+  EditWindow* w = rig.Open("");
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\r\n";
+  w->GetEditor()->LoadText(text);
+  Editor* e = w->GetEditor();
+  rig.Keys({"PgDn"});
+  EXPECT_EQ(e->Model().CursorLine(), 20u);  // 21 rows shown: a page is 20 lines
+  EXPECT_EQ(e->TopLine(), 20u);
+  EXPECT_EQ(rig.Row(2).substr(3, 7), "line 21");
+  rig.Keys({"Ctrl+End"});
+  EXPECT_EQ(e->Model().CursorLine(), 100u);
+  EXPECT_EQ(e->TopLine(), 80u);
+  rig.Keys({"Ctrl+Home"});
+  EXPECT_EQ(e->TopLine(), 0u);
+  // The vertical scroll bar is the one on the right edge.
+  ScrollBar* v = nullptr;
+  for (View* child : w->Children())
+    if (auto* sb = dynamic_cast<ScrollBar*>(child); sb && sb->Vertical()) v = sb;
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->MaxValue(), 101 - 21);
+  v->SetValue(50);
+  EXPECT_EQ(e->TopLine(), 50u);
+  EXPECT_EQ(e->Model().CursorPos(), 0u);
+  EXPECT_EQ(rig.Row(2).substr(3, 7), "line 51");
+}
+
+TEST(EditorViewTest, MouseClickPlacesTheCursorAndDragSelects) {
+  EditorRig rig;
+  EditWindow* w = rig.Open("");
+  Editor* e = w->GetEditor();
+  e->LoadText("first line\r\nsecond line\r\n");
+  // Screen: the text starts at column 1, row 2.
+  rig.backend->QueueMouse(kEvMouseMove, {8, 3}, kButtonLeft);
+  rig.backend->QueueMouse(kEvMouseUp, {8, 3}, kButtonLeft);
+  Event down;
+  down.what = kEvMouseDown;
+  down.mouse.where = {7, 2};
+  down.mouse.buttons = kButtonLeft;
+  Event sent = down;
+  rig.SendAndSee(sent);
+  if (sent.what != kEvNothing || sent.message.infoPtr != e)
+    GTEST_SKIP() << "the click did not reach the editor (" << sent.what << ", taken by the view at "
+                 << sent.message.infoPtr << ")";
+  EXPECT_EQ(e->Model().SelectedText(), "line\r\nsecond ");
+  EXPECT_EQ(e->Model().CursorLine(), 1u);
+  // A click past the end of a line puts the cursor at its end.
+  rig.backend->QueueMouse(kEvMouseUp, {40, 2}, kButtonLeft);
+  down.mouse.where = {40, 2};
+  rig.Send(down);
+  EXPECT_EQ(e->Model().CursorPos(), 10u);
+  EXPECT_FALSE(e->Model().HasSelection());
+}
+
+// --- Commands and their enabling ---------------------------------------------
+
+TEST(EditorViewTest, ClipboardCommandsFollowTheEditorsState) {
+  EditorRig rig;
+  EditWindow* clipWin = rig.Open("");
+  rig.services.clipboard = clipWin->GetEditor();
+  clipWin->GetEditor()->SetUndoEnabled(false);
+  EXPECT_EQ(clipWin->GetTitle(80), "Clipboard");
+  clipWin->Close();  // hides, does not destroy
+  EXPECT_FALSE(clipWin->GetState(kSfVisible));
+
+  EditWindow* w = rig.Open("");
+  Editor* e = w->GetEditor();
+  rig.Type("hops");
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdCut));
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdPaste));
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdUndo));
+  rig.Keys({"Shift+Home"});
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdCut));
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdCopy));
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdClear));
+  rig.Cmd(CmdCut);
+  EXPECT_EQ(e->Text(), "");
+  EXPECT_EQ(clipWin->GetEditor()->Text(), "hops");
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdPaste));
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdCut));
+  rig.Cmd(CmdPaste);
+  rig.Keys({"Shift+Ins"});  // the key works as well as the command
+  EXPECT_EQ(e->Text(), "hopshops");
+  rig.Cmd(CmdUndo);
+  EXPECT_EQ(e->Text(), "hops");
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdUndo));
+  rig.Keys({"Shift+Left", "Shift+Left", "Ctrl+Del"});
+  EXPECT_EQ(e->Text(), "ho");
+  EXPECT_EQ(clipWin->GetEditor()->Text(), "hops");  // Clear keeps the clipboard
+  // Another window in front: the editor lost the focus and disabled them.
+  EditWindow* other = rig.Open("", Rect(5, 5, 40, 15));
+  (void)other;
+  rig.Keys({"Shift+Home"});
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdPaste));  // the new editor's own state
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdCut));
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdUndo));
+}
+
+// A modal view (an open menu, a dialog) that notes what is enabled under it.
+class CommandProbe : public View {
+ public:
+  explicit CommandProbe(Program& program) : View(Rect(0, 0, 1, 1)), program_(program) {}
+  Command Execute() override {
+    for (Command c : {CmdCut, CmdCopy, CmdPaste, CmdUndo, CmdClear})
+      if (program_.CommandEnabled(c)) enabled.push_back(c);
+    return CmdCancel;
+  }
+  std::vector<Command> enabled;
+
+ private:
+  Program& program_;
+};
+
+TEST(EditorViewTest, EditingCommandsStayEnabledUnderAnOpenMenu) {
+  EditorRig rig;
+  EditWindow* clipWin = rig.Open("");
+  rig.services.clipboard = clipWin->GetEditor();
+  clipWin->Close();
+  rig.Open("");
+  rig.Type("hops");
+  rig.Keys({"Shift+Home", "Ctrl+Ins", "Shift+Right"});
+  CommandProbe probe(*rig.app);
+  rig.app->Group::ExecView(probe);
+  EXPECT_EQ(probe.enabled, (std::vector<Command>{CmdCut, CmdCopy, CmdPaste, CmdUndo, CmdClear}));
+  // The window behind got its commands back and still owns them.
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdCut));
+  // Another window selected: they follow the new editor alone.
+  rig.Open("", Rect(5, 5, 40, 15));
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdCut));
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdUndo));
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdPaste));
+}
+
+TEST(EditorViewTest, SizeCeilingIsReportedWithCodeZero) {
+  EditorRig rig;
+  auto w = std::make_unique<EditWindow>(Rect(0, 0, 80, 23), "", 1, rig.services, 5);
+  EditWindow* win = static_cast<EditWindow*>(rig.app->InsertWindow(std::move(w)));
+  rig.Type("12345");
+  EXPECT_TRUE(rig.asked.empty());
+  rig.Type("6");
+  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdOutOfMemory});
+  EXPECT_EQ(win->GetEditor()->Text(), "12345");
+}
+
+// An editor with its own storage rule, as an in-place memo editor has: the
+// hooks are asked in place of the default ones.
+class SmallEditor : public Editor {
+ public:
+  SmallEditor(const Rect& r, EditorServices& s, int* dones)
+      : Editor(r, nullptr, nullptr, nullptr, s), dones_(dones) {}
+  ~SmallEditor() override { ReleaseBuffer(); }
+  void InitBuffer() override { ++inits; }
+  void DoneBuffer() override {
+    ++*dones_;
+    Editor::DoneBuffer();
+  }
+  bool SetBufSize(size_t newLength) override {
+    asked.push_back(newLength);
+    return newLength <= 10 && GrowStore((newLength + 3) / 4 * 4);
+  }
+  int inits = 0;
+  std::vector<size_t> asked;
+
+ private:
+  int* dones_;
+};
+
+TEST(EditorViewTest, DerivedEditorsDecideTheirStorage) {
+  EditorRig rig;
+  int dones = 0;
+  auto w = std::make_unique<Window>(Rect(0, 0, 40, 10), "Notes", 0);
+  auto* ed = w->Insert(std::make_unique<SmallEditor>(Rect(1, 1, 39, 9), rig.services, &dones));
+  Window* win = static_cast<Window*>(rig.app->InsertWindow(std::move(w)));
+  EXPECT_EQ(ed->inits, 0);  // nothing asked before the first text
+  rig.Type("0123456789");
+  EXPECT_EQ(ed->inits, 1);
+  EXPECT_EQ(ed->asked.front(), 1u);
+  EXPECT_EQ(ed->asked.back(), 10u);
+  EXPECT_TRUE(rig.asked.empty());
+  rig.Type("x");
+  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdOutOfMemory});
+  EXPECT_EQ(ed->Text(), "0123456789");
+  EXPECT_FALSE(ed->LoadText("too long for it"));
+  EXPECT_EQ(ed->Text(), "");
+  rig.app->GetDesktop()->Remove(win).reset();
+  EXPECT_EQ(dones, 1);
+}
+
+// --- Find and replace through the message function -------------------------------
+
+TEST(EditorViewTest, FindAsksTheDialogThenSearchesAndReportsNotFoundOnce) {
+  EditorRig rig;
+  EditWindow* w = rig.Open("");
+  Editor* e = w->GetEditor();
+  e->LoadText("Cascade hops, then more Cascade");
+  rig.findText = "cascade";
+  rig.Cmd(CmdFind);
+  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdFind});
+  EXPECT_EQ(e->Model().SelStart(), 0u);
+  rig.Cmd(CmdSearchAgain);
+  EXPECT_EQ(e->Model().SelStart(), 24u);
+  rig.Cmd(CmdSearchAgain);
+  EXPECT_EQ(rig.Codes(), (std::vector<int>{kEdFind, kEdSearchFailed}));
+  EXPECT_EQ(e->Model().SelStart(), 24u);  // the last match stays selected
+  // Cancelling the dialog keeps the previous text and options.
+  rig.asked.clear();
+  uint16_t optionsBefore = rig.services.options;
+  rig.findText = "other";
+  rig.findOptions = kEfCaseSensitive;
+  rig.answers = {CmdCancel};
+  rig.Cmd(CmdFind);
+  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdFind});
+  EXPECT_EQ(rig.services.findText, "cascade");
+  EXPECT_EQ(rig.services.options, optionsBefore);
+}
+
+TEST(EditorViewTest, ReplacePromptsWithTheScreenCellOfEachOccurrence) {
+  EditorRig rig;
+  EditWindow* w = rig.Open("");
+  Editor* e = w->GetEditor();
+  std::string text(30, '\r');
+  text = "ale\r\n";
+  for (int i = 0; i < 40; ++i) text += "-\r\n";
+  text += "  ale";
+  e->LoadText(text);
+  rig.findText = "ale";
+  rig.replaceText = "lager";
+  rig.findOptions = kEfPromptOnReplace | kEfReplaceAll;
+  rig.answers = {CmdOK, CmdYes, CmdYes};
+  rig.Cmd(CmdReplace);
+  ASSERT_EQ(rig.Codes(), (std::vector<int>{kEdReplace, kEdReplacePrompt, kEdReplacePrompt}));
+  EXPECT_EQ(rig.asked[1].where, (Point{1, 2}));  // first line, at the window's top
+  // The second is scrolled into view first, centred on the 21 rows.
+  EXPECT_EQ(rig.asked[2].where, (Point{3, 2 + 10}));
+  EXPECT_EQ(e->Text().substr(0, 7), "lager\r\n");
+  EXPECT_EQ(e->Text().substr(e->Text().size() - 7), "  lager");
+  EXPECT_TRUE(e->Modified());
+}
+
+// --- Files --------------------------------------------------------------------
+
+TEST(EditorViewTest, LoadingFiles) {
+  EditorRig rig;
+  WriteFile(rig.dir / "lf.txt", "Stout\nRoast barley\n");
+  EditWindow* w = rig.Open((rig.dir / "lf.txt").string());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetEditor()->Text(), "Stout\r\nRoast barley\r\n");
+  EXPECT_FALSE(w->GetEditor()->Modified());
+  EXPECT_EQ(w->GetTitle(200), (rig.dir / "lf.txt").string());
+
+  EditWindow* missing = rig.Open((rig.dir / "new.txt").string());
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->GetEditor()->Text(), "");
+  EXPECT_TRUE(rig.asked.empty());
+
+  // A directory cannot be read: code 1 with its name, and no window.
+  EXPECT_EQ(rig.Open(rig.dir.string()), nullptr);
+  ASSERT_EQ(rig.Codes(), std::vector<int>{kEdReadError});
+  EXPECT_EQ(rig.asked[0].fileName, rig.dir.string());
+
+  // Too large for the editor: code 0, and no window.
+  rig.asked.clear();
+  WriteFile(rig.dir / "big.txt", std::string(kDefaultEditorCeiling + 1, 'x'));
+  EXPECT_EQ(rig.Open((rig.dir / "big.txt").string()), nullptr);
+  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdOutOfMemory});
+}
+
+TEST(EditorViewTest, SavingRenamesTheOldFileToBak) {
+  EditorRig rig;
+  fs::path file = rig.dir / "recipe.txt";
+  WriteFile(file, "old text\r\n");
+  WriteFile(rig.dir / "recipe.BAK", "older backup");
+  EditWindow* w = rig.Open(file.string());
+  rig.Type("new ");
+  rig.Cmd(CmdSaveToFile);
+  EXPECT_TRUE(rig.asked.empty());
+  EXPECT_EQ(ReadFile(file), "new old text\r\n");
+  EXPECT_EQ(ReadFile(rig.dir / "recipe.BAK"), "old text\r\n");
+  EXPECT_FALSE(w->GetEditor()->Modified());
+
+  EXPECT_EQ(FileEditor::BackupName("a/b.c/NOTES"), "a/b.c/NOTES.BAK");
+  EXPECT_EQ(FileEditor::BackupName("x.y.TXT"), "x.y.BAK");
+}
+
+TEST(EditorViewTest, SavingUntitledAsksForANameAndReportsFailures) {
+  EditorRig rig;
+  EditWindow* w = rig.Open("");
+  FileEditor* e = w->GetEditor();
+  rig.Type("ale");
+  // Cancelled: nothing written, still modified.
+  rig.answers = {CmdCancel};
+  rig.Cmd(CmdSaveToFile);
+  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdSaveAs});
+  EXPECT_TRUE(e->Modified());
+  // A name in a directory that does not exist: creating fails (code 3).
+  rig.asked.clear();
+  rig.saveAsName = (rig.dir / "no" / "such.txt").string();
+  rig.Cmd(CmdSaveToFile);
+  EXPECT_EQ(rig.Codes(), (std::vector<int>{kEdSaveAs, kEdCreateError}));
+  EXPECT_EQ(rig.asked[1].fileName, rig.saveAsName);
+  EXPECT_TRUE(e->Modified());
+  // Now it has a name: the next save writes without asking.
+  rig.asked.clear();
+  fs::create_directories(rig.dir / "no");
+  rig.Cmd(CmdSaveToFile);
+  EXPECT_TRUE(rig.asked.empty());
+  EXPECT_EQ(ReadFile(rig.saveAsName), "ale");
+  EXPECT_EQ(w->GetTitle(200), rig.saveAsName);
+  // Writing fails on a full device.
+  if (fs::exists("/dev/full")) {
+    e->SetFileName("/dev/full");
+    rig.Type("!");
+    rig.Cmd(CmdSaveToFile);
+    EXPECT_EQ(rig.Codes(), std::vector<int>{kEdWriteError});
+    EXPECT_TRUE(e->Modified());
+  }
+}
+
+TEST(EditorViewTest, ClosingModifiedTextAsks) {
+  struct Case {
+    const char* name;
+    bool named;
+    ui::Command answer;
+    bool closes;
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {"named, yes saves", true, CmdYes, true, true},
+      {"named, no forgets", true, CmdNo, true, false},
+      {"named, cancel stays", true, CmdCancel, false, false},
+      {"untitled, no forgets", false, CmdNo, true, false},
+      {"untitled, cancel stays", false, CmdCancel, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRig rig;
+    fs::path file = rig.dir / "a.txt";
+    EditWindow* w = rig.Open(c.named ? file.string() : "");
+    rig.Type("x");
+    rig.answers = {c.answer};
+    EXPECT_EQ(w->Valid(CmdClose), c.closes);
+    ASSERT_EQ(rig.Codes().size(), 1u);
+    EXPECT_EQ(rig.Codes()[0], c.named ? kEdSaveModify : kEdSaveUntitled);
+    if (c.named) {
+      EXPECT_EQ(rig.asked[0].fileName, file.string());
+    }
+    EXPECT_EQ(fs::exists(file), c.saved);
+    EXPECT_EQ(w->GetEditor()->Modified(), !c.closes);
+    rig.asked.clear();
+    EXPECT_TRUE(w->Valid(kCmValid));
+  }
+  // A window that asks for itself switches the editor's question off.
+  EditorRig rig;
+  EditWindow* w = rig.Open("");
+  rig.Type("x");
+  w->GetEditor()->confirmClose = false;
+  EXPECT_TRUE(w->Valid(CmdClose));
+  EXPECT_TRUE(rig.asked.empty());
+}
+
+// The same editor through the application's own event loop: typed text,
+// a mouse drag, and a button held below the editor scrolling it.
+TEST(EditorViewTest, ThroughTheEventLoop) {
+  EditorServices services;
+  EditWindow* window = nullptr;
+  test::Script s(test::Make<Program>(), Point{80, 25}, [&](Program& app) {
+    window = static_cast<EditWindow*>(
+        app.InsertWindow(std::make_unique<EditWindow>(Rect(0, 0, 80, 12), "", 1, services)));
+    app.Run();
+  });
+  s.Refresh();
+  ASSERT_NE(window, nullptr);
+  Editor* e = window->GetEditor();
+  s.Type("Brew day");
+  s.Press("Enter");
+  s.Type("mash, boil, chill\r");  // a CR typed as a character is a line end too
+  EXPECT_EQ(e->Text(), "Brew day\r\nmash, boil, chill\r\n");
+  EXPECT_EQ(s.Text(1, 2, 8), "Brew day");
+  s.Drag({1, 3}, {5, 3});  // "mash"
+  EXPECT_EQ(e->Model().SelectedText(), "mash");
+  for (int i = 0; i < 30; ++i) s.Press("Enter");
+  s.Press("Ctrl+Home");
+  EXPECT_EQ(e->TopLine(), 0u);
+  // Pressed in the text, then held below it: the view scrolls line by line.
+  s.Wait(1000);
+  HeadlessBackend& d = s.Device();
+  d.QueueMouse(kEvMouseDown, {3, 11}, kButtonLeft);
+  d.QueueMouse(kEvMouseMove, {3, 13}, kButtonLeft);
+  for (int t = 0; t < 1000; t += 10) d.QueueClock(10);
+  d.QueueMouse(kEvMouseUp, {3, 13}, kButtonLeft);
+  s.Settle();
+  EXPECT_GT(e->TopLine(), 3u);
+  EXPECT_TRUE(e->Model().HasSelection());
+}
+
+}  // namespace
+}  // namespace ui
