@@ -36,11 +36,11 @@
 #include <string>
 #include <string_view>
 
+#include "ui/core/scroll_bar.h"
+#include "ui/core/view.h"
 #include "ui/editor/editor_indicator.h"
 #include "ui/editor/editor_model.h"
 #include "ui/editor/editor_services.h"
-#include "ui/core/scroll_bar.h"
-#include "ui/core/view.h"
 
 namespace ui {
 
@@ -119,7 +119,13 @@ class Editor : public View {
   class Store;
 
   void DoSearchReplace(bool doReplace);
+  // HandleKey is true when the key was the editor's: a clipboard key, a
+  // Ctrl+letter command, a cursor move (MoveKey, PageKey) or an edit (EditKey).
   bool HandleKey(const KeyEvent& key);
+  bool MoveKey(const KeyEvent& key);
+  void PageKey(int direction, bool ctrl, bool shift);
+  bool EditKey(const KeyEvent& key);
+  bool ControlKey(uint8_t ch);
   void HandleMouse(Event& ev);
   size_t PosAtLocal(Point local) const;
   void ClipboardCommand(Command command);

@@ -36,104 +36,130 @@ void Editor::DeleteLine() {
   m.DeleteSelection();
 }
 
+namespace {
+
+// Shift+Del, Ctrl+Del, Shift+Ins and Ctrl+Ins stand for the clipboard commands
+// when nothing above the editor made commands of them. Shift is looked for
+// first, so Shift+Ctrl+Del cuts.
+struct ClipboardKey {
+  Key key;
+  uint8_t mod;
+  Command command;
+};
+constexpr ClipboardKey kClipboardKeys[] = {
+    {Key::Delete, kShift, CmdCut},
+    {Key::Delete, kCtrl, CmdClear},
+    {Key::Insert, kShift, CmdPaste},
+    {Key::Insert, kCtrl, CmdCopy},
+};
+
+}  // namespace
+
 bool Editor::HandleKey(const KeyEvent& key) {
+  if (key.mods & kAlt) return false;
+  for (const ClipboardKey& clipKey : kClipboardKeys) {
+    if (key.key == clipKey.key && (key.mods & clipKey.mod)) {
+      ClipboardCommand(clipKey.command);
+      return true;
+    }
+  }
+  if (key.key == Key::Char && (key.mods & kCtrl)) return ControlKey(key.ch);
+  if (!MoveKey(key) && !EditKey(key)) return false;
+  TrackCursor(false);
+  return true;
+}
+
+bool Editor::MoveKey(const KeyEvent& key) {
   EditorModel& m = *model_;
   bool shift = (key.mods & kShift) != 0;
   bool ctrl = (key.mods & kCtrl) != 0;
-  bool alt = (key.mods & kAlt) != 0;
-  if (alt) return false;
-  int page = std::max(1, Size().y - 1);
   switch (key.key) {
     case Key::Left:
       ctrl ? m.WordLeft(shift) : m.CharLeft(shift);
-      break;
+      return true;
     case Key::Right:
       ctrl ? m.WordRight(shift) : m.CharRight(shift);
-      break;
+      return true;
     case Key::Up:
       m.LinesDown(-1, shift);
-      break;
+      return true;
     case Key::Down:
       m.LinesDown(1, shift);
-      break;
+      return true;
     case Key::Home:
       ctrl ? m.TextHome(shift) : m.LineHome(shift);
-      break;
+      return true;
     case Key::End:
       ctrl ? m.TextEnd(shift) : m.LineEndKey(shift);
-      break;
+      return true;
     case Key::PageUp:
-    case Key::PageDown: {
-      if (ctrl) {
-        key.key == Key::PageUp ? m.TextHome(shift) : m.TextEnd(shift);
-        break;
-      }
-      long step = key.key == Key::PageUp ? -page : page;
-      size_t before = m.CursorLine();
-      m.LinesDown(step, shift);
-      // The view moves with the cursor, so the text slides by one page.
-      long moved = static_cast<long>(m.CursorLine()) - static_cast<long>(before);
-      long top = static_cast<long>(topLine_) + moved;
-      topLine_ = static_cast<size_t>(std::max(0L, top));
-      break;
-    }
+    case Key::PageDown:
+      PageKey(key.key == Key::PageUp ? -1 : 1, ctrl, shift);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Editor::PageKey(int direction, bool ctrl, bool shift) {
+  EditorModel& m = *model_;
+  if (ctrl) {
+    direction < 0 ? m.TextHome(shift) : m.TextEnd(shift);
+    return;
+  }
+  long page = std::max(1, Size().y - 1);
+  size_t before = m.CursorLine();
+  m.LinesDown(direction * page, shift);
+  // The view moves with the cursor, so the text slides by one page.
+  long moved = static_cast<long>(m.CursorLine()) - static_cast<long>(before);
+  long top = static_cast<long>(topLine_) + moved;
+  topLine_ = static_cast<size_t>(std::max(0L, top));
+}
+
+bool Editor::EditKey(const KeyEvent& key) {
+  EditorModel& m = *model_;
+  switch (key.key) {
     case Key::Backspace:
-      if (ctrl || shift) return false;
+      if (key.mods & (kCtrl | kShift)) return false;
       m.Backspace();
-      break;
+      return true;
     case Key::Delete:
-      if (shift) {
-        ClipboardCommand(CmdCut);
-        return true;
-      }
-      if (ctrl) {
-        ClipboardCommand(CmdClear);
-        return true;
-      }
       m.DeleteChar();
-      break;
+      return true;
     case Key::Insert:
-      if (shift) {
-        ClipboardCommand(CmdPaste);
-        return true;
-      }
-      if (ctrl) {
-        ClipboardCommand(CmdCopy);
-        return true;
-      }
       m.overwrite = !m.overwrite;
-      break;
+      return true;
     case Key::Enter:
       if (key.mods) return false;
       m.NewLine();
-      break;
+      return true;
     case Key::Tab:
       if (key.mods) return false;
       m.TypeChar('\t');
-      break;
+      return true;
     case Key::Char:
-      if (ctrl) {
-        if (key.ch == 'y' || key.ch == 'Y') {
-          DeleteLine();
-          break;
-        }
-        if (key.ch == 'l' || key.ch == 'L') {
-          SearchAgain();
-          return true;
-        }
-        return false;
-      }
       // A line end arriving as a character (pasted text, scripts) is Enter.
       if (key.ch == kCr || key.ch == kLf)
         m.NewLine();
       else
         m.TypeChar(key.ch);
-      break;
+      return true;
     default:
       return false;
   }
-  TrackCursor(false);
-  return true;
+}
+
+bool Editor::ControlKey(uint8_t ch) {
+  if (ch == 'y' || ch == 'Y') {
+    DeleteLine();
+    TrackCursor(false);
+    return true;
+  }
+  if (ch == 'l' || ch == 'L') {
+    SearchAgain();
+    return true;
+  }
+  return false;
 }
 
 size_t Editor::PosAtLocal(Point local) const {

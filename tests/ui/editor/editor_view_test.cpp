@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/script.h"
-#include "ui/editor/editor_window.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
+#include "ui/editor/editor_window.h"
+#include "ui/script.h"
 
 namespace ui {
 namespace {
@@ -168,6 +168,50 @@ TEST(EditorViewTest, PagingScrollsTheViewAndTheScrollBarMovesTheViewOnly) {
   EXPECT_EQ(e->TopLine(), 50u);
   EXPECT_EQ(e->Model().CursorPos(), 0u);
   EXPECT_EQ(rig.Row(2).substr(3, 7), "line 51");
+}
+
+// The keys the editor's contract names, each played on the same three lines
+// from the start of the text; the clipboard gets what Shift+Del cuts.
+TEST(EditorViewTest, EachEditingKeyDoesWhatTheContractSays) {
+  const std::string text = "ab\r\ncd\r\nef";
+  struct Case {
+    std::vector<const char*> keys;
+    std::string text;
+    size_t cursor;
+    std::string clipboard;
+  };
+  const Case cases[] = {
+      {{"Ctrl+Y"}, "cd\r\nef", 0, ""},
+      {{"Down", "Right", "Ctrl+Y"}, "ab\r\nef", 4, ""},
+      {{"Ctrl+PgDn"}, text, text.size(), ""},
+      {{"Ctrl+End", "Ctrl+PgUp"}, text, 0, ""},
+      {{"End", "Shift+Ctrl+Left"}, text, 0, ""},
+      {{"Shift+Right", "Shift+Del"}, "b\r\ncd\r\nef", 0, "a"},
+      {{"Del", "Del"}, "\r\ncd\r\nef", 0, ""},
+      {{"End", "Backspace"}, "a\r\ncd\r\nef", 1, ""},
+      {{"End", "Ctrl+Backspace", "Shift+Backspace"}, text, 2, ""},  // not the editor's
+      {{"Ins", "x"}, "xb\r\ncd\r\nef", 1, ""},                      // overwrite
+      {{"Ins", "Ins", "x"}, "xab\r\ncd\r\nef", 1, ""},
+      {{"Tab"}, "\tab\r\ncd\r\nef", 1, ""},
+      {{"Enter"}, "\r\nab\r\ncd\r\nef", 2, ""},
+      {{"Alt+X", "Ctrl+Q"}, text, 0, ""},  // neither typed nor taken
+  };
+  for (const Case& c : cases) {
+    EditorRig rig;
+    EditWindow* clipWin = rig.Open("");
+    rig.services.clipboard = clipWin->GetEditor();
+    clipWin->Close();
+    Editor* e = rig.Open("")->GetEditor();
+    e->LoadText(text);
+    std::string played;
+    for (const char* key : c.keys) {
+      rig.Keys({key});
+      played += std::string(key) + " ";
+    }
+    EXPECT_EQ(e->Text(), c.text) << played;
+    EXPECT_EQ(e->Model().CursorPos(), c.cursor) << played;
+    EXPECT_EQ(clipWin->GetEditor()->Text(), c.clipboard) << played;
+  }
 }
 
 TEST(EditorViewTest, MouseClickPlacesTheCursorAndDragSelects) {
