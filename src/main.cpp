@@ -1,5 +1,5 @@
-// zymo: finds the data directory, builds the application on the terminal and
-// runs it.
+// zymo: reads the command line, finds and prepares the data directory,
+// builds the application on the terminal and runs it.
 
 #include <unistd.h>
 
@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "shell/command_line.h"
 #include "shell/cookbook_app.h"
 #include "shell/data_dir.h"
 #include "shell/fatal.h"
@@ -15,8 +17,30 @@
 #include "store/engine/errors.h"
 #include "ui/terminal/terminal_backend.h"
 
-int main() {
-  std::string dataDir = shell::FindDataDir(std::getenv, shell::OwnExecutablePath());
+int main(int argc, char** argv) {
+  const shell::CommandLine command =
+      shell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (command.action == shell::CommandLine::Action::UsageError) {
+    std::fprintf(stderr, "zymo: %s\n%s\nTry 'zymo --help' for more information.\n",
+                 command.error.c_str(), shell::UsageLine().c_str());
+    return shell::kUsageExit;
+  }
+  if (command.action == shell::CommandLine::Action::Version) {
+    std::fputs(shell::VersionText().c_str(), stdout);
+    return 0;
+  }
+  std::string dataDir =
+      shell::FindDataDir(std::getenv, shell::OwnExecutablePath(), command.dataDir);
+  if (command.action == shell::CommandLine::Action::Help) {
+    std::fputs(shell::HelpText(dataDir).c_str(), stdout);
+    return 0;
+  }
+  // Said on the normal screen while there is one, rather than as an engine
+  // halt once the tables cannot be created.
+  if (std::string problem = shell::PrepareDataDir(dataDir); !problem.empty()) {
+    std::fprintf(stderr, "zymo: %s\n", problem.c_str());
+    return 1;
+  }
   // A printer file named relative to the starting directory stays there
   // after Chg Dir; a "|command" is left as it is.
   if (const char* printer = std::getenv("ZYMO_PRINTER"); printer && *printer && *printer != '|')
@@ -29,8 +53,8 @@ int main() {
   engine.SetFatalHandler([&engine](int number, const std::string& message) {
     ui::RestoreTerminalNow();
     bool tty = ::isatty(STDERR_FILENO);
-    std::fprintf(stderr, "%s%s%s", tty ? "\x1b[33m" : "", store::HaltReport(number, message).c_str(),
-                 tty ? "\x1b[0m" : "");
+    std::fprintf(stderr, "%s%s%s", tty ? "\x1b[33m" : "",
+                 store::HaltReport(number, message).c_str(), tty ? "\x1b[0m" : "");
     std::fflush(stderr);
     engine.CloseDatabases();
     std::_Exit(number);

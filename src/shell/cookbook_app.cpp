@@ -137,10 +137,14 @@ void CookbookApp::NextEvent(ui::Event& ev) {
 void CookbookApp::ShowHelp() {
   uint16_t context = GetHelpCtx();
   // The data directory first, so a brewer's own help file wins; then the
-  // one installed beside the program.
-  std::ifstream in(dataDir_ + kHelpFileName, std::ios::binary);
-  if (!in) in.open(DirectoryOf(OwnExecutablePath()) + kHelpFileName, std::ios::binary);
-  if (!in) {
+  // one installed with the program.
+  std::ifstream in;
+  for (const std::string& path : HelpFileCandidates(dataDir_, OwnExecutablePath(), kHelpFileName)) {
+    in.open(path, std::ios::binary);
+    if (in) break;
+    in.clear();
+  }
+  if (!in.is_open()) {
     ui::MessageBox(*this, "Could not open help file.", ui::kMfError | ui::kMfOKButton);
     return;
   }

@@ -1,9 +1,12 @@
 #include "shell/data_dir.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string_view>
 
 namespace shell {
@@ -22,9 +25,16 @@ std::string OwnExecutablePath() {
 
 namespace {
 
+constexpr const char* kRecipeTable = "ZYMORCP.DBF";
+
 bool IsExecutableFile(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string SearchPath(const char* path) {
@@ -39,6 +49,18 @@ std::string SearchPath(const char* path) {
     if (colon == std::string_view::npos) return {};
     rest.remove_prefix(colon + 1);
   }
+}
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string HomeDir(const EnvLookup& env) {
+  if (const char* home = env("HOME"); home != nullptr && *home == '/') return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
+    return pw->pw_dir;
+  return {};
 }
 
 }  // namespace
@@ -56,14 +78,51 @@ std::string Anchored(std::string dir) {
   return cwd + dir;
 }
 
-std::string FindDataDir(const EnvLookup& env, const std::string& exePath) {
-  if (const char* data = env("ZYMO_DATA"); data != nullptr && *data != '\0') {
-    std::string dir(data);
-    if (dir.back() != '/') dir += '/';
-    return Anchored(dir);
-  }
+std::string FindDataDir(const EnvLookup& env, const std::string& exePath,
+                        const std::string& optionDir) {
+  if (!optionDir.empty()) return Anchored(WithSlash(optionDir));
+  if (const char* data = env("ZYMO_DATA"); data != nullptr && *data != '\0')
+    return Anchored(WithSlash(data));
   std::string program = exePath.empty() ? SearchPath(env("PATH")) : exePath;
-  return Anchored(DirectoryOf(program));
+  std::string beside = Anchored(DirectoryOf(program));
+  if (::access((beside + kRecipeTable).c_str(), F_OK) == 0) return beside;
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  if (const char* xdg = env("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
+    return WithSlash(xdg) + "zymo/";
+  std::string home = HomeDir(env);
+  if (home.empty()) return beside;
+  return WithSlash(home) + ".local/share/zymo/";
+}
+
+std::string PrepareDataDir(const std::string& dir) {
+  auto failure = [&dir](const char* what, int error) {
+    std::string path = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+    return std::string(what) + path + ": " + std::strerror(error);
+  };
+  // Each missing parent in turn, as mkdir -p does.
+  for (size_t slash = dir.find('/', 1); slash != std::string::npos;
+       slash = dir.find('/', slash + 1)) {
+    std::string part = dir.substr(0, slash);
+    if (IsDirectory(part)) continue;
+    if (::mkdir(part.c_str(), 0777) == 0) continue;
+    const int error = errno;
+    if (error == EEXIST && IsDirectory(part)) continue;  // made by someone else meanwhile
+    return failure("cannot create the data directory ", error == EEXIST ? ENOTDIR : error);
+  }
+  if (!IsDirectory(dir)) return failure("cannot create the data directory ", ENOTDIR);
+  if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0)
+    return failure("cannot write to the data directory ", errno);
+  return {};
+}
+
+std::vector<std::string> HelpFileCandidates(const std::string& dataDir, const std::string& exePath,
+                                            const std::string& fileName) {
+  std::string exeDir = DirectoryOf(exePath);
+  std::vector<std::string> paths{dataDir + fileName};
+  if (exeDir.empty()) return paths;
+  paths.push_back(exeDir + fileName);
+  paths.push_back(exeDir + "../share/zymo/" + fileName);
+  return paths;
 }
 
 }  // namespace shell

@@ -43,14 +43,19 @@ case $case_name in
     [ -f "$work/data/ZYMORCP.DBF" ] || fail "no recipe table"
     ;;
   datadir)
-    # Without ZYMO_DATA the data lives beside the program, wherever it is started from.
+    # Tables already beside the program stay in use there, wherever it is
+    # started from, and nothing goes to the default directory.
     mkdir -p "$work/bin" "$work/elsewhere"
     cp "$zymo" "$work/bin/zymo"
     start_pane "$work/elsewhere"
-    start_zymo "env -u ZYMO_DATA '$work/bin/zymo'"
+    start_zymo "'$work/bin/zymo' --data-dir '$work/bin'"
     quit_zymo
-    [ -f "$work/bin/ZYMORCP.DBF" ] && [ -f "$work/bin/ZYMOHST.DAT" ] || fail "data not beside the program"
+    rm "$work/bin/ZYMOHST.DAT"
+    start_zymo "env -u ZYMO_DATA XDG_DATA_HOME='$work/xdg' HOME='$work/home' '$work/bin/zymo'"
+    quit_zymo
+    [ -f "$work/bin/ZYMOHST.DAT" ] || fail "data not beside the program"
     [ -z "$(ls -A "$work/elsewhere")" ] || fail "files written to the current directory"
+    [ ! -e "$work/xdg" ] && [ ! -e "$work/home" ] || fail "a default directory was made"
     ;;
   chdir)
     # Chg Dir moves the file dialogs only: a relative data directory stays put.
@@ -76,10 +81,11 @@ case $case_name in
     ;;
   unwritable)
     # Tables that cannot be created end the program with the engine's report.
+    mkdir -p "$work/data/ZYMORCP.DBF"
     start_pane
-    keys "ZYMO_DATA=/proc '$zymo'" Enter
+    keys "ZYMO_DATA='$work/data' '$zymo'" Enter
     wait_for "Program halted." "ZYMORCP.DBF"
-    expect_normal_terminal 2
+    expect_normal_terminal 5
     ;;
   shell)
     mkdir -p "$work/data"
