@@ -1,0 +1,157 @@
+"""The layers of src/ and what each may include: the one table of them.
+
+Every folder of src/ that holds code has a row naming the folders it may
+include from besides itself; what those may include is allowed too. A folder
+without a row, an #include "..." that reaches a folder its row does not allow,
+or a CMake link line that does, is a failure. The link lines come from the
+build itself (targets.txt, written by tests/architecture/CMakeLists.txt), so
+the table and the libraries cannot drift apart unnoticed.
+
+    python3 layers.py SRC_DIR TARGETS_FILE
+"""
+
+import os
+import re
+import sys
+
+# Lowest first. "ui" stands for the framework the layers above use whole: its
+# rooms but the terminal backend, which only the shell and main.cpp reach.
+# io/ is the file interface beneath both ui/ and store/.
+LAYERS = {
+    "io": [],
+    "ui/core": ["io"],
+    "ui/controls": ["ui/core"],
+    "ui/editor": ["ui/controls"],
+    "ui/dialogs": ["ui/controls"],
+    "ui/terminal": ["ui/core"],
+    "store/engine": ["io"],
+    "store": ["store/engine"],
+    "input": ["ui", "store/engine"],
+    "accessories": ["ui"],
+    "recipes": ["input", "store", "ui"],
+    "tools": ["recipes"],
+    "log": ["tools"],
+    "exchange": ["recipes"],
+    "shell": ["accessories", "exchange", "log", "ui/terminal"],
+    ".": ["shell"],  # main.cpp
+}
+GROUPS = {"ui": ["ui/core", "ui/controls", "ui/editor", "ui/dialogs"]}
+
+SOURCE_SUFFIXES = (".h", ".cpp")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def Allowed(layers, groups):
+    """Folder -> every folder it may include (itself and all below)."""
+    memo = {}
+
+    def Expand(name, seen):
+        if name in memo:
+            return memo[name]
+        if name in seen:
+            raise ValueError("the layer table loops through " + name)
+        reach = {name}
+        for below in layers.get(name, []):
+            for folder in groups.get(below, [below]):
+                reach |= Expand(folder, seen | {name})
+        memo[name] = reach
+        return reach
+
+    return {name: Expand(name, set()) for name in layers}
+
+
+def Folder(path, src):
+    return os.path.relpath(os.path.dirname(path), src)
+
+
+def CheckIncludes(src, layers=LAYERS, groups=GROUPS):
+    """Failures of the #include lines of every source file under src."""
+    allowed = Allowed(layers, groups)
+    failures = []
+    for root, dirs, files in os.walk(src):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src)
+            folder = Folder(path, src)
+            if folder not in layers:
+                failures.append(f"{rel}: the folder {folder}/ has no row in the layer table")
+                continue
+            with open(path, encoding="latin-1") as f:
+                text = f.read()
+            for match in INCLUDE.finditer(text):
+                include = match.group(1)
+                line = text.count("\n", 0, match.start()) + 1
+                if not os.path.isfile(os.path.join(src, include)):
+                    failures.append(f'{rel}:{line}: "{include}" is not a path under src/')
+                    continue
+                target = os.path.dirname(include) or "."
+                if target not in allowed[folder]:
+                    failures.append(f'{rel}:{line}: {folder}/ may not include "{include}"')
+    return failures
+
+
+def ReadTargets(path):
+    """name -> (source folders, linked names) from the build's targets file."""
+    targets = {}
+    with open(path) as f:
+        for line in f:
+            if not line.strip():
+                continue
+            name, source_dir, sources, links = (line.rstrip("\n").split("\t") + [""] * 4)[:4]
+            folders = set()
+            for source in filter(None, sources.split("|")):
+                folders.add(os.path.dirname(os.path.join(source_dir, source)))
+            # A private link of a static library reaches its users as $<LINK_ONLY:x>.
+            linked = [re.sub(r"^\$<LINK_ONLY:(.*)>$", r"\1", l) for l in links.split("|") if l]
+            targets[name] = (folders, linked)
+    return targets
+
+
+def CheckLinks(src, targets, layers=LAYERS, groups=GROUPS):
+    """Failures of the link lines of the libraries and executables of src/."""
+    allowed = Allowed(layers, groups)
+    failures = []
+
+    # What a target links directly, seen through the libraries that only
+    # gather others (no sources of their own); each library answers for its
+    # own link line.
+    def Reach(name, seen):
+        for linked in targets.get(name, ((), []))[1]:
+            if linked in targets and linked not in seen:
+                seen.add(linked)
+                if not targets[linked][0]:
+                    Reach(linked, seen)
+        return seen
+
+    for name in sorted(targets):
+        folders = {os.path.relpath(f, src) for f in targets[name][0]}
+        for folder in sorted(folders):
+            if folder not in layers:
+                failures.append(f"{name}: the folder {folder}/ has no row in the layer table")
+                continue
+            for linked in sorted(Reach(name, set())):
+                for below in sorted(os.path.relpath(f, src) for f in targets[linked][0]):
+                    if below not in allowed[folder]:
+                        failures.append(f"{name} ({folder}/) links {linked} ({below}/)")
+    return failures
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        return 2
+    src, targets_file = argv[1], argv[2]
+    failures = CheckIncludes(src) + CheckLinks(src, ReadTargets(targets_file))
+    for failure in failures:
+        print(failure)
+    if failures:
+        print(f"{len(failures)} layer faults; the table is in {os.path.abspath(__file__)}")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,111 @@
+"""The layer check on small trees: each fault it exists for is caught, and the
+includes and links the table allows pass."""
+
+import os
+import tempfile
+import unittest
+
+import layers
+
+
+class Tree:
+    """A src/ of a few files, each given as path -> the headers it includes."""
+
+    def __init__(self, test, files):
+        self.dir = tempfile.TemporaryDirectory()
+        test.addCleanup(self.dir.cleanup)
+        self.src = self.dir.name
+        for path, includes in files.items():
+            full = os.path.join(self.src, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write("// a unit\n" + "".join(f'#include "{i}"\n' for i in includes))
+
+    def Targets(self, rows):
+        """rows: name -> (folder, [source names], [links]), as targets.txt holds them."""
+        path = os.path.join(self.src, "targets.txt")
+        with open(path, "w") as f:
+            for name, (folder, sources, links) in rows.items():
+                f.write(f"{name}\t{os.path.join(self.src, folder)}\t{'|'.join(sources)}\t{'|'.join(links)}\n")
+        return layers.ReadTargets(path)
+
+
+BASE = {
+    "ui/core/view.h": [],
+    "ui/controls/button.h": ["ui/core/view.h"],
+    "ui/editor/editor.h": [],
+    "ui/dialogs/message_box.h": [],
+    "store/engine/engine.h": [],
+    "store/tables.h": ["store/engine/engine.h"],
+    "recipes/recipe_window.cpp": ["ui/core/view.h", "store/engine/engine.h", "recipes/recipe_window.h"],
+    "recipes/recipe_window.h": [],
+}
+
+
+class IncludeTest(unittest.TestCase):
+    def Faults(self, extra):
+        tree = Tree(self, {**BASE, **extra})
+        return [f.replace(tree.src + os.sep, "") for f in layers.CheckIncludes(tree.src)]
+
+    def test_includes_the_table_allows_pass(self):
+        # recipes/ reaches ui/core through the framework and the engine through store/.
+        self.assertEqual(self.Faults({}), [])
+
+    def test_each_forbidden_include_is_named_with_its_line(self):
+        cases = {
+            "ui/core/menu.cpp": "recipes/recipe_window.h",  # a layer above
+            "ui/editor/editor.cpp": "ui/dialogs/message_box.h",  # a sibling room
+            "ui/controls/list.cpp": "ui/editor/editor.h",  # a room above
+            "ui/core/frame.cpp": "store/engine/engine.h",  # ui/ and store/ apart
+            "store/engine/index.cpp": "ui/core/view.h",
+            "store/text.cpp": "recipes/recipe_window.h",
+        }
+        for path, include in cases.items():
+            with self.subTest(path=path):
+                faults = self.Faults({path: [include]})
+                folder = os.path.dirname(path)
+                self.assertEqual(faults, [f'{path}:2: {folder}/ may not include "{include}"'])
+
+    def test_a_folder_without_a_row_and_an_unknown_include_fail(self):
+        self.assertEqual(
+            self.Faults({"brewing/mash.cpp": [], "recipes/hops.cpp": ["hops_local.h"]}),
+            [
+                "brewing/mash.cpp: the folder brewing/ has no row in the layer table",
+                'recipes/hops.cpp:2: "hops_local.h" is not a path under src/',
+            ],
+        )
+
+    def test_a_loop_in_the_table_is_refused(self):
+        with self.assertRaises(ValueError):
+            layers.Allowed({"a": ["b"], "b": ["a"]}, {})
+
+
+class LinkTest(unittest.TestCase):
+    ROWS = {
+        "zymo_ui_core": ("ui/core", ["view.cpp"], []),
+        "zymo_ui_controls": ("ui/controls", ["button.cpp"], ["zymo_ui_core"]),
+        "zymo_ui": ("ui", [], ["zymo_ui_controls"]),
+        "zymo_engine": ("store", ["engine/engine.cpp"], []),
+        "zymo_recipes": ("recipes", ["recipe_window.cpp"], ["zymo_ui", "zymo_engine", "PkgConfig::X"]),
+    }
+
+    def Faults(self, changes):
+        tree = Tree(self, BASE)
+        return layers.CheckLinks(tree.src, tree.Targets({**self.ROWS, **changes}))
+
+    def test_links_the_table_allows_pass(self):
+        self.assertEqual(self.Faults({}), [])
+
+    def test_a_link_upward_is_named_even_through_an_interface_library(self):
+        self.assertEqual(
+            self.Faults({"zymo_ui_core": ("ui/core", ["view.cpp"], ["$<LINK_ONLY:zymo_engine>"])}),
+            ["zymo_ui_core (ui/core/) links zymo_engine (store/engine/)"],
+        )
+        self.assertEqual(
+            self.Faults({"zymo_engine": ("store", ["engine/engine.cpp"], ["zymo_ui"])}),
+            ["zymo_engine (store/engine/) links zymo_ui_controls (ui/controls/)"],
+        )
+
+
+if __name__ == "__main__":
+    unittest.main()
