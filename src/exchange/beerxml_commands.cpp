@@ -1,0 +1,315 @@
+#include "exchange/beerxml_commands.h"
+
+#include <set>
+
+#include "exchange/beerxml_document.h"
+#include "exchange/beerxml_recipe.h"
+#include "exchange/beerxml_writer.h"
+#include "recipes/recipe_list.h"
+#include "store/engine/errors.h"
+#include "store/engine/memo_stream.h"
+#include "store/text.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/message_box.h"
+
+namespace exchange {
+namespace {
+
+constexpr uint8_t kFileHistory = 100;
+constexpr int kIdOrder = 1;
+constexpr int kNameOrder = 2;
+constexpr int kRecipeLogOrder = 2;
+constexpr int kHopOrder = 1;
+// Far beyond any recipe collection; a larger file is not read into memory.
+constexpr uint64_t kMaxFileBytes = 64u << 20;
+// How many names a summary lists before it only counts.
+constexpr size_t kNamesShown = 3;
+
+std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t helpCtx) {
+  ui::FileDialog dialog("*.xml", title, "~N~ame", ui::kFdOKButton | ui::kFdHelpButton, kFileHistory,
+                        cookbook.History());
+  dialog.helpCtx = helpCtx;
+  if (!dialog.Valid(ui::kCmValid)) return {};
+  if (cookbook.App().ExecView(dialog) == ui::CmdCancel) return {};
+  return dialog.FileName();
+}
+
+// Halting off while the import runs: a table error is reported in a message
+// box, the recipes stored before it kept.
+class HaltingPaused {
+ public:
+  explicit HaltingPaused(store::Engine& engine) : engine_(engine), was_(engine.Halting()) {
+    engine_.SetHalting(false);
+  }
+  ~HaltingPaused() { engine_.SetHalting(was_); }
+
+ private:
+  store::Engine& engine_;
+  bool was_;
+};
+
+std::string FileErrorText(const std::string& path, int code) {
+  return "Error # " + std::to_string(code) + " (" + store::ErrorText(code) + ") on " + path + ".";
+}
+
+// The hops of the recipe's latest brew that has hop rows: the log index by
+// recipe runs newest first, the hop index by log entry.
+std::vector<BeerXmlExportHop> LatestHops(store::Tables& tables, int32_t recipeId) {
+  store::Engine& engine = tables.GetEngine();
+  std::vector<int32_t> logIds;
+  engine.Select(store::kLogArea);
+  engine.SET_ORDER_TO(kRecipeLogOrder);
+  engine.FIND(store::IdKey(recipeId));
+  while (engine.Found() && !engine.dEOF() && tables.log.ID_RCP == recipeId) {
+    if (tables.log.ID_LOG > 0) logIds.push_back(tables.log.ID_LOG);
+    if (engine.SKIP(1) != 0) break;
+  }
+  std::vector<BeerXmlExportHop> hops;
+  engine.Select(store::kHopArea);
+  engine.SET_ORDER_TO(kHopOrder);
+  for (int32_t logId : logIds) {
+    engine.FIND(store::IdKey(logId));
+    while (engine.Found() && !engine.dEOF() && tables.hop.ID_LOG == logId) {
+      const store::HopRecord& hop = tables.hop;
+      if (hop.QTY_OZ > 0)
+        hops.push_back({store::TrimRight(hop.NAM_HOP), hop.QTY_AAU, hop.QTY_OZ, hop.TME_BOIL});
+      if (engine.SKIP(1) != 0) break;
+    }
+    if (!hops.empty()) break;
+  }
+  return hops;
+}
+
+std::vector<BeerXmlExportRecipe> StoredRecipes(store::Tables& tables) {
+  store::Engine& engine = tables.GetEngine();
+  const store::RecipeRecord& recipe = tables.recipe;
+  std::vector<BeerXmlExportRecipe> recipes;
+  std::vector<int32_t> ids;
+  engine.Select(store::kRecipeArea);
+  engine.SET_ORDER_TO(kNameOrder);
+  engine.GoTop();
+  store::MemoStream text;
+  engine.AssignMemo(text, tables.recipe.TXT_RCP);
+  std::string line;
+  while (!engine.dEOF()) {
+    if (recipe.ID_RCP > 0) {
+      BeerXmlExportRecipe r{store::TrimRight(recipe.NAM_RCP),
+                            store::TrimRight(recipe.CAT_RCP),
+                            store::TrimRight(recipe.TXT_METHOD),
+                            recipe.QTY_RCP,
+                            recipe.TME_AGE_WK,
+                            recipe.AVG_SG,
+                            recipe.AVG_FG,
+                            {},
+                            {}};
+      // The reader ends every text with one empty line that is not part of it.
+      text.Reset();
+      text.ReadLine(&line);
+      while (!text.Eof()) {
+        r.textLines.push_back(line);
+        text.ReadLine(&line);
+      }
+      text.Close();
+      recipes.push_back(std::move(r));
+      ids.push_back(recipe.ID_RCP);
+    }
+    if (engine.SKIP(1) != 0) break;
+  }
+  for (size_t i = 0; i < recipes.size(); ++i) recipes[i].hops = LatestHops(tables, ids[i]);
+  engine.Select(store::kRecipeArea);
+  return recipes;
+}
+
+int WriteFile(store::FileSystem& fs, const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".tmp";
+  std::unique_ptr<store::File> file;
+  int rc = fs.Open(temporary, store::OpenMode::kCreate, &file);
+  if (rc == 0) rc = file->Write(0, bytes.data(), bytes.size());
+  if (rc == 0) rc = file->Sync();
+  file.reset();
+  if (rc == 0) rc = fs.Rename(temporary, path);
+  if (rc != 0) fs.Remove(temporary);
+  return rc;
+}
+
+int ReadFile(store::FileSystem& fs, const std::string& path, std::string* bytes) {
+  std::unique_ptr<store::File> file;
+  if (int rc = fs.Open(path, store::OpenMode::kReadOnly, &file)) return rc;
+  uint64_t size = 0;
+  if (int rc = file->Size(&size)) return rc;
+  if (size > kMaxFileBytes) return store::kErrNoMemory;
+  bytes->resize(size);
+  size_t got = 0;
+  if (int rc = file->Read(0, bytes->data(), bytes->size(), &got)) return rc;
+  bytes->resize(got);
+  return 0;
+}
+
+// Whether a recipe of exactly this name (trailing blanks aside) is stored:
+// the name index keys only the first 25 characters, so every record under
+// that key is compared whole.
+bool NameStored(store::Tables& tables, const std::string& name) {
+  store::Engine& engine = tables.GetEngine();
+  engine.Select(store::kRecipeArea);
+  engine.SET_ORDER_TO(kNameOrder);
+  tables.recipe.NAM_RCP = name;
+  std::string key = tables.RecipeNameKey();
+  engine.FIND(key);
+  while (engine.Found() && !engine.dEOF() && tables.RecipeNameKey() == key) {
+    if (store::TrimRight(tables.recipe.NAM_RCP) == name) return true;
+    if (engine.SKIP(1) != 0) break;
+  }
+  return false;
+}
+
+// Stores one recipe: its text first, since closing the memo stream puts the
+// text's block number into the record that Append then writes.
+int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
+  store::Tables& tables = cookbook.Tables();
+  store::Engine& engine = cookbook.Engine();
+  int32_t id = tables.NextRecipeId();
+  engine.Select(store::kRecipeArea);
+  engine.SET_ORDER_TO(kIdOrder);
+  engine.ClearRecord();
+  store::RecipeRecord& r = tables.recipe;
+  r = {};
+  r.ID_RCP = id;
+  r.NAM_RCP = book.name;
+  r.CAT_RCP = book.category;
+  r.QTY_RCP = book.gallons;
+  r.TME_AGE_WK = book.weeks;
+  r.TXT_METHOD = book.method;
+  r.AVG_SG = book.og;
+  r.AVG_FG = book.fg;
+  if (!book.textLines.empty()) {
+    store::MemoStream text;
+    engine.AssignMemo(text, r.TXT_RCP);
+    if (int rc = text.Rewrite()) return rc;
+    for (const std::string& line : book.textLines)
+      if (int rc = text.WriteLine(line)) return rc;
+    if (int rc = text.Close()) return rc;
+  }
+  if (int rc = engine.Append()) return rc;
+  cookbook.recipeList.Insert(
+      {static_cast<int32_t>(engine.RecNo()), recipes::RecipeListLine(r, cookbook.sortOrder)});
+  return 0;
+}
+
+// "Pale Ale, Stout and 2 more"
+std::string Names(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
+    if (i) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  if (names.size() > kNamesShown)
+    text += " and " + std::to_string(names.size() - kNamesShown) + " more";
+  return text;
+}
+
+std::string Count(size_t n, const char* one) {
+  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
+                  int* written) {
+  std::vector<BeerXmlExportRecipe> recipes = StoredRecipes(cookbook.Tables());
+  *written = static_cast<int>(recipes.size());
+  return WriteFile(fs, path, WriteBeerXml(recipes));
+}
+
+BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::string& path,
+                                   store::FileSystem& fs) {
+  BeerXmlImportSummary summary;
+  std::string bytes;
+  if ((summary.fileError = ReadFile(fs, path, &bytes))) return summary;
+  BeerXmlReadResult read = ReadBeerXml(bytes);
+  if (!read.ok) {
+    summary.xmlError = read.error;
+    if (read.line > 0) {
+      summary.xmlError += " (line " + std::to_string(read.line);
+      if (read.column > 0) summary.xmlError += ", column " + std::to_string(read.column);
+      summary.xmlError += ")";
+    }
+    return summary;
+  }
+  summary.found = static_cast<int>(read.recipes.size());
+  HaltingPaused halting(cookbook.Engine());
+  for (const BeerXmlRecipe& recipe : read.recipes) {
+    BookRecipe book = BookRecipeFrom(recipe);
+    summary.replaced = summary.replaced || book.replaced;
+    if (NameStored(cookbook.Tables(), book.name)) {
+      summary.skipped.push_back(book.name);
+      continue;
+    }
+    if ((summary.tableError = StoreRecipe(cookbook, book))) break;
+    summary.added.push_back(book.name);
+    if (book.nameCut) summary.shortened.push_back(book.name);
+    if (book.textCut) summary.textCut.push_back(book.name);
+    if (!book.tooLarge.empty()) summary.tooLarge.push_back(book.name);
+  }
+  cookbook.Engine().Select(store::kRecipeArea);
+  return summary;
+}
+
+std::string ImportSummaryText(const BeerXmlImportSummary& s) {
+  std::string text = Count(s.added.size(), "recipe") + " added";
+  if (!s.skipped.empty())
+    text += ", " + std::to_string(s.skipped.size()) + " skipped as already in the book (" +
+            Names(s.skipped) + ")";
+  text += ".";
+  if (!s.shortened.empty()) text += " Names cut to 50 characters: " + Names(s.shortened) + ".";
+  if (!s.textCut.empty()) text += " Texts cut to 1024 lines: " + Names(s.textCut) + ".";
+  if (!s.tooLarge.empty()) text += " Values too large were left out: " + Names(s.tooLarge) + ".";
+  if (s.replaced) text += " Characters outside the PC character set were replaced by ?.";
+  return text;
+}
+
+void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {
+  std::string path = ChooseFile(cookbook, "Export To", kHcExportBeerXml);
+  if (path.empty()) return;
+  if (cookbook.showMessage) cookbook.showMessage("Exporting recipes to " + path + "...");
+  store::PosixFileSystem files;
+  int written = 0;
+  int rc = ExportBeerXml(cookbook, path, files, &written);
+  if (cookbook.hideMessage) cookbook.hideMessage();
+  if (rc != 0)
+    ui::MessageBox(cookbook.App(), FileErrorText(path, rc), ui::kMfError | ui::kMfOKButton);
+  else
+    ui::MessageBox(cookbook.App(),
+                   Count(static_cast<size_t>(written), "recipe") + " written to " + path + ".",
+                   ui::kMfInformation | ui::kMfOKButton);
+}
+
+void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
+  std::string path = ChooseFile(cookbook, "Import BeerXML", kHcImportBeerXml);
+  if (path.empty()) return;
+  store::PosixFileSystem files;
+  if (!files.Exists(path)) {
+    ui::MessageBox(cookbook.App(), path + " not found.", ui::kMfError | ui::kMfOKButton);
+    return;
+  }
+  if (cookbook.showMessage) cookbook.showMessage("Importing recipes from " + path + "...");
+  BeerXmlImportSummary summary = ImportBeerXml(cookbook, path, files);
+  if (cookbook.hideMessage) cookbook.hideMessage();
+  if (summary.fileError) {
+    ui::MessageBox(cookbook.App(), FileErrorText(path, summary.fileError),
+                   ui::kMfError | ui::kMfOKButton);
+  } else if (!summary.xmlError.empty()) {
+    ui::MessageBox(cookbook.App(), path + " is not a BeerXML file: " + summary.xmlError,
+                   ui::kMfError | ui::kMfOKButton);
+  } else if (summary.tableError) {
+    ui::MessageBox(cookbook.App(),
+                   "Error # " + std::to_string(summary.tableError) + " (" +
+                       store::ErrorText(summary.tableError) + ") after " +
+                       Count(summary.added.size(), "recipe") + " had been added.",
+                   ui::kMfError | ui::kMfOKButton);
+  } else {
+    ui::MessageBox(cookbook.App(), ImportSummaryText(summary),
+                   ui::kMfInformation | ui::kMfOKButton);
+  }
+}
+
+}  // namespace exchange

@@ -1,0 +1,58 @@
+#pragma once
+// The Options menu's BeerXML commands: recipes to and from the exchange
+// format every other brewing program reads and writes. The tables keep their
+// layout; log entries and exact ingredient records do not travel (an import
+// turns ingredients into readable lines of the recipe text, an export carries
+// the hops of each recipe's latest brew).
+//
+// Each command runs a file dialog (wildcard "*.xml", letter case ignored,
+// name history 100, OK and Help buttons), works with the message window of a
+// long operation on screen, and ends with a message box that says what it did.
+// A file error is a message box with the engine's numbered text; the tables
+// are left as they were (an import keeps the recipes added before the error).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "recipes/cookbook.h"
+#include "store/engine/file.h"
+
+namespace exchange {
+
+inline constexpr uint16_t kHcExportBeerXml = 60;
+inline constexpr uint16_t kHcImportBeerXml = 61;
+
+void ExportBeerXmlCommand(recipes::Cookbook& cookbook);
+void ImportBeerXmlCommand(recipes::Cookbook& cookbook);
+
+// Writes every stored recipe (name order; the blank record and records marked
+// deleted left out) to `path` through a temporary file renamed into place, so
+// an earlier file of that name survives a failed export whole. 0 and the
+// number written in `*written`, or an engine error number.
+int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
+                  int* written);
+
+struct BeerXmlImportSummary {
+  int fileError = 0;     // engine error number reading the file; nothing imported
+  std::string xmlError;  // the file is not a BeerXML document; nothing imported
+  int found = 0;         // recipes in the file
+  std::vector<std::string> added;
+  std::vector<std::string> skipped;    // whole name already in the book
+  std::vector<std::string> shortened;  // name cut to 50 characters
+  std::vector<std::string> textCut;    // text cut to what a memo holds
+  std::vector<std::string> tooLarge;   // a value the field cannot hold left at 0
+  bool replaced = false;               // characters outside the PC character set
+  int tableError = 0;  // engine error number storing a recipe; the import stopped there
+};
+
+// Adds each recipe of the BeerXML file at `path` whose whole name is not in
+// the book yet (nor earlier in the same file), with a new identifier and its
+// text; each is appended and its line inserted into cookbook.recipeList.
+BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::string& path,
+                                   store::FileSystem& fs);
+
+// The message an import ends with, in lines that fit a message box.
+std::string ImportSummaryText(const BeerXmlImportSummary& summary);
+
+}  // namespace exchange

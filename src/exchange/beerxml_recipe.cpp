@@ -1,0 +1,228 @@
+#include "exchange/beerxml_recipe.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "ui/core/cp437.h"
+
+namespace exchange {
+namespace {
+
+constexpr double kLitresPerGallon = 3.785411784;
+constexpr double kPoundsPerKg = 2.20462262185;
+constexpr double kOuncesPerKg = 35.27396195;
+constexpr size_t kShortField = 15;
+constexpr size_t kTabWidth = 8;
+
+// The reader hands out UTF-8 only, so a lead byte tells the length.
+class Cp437Text {
+ public:
+  explicit Cp437Text(bool& replaced) : replaced_(replaced) {}
+
+  std::string operator()(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+      unsigned char lead = static_cast<unsigned char>(utf8[i]);
+      int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+      for (int k = 1; k < length && i + k < utf8.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      i += static_cast<size_t>(length);
+      if (cp == '\t') {
+        out.append(kTabWidth - out.size() % kTabWidth, ' ');
+      } else if (cp < 0x20 || cp == 0x7F) {
+        out += ' ';
+      } else if (auto code = ui::UnicodeToCp437(cp)) {
+        out += static_cast<char>(*code);
+      } else {
+        out += '?';
+        replaced_ = true;
+      }
+    }
+    return out;
+  }
+
+ private:
+  bool& replaced_;
+};
+
+std::string Trim(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// At most `width` characters, cut after the last whole word that fits
+// (a single word longer than that is cut inside).
+std::string CutAtWord(const std::string& text, size_t width, bool* cut) {
+  if (text.size() <= width) return text;
+  *cut = true;
+  size_t space = text.rfind(' ', width);
+  if (space == std::string::npos || space == 0) return text.substr(0, width);
+  return Trim(text.substr(0, space));
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+
+std::string Whole(double value) {
+  return Fixed(std::round(value), 0);
+}
+
+std::string Pounds(double kg) {
+  double totalOz = kg * kOuncesPerKg;
+  int pounds = static_cast<int>(totalOz / 16);
+  double ounces = totalOz - pounds * 16.0;
+  std::string text;
+  if (pounds > 0) text = std::to_string(pounds) + " lb ";
+  return text + Fixed(ounces, 1) + " oz (" + Fixed(kg, 2) + " kg)";
+}
+
+std::string Fahrenheit(double celsius) {
+  // Built as UTF-8 like every other line; the degree sign has a PC code.
+  return Whole(celsius * 9 / 5 + 32) +
+         " \xC2\xB0"
+         "F (" +
+         Whole(celsius) +
+         " \xC2\xB0"
+         "C)";
+}
+
+// Joins the non-empty parts with ", ".
+std::string Listed(std::initializer_list<std::string> parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!text.empty()) text += ", ";
+    text += part;
+  }
+  return text;
+}
+
+class TextBuilder {
+ public:
+  TextBuilder(BookRecipe& book, Cp437Text& convert) : book_(book), convert_(convert) {}
+
+  // One line of UTF-8 text; a longer one is wrapped at words.
+  void Line(const std::string& utf8) {
+    std::string line = convert_(utf8);
+    while (line.size() > kMaxLineLength) {
+      bool cut = false;
+      std::string head = CutAtWord(line, kMaxLineLength, &cut);
+      Add(head);
+      line = line.substr(std::min(line.size(), head.size()));
+      size_t next = line.find_first_not_of(' ');
+      line = next == std::string::npos ? std::string() : line.substr(next);
+    }
+    Add(line);
+  }
+
+  void Section(const char* title) {
+    if (!book_.textLines.empty() && !book_.textLines.back().empty()) Add("");
+    Add(title);
+  }
+
+ private:
+  void Add(const std::string& line) {
+    if (book_.textLines.size() < kMaxLines)
+      book_.textLines.push_back(line);
+    else
+      book_.textCut = true;
+  }
+  BookRecipe& book_;
+  Cp437Text& convert_;
+};
+
+void AddNotes(TextBuilder& text, const std::string& notes) {
+  std::string all = notes;
+  size_t last = all.find_last_not_of(" \t\r\n");
+  all = last == std::string::npos ? std::string() : all.substr(0, last + 1);
+  size_t first = all.find_first_not_of("\r\n");
+  if (first == std::string::npos) return;
+  all = all.substr(first);
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    std::string line = all.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text.Line(line);
+    start = end + 1;
+  }
+}
+
+void AddIngredients(TextBuilder& text, const BeerXmlRecipe& r) {
+  if (!r.fermentables.empty()) {
+    text.Section("Fermentables:");
+    for (const BeerXmlFermentable& f : r.fermentables)
+      text.Line("  " + Listed({Pounds(f.amountKg) + " " + f.name,
+                               f.color > 0 ? Fixed(f.color, 1) + " SRM" : ""}));
+  }
+  if (!r.hops.empty()) {
+    text.Section("Hops:");
+    for (const BeerXmlHop& h : r.hops)
+      text.Line("  " + Listed({Fixed(h.amountKg * kOuncesPerKg, 2) + " oz (" +
+                                   Whole(h.amountKg * 1000) + " g) " + h.name,
+                               Fixed(h.alpha, 1) + " % alpha", Whole(h.timeMin) + " min", h.use}));
+  }
+  if (!r.yeasts.empty()) {
+    text.Section("Yeasts:");
+    for (const BeerXmlYeast& y : r.yeasts) {
+      std::string maker = Listed({y.laboratory, y.productId});
+      text.Line("  " +
+                Listed({y.name + (maker.empty() ? "" : " (" + maker + ")"), y.type, y.form}));
+    }
+  }
+  if (!r.miscs.empty()) {
+    text.Section("Miscs:");
+    for (const BeerXmlMisc& m : r.miscs) {
+      std::string amount =
+          m.amountIsWeight ? Whole(m.amount * 1000) + " g" : Whole(m.amount * 1000) + " ml";
+      text.Line("  " + Listed({amount + " " + m.name, Whole(m.timeMin) + " min", m.use}));
+    }
+  }
+  if (!r.mashSteps.empty()) {
+    text.Section("Mash steps:");
+    for (const BeerXmlMashStep& s : r.mashSteps)
+      text.Line("  " +
+                Listed({s.name, s.type, Fahrenheit(s.stepTempC), Whole(s.stepTimeMin) + " min"}));
+  }
+  if (!r.styleName.empty()) {
+    text.Section("Style:");
+    text.Line("  " + Listed({r.styleName, r.styleCategory != r.styleName ? r.styleCategory : "",
+                             r.styleNumber, r.styleGuide}));
+  }
+}
+
+// `value` when the field (`limit` at most) holds it, else 0 and its name noted.
+double Fits(double value, double limit, const char* field, BookRecipe& book) {
+  if (value >= 0 && value <= limit) return value;
+  book.tooLarge.push_back(field);
+  return 0;
+}
+
+}  // namespace
+
+BookRecipe BookRecipeFrom(const BeerXmlRecipe& r) {
+  BookRecipe book;
+  Cp437Text convert(book.replaced);
+  book.name = CutAtWord(Trim(convert(r.name)), kMaxNameLength, &book.nameCut);
+  bool ignored = false;
+  book.category = CutAtWord(Trim(convert(r.styleName)), kShortField, &ignored);
+  book.method = CutAtWord(Trim(convert(r.type)), kShortField, &ignored);
+  book.og = Fits(std::round(r.og * 1000) / 1000, 9.999, "OG", book);
+  book.fg = Fits(std::round(r.fg * 1000) / 1000, 9.999, "FG", book);
+  book.gallons =
+      Fits(std::round(r.batchSizeL / kLitresPerGallon * 10) / 10, 99.9, "batch size", book);
+  book.weeks = static_cast<int>(Fits(std::round(r.ageDays / 7), 99, "ageing", book));
+  TextBuilder text(book, convert);
+  AddNotes(text, r.notes);
+  AddIngredients(text, r);
+  return book;
+}
+
+}  // namespace exchange

@@ -1,0 +1,131 @@
+#include "exchange/beerxml_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "cookbook_fixture.h"
+#include "store/engine/errors.h"
+#include "store/engine/fault_file_system.h"
+
+namespace exchange::test {
+namespace {
+
+class BeerXmlTest : public CookbookFixture {
+ protected:
+  // A brew of recipe `recipeId` started on `date` (YYYYMMDD as the table keeps
+  // it, shown as a date text) with hop rows {name, aau, oz, minutes}.
+  void Brew(int32_t recipeId, const std::string& date, std::vector<store::HopRecord> hops) {
+    int32_t logId = tables_->NextLogId();
+    engine_.Select(store::kLogArea);
+    engine_.ClearRecord();
+    tables_->log.ID_LOG = logId;
+    tables_->log.ID_RCP = recipeId;
+    tables_->log.DTE_ST = date;
+    ASSERT_EQ(engine_.Append(), 0);
+    engine_.Select(store::kHopArea);
+    for (store::HopRecord hop : hops) {
+      engine_.ClearRecord();
+      hop.ID_LOG = logId;
+      tables_->hop = hop;
+      ASSERT_EQ(engine_.Append(), 0);
+    }
+  }
+  int32_t IdOf(uint32_t recNo) {
+    engine_.Select(store::kRecipeArea);
+    engine_.GO(recNo);
+    return tables_->recipe.ID_RCP;
+  }
+};
+
+TEST_F(BeerXmlTest, ExportReadBackByImportKeepsEveryField) {
+  StoredRecipe pale{"Pale Ale",
+                    "Ale",
+                    5.0,
+                    4,
+                    "All grain",
+                    1.048,
+                    1.012,
+                    {"Mash at 152 \xF8"
+                     "F.",
+                     "", "Boil & <hop>."}};
+  StoredRecipe stout{"Dry Stout", "Stout", 10.5, 0, "Extract", 1.042, 0.998, {}};
+  int32_t paleId = IdOf(Store(pale));
+  Store(stout);
+  Brew(paleId, "12/01/2026", {{false, 0, "Fuggle", 4.5, 1.0, 60}});
+  Brew(paleId, "12/15/2026",
+       {{false, 0, "Cascade", 5.5, 1.0, 60}, {false, 0, "Cascade", 5.5, 0.5, 5}});
+  std::string path = Path("book.xml");
+  int written = 0;
+  ASSERT_EQ(ExportBeerXml(*cookbook_, path, files_, &written), 0);
+  EXPECT_EQ(written, 2);
+  std::string xml = ReadFile(path);
+  // The latest brew's hops, not the older one's; its longest boil.
+  EXPECT_NE(xml.find("<NAME>Cascade</NAME>"), std::string::npos);
+  EXPECT_EQ(xml.find("Fuggle"), std::string::npos);
+  EXPECT_NE(xml.find("<BOIL_TIME>60</BOIL_TIME>"), std::string::npos);
+
+  // Into a book that holds the stout already: only the pale ale is added.
+  engine_.Select(store::kRecipeArea);
+  engine_.GO(2);
+  engine_.DeleteRec();
+  engine_.GO(3);
+  BeerXmlImportSummary summary = ImportBeerXml(*cookbook_, path, files_);
+  EXPECT_EQ(summary.added, std::vector<std::string>{"Pale Ale"});
+  EXPECT_EQ(summary.skipped, std::vector<std::string>{"Dry Stout"});
+  std::vector<StoredRecipe> stored = Recipes();
+  ASSERT_EQ(stored.size(), 2u);
+  const StoredRecipe& back = stored[1];
+  EXPECT_EQ(back.name, pale.name);
+  EXPECT_EQ(back.category, pale.category);
+  EXPECT_EQ(back.method, "All Grain");
+  EXPECT_DOUBLE_EQ(back.gallons, pale.gallons);
+  EXPECT_EQ(back.weeks, pale.weeks);
+  EXPECT_DOUBLE_EQ(back.sg, pale.sg);
+  EXPECT_DOUBLE_EQ(back.fg, pale.fg);
+  ASSERT_GE(back.text.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(back.text.begin(), back.text.begin() + 3), pale.text);
+  EXPECT_EQ(ImportSummaryText(summary),
+            "1 recipe added, 1 skipped as already in the book (Dry Stout).");
+}
+
+TEST_F(BeerXmlTest, DuplicatesAreWholeNames) {
+  Store("Northern English Brown Ale #2");
+  std::string path = Path("in.xml");
+  WriteFile(path,
+            "<RECIPES><RECIPE><NAME>Northern English Brown Ale #3</NAME></RECIPE>"
+            "<RECIPE><NAME>Northern English Brown Ale #2</NAME></RECIPE>"
+            "<RECIPE><NAME>Northern English Brown Ale #3</NAME></RECIPE></RECIPES>");
+  BeerXmlImportSummary summary = ImportBeerXml(*cookbook_, path, files_);
+  EXPECT_EQ(summary.added, std::vector<std::string>{"Northern English Brown Ale #3"});
+  EXPECT_EQ(summary.skipped.size(), 2u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Northern English Brown Ale #2",
+                                               "Northern English Brown Ale #3"}));
+  EXPECT_EQ(cookbook_->recipeList.Count(), 1u);
+}
+
+TEST_F(BeerXmlTest, MalformedFileImportsNothing) {
+  std::string path = Path("bad.xml");
+  WriteFile(path, "<RECIPES>\n<RECIPE><NAME>One</NAME></RECIPE>\n<RECIPE><NAME>Two</NAME>\n");
+  BeerXmlImportSummary summary = ImportBeerXml(*cookbook_, path, files_);
+  EXPECT_NE(summary.xmlError.find("(line 4"), std::string::npos) << summary.xmlError;
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(BeerXmlTest, FailedExportLeavesTheEarlierFileWhole) {
+  Store("Pale Ale", {"text"});
+  std::string path = Path("book.xml");
+  WriteFile(path, "earlier export");
+  engine_test::FaultFileSystem faults;
+  for (int n = 1;; ++n) {
+    faults.FailAt(n, store::kErrDiskFull);
+    int written = 0;
+    int rc = ExportBeerXml(*cookbook_, path, faults, &written);
+    if (rc == 0) break;
+    EXPECT_EQ(rc, store::kErrDiskFull);
+    EXPECT_EQ(ReadFile(path), "earlier export") << "failing operation " << n;
+    EXPECT_FALSE(fs::exists(path + ".tmp")) << "failing operation " << n;
+  }
+  EXPECT_NE(ReadFile(path).find("<NAME>Pale Ale</NAME>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace exchange::test
