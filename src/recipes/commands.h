@@ -30,5 +30,7 @@ inline constexpr Command CmdBeerLabels = 120;
 inline constexpr Command CmdImport = 121;
 inline constexpr Command CmdExport = 122;
 inline constexpr Command CmdGetTemplate = 123;
+inline constexpr Command CmdExportBeerXml = 124;
+inline constexpr Command CmdImportBeerXml = 125;
 
 }  // namespace recipes

@@ -12,6 +12,7 @@
 
 #include "accessories/calculator_window.h"
 #include "accessories/calendar_window.h"
+#include "exchange/beerxml_commands.h"
 #include "exchange/exchange_commands.h"
 #include "log/log_commands.h"
 #include "recipes/commands.h"
@@ -218,6 +219,8 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
     case CmdOpenLog: logbook::OpenLog(cookbook_); break;
     case CmdExport: exchange::ExportCommand(cookbook_); break;
     case CmdImport: exchange::ImportCommand(cookbook_); break;
+    case CmdExportBeerXml: exchange::ExportBeerXmlCommand(cookbook_); break;
+    case CmdImportBeerXml: exchange::ImportBeerXmlCommand(cookbook_); break;
     // The commands of layers not wired in yet pass through untouched.
     default: return;
   }

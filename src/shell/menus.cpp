@@ -62,6 +62,8 @@ ui::Menu MainMenu() {
                             Item("~P~ack Database", CmdPack, 36),
                             Item("E~x~port to ZEX file...", CmdExport, 37),
                             Item("~I~mport ZEX file...", CmdImport, 38),
+                            Item("~E~xport to BeerXML...", CmdExportBeerXml, 60),
+                            Item("Import ~B~eerXML...", CmdImportBeerXml, 61),
                         }),
       MenuItem::SubMenu("~T~ools", 0,
                         {
