@@ -1,0 +1,156 @@
+// The program's side of the BeerXML interop test: builds a recipe book in DIR
+// (two recipes, one with a brew and hop rows), exports it to DIR/book.xml with
+// the export the Options menu runs, and prints what a reader must find there
+// as JSON (texts in UTF-8, batch sizes in litres, hop amounts in kilograms).
+//   beerxml_tool DIR
+// Exit code 0 on success, the engine's error number otherwise.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/beerxml_commands.h"
+#include "recipes/cookbook.h"
+#include "store/engine/memo_stream.h"
+#include "store/tables.h"
+#include "ui/core/cp437.h"
+#include "ui/core/headless_backend.h"
+#include "ui/core/program.h"
+
+namespace {
+
+struct Hop {
+  const char* name;
+  double aau, oz;
+  int minutes;
+};
+struct Recipe {
+  const char* name;
+  const char* category;
+  const char* method;
+  const char* type;
+  double gallons;
+  int weeks;
+  double og, fg;
+  std::vector<std::string> text;  // CP 437
+  std::vector<Hop> hops;
+};
+
+const std::vector<Recipe> kBook = {
+    {"Bi\x8Are de Garde",
+     "Farmhouse",
+     "Partial mash",
+     "Partial Mash",
+     5.0,
+     6,
+     1.068,
+     1.012,
+     {"Mash at 152 \xF8"
+      "F for an hour.",
+      "", "Ferment cool & long <2 weeks>."},
+     {{"Strisselspalt", 3.5, 1.5, 60}, {"Hallertau", 4.0, 0.5, 15}}},
+    {"Dry Stout", "Stout", "Extract", "Extract", 10.5, 2, 1.042, 0.998, {}, {}},
+};
+
+std::string Json(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += static_cast<char>(c);
+  }
+  return out + "\"";
+}
+
+std::string Number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6f", value);
+  return buffer;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: beerxml_tool DIR\n");
+    return 220;
+  }
+  std::string dir = std::string(argv[1]) + "/";
+  store::PosixFileSystem files;
+  store::SystemDateClock clock;
+  store::Engine engine(files, clock, {store::kDateAmerican, true});
+  store::Tables tables(engine, files, dir);
+  tables.OpenTables();
+  ui::Program app(std::make_unique<ui::HeadlessBackend>());
+  ui::HistoryStore history;
+  ui::EditorServices editor;
+  recipes::Cookbook cookbook(app, tables, history, editor);
+
+  for (const Recipe& r : kBook) {
+    int32_t id = tables.NextRecipeId();
+    engine.Select(store::kRecipeArea);
+    engine.ClearRecord();
+    store::RecipeRecord& rec = tables.recipe;
+    rec.ID_RCP = id;
+    rec.NAM_RCP = r.name;
+    rec.CAT_RCP = r.category;
+    rec.TXT_METHOD = r.method;
+    rec.QTY_RCP = r.gallons;
+    rec.TME_AGE_WK = r.weeks;
+    rec.AVG_SG = r.og;
+    rec.AVG_FG = r.fg;
+    if (!r.text.empty()) {
+      store::MemoStream memo;
+      engine.AssignMemo(memo, rec.TXT_RCP);
+      memo.Rewrite();
+      for (const std::string& line : r.text) memo.WriteLine(line);
+      memo.Close();
+    }
+    if (int rc = engine.Append()) return rc;
+    if (r.hops.empty()) continue;
+    int32_t logId = tables.NextLogId();
+    engine.Select(store::kLogArea);
+    engine.ClearRecord();
+    tables.log.ID_LOG = logId;
+    tables.log.ID_RCP = id;
+    tables.log.DTE_ST = "12/01/2026";
+    if (int rc = engine.Append()) return rc;
+    engine.Select(store::kHopArea);
+    for (const Hop& h : r.hops) {
+      engine.ClearRecord();
+      tables.hop = {false, logId, h.name, h.aau, h.oz, h.minutes};
+      if (int rc = engine.Append()) return rc;
+    }
+  }
+  int written = 0;
+  int rc = exchange::ExportBeerXml(cookbook, dir + "book.xml", files, &written);
+  tables.CloseTables();
+  if (rc != 0) return rc;
+
+  std::printf("[\n");
+  for (size_t i = 0; i < kBook.size(); ++i) {
+    const Recipe& r = kBook[i];
+    std::string notes;
+    for (size_t k = 0; k < r.text.size(); ++k)
+      notes += (k ? "\n" : "") + ui::Cp437ToUtf8(r.text[k]);
+    std::printf(
+        " {\"name\": %s, \"type\": %s, \"batch_l\": %s, \"og\": %s, \"fg\": %s, "
+        "\"notes\": %s, \"hops\": [",
+        Json(ui::Cp437ToUtf8(r.name)).c_str(), Json(r.type).c_str(),
+        Number(r.gallons * 3.785411784).c_str(), Number(r.og).c_str(), Number(r.fg).c_str(),
+        Json(notes).c_str());
+    for (size_t k = 0; k < r.hops.size(); ++k) {
+      const Hop& h = r.hops[k];
+      std::printf("%s{\"name\": %s, \"alpha\": %s, \"kg\": %s, \"time\": %d}", k ? ", " : "",
+                  Json(h.name).c_str(), Number(h.aau).c_str(),
+                  Number(h.oz * 0.028349523125).c_str(), h.minutes);
+    }
+    std::printf("]}%s\n", i + 1 < kBook.size() ? "," : "");
+  }
+  std::printf("]\n");
+  return 0;
+}
