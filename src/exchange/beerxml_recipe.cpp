@@ -191,7 +191,12 @@ void AddIngredients(TextBuilder& text, const BeerXmlRecipe& r) {
       text.Line("  " +
                 Listed({s.name, s.type, Fahrenheit(s.stepTempC), Whole(s.stepTimeMin) + " min"}));
   }
-  if (!r.styleName.empty()) {
+  // A style that is only a name the category field holds whole says nothing
+  // more than the category.
+  bool styleSaysMore = !r.styleNumber.empty() || !r.styleGuide.empty() ||
+                       (!r.styleCategory.empty() && r.styleCategory != r.styleName) ||
+                       r.styleName.size() > kShortField;
+  if (!r.styleName.empty() && styleSaysMore) {
     text.Section("Style:");
     text.Line("  " + Listed({r.styleName, r.styleCategory != r.styleName ? r.styleCategory : "",
                              r.styleNumber, r.styleGuide}));
