@@ -5,6 +5,11 @@
 #include "store/text.h"
 
 namespace store {
+namespace {
+
+constexpr size_t kNameKeyLength = 25;
+
+}  // namespace
 
 const Schema& RecipeSchema() {
   static const Schema schema = Schema::Of(&RecipeRecord::deleted)
@@ -56,26 +61,46 @@ const Schema& HopSchema() {
   return schema;
 }
 
-std::string IdKey(int32_t id) { return IntegerToText(id, 5); }
+std::string IdKey(int32_t id) {
+  return IntegerToText(id, 5);
+}
+
+std::string NameKey(std::string_view name) {
+  return PadRight(name.substr(0, kNameKeyLength), kNameKeyLength);
+}
 
 Tables::Tables(Engine& engine, FileSystem& fs, std::string dataDir)
     : engine_(engine), fs_(fs), dataDir_(std::move(dataDir)) {}
 
-std::string Tables::RecipeIdKey() const { return IdKey(recipe.ID_RCP); }
-
-std::string Tables::RecipeNameKey() const {
-  return PadRight(std::string_view(recipe.NAM_RCP).substr(0, 25), 25);
+std::string Tables::RecipeIdKey() const {
+  return IdKey(recipe.ID_RCP);
 }
 
-std::string Tables::LogIdKey() const { return IdKey(log.ID_LOG); }
+std::string Tables::RecipeNameKey() const {
+  return NameKey(recipe.NAM_RCP);
+}
 
-std::string Tables::RecipeLogKey() const { return IdKey(log.ID_RCP) + DateKey(log.DTE_ST); }
+std::string Tables::LogIdKey() const {
+  return IdKey(log.ID_LOG);
+}
 
-std::string Tables::HopKey() const { return IdKey(hop.ID_LOG) + IntegerToText(hop.TME_BOIL, 2); }
+std::string Tables::RecipeLogKey() const {
+  return IdKey(log.ID_RCP) + DateKey(log.DTE_ST);
+}
 
-void Tables::CreateRecipeTable() { engine_.CreateDbf(dataDir_ + "ZYMORCP.DBF", RecipeSchema()); }
-void Tables::CreateLogTable() { engine_.CreateDbf(dataDir_ + "ZYMOLOG.DBF", LogCreateSchema()); }
-void Tables::CreateHopTable() { engine_.CreateDbf(dataDir_ + "ZYMOHOP.DBF", HopSchema()); }
+std::string Tables::HopKey() const {
+  return IdKey(hop.ID_LOG) + IntegerToText(hop.TME_BOIL, 2);
+}
+
+void Tables::CreateRecipeTable() {
+  engine_.CreateDbf(dataDir_ + "ZYMORCP.DBF", RecipeSchema());
+}
+void Tables::CreateLogTable() {
+  engine_.CreateDbf(dataDir_ + "ZYMOLOG.DBF", LogCreateSchema());
+}
+void Tables::CreateHopTable() {
+  engine_.CreateDbf(dataDir_ + "ZYMOHOP.DBF", HopSchema());
+}
 
 void Tables::AddBlankRecipe() {
   engine_.Select(kRecipeArea);
@@ -99,8 +124,8 @@ void Tables::AddBlankHop() {
   engine_.Append();
 }
 
-void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName,
-                       const std::string& buildName, int order) {
+void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName, const std::string& buildName,
+                       int order) {
   if (engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0) return;
   // A missing, damaged or outdated index is not an error: it is rebuilt. When
   // even that fails, start-up goes on and the first use reports it.
@@ -116,10 +141,11 @@ void Tables::OpenTables() {
   if (!fs_.Exists(dataDir_ + "ZYMORCP.DBF")) CreateRecipeTable();
   engine_.USE(dataDir_ + "ZYMORCP", RecipeSchema(), recipe);
   engine_.ClearRecord();
-  engine_.SetHalting(false);
-  OpenIndex([this] { return RecipeIdKey(); }, "RCPID NOCACHE", "RCPID", 1);
-  OpenIndex([this] { return RecipeNameKey(); }, "RCPNAM", "RCPNAM", 2);
-  engine_.SetHalting(true);
+  {
+    HaltingOff quiet(engine_);
+    OpenIndex([this] { return RecipeIdKey(); }, "RCPID NOCACHE", "RCPID", kRecipeIdOrder);
+    OpenIndex([this] { return RecipeNameKey(); }, "RCPNAM", "RCPNAM", kRecipeNameOrder);
+  }
   engine_.SetDeletedHidden(true);
   if (engine_.RecCount() == 0) AddBlankRecipe();
 
@@ -127,24 +153,29 @@ void Tables::OpenTables() {
   if (!fs_.Exists(dataDir_ + "ZYMOLOG.DBF")) CreateLogTable();
   engine_.USE(dataDir_ + "ZYMOLOG", LogSchema(), log);
   engine_.ClearRecord();
-  engine_.SetHalting(false);
-  OpenIndex([this] { return LogIdKey(); }, "LOGID NOCACHE", "LOGID", 1);
-  OpenIndex([this] { return RecipeLogKey(); }, "RCPLID DESCENDING NOCACHE", "RCPLID DESCENDING",
-            2);
-  engine_.SetHalting(true);
+  {
+    HaltingOff quiet(engine_);
+    OpenIndex([this] { return LogIdKey(); }, "LOGID NOCACHE", "LOGID", kLogIdOrder);
+    OpenIndex([this] { return RecipeLogKey(); }, "RCPLID DESCENDING NOCACHE", "RCPLID DESCENDING",
+              kRecipeLogOrder);
+  }
   if (engine_.RecCount() == 0) AddBlankLog();
 
   engine_.Select(kHopArea);
   if (!fs_.Exists(dataDir_ + "ZYMOHOP.DBF")) CreateHopTable();
   engine_.USE(dataDir_ + "ZYMOHOP", HopSchema(), hop);
   engine_.ClearRecord();
-  engine_.SetHalting(false);
-  OpenIndex([this] { return HopKey(); }, "HOPLID DESCENDING NOCACHE", "HOPLID DESCENDING", 1);
-  engine_.SetHalting(true);
+  {
+    HaltingOff quiet(engine_);
+    OpenIndex([this] { return HopKey(); }, "HOPLID DESCENDING NOCACHE", "HOPLID DESCENDING",
+              kHopLogOrder);
+  }
   if (engine_.RecCount() == 0) AddBlankHop();
 }
 
-void Tables::CloseTables() { engine_.CloseDatabases(); }
+void Tables::CloseTables() {
+  engine_.CloseDatabases();
+}
 
 template <class Read>
 int32_t Tables::HighestIn(int area, int order, bool descending, Read read) {
@@ -154,17 +185,20 @@ int32_t Tables::HighestIn(int area, int order, bool descending, Read read) {
   // the log entries of a deleted recipe stay even after a pack.
   bool hidden = engine_.DeletedHidden();
   engine_.SetDeletedHidden(false);
-  if (descending) engine_.GoTop();
-  else engine_.GoBottom();
+  if (descending)
+    engine_.GoTop();
+  else
+    engine_.GoBottom();
   int32_t highest = engine_.dEOF() || engine_.dBOF() ? 0 : read();
   engine_.SetDeletedHidden(hidden);
   return highest;
 }
 
 int32_t Tables::NextRecipeId() {
-  int32_t inLog = HighestIn(kLogArea, 2, true, [this] { return log.ID_RCP; });
-  engine_.SET_ORDER_TO(1);
-  int32_t inRecipes = HighestIn(kRecipeArea, 1, false, [this] { return recipe.ID_RCP; });
+  int32_t inLog = HighestIn(kLogArea, kRecipeLogOrder, true, [this] { return log.ID_RCP; });
+  engine_.SET_ORDER_TO(kLogIdOrder);
+  int32_t inRecipes =
+      HighestIn(kRecipeArea, kRecipeIdOrder, false, [this] { return recipe.ID_RCP; });
   int32_t next = std::max(inLog, inRecipes) + 1;
   engine_.GoTop();
   engine_.GoBottom();
@@ -172,8 +206,8 @@ int32_t Tables::NextRecipeId() {
 }
 
 int32_t Tables::NextLogId() {
-  int32_t inHops = HighestIn(kHopArea, 1, true, [this] { return hop.ID_LOG; });
-  int32_t inLog = HighestIn(kLogArea, 1, false, [this] { return log.ID_LOG; });
+  int32_t inHops = HighestIn(kHopArea, kHopLogOrder, true, [this] { return hop.ID_LOG; });
+  int32_t inLog = HighestIn(kLogArea, kLogIdOrder, false, [this] { return log.ID_LOG; });
   int32_t next = std::max(inHops, inLog) + 1;
   engine_.GoTop();
   engine_.GoBottom();
@@ -185,6 +219,79 @@ void Tables::Pack() {
     engine_.Select(area);
     engine_.Pack();
   }
+}
+
+void Tables::SelectOrdered(int area, int order) {
+  engine_.Select(area);
+  engine_.GoTop();
+  engine_.SET_ORDER_TO(order);
+}
+
+bool Tables::FindRecipe(int32_t id) {
+  SelectOrdered(kRecipeArea, kRecipeIdOrder);
+  engine_.FIND(IdKey(id));
+  return engine_.Found();
+}
+
+bool Tables::FindLog(int32_t id) {
+  SelectOrdered(kLogArea, kLogIdOrder);
+  engine_.FIND(IdKey(id));
+  return engine_.Found();
+}
+
+bool Tables::FindRecipeNameKey(std::string_view key) {
+  SelectOrdered(kRecipeArea, kRecipeNameOrder);
+  engine_.FIND(std::string(key));
+  return engine_.Found();
+}
+
+bool Tables::FindRecipeByName(const std::string& name) {
+  engine_.Select(kRecipeArea);
+  engine_.SET_ORDER_TO(kRecipeNameOrder);
+  const std::string key = NameKey(name);
+  engine_.FIND(key);
+  if (!engine_.Found()) return false;
+  const uint32_t first = engine_.RecNo();
+  // The key holds 25 characters: step over recipes that only share them.
+  const std::string whole = TrimRight(name);
+  while (!engine_.dEOF() && RecipeNameKey() == key) {
+    if (TrimRight(recipe.NAM_RCP) == whole) return true;
+    engine_.SKIP(1);
+  }
+  engine_.GO(first);
+  return true;
+}
+
+namespace {
+
+// The walk after a seek: the run goes on while `inRun` holds for the buffer.
+template <class InRun>
+int Walk(Engine& engine, InRun inRun, const RecordVisit& visit) {
+  if (!engine.Found()) return 0;
+  int visited = 0;
+  while (!engine.dEOF() && inRun()) {
+    ++visited;
+    const bool more = visit();
+    engine.SKIP(1);
+    if (!more) break;
+  }
+  return visited;
+}
+
+}  // namespace
+
+int Tables::VisitRecipeLogs(int32_t recipeId, const RecordVisit& visit) {
+  SelectOrdered(kLogArea, kRecipeLogOrder);
+  engine_.FIND(IdKey(recipeId));
+  return Walk(
+      engine_, [this, recipeId] { return log.ID_RCP == recipeId; }, visit);
+}
+
+int Tables::VisitLogHops(int32_t logId, const RecordVisit& visit) {
+  SelectOrdered(kHopArea, kHopLogOrder);
+  engine_.FIND(IdKey(logId));
+  return Walk(
+      engine_, [this, logId] { return hop.ID_LOG == logId; }, visit);
 }
 
 }  // namespace store

@@ -10,9 +10,15 @@
 //
 // Failures: the engine's halting is on except while the indexes are opened,
 // so an engine failure here ends the program with the engine's report.
+//
+// Lookups: every table access above store/ goes through the seeks and walks
+// of Tables (FindRecipe, FindLog, VisitRecipeLogs ...) and the named orders
+// below, so each lookup takes the same engine steps wherever it is made.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "store/engine/engine.h"
 
@@ -37,12 +43,12 @@ struct LogRecord {
   bool deleted = false;
   int32_t ID_LOG = 0;
   int32_t ID_RCP = 0;
-  std::string DTE_ST;       // D, date started
-  double ST_GRAV = 0;       // N 5.3
-  std::string DTE_END;      // D, date bottled
-  double END_GRAV = 0;      // N 5.3
-  double QTY_HOP_IBU = 0;   // N 4.2
-  int32_t TXT_LOG = 0;      // M, the notes
+  std::string DTE_ST;      // D, date started
+  double ST_GRAV = 0;      // N 5.3
+  std::string DTE_END;     // D, date bottled
+  double END_GRAV = 0;     // N 5.3
+  double QTY_HOP_IBU = 0;  // N 4.2
+  int32_t TXT_LOG = 0;     // M, the notes
 };
 
 // A hop addition of a log entry (ZYMOHOP.DBF).
@@ -59,6 +65,13 @@ inline constexpr int kRecipeArea = 1;
 inline constexpr int kLogArea = 2;
 inline constexpr int kHopArea = 3;
 
+// The index orders of each area, in the slots OpenTables opens them into.
+inline constexpr int kRecipeIdOrder = 1;    // RCPID: ID_RCP
+inline constexpr int kRecipeNameOrder = 2;  // RCPNAM: the first 25 characters of NAM_RCP
+inline constexpr int kLogIdOrder = 1;       // LOGID: ID_LOG
+inline constexpr int kRecipeLogOrder = 2;   // RCPLID: ID_RCP, then DTE_ST newest first
+inline constexpr int kHopLogOrder = 1;      // HOPLID: ID_LOG, then TME_BOIL, descending
+
 // Buffer sizes as the engine counts them; USE refuses a mismatch.
 inline constexpr int kRecipeBufferSize = 114;
 inline constexpr int kLogBufferSize = 53;
@@ -70,6 +83,27 @@ const Schema& LogSchema();
 // width 10, which the engine stores as 8.
 const Schema& LogCreateSchema();
 const Schema& HopSchema();
+
+// Switches the engine's halting off for the scope's lifetime and puts back
+// the setting it found on every way out, so a failure in between comes back
+// as an error number instead of ending the program.
+class HaltingOff {
+ public:
+  explicit HaltingOff(Engine& engine) : engine_(engine), was_(engine.Halting()) {
+    engine_.SetHalting(false);
+  }
+  ~HaltingOff() { engine_.SetHalting(was_); }
+  HaltingOff(const HaltingOff&) = delete;
+  HaltingOff& operator=(const HaltingOff&) = delete;
+
+ private:
+  Engine& engine_;
+  bool was_;
+};
+
+// Called with each record of a walk in its table's buffer; false stops the
+// walk after this record.
+using RecordVisit = std::function<bool()>;
 
 class Tables {
  public:
@@ -106,6 +140,48 @@ class Tables {
   // Removes the records marked deleted from all three tables.
   void Pack();
 
+  // --- seeks -------------------------------------------------------------
+  // A seek selects its area, goes to the top in the order that ruled until
+  // then, makes its own order the controlling one and finds its key: the
+  // steps every lookup of the program has always taken, so a damaged index
+  // fails at the same step. Afterwards its area stays selected, in its order.
+  // Found: the first matching record that navigation shows (records marked
+  // deleted are hidden once the tables are open) is current and in the
+  // buffer, and the seek returns true. Not found: the area is at its end
+  // with a blank buffer, and the seek returns false. An engine failure
+  // halts; when the fatal handler returns, the seek returns false and the
+  // position is where the failure left it.
+
+  // Selects `area`, goes to its top and makes `order` controlling; the
+  // record stays current (the first of the order that ruled before).
+  void SelectOrdered(int area, int order);
+  // The recipe with identifier `id` (0: the blank record), by kRecipeIdOrder.
+  bool FindRecipe(int32_t id);
+  // The log entry with identifier `id` (0: the blank record), by kLogIdOrder.
+  bool FindLog(int32_t id);
+  // The first recipe, in name order, whose name key starts with `key` (at
+  // most 25 characters; NameKey(name) for one whole key), by kRecipeNameOrder.
+  bool FindRecipeNameKey(std::string_view key);
+  // The recipe whose whole name is `name` (trailing blanks aside), among
+  // those sharing its 25-character name key; when none matches in full, the
+  // first of them. Unlike the seeks above it does not go to the top first.
+  // False (at the end) when no name key matches.
+  bool FindRecipeByName(const std::string& name);
+
+  // --- walks -------------------------------------------------------------
+  // A walk seeks its first record as above, then calls `visit` for each
+  // record of its run and steps on (SKIP 1) after each, stopping at the
+  // first record of another run, at the end of the table, or after the
+  // record for which `visit` returned false. It returns the number of
+  // records visited (0 when the seek found none; nothing is visited then).
+  // Afterwards its area is selected, in its order, one record past the last
+  // one visited (or at the end).
+
+  // The log entries of recipe `recipeId`, newest first (kRecipeLogOrder).
+  int VisitRecipeLogs(int32_t recipeId, const RecordVisit& visit);
+  // The hop rows of log entry `logId`, longest boil first (kHopLogOrder).
+  int VisitLogHops(int32_t logId, const RecordVisit& visit);
+
   // Key makers; each reads only its own table's buffer.
   std::string RecipeIdKey() const;
   std::string RecipeNameKey() const;
@@ -136,5 +212,8 @@ class Tables {
 // The identifier written right-aligned in 5 characters: the key of the
 // identifier indexes, and how lookups by identifier are spelled.
 std::string IdKey(int32_t id);
+// The first 25 characters of a recipe name, blank-filled to 25: the key of
+// the name index.
+std::string NameKey(std::string_view name);
 
 }  // namespace store

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
+#include <vector>
 
 namespace store {
 namespace {
@@ -15,7 +18,8 @@ class TablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("zymo_tables_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("zymo_tables_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Open();
@@ -57,11 +61,15 @@ class TablesTest : public ::testing::Test {
     tables_->log.DTE_ST = started;
     engine_->Append();
   }
+  void AddHop(int32_t logId, int32_t boil) {
+    engine_->Select(kHopArea);
+    engine_->ClearRecord();
+    tables_->hop.ID_LOG = logId;
+    tables_->hop.TME_BOIL = boil;
+    engine_->Append();
+  }
   void DeleteRecipe(int32_t id) {
-    engine_->Select(kRecipeArea);
-    engine_->SET_ORDER_TO(1);
-    engine_->FIND(IdKey(id));
-    ASSERT_TRUE(engine_->Found());
+    ASSERT_TRUE(tables_->FindRecipe(id));
     engine_->DeleteRec();
   }
 
@@ -78,8 +86,8 @@ TEST_F(TablesTest, FirstStartCreatesTheTenFilesWithOneBlankRecordEach) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"ZYMORCP.DBF", "ZYMORCP.DBT", "ZYMOLOG.DBF",
-                                           "ZYMOLOG.DBT", "ZYMOHOP.DBF", "RCPID.IND", "RCPNAM.IND",
-                                           "LOGID.IND", "RCPLID.IND", "HOPLID.IND"}));
+                                          "ZYMOLOG.DBT", "ZYMOHOP.DBF", "RCPID.IND", "RCPNAM.IND",
+                                          "LOGID.IND", "RCPLID.IND", "HOPLID.IND"}));
   for (int area : {kRecipeArea, kLogArea, kHopArea}) {
     engine_->Select(area);
     EXPECT_EQ(engine_->RecCount(), 1u) << area;
@@ -212,6 +220,191 @@ TEST_F(TablesTest, PackRemovesDeletedRecordsOfAllTables) {
   engine_->Select(kLogArea);
   EXPECT_EQ(engine_->RecCount(), 1u);
   EXPECT_EQ(fatal_, 0);
+}
+
+// What a seek leaves behind, checked for each seek over found, not found,
+// the blank record 0 and a record marked deleted.
+TEST_F(TablesTest, SeeksLeaveTheirAreaOnTheRecordOrAtTheEndWithABlankBuffer) {
+  AddRecipe(1, "Porter");
+  AddRecipe(2, "Bitter");
+  AddLog(1, 2);
+  AddLog(2, 1);
+  DeleteRecipe(2);
+  engine_->Select(kLogArea);
+  ASSERT_TRUE(tables_->FindLog(2));
+  engine_->DeleteRec();
+  struct Case {
+    const char* what;
+    std::function<bool()> seek;
+    int area;
+    int order;
+    bool found;
+    std::function<int32_t()> id;
+  };
+  auto recipeId = [this] { return tables_->recipe.ID_RCP; };
+  auto logId = [this] { return tables_->log.ID_LOG; };
+  const Case cases[] = {
+      {"recipe 1", [this] { return tables_->FindRecipe(1); }, kRecipeArea, kRecipeIdOrder, true,
+       recipeId},
+      {"blank recipe", [this] { return tables_->FindRecipe(0); }, kRecipeArea, kRecipeIdOrder, true,
+       recipeId},
+      {"deleted recipe", [this] { return tables_->FindRecipe(2); }, kRecipeArea, kRecipeIdOrder,
+       false, recipeId},
+      {"no recipe", [this] { return tables_->FindRecipe(9); }, kRecipeArea, kRecipeIdOrder, false,
+       recipeId},
+      {"log 1", [this] { return tables_->FindLog(1); }, kLogArea, kLogIdOrder, true, logId},
+      {"blank log", [this] { return tables_->FindLog(0); }, kLogArea, kLogIdOrder, true, logId},
+      {"deleted log", [this] { return tables_->FindLog(2); }, kLogArea, kLogIdOrder, false, logId},
+      {"name key", [this] { return tables_->FindRecipeNameKey("Port"); }, kRecipeArea,
+       kRecipeNameOrder, true, recipeId},
+      {"deleted name", [this] { return tables_->FindRecipeNameKey(NameKey("Bitter")); },
+       kRecipeArea, kRecipeNameOrder, false, recipeId},
+  };
+  const int32_t expectedIds[] = {1, 0, 0, 0, 1, 0, 0, 1, 0};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    // Junk in the buffers shows that a seek leaves nothing of it.
+    tables_->recipe.ID_RCP = tables_->log.ID_LOG = 77;
+    tables_->recipe.NAM_RCP = tables_->log.DTE_ST = "junk";
+    engine_->Select(kHopArea);
+    EXPECT_EQ(c.seek(), c.found) << c.what;
+    EXPECT_EQ(engine_->Found(), c.found) << c.what;
+    EXPECT_EQ(engine_->SelectedArea(), c.area) << c.what;
+    EXPECT_EQ(engine_->dEOF(), !c.found) << c.what;
+    EXPECT_EQ(c.id(), expectedIds[i]) << c.what;
+    if (!c.found) {
+      EXPECT_EQ(engine_->RecNo(), engine_->RecCount() + 1) << c.what;
+    }
+    EXPECT_EQ(engine_->SET_ORDER_TO(c.order), 0) << c.what;
+  }
+  EXPECT_EQ(fatal_, 0);
+}
+
+// A seek goes to the top before it finds; the found position must not
+// depend on where the area stood, in which order, before the seek.
+TEST_F(TablesTest, SeekEndsWhereABareFindEndsFromAnyStart) {
+  for (int32_t id = 1; id <= 6; ++id) AddRecipe(id, std::string(1, static_cast<char>('G' - id)));
+  for (int32_t target : {0, 3, 6, 9}) {
+    for (int order : {kRecipeIdOrder, kRecipeNameOrder}) {
+      for (bool atEnd : {false, true}) {
+        auto start = [&] {
+          engine_->Select(kRecipeArea);
+          engine_->SET_ORDER_TO(order);
+          if (atEnd) {
+            engine_->GoBottom();
+            engine_->SKIP(1);
+          } else {
+            engine_->GO(4);
+          }
+        };
+        start();
+        engine_->SET_ORDER_TO(kRecipeIdOrder);
+        engine_->FIND(IdKey(target));
+        const uint32_t bare = engine_->RecNo();
+        const bool bareEof = engine_->dEOF();
+        const bool bareBof = engine_->dBOF();
+        start();
+        tables_->FindRecipe(target);
+        EXPECT_EQ(engine_->RecNo(), bare) << target << " " << order << " " << atEnd;
+        EXPECT_EQ(engine_->dEOF(), bareEof);
+        EXPECT_EQ(engine_->dBOF(), bareBof);
+        // And the next step goes the same way.
+        engine_->SKIP(1);
+        const uint32_t after = engine_->RecNo();
+        start();
+        engine_->SET_ORDER_TO(kRecipeIdOrder);
+        engine_->FIND(IdKey(target));
+        engine_->SKIP(1);
+        EXPECT_EQ(engine_->RecNo(), after) << target << " " << order << " " << atEnd;
+      }
+    }
+  }
+}
+
+TEST_F(TablesTest, FindRecipeByNameTakesTheWholeNameAmongThoseSharingTheKey) {
+  const std::string shared(25, 'a');
+  AddRecipe(1, shared + " one");
+  AddRecipe(2, shared + " two");
+  AddRecipe(3, "Stout");
+  ASSERT_TRUE(tables_->FindRecipeByName(shared + " two  "));
+  EXPECT_EQ(tables_->recipe.ID_RCP, 2);
+  ASSERT_TRUE(tables_->FindRecipeByName(shared + " three"));
+  EXPECT_EQ(tables_->recipe.ID_RCP, 1);  // none whole: the first of the key
+  EXPECT_FALSE(engine_->dEOF());
+  ASSERT_TRUE(tables_->FindRecipeByName("Stout"));
+  EXPECT_EQ(tables_->recipe.ID_RCP, 3);
+  EXPECT_FALSE(tables_->FindRecipeByName("Stou"));
+  EXPECT_TRUE(engine_->dEOF());
+  EXPECT_EQ(engine_->SelectedArea(), kRecipeArea);
+  DeleteRecipe(3);
+  EXPECT_FALSE(tables_->FindRecipeByName("Stout"));
+}
+
+TEST_F(TablesTest, VisitRecipeLogsWalksOneRecipesEntriesNewestFirst) {
+  AddLog(1, 5, "03/01/2026");
+  AddLog(2, 4, "01/01/2026");
+  AddLog(3, 5, "12/01/2025");
+  AddLog(4, 5, "07/01/2026");
+  AddLog(5, 6, "01/01/2026");
+  AddLog(6, 5, "08/01/2026");
+  ASSERT_TRUE(tables_->FindLog(6));
+  engine_->DeleteRec();
+  std::vector<int32_t> seen;
+  auto all = [&] {
+    seen.push_back(tables_->log.ID_LOG);
+    return true;
+  };
+  EXPECT_EQ(tables_->VisitRecipeLogs(5, all), 3);
+  EXPECT_EQ(seen, (std::vector<int32_t>{4, 1, 3}));
+  EXPECT_EQ(engine_->SelectedArea(), kLogArea);
+  EXPECT_EQ(tables_->log.ID_RCP, 4);  // one past the last one visited
+  seen.clear();
+  EXPECT_EQ(tables_->VisitRecipeLogs(6, all), 1);
+  EXPECT_EQ(tables_->log.ID_RCP, 5);
+  seen.clear();
+  EXPECT_EQ(tables_->VisitRecipeLogs(7, all), 0);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(engine_->dEOF());
+  // Stopped on the first: still stepped past it.
+  EXPECT_EQ(tables_->VisitRecipeLogs(5, [] { return false; }), 1);
+  EXPECT_EQ(tables_->log.ID_LOG, 1);
+  EXPECT_EQ(engine_->SET_ORDER_TO(kRecipeLogOrder), 0);
+}
+
+TEST_F(TablesTest, VisitLogHopsWalksOneEntrysHopsLongestBoilFirst) {
+  AddHop(3, 15);
+  AddHop(2, 60);
+  AddHop(3, 60);
+  AddHop(3, 5);
+  AddHop(4, 30);
+  std::vector<int32_t> boils;
+  EXPECT_EQ(tables_->VisitLogHops(3,
+                                  [&] {
+                                    boils.push_back(tables_->hop.TME_BOIL);
+                                    return boils.size() < 2;
+                                  }),
+            2);
+  EXPECT_EQ(boils, (std::vector<int32_t>{60, 15}));
+  EXPECT_EQ(tables_->hop.TME_BOIL, 5);
+  EXPECT_EQ(engine_->SelectedArea(), kHopArea);
+  EXPECT_EQ(tables_->VisitLogHops(4, [] { return true; }), 1);
+  EXPECT_EQ(tables_->VisitLogHops(1, [] { return true; }), 0);
+  // The blank hop record belongs to log 0.
+  EXPECT_EQ(tables_->VisitLogHops(0, [] { return true; }), 1);
+}
+
+TEST_F(TablesTest, HaltingOffReturnsFailuresAndRestoresTheSettingItFound) {
+  {
+    HaltingOff quiet(*engine_);
+    EXPECT_FALSE(engine_->Halting());
+    EXPECT_NE(engine_->SET_ORDER_TO(9), 0);
+    { HaltingOff nested(*engine_); }
+    EXPECT_FALSE(engine_->Halting());
+  }
+  EXPECT_EQ(fatal_, 0);
+  EXPECT_TRUE(engine_->Halting());
+  engine_->SET_ORDER_TO(9);
+  EXPECT_NE(fatal_, 0);
 }
 
 TEST(TablesStartup, UnwritableDataDirectoryEndsWithTheEngineReport) {
