@@ -14,7 +14,6 @@
 namespace exchange {
 namespace {
 
-constexpr int kNameOrder = 2;
 // A memo text holds this many lines; one more fails the memo stream, and an
 // exchange file from elsewhere must not end the program that way.
 constexpr size_t kMaxTextLines = 1024;
@@ -30,9 +29,7 @@ class Importer {
         recipe_(tables_.recipe) {}
 
   void Start() {
-    engine_.Select(store::kRecipeArea);
-    engine_.GoTop();
-    engine_.SET_ORDER_TO(kNameOrder);
+    tables_.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
     engine_.ClearRecord();
     engine_.AssignMemo(text_, recipe_.TXT_RCP);
   }
@@ -116,13 +113,7 @@ int ReportFileError(recipes::Cookbook& cookbook, const std::string& path, int co
 }
 
 bool IsDuplicateName(store::Tables& tables, const std::string& name) {
-  store::Engine& engine = tables.GetEngine();
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(kNameOrder);
-  tables.recipe.NAM_RCP = name;
-  engine.FIND(tables.RecipeNameKey());
-  return engine.Found();
+  return tables.FindRecipeNameKey(store::NameKey(name));
 }
 
 int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs) {
@@ -130,9 +121,7 @@ int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::F
   if (int rc = out.Create(fs, path)) return ReportFileError(cookbook, path, rc);
   store::Engine& engine = cookbook.Engine();
   store::RecipeRecord& recipe = cookbook.Tables().recipe;
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(kNameOrder);
+  cookbook.Tables().SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
   engine.GoTop();
   store::MemoStream text;
   engine.AssignMemo(text, recipe.TXT_RCP);

@@ -43,22 +43,13 @@ void OpenLog(recipes::Cookbook& cookbook) {
   int64_t chosen = ChooseLogEntry(cookbook, list);
   if (chosen < 0) return;
   int32_t logId = static_cast<int32_t>(chosen);
-  engine.Select(store::kLogArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(logId));
+  cookbook.Tables().FindLog(logId);
   OpenLogWindow(cookbook, 0, logId);
 }
 
 void OpenRecipeLog(recipes::Cookbook& cookbook, int32_t recipeId) {
-  store::Engine& engine = cookbook.Engine();
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(recipeId));
-  engine.Select(store::kLogArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
+  cookbook.Tables().FindRecipe(recipeId);
+  cookbook.Tables().SelectOrdered(store::kLogArea, store::kLogIdOrder);
   LogList& list = CookbookLogList(cookbook);
   FillLogList(cookbook.Tables(), list, recipeId);
   int32_t logId = 0;

@@ -13,10 +13,10 @@
 #include "tools/beer_labels.h"
 #include "tools/hop_worksheet.h"
 #include "ui/controls/label.h"
-#include "ui/dialogs/message_box.h"
+#include "ui/controls/static_text.h"
 #include "ui/core/program.h"
 #include "ui/core/scroll_bar.h"
-#include "ui/controls/static_text.h"
+#include "ui/dialogs/message_box.h"
 
 namespace logbook {
 namespace {
@@ -44,22 +44,13 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   helpCtx = kLogWindowHelpContext;
   store::Engine& engine = cookbook_.Engine();
   store::Tables& tables = cookbook_.Tables();
-  if (logId_ != 0) {
-    engine.Select(store::kLogArea);
-    engine.GoTop();
-    engine.SET_ORDER_TO(1);
-    engine.FIND(store::IdKey(logId_));
-    // An entry deleted meanwhile opens empty and is saved as a new one.
-    if (engine.Found()) {
-      recipeId_ = tables.log.ID_RCP;
-      recordNo_ = engine.RecNo();
-    }
+  // An entry deleted meanwhile opens empty and is saved as a new one.
+  if (logId_ != 0 && tables.FindLog(logId_)) {
+    recipeId_ = tables.log.ID_RCP;
+    recordNo_ = engine.RecNo();
   }
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(recipeId_));
-  recipeName_ = engine.Found() ? store::TrimRight(tables.recipe.NAM_RCP) : std::string("Unknown");
+  recipeName_ = tables.FindRecipe(recipeId_) ? store::TrimRight(tables.recipe.NAM_RCP)
+                                             : std::string("Unknown");
   engine.Select(store::kLogArea);
 
   const store::DateTexts& dates = engine.Dates();
@@ -181,24 +172,20 @@ bool LogEntryWindow::SaveEntry() {
     return false;
   }
 
-  engine.Select(store::kLogArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
   bool append = logId_ == 0;
-  if (!append) {
-    engine.FIND(store::IdKey(logId_));
-    if (!engine.Found()) {
-      // Deleted meanwhile (from another window): replacing would write over
-      // whatever record the table is positioned on, so it is stored anew,
-      // notes and hop rows included.
-      ui::MessageBox(cookbook_.App(),
-                     "This log entry was deleted meanwhile; it is saved as a new entry.",
-                     ui::kMfInformation | ui::kMfOKButton);
-      append = true;
-      notes_->SetModified(true);
-      sheet_.recordNo = {};
-      hopsChanged_ = true;
-    }
+  if (append) {
+    tables.SelectOrdered(store::kLogArea, store::kLogIdOrder);
+  } else if (!tables.FindLog(logId_)) {
+    // Deleted meanwhile (from another window): replacing would write over
+    // whatever record the table is positioned on, so it is stored anew,
+    // notes and hop rows included.
+    ui::MessageBox(cookbook_.App(),
+                   "This log entry was deleted meanwhile; it is saved as a new entry.",
+                   ui::kMfInformation | ui::kMfOKButton);
+    append = true;
+    notes_->SetModified(true);
+    sheet_.recordNo = {};
+    hopsChanged_ = true;
   }
   if (append) {
     int32_t id = tables.NextLogId();
@@ -245,21 +232,11 @@ void LogEntryWindow::DeleteEntry() {
     return;
   store::Engine& engine = cookbook_.Engine();
   store::Tables& tables = cookbook_.Tables();
-  engine.Select(store::kHopArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(logId_));
-  if (engine.Found()) {
-    while (!engine.dEOF() && tables.hop.ID_LOG == logId_) {
-      engine.DeleteRec();
-      engine.SKIP(1);
-    }
-  }
-  engine.Select(store::kLogArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(logId_));
-  if (engine.Found()) {
+  tables.VisitLogHops(logId_, [&engine] {
+    engine.DeleteRec();
+    return true;
+  });
+  if (tables.FindLog(logId_)) {
     std::string line = LogLine(tables);
     CookbookLogList(cookbook_).RemoveLogLine(line, logId_);
     engine.DeleteRec();

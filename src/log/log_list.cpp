@@ -74,10 +74,7 @@ std::string LogLine(store::Tables& tables) {
   store::Engine& engine = tables.GetEngine();
   int32_t recipeId = tables.log.ID_RCP;
   std::string line = store::PadRight(tables.log.DTE_ST, 11) + " ";
-  engine.Select(store::kRecipeArea);
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(recipeId));
-  if (engine.Found()) line += store::TrimRight(tables.recipe.NAM_RCP);
+  if (tables.FindRecipe(recipeId)) line += store::TrimRight(tables.recipe.NAM_RCP);
   engine.Select(store::kLogArea);
   if (line.size() > kLogLineLength) line.resize(kLogLineLength);
   return line;
@@ -90,7 +87,7 @@ void FillLogList(store::Tables& tables, LogList& list, int32_t recipeId) {
   engine.Select(store::kLogArea);
   engine.Set_Filter_To([&log] { return log.ID_LOG != 0; });
   engine.GoTop();
-  engine.SET_ORDER_TO(2);
+  engine.SET_ORDER_TO(store::kRecipeLogOrder);
   bool any = true;
   if (recipeId != 0) {
     engine.FIND(store::IdKey(recipeId));

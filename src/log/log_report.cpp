@@ -24,11 +24,7 @@ void LogReport::PrintLogHeader() {
 void LogReport::PrintLogBody(int32_t logId) {
   store::Engine& engine = tables_.GetEngine();
   const store::LogRecord& log = tables_.log;
-  engine.Select(store::kLogArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(logId));
-  if (!engine.Found()) return;
+  if (!tables_.FindLog(logId)) return;
   job_.WriteLine("   Date Started     : " + log.DTE_ST);
   job_.WriteLine("   Date Bottled     : " + log.DTE_END);
   job_.WriteLine("   Starting Gravity : " + store::NumberToText(log.ST_GRAV, 0, 3));
@@ -56,12 +52,8 @@ void LogReport::PrintLogBody(int32_t logId) {
 }
 
 void WriteLogReport(store::Tables& tables, ui::PrintJob& job, int32_t logId, int32_t recipeId) {
-  store::Engine& engine = tables.GetEngine();
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(recipeId));
-  std::string name = engine.Found() ? store::PadRight(tables.recipe.NAM_RCP, 50) : std::string();
+  std::string name =
+      tables.FindRecipe(recipeId) ? store::PadRight(tables.recipe.NAM_RCP, 50) : std::string();
   LogReport report(tables, job, name);
   report.PrintLogHeader();
   report.PrintLogBody(logId);

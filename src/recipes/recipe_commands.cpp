@@ -10,7 +10,6 @@ namespace recipes {
 
 namespace {
 
-constexpr int kNameOrder = 2;
 constexpr std::string_view kTemplatePrefix = "Template";
 
 // Runs a recipe pick list; the chosen entry's recipe name, or empty.
@@ -80,11 +79,7 @@ void GetRecipe(Cookbook& cookbook) {
 void BuildTemplateList(Cookbook& cookbook, EntryList& templates) {
   store::Engine& engine = cookbook.Engine();
   store::Tables& tables = cookbook.Tables();
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(kNameOrder);
-  engine.FIND(std::string(kTemplatePrefix));
-  if (!engine.Found()) return;
+  if (!tables.FindRecipeNameKey(kTemplatePrefix)) return;
   while (!engine.dEOF() &&
          tables.recipe.NAM_RCP.compare(0, kTemplatePrefix.size(), kTemplatePrefix) == 0) {
     templates.Insert(

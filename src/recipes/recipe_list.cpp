@@ -5,9 +5,9 @@
 namespace recipes {
 
 std::string RecipeListLine(const store::RecipeRecord& recipe, int sortOrder) {
-  std::string line = sortOrder == kByName
-                         ? store::TrimRight(recipe.NAM_RCP)
-                         : store::PadRight(recipe.CAT_RCP, 16) + " " + store::TrimRight(recipe.NAM_RCP);
+  std::string line = sortOrder == kByName ? store::TrimRight(recipe.NAM_RCP)
+                                          : store::PadRight(recipe.CAT_RCP, 16) + " " +
+                                                store::TrimRight(recipe.NAM_RCP);
   if (line.size() > kRecipeLineLength) line.resize(kRecipeLineLength);
   return line;
 }
@@ -24,7 +24,7 @@ void BuildRecipeList(Cookbook& cookbook) {
   engine.Select(store::kRecipeArea);
   engine.GoTop();
   engine.Set_Filter_To([&tables] { return tables.recipe.ID_RCP != 0; });
-  engine.SET_ORDER_TO(1);
+  engine.SET_ORDER_TO(store::kRecipeIdOrder);
   engine.GoTop();
   while (!engine.dEOF()) {
     cookbook.recipeList.Insert(

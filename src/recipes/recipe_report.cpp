@@ -9,8 +9,6 @@ namespace recipes {
 
 namespace {
 
-constexpr int kIdOrder = 1;
-constexpr int kRecipeLogOrder = 2;
 // Lines a log entry needs at least before it may start on a page.
 constexpr int kLogEntryLines = 8;
 
@@ -69,14 +67,13 @@ void RecipeReport::TextSection(std::string_view text) {
 void RecipeReport::LogSection(int32_t recipeId) {
   store::Engine& engine = cookbook_.Engine();
   store::LogRecord& log = cookbook_.Tables().log;
-  engine.Select(store::kLogArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(kRecipeLogOrder);
-  engine.FIND(store::IdKey(recipeId));
-  if (!engine.Found()) return;
-  NewPageIfPast(kLogEntryLines);
-  Line(std::string(33, '=') + " Log Entries " + std::string(33, '='));
-  while (!engine.dEOF() && log.ID_RCP == recipeId) {
+  bool first = true;
+  cookbook_.Tables().VisitRecipeLogs(recipeId, [&] {
+    if (first) {
+      NewPageIfPast(kLogEntryLines);
+      Line(std::string(33, '=') + " Log Entries " + std::string(33, '='));
+      first = false;
+    }
     NewPageIfPast(kLogEntryLines);
     Line("   Date Started     : " + log.DTE_ST);
     Line("   Date Bottled     : " + log.DTE_END);
@@ -101,13 +98,12 @@ void RecipeReport::LogSection(int32_t recipeId) {
     Line(std::string(79, '='));
     Line();
     ReportLine += 2;
-    engine.SKIP(1);
-  }
+    return true;
+  });
 }
 
 void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& text) {
   ui::Program& app = cookbook.App();
-  store::Engine& engine = cookbook.Engine();
   if (recipeId == 0) {
     if (ui::MessageBox(app, "Print current file?", ui::kMfConfirmation | ui::kMfYesNoCancel) !=
         ui::CmdYes)
@@ -124,11 +120,7 @@ void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& 
   std::unique_ptr<ui::Dialog> dialog = MakePrintChoiceDialog();
   if (app.ExecuteDialog(*dialog, &choice) == ui::CmdCancel || choice == 0) return;
   dialog.reset();
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(kIdOrder);
-  engine.FIND(store::IdKey(recipeId));
-  if (!engine.Found()) {
+  if (!cookbook.Tables().FindRecipe(recipeId)) {
     // Deleted meanwhile: the blank record's fields would be printed instead.
     ui::MessageBox(app, "The recipe is no longer stored.", ui::kMfError | ui::kMfOKButton);
     return;

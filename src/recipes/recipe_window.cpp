@@ -18,9 +18,6 @@ namespace recipes {
 
 namespace {
 
-constexpr int kIdOrder = 1;
-constexpr int kNameOrder = 2;
-constexpr size_t kNameKeyLength = 25;
 constexpr std::string_view kTemplatePrefix = "Template";
 
 bool IsNameStart(unsigned char c) {
@@ -106,23 +103,7 @@ void ProposedGravities(std::string_view text, double* start, double* finish) {
 // --- lookups ------------------------------------------------------------------
 
 bool FindRecipeByName(Cookbook& cookbook, const std::string& name) {
-  store::Engine& engine = cookbook.Engine();
-  store::Tables& tables = cookbook.Tables();
-  engine.Select(store::kRecipeArea);
-  engine.SET_ORDER_TO(kNameOrder);
-  const std::string key =
-      store::PadRight(std::string_view(name).substr(0, kNameKeyLength), kNameKeyLength);
-  engine.FIND(key);
-  if (!engine.Found()) return false;
-  const uint32_t first = engine.RecNo();
-  // The key holds 25 characters: step over recipes that only share them.
-  const std::string whole = store::TrimRight(name);
-  while (!engine.dEOF() && tables.RecipeNameKey() == key) {
-    if (store::TrimRight(tables.recipe.NAM_RCP) == whole) return true;
-    engine.SKIP(1);
-  }
-  engine.GO(first);
-  return true;
+  return cookbook.Tables().FindRecipeByName(name);
 }
 
 void DeleteRecipeByName(Cookbook& cookbook, const std::string& name) {
@@ -285,19 +266,15 @@ void RecipeWindow::SaveRecipe() {
   dialog.reset();
 
   store::Engine& engine = cookbook_.Engine();
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(kIdOrder);
-  engine.ClearRecord();
-  if (recipeId_ != 0) {
-    engine.FIND(store::IdKey(recipeId_));
-    // A recipe deleted meanwhile is stored anew rather than over another one.
-    if (engine.Found()) {
-      if (StoreReplacing()) Saved();
-      return;
-    }
-    engine.ClearRecord();
+  store::Tables& tables = cookbook_.Tables();
+  if (recipeId_ == 0) {
+    tables.SelectOrdered(store::kRecipeArea, store::kRecipeIdOrder);
+  } else if (tables.FindRecipe(recipeId_)) {
+    if (StoreReplacing()) Saved();
+    return;
   }
+  // A recipe deleted meanwhile is stored anew rather than over another one.
+  engine.ClearRecord();
   StoreNew();
   Saved();
 }
@@ -365,11 +342,7 @@ void RecipeWindow::WriteMemo() {
 void RecipeWindow::DeleteRecipe() {
   if (recipeId_ == 0) return;
   if (!ConfirmDeletion(cookbook_, storedName_)) return;
-  store::Engine& engine = cookbook_.Engine();
-  engine.Select(store::kRecipeArea);
-  engine.SET_ORDER_TO(kIdOrder);
-  engine.FIND(store::IdKey(recipeId_));
-  if (!engine.Found()) {
+  if (!cookbook_.Tables().FindRecipe(recipeId_)) {
     ui::MessageBox(cookbook_.App(), "Error " + store::TrimRight(storedName_) + " not found.",
                    ui::kMfError | ui::kMfOKButton);
     return;
@@ -379,11 +352,7 @@ void RecipeWindow::DeleteRecipe() {
 
 void RecipeWindow::OpenRecipeLog() {
   if (recipeId_ == 0 || !cookbook_.openRecipeLog) return;
-  store::Engine& engine = cookbook_.Engine();
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(kIdOrder);
-  engine.FIND(store::IdKey(recipeId_));
+  cookbook_.Tables().FindRecipe(recipeId_);
   cookbook_.openRecipeLog(recipeId_);
 }
 

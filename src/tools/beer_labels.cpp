@@ -40,17 +40,9 @@ std::unique_ptr<ui::Dialog> LabelDialog() {
 }
 
 LabelData DefaultLabels(store::Tables& tables, int32_t logId, int32_t recipeId) {
-  store::Engine& engine = tables.GetEngine();
-  engine.Select(store::kLogArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(logId));
+  tables.FindLog(logId);
   const store::LogRecord& log = tables.log;
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(recipeId));
-  bool recipeFound = engine.Found();
+  bool recipeFound = tables.FindRecipe(recipeId);
   const store::RecipeRecord& recipe = tables.recipe;
 
   LabelData labels{};

@@ -10,19 +10,17 @@ void LoadHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet) {
   engine.Select(store::kHopArea);
   if (engine.RecCount() <= 1 || logId == 0) return;
   const char point = engine.DecimalMark();
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(logId));
   const store::HopRecord& hop = tables.hop;
-  for (int row = 0; row < kHopRows && !engine.dEOF() && hop.ID_LOG == logId; ++row) {
+  int row = 0;
+  tables.VisitLogHops(logId, [&] {
     sheet.recordNo[row] = engine.RecNo();
     HopRow& r = sheet.rows[row];
     r.Qty = store::NumberToText(hop.QTY_OZ, 4, 2, point);
     r.Name = store::TrimRight(hop.NAM_HOP);
     r.Aau = store::NumberToText(hop.QTY_AAU, 4, 1, point);
     r.BoilTime = store::IntegerToText(hop.TME_BOIL, 2);
-    engine.SKIP(1);
-  }
+    return ++row < kHopRows;
+  });
 }
 
 bool FitsNumberField(double value, int width, int decimals) {

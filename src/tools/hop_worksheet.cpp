@@ -7,8 +7,8 @@
 #include "store/text.h"
 #include "ui/controls/button.h"
 #include "ui/controls/history.h"
-#include "ui/dialogs/message_box.h"
 #include "ui/controls/static_text.h"
+#include "ui/dialogs/message_box.h"
 
 namespace tools {
 namespace {
@@ -132,11 +132,8 @@ WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, in
   sheet.rows = data;
   result.confirmed = true;
 
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.SET_ORDER_TO(1);
-  engine.FIND(store::IdKey(recipeId));
-  double gallons = engine.Found() ? cookbook.Tables().recipe.QTY_RCP : kDefaultBatchGallons;
+  double gallons = cookbook.Tables().FindRecipe(recipeId) ? cookbook.Tables().recipe.QTY_RCP
+                                                          : kDefaultBatchGallons;
 
   std::string problem;
   result.ibuText =
