@@ -12,9 +12,9 @@
 #include "recipes/list_selection_dialog.h"
 #include "recipes/recipe_list.h"
 #include "store/engine/engine.h"
-#include "store/engine/memory_file_system.h"
 #include "store/tables.h"
 #include "store/text.h"
+#include "support/memory_file_system.h"
 #include "ui/core/desktop.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
@@ -50,7 +50,7 @@ struct Rig {
     ui::Event ev = ui::Event::Key(key);
     app->HandleEvent(ev);
   }
-  engine_test::MemoryFileSystem files;
+  test_support::MemoryFileSystem files;
   store::Engine engine{files};
   store::Tables tables;
   ui::HistoryStore history;

@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "../../tests/store/engine/memory_file_system.h"
 #include "exchange/exchange_file.h"
 #include "recipes/cookbook.h"
 #include "store/tables.h"
+#include "support/memory_file_system.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The program only lends itself to the cookbook; one serves every input.
   static ui::Program app(std::make_unique<ui::HeadlessBackend>());
-  engine_test::MemoryFileSystem fs;
+  test_support::MemoryFileSystem fs;
   store::FixedDateClock clock(store::ClockReading{1992, 12, 31, 0});
   store::Engine engine(fs, clock, store::DateSettings{});
   store::Tables tables(engine, fs, "");
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui::EditorServices editor;
   recipes::Cookbook cookbook(app, tables, history, editor);
   cookbook.fatalFileError = [](const std::string&, int) {};
-  fs.files["IN.ZEX"] = std::string(reinterpret_cast<const char*>(data), size);
+  fs.Bytes("IN.ZEX") = std::string(reinterpret_cast<const char*>(data), size);
   exchange::ImportRecipes(cookbook, "IN.ZEX", fs);
   exchange::ExportRecipes(cookbook, "OUT.ZEX", fs);
   cookbook.sortOrder = recipes::kByName;

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_index_memory_file.h"
+#include "store/engine/errors.h"
 #include "store/engine/index_file.h"
+#include "support/memory_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  store::MemoryFileSystem fs;
+  test_support::MemoryFileSystem fs;
   fs.Bytes("W.IND").assign(data, data + size);
   std::unique_ptr<store::IndexFile> index;
   std::string message;

@@ -5,20 +5,20 @@
 #include <cstdint>
 #include <string>
 
-#include "../../tests/store/engine/memory_file_system.h"
 #include "../../tests/store/engine/test_tables.h"
 #include "store/engine/engine.h"
 #include "store/engine/memo_stream.h"
+#include "support/memory_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  engine_test::MemoryFileSystem fs;
+  test_support::MemoryFileSystem fs;
   store::FixedDateClock clock(store::ClockReading{1992, 12, 31, 0});
   store::Engine engine(fs, clock, store::DateSettings{});
   engine.SetHalting(false);
   engine_test::Recipe recipe;
   if (engine.CreateDbf("R.DBF", engine_test::RecipeSchema()) != 0) return 0;
-  fs.files["R.DBT"] = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+  fs.Bytes("R.DBT") = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
   if (engine.USE("R", engine_test::RecipeSchema(), recipe) != 0) return 0;
   store::MemoStream memo;
   if (engine.AssignMemo(memo, recipe.TXT_RCP) != 0) return 0;

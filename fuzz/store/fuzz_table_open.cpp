@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "../../tests/store/engine/memory_file_system.h"
 #include "../../tests/store/engine/test_tables.h"
 #include "store/engine/engine.h"
 #include "store/engine/field_codec.h"
 #include "store/engine/memo_stream.h"
 #include "store/engine/table_file.h"
+#include "support/memory_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* bytes = reinterpret_cast<const char*>(data + 2);
   size -= 2;
   if (tableSize > size) tableSize = size;
-  engine_test::MemoryFileSystem fs;
-  fs.files["T.DBF"] = std::string(bytes, tableSize);
-  fs.files["T.DBT"] = std::string(bytes + tableSize, size - tableSize);
+  test_support::MemoryFileSystem fs;
+  fs.Bytes("T.DBF") = std::string(bytes, tableSize);
+  fs.Bytes("T.DBT") = std::string(bytes + tableSize, size - tableSize);
   store::FixedDateClock clock(store::ClockReading{1992, 12, 31, 0});
 
   // The raw reader over any layout.

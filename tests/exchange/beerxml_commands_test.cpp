@@ -4,7 +4,7 @@
 
 #include "cookbook_fixture.h"
 #include "store/engine/errors.h"
-#include "store/engine/fault_file_system.h"
+#include "support/fault_file_system.h"
 
 namespace exchange::test {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(BeerXmlTest, FailedExportLeavesTheEarlierFileWhole) {
   Store("Pale Ale", {"text"});
   std::string path = Path("book.xml");
   WriteFile(path, "earlier export");
-  engine_test::FaultFileSystem faults;
+  test_support::FaultFileSystem faults;
   for (int n = 1;; ++n) {
     faults.FailAt(n, store::kErrDiskFull);
     int written = 0;

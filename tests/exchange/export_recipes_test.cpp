@@ -2,7 +2,7 @@
 
 #include "cookbook_fixture.h"
 #include "exchange/exchange_file.h"
-#include "failing_files.h"
+#include "support/fault_file_system.h"
 
 namespace exchange {
 namespace {
@@ -75,9 +75,8 @@ TEST_F(ExportTest, FileErrorsGoToTheFatalHook) {
   EXPECT_EQ(failedPath_, Path("missing/OUT.ZEX"));
   EXPECT_EQ(failedCode_, store::kErrFileNotFound);
 
-  test::FailingFileSystem full;
-  full.failWriteAt = 1;
-  full.code = store::kErrDiskFull;
+  test_support::FaultFileSystem full;
+  full.Fail(test_support::Op::kWrite, 1, store::kErrDiskFull, /*onward=*/true);
   failedCode_ = 0;
   EXPECT_EQ(ExportRecipes(*cookbook_, Path("OUT.ZEX"), full), store::kErrDiskFull);
   EXPECT_EQ(failedCode_, store::kErrDiskFull);

@@ -2,8 +2,8 @@
 
 #include "cookbook_fixture.h"
 #include "exchange/exchange_file.h"
-#include "failing_files.h"
 #include "recipes/recipe_list.h"
+#include "support/fault_file_system.h"
 
 namespace exchange {
 namespace {
@@ -231,8 +231,9 @@ TEST_F(ImportTest, ReadErrorStopsWithTheRecipesCommittedBeforeIt) {
   for (int i = 0; i < 400; ++i)
     file += D("Recipe " + std::to_string(i)) + "\r\nM" + std::string(200, 't') + "\r\n";
   WriteFile(Path("BIG.ZEX"), file);
-  test::FailingFileSystem failing;
-  failing.failReadAt = 2;  // the first 64 KiB arrive
+  test_support::FaultFileSystem failing;
+  // The first 64 KiB arrive.
+  failing.Fail(test_support::Op::kRead, 2, store::kErrDiskRead, /*onward=*/true);
   EXPECT_EQ(ImportRecipes(*cookbook_, Path("BIG.ZEX"), failing), ImportResult::kFileError);
   EXPECT_EQ(failedPath_, Path("BIG.ZEX"));
   EXPECT_EQ(failedCode_, store::kErrDiskRead);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cookbook_fixture.h"
-#include "failing_files.h"
+#include "support/fault_file_system.h"
 
 namespace exchange {
 namespace {
@@ -82,15 +82,15 @@ TEST_F(TextFileTest, ErrorsAreReportedAndStayReported) {
   EXPECT_NE(out.WriteLine("DA"), 0);
   EXPECT_NE(out.Close(), 0);
 
-  test::FailingFileSystem failing;
-  failing.failWriteAt = 1;
+  test_support::FaultFileSystem failing;
+  failing.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite, /*onward=*/true);
   ExchangeWriter broken;
   ASSERT_EQ(broken.Create(failing, Path("OUT.ZEX")), 0);
   EXPECT_EQ(broken.WriteLine("DA"), 0);  // still buffered
   EXPECT_EQ(broken.Close(), store::kErrDiskWrite);
 
   WriteFile(Path("IN.ZEX"), "DA\r\n");
-  failing.failReadAt = 1;
+  failing.Fail(test_support::Op::kRead, 1, store::kErrDiskRead, /*onward=*/true);
   ExchangeReader in;
   ASSERT_EQ(in.Open(failing, Path("IN.ZEX")), 0);
   std::string line;

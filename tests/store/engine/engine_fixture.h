@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "fault_file_system.h"
 #include "store/engine/date_text.h"
 #include "store/engine/engine.h"
 #include "store/engine/schema.h"
+#include "support/fault_file_system.h"
 #include "test_tables.h"
 
 namespace engine_test {
 
 using Bytes = std::string;
+using test_support::FaultFileSystem;
 
 inline Bytes ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

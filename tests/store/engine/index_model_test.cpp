@@ -15,6 +15,7 @@
 
 #include "store/engine/errors.h"
 #include "store/engine/index_file.h"
+#include "support/fault_file_system.h"
 
 namespace store {
 namespace {
@@ -284,62 +285,17 @@ TEST(IndexDamage, EveryFlippedByteEndsCleanly) {
   }
 }
 
-// Fails the Nth read or write with the disk error; everything else passes
-// through to the real files.
-class FailingFileSystem final : public FileSystem {
- public:
-  explicit FailingFileSystem(int failAt) : failAt_(failAt) {}
-  int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
-    if (Tick()) return kErrAccessDenied;
-    std::unique_ptr<File> real;
-    int rc = real_.Open(path, mode, &real);
-    if (rc == kOk) *file = std::make_unique<FailingFile>(this, std::move(real));
-    return rc;
-  }
-  bool Exists(const std::string& path) override { return real_.Exists(path); }
-  int Remove(const std::string& path) override { return real_.Remove(path); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return real_.Rename(from, to);
-  }
-  int FreeSpace(const std::string& path, uint64_t* bytes) override {
-    return real_.FreeSpace(path, bytes);
-  }
-  bool Tick() { return ++operations_ == failAt_; }
-
- private:
-  class FailingFile final : public File {
-   public:
-    FailingFile(FailingFileSystem* owner, std::unique_ptr<File> real)
-        : owner_(owner), real_(std::move(real)) {}
-    int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
-      if (owner_->Tick()) return kErrDiskRead;
-      return real_->Read(offset, data, size, got);
-    }
-    int Write(uint64_t offset, const void* data, size_t size) override {
-      if (owner_->Tick()) return kErrDiskWrite;
-      return real_->Write(offset, data, size);
-    }
-    int Size(uint64_t* size) override { return owner_->Tick() ? kErrDiskRead : real_->Size(size); }
-    int Truncate(uint64_t size) override { return real_->Truncate(size); }
-    int Sync() override { return real_->Sync(); }
-
-   private:
-    FailingFileSystem* owner_;
-    std::unique_ptr<File> real_;
-  };
-
-  PosixFileSystem real_;
-  int failAt_;
-  int operations_ = 0;
-};
-
 TEST(IndexDamage, FailingTheNthOperationIsReported) {
   TempIndex temp;
   // Build, reopen, append, replace, find, close: each run fails one more
   // operation along the way, until the script gets through.
   for (int failAt = 1;; ++failAt) {
     SCOPED_TRACE("failing operation " + std::to_string(failAt));
-    FailingFileSystem fs(failAt);
+    // Each run fails with a different number: the one failed must come back.
+    const int numbers[] = {kErrDiskRead, kErrDiskWrite, kErrAccessDenied};
+    const int number = numbers[failAt % 3];
+    test_support::FaultFileSystem fs;
+    fs.FailAt(failAt, number);
     std::unique_ptr<IndexFile> index;
     std::string message;
     std::vector<IndexEntry> entries = {{"B", 1}, {"A", 2}, {"C", 3}};
@@ -355,7 +311,7 @@ TEST(IndexDamage, FailingTheNthOperationIsReported) {
       EXPECT_GT(failAt, 10);
       break;
     }
-    EXPECT_TRUE(rc == kErrDiskRead || rc == kErrDiskWrite || rc == kErrAccessDenied) << rc;
+    EXPECT_EQ(rc, number);
     if (index) {
       EXPECT_FALSE(index->ErrorMessage().empty());
     }

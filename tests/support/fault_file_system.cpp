@@ -1,0 +1,216 @@
+#include "support/fault_file_system.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace test_support {
+namespace {
+
+std::string Content(store::File& file) {
+  uint64_t size = 0;
+  file.Size(&size);
+  std::string bytes(size, '\0');
+  size_t got = 0;
+  file.Read(0, bytes.data(), bytes.size(), &got);
+  bytes.resize(got);
+  return bytes;
+}
+
+}  // namespace
+
+class FaultFileSystem::FaultFile final : public store::File {
+ public:
+  FaultFile(FaultFileSystem& fs, std::shared_ptr<Node> node, std::unique_ptr<store::File> inner)
+      : fs_(fs), node_(std::move(node)), inner_(std::move(inner)) {}
+
+  int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
+    if (int rc = fs_.Tick(Op::kRead)) {
+      *got = 0;
+      return rc;
+    }
+    return inner_->Read(offset, data, size, got);
+  }
+  int Write(uint64_t offset, const void* data, size_t size) override {
+    if (int rc = fs_.Tick(Op::kWrite)) return rc;
+    if (int rc = inner_->Write(offset, data, size)) return rc;
+    node_->pending.push_back(
+        {++fs_.sequence_, false, offset, std::string(static_cast<const char*>(data), size)});
+    return store::kOk;
+  }
+  int Size(uint64_t* size) override {
+    if (int rc = fs_.Tick(Op::kSize)) return rc;
+    return inner_->Size(size);
+  }
+  int Truncate(uint64_t size) override {
+    if (int rc = fs_.Tick(Op::kTruncate)) return rc;
+    if (int rc = inner_->Truncate(size)) return rc;
+    node_->pending.push_back({++fs_.sequence_, true, size, {}});
+    return store::kOk;
+  }
+  int Sync() override {
+    if (int rc = fs_.Tick(Op::kSync)) return rc;
+    if (int rc = inner_->Sync()) return rc;
+    // Read back rather than replay: the test may have changed the file
+    // behind this file system's back.
+    node_->committed = Content(*inner_);
+    node_->pending.clear();
+    return store::kOk;
+  }
+
+ private:
+  FaultFileSystem& fs_;
+  std::shared_ptr<Node> node_;
+  std::unique_ptr<store::File> inner_;
+};
+
+FaultFileSystem::FaultFileSystem()
+    : owned_(std::make_unique<store::PosixFileSystem>()), inner_(*owned_) {}
+FaultFileSystem::FaultFileSystem(store::FileSystem& inner) : inner_(inner) {}
+FaultFileSystem::~FaultFileSystem() = default;
+
+void FaultFileSystem::Fail(Op op, int nth, int number, bool onward) {
+  faults_.push_back({op, nth, number, onward});
+}
+
+void FaultFileSystem::FailAt(int operation, int number) {
+  faults_.clear();
+  operations_ = 0;
+  if (operation > 0) Fail(Op::kAny, operation, number);
+}
+
+int FaultFileSystem::Tick(Op op) {
+  ++operations_;
+  int rc = store::kOk;
+  for (Fault& f : faults_) {
+    if (f.op != Op::kAny && f.op != op) continue;
+    ++f.seen;
+    bool hit = f.seen == f.nth || (f.onward && f.seen > f.nth);
+    if (hit && rc == store::kOk) rc = f.number;
+  }
+  return rc;
+}
+
+int FaultFileSystem::Open(const std::string& path, store::OpenMode mode,
+                          std::unique_ptr<store::File>* file) {
+  if (int rc = Tick(Op::kOpen)) return rc;
+  std::unique_ptr<store::File> inner;
+  if (int rc = inner_.Open(path, mode, &inner)) return rc;
+  std::shared_ptr<Node>& node = nodes_[path];
+  if (!node || mode == store::OpenMode::kCreate) {
+    if (!node) node = std::make_shared<Node>();
+    node->committed = Content(*inner);
+    node->pending.clear();
+  }
+  *file = std::make_unique<FaultFile>(*this, node, std::move(inner));
+  return store::kOk;
+}
+
+int FaultFileSystem::Remove(const std::string& path) {
+  if (int rc = Tick(Op::kRemove)) return rc;
+  if (int rc = inner_.Remove(path)) return rc;
+  nodes_.erase(path);
+  return store::kOk;
+}
+
+int FaultFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (int rc = Tick(Op::kRename)) return rc;
+  if (int rc = inner_.Rename(from, to)) return rc;
+  auto it = nodes_.find(from);
+  if (it == nodes_.end()) {
+    nodes_.erase(to);
+    return store::kOk;
+  }
+  std::shared_ptr<Node> node = std::move(it->second);
+  nodes_.erase(it);
+  nodes_[to] = std::move(node);
+  return store::kOk;
+}
+
+int FaultFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {
+  if (int rc = Tick(Op::kFreeSpace)) return rc;
+  if (freeSpace_) {
+    *bytes = *freeSpace_;
+    return store::kOk;
+  }
+  return inner_.FreeSpace(path, bytes);
+}
+
+std::vector<FaultFileSystem::Pending> FaultFileSystem::PendingChanges() const {
+  std::vector<std::pair<uint64_t, Pending>> all;
+  for (const auto& [path, node] : nodes_) {
+    for (const Change& c : node->pending)
+      all.push_back({c.sequence, {path, c.truncate, c.offset, c.bytes.size()}});
+  }
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Pending> out;
+  for (auto& [sequence, pending] : all) out.push_back(std::move(pending));
+  return out;
+}
+
+void FaultFileSystem::Crash() {
+  Crash([](int, const Pending&) { return uint64_t{0}; });
+}
+
+void FaultFileSystem::Crash(const Survivor& keep) {
+  // Each change's index in the order of issue over every file.
+  std::vector<uint64_t> order;
+  for (const auto& [path, node] : nodes_)
+    for (const Change& c : node->pending) order.push_back(c.sequence);
+  std::sort(order.begin(), order.end());
+  auto indexOf = [&](uint64_t sequence) {
+    return static_cast<int>(std::lower_bound(order.begin(), order.end(), sequence) - order.begin());
+  };
+  for (auto& [path, node] : nodes_) {
+    std::string bytes = node->committed;
+    for (const Change& c : node->pending) {
+      const int index = indexOf(c.sequence);
+      const uint64_t kept = keep(index, {path, c.truncate, c.offset, c.bytes.size()});
+      if (kept == 0) continue;
+      if (c.truncate) {
+        bytes.resize(c.offset, '\0');
+        continue;
+      }
+      const uint64_t n = std::min<uint64_t>(kept, c.bytes.size());
+      if (n == 0) continue;  // an empty write does not lengthen a file
+      if (bytes.size() < c.offset + n) bytes.resize(c.offset + n, '\0');
+      bytes.replace(c.offset, n, c.bytes, 0, n);
+    }
+    std::unique_ptr<store::File> file;
+    if (inner_.Open(path, store::OpenMode::kCreate, &file) == store::kOk) {
+      file->Write(0, bytes.data(), bytes.size());
+      file->Sync();
+    }
+    node->committed = std::move(bytes);
+    node->pending.clear();
+  }
+}
+
+FaultFileSystem::Survivor FaultFileSystem::KeepFirst(int count) {
+  return [count](int index, const Pending& change) -> uint64_t {
+    return index < count ? std::max<uint64_t>(change.size, 1) : 0;
+  };
+}
+
+FaultFileSystem::Survivor FaultFileSystem::TearAt(int index, uint64_t bytes) {
+  return [index, bytes](int i, const Pending& change) -> uint64_t {
+    if (i < index) return std::max<uint64_t>(change.size, 1);
+    return i == index && !change.truncate ? bytes : 0;
+  };
+}
+
+FaultFileSystem::Survivor FaultFileSystem::TearAtPage(int index, uint64_t page) {
+  return [index, page](int i, const Pending& change) -> uint64_t {
+    if (i < index) return std::max<uint64_t>(change.size, 1);
+    if (i > index || change.truncate) return 0;
+    const uint64_t end = (change.offset + change.size) / page * page;
+    return end > change.offset ? end - change.offset : 0;
+  };
+}
+
+FaultFileSystem::Survivor FaultFileSystem::KeepOnly(std::set<int> indexes) {
+  return [indexes = std::move(indexes)](int index, const Pending& change) -> uint64_t {
+    return indexes.count(index) ? std::max<uint64_t>(change.size, 1) : 0;
+  };
+}
+
+}  // namespace test_support

@@ -1,0 +1,133 @@
+#pragma once
+// FaultFileSystem: a store::FileSystem for tests that passes every call to an
+// inner one (the real file system, or a MemoryFileSystem for speed) and can
+//   - fail the Nth operation of a kind with a chosen error number, once or
+//     from then on (Fail, FailAt);
+//   - report a chosen amount of free space (SetFreeSpace);
+//   - cut the power (Crash): every write and truncation not yet committed by
+//     Sync is lost, or, given a Survivor, kept whole, torn to a prefix or
+//     dropped one by one, as a disk that reorders and tears its writes would.
+//
+// What counts as committed: a file's writes and truncations once Sync of any
+// handle on it succeeds; a file's bytes when it is first opened here; the
+// emptying by kCreate; Rename and Remove at once (the directory is taken to be
+// durable). A failed operation is not passed on and leaves nothing pending.
+//
+// The inner file system must outlive this one; files opened here must not
+// outlive it. Exists is never counted or failed.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/engine/errors.h"
+#include "store/engine/file.h"
+
+namespace test_support {
+
+// The kinds of operation a fault can be aimed at; kAny matches them all.
+enum class Op { kAny, kOpen, kRead, kWrite, kSize, kTruncate, kSync, kRename, kRemove, kFreeSpace };
+
+class FaultFileSystem final : public store::FileSystem {
+ public:
+  // Over the real file system.
+  FaultFileSystem();
+  // Over `inner`, which stays the caller's.
+  explicit FaultFileSystem(store::FileSystem& inner);
+  ~FaultFileSystem() override;
+
+  // --- Failures ---
+  // The `nth` operation of kind `op` counted from this call (from 1) fails
+  // with `number`; with `onward`, every later one of that kind fails too.
+  // Faults add up: each counts its own operations.
+  void Fail(Op op, int nth, int number, bool onward = false);
+  // Only the Nth operation of any kind fails (0: none); clears every other
+  // fault and starts Operations() again from 0.
+  void FailAt(int operation, int number = store::kErrDiskWrite);
+  void ClearFaults() { FailAt(0); }
+  // Operations of any kind since the last FailAt or ClearFaults.
+  int Operations() const { return operations_; }
+
+  // What FreeSpace reports; nullopt asks the inner file system.
+  void SetFreeSpace(std::optional<uint64_t> bytes) { freeSpace_ = bytes; }
+
+  // --- Power cuts ---
+  // A write or truncation not yet committed.
+  struct Pending {
+    std::string path;
+    bool truncate = false;
+    uint64_t offset = 0;  // a truncation: the new size
+    uint64_t size = 0;    // bytes written; 0 for a truncation
+  };
+  // How much of pending change number `index` (in order of issue over every
+  // file) survives: bytes kept from the start of a write; for a truncation,
+  // anything but 0 keeps it.
+  using Survivor = std::function<uint64_t(int index, const Pending& change)>;
+
+  // Every uncommitted change in order of issue.
+  std::vector<Pending> PendingChanges() const;
+  // The power goes: every file returns to what it last committed.
+  void Crash();
+  // The power goes and `keep` decides the fate of each uncommitted change;
+  // the changes kept are applied in order of issue over the committed bytes
+  // (a hole left by a lost write reads as zeros). What results is committed.
+  void Crash(const Survivor& keep);
+
+  // The first `count` changes survive whole, the rest are lost: a disk that
+  // writes in order and stops.
+  static Survivor KeepFirst(int count);
+  // Changes before `index` survive, change `index` keeps its first `bytes`
+  // bytes, later ones are lost: a write torn at a chosen byte.
+  static Survivor TearAt(int index, uint64_t bytes);
+  // As TearAt, change `index` keeping only its whole pages of `page` bytes
+  // (file offsets, from the start of the write up to its last page boundary).
+  static Survivor TearAtPage(int index, uint64_t page = 4096);
+  // Exactly the changes with these indexes survive, whole.
+  static Survivor KeepOnly(std::set<int> indexes);
+
+  // --- store::FileSystem ---
+  int Open(const std::string& path, store::OpenMode mode,
+           std::unique_ptr<store::File>* file) override;
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int FreeSpace(const std::string& path, uint64_t* bytes) override;
+
+ private:
+  class FaultFile;
+  struct Change {
+    uint64_t sequence;
+    bool truncate;
+    uint64_t offset;
+    std::string bytes;
+  };
+  // One file as the disk holds it: the committed bytes and what is pending.
+  struct Node {
+    std::string committed;
+    std::vector<Change> pending;
+  };
+  struct Fault {
+    Op op;
+    int nth;
+    int number;
+    bool onward;
+    int seen = 0;
+  };
+
+  int Tick(Op op);
+
+  std::unique_ptr<store::FileSystem> owned_;
+  store::FileSystem& inner_;
+  std::map<std::string, std::shared_ptr<Node>> nodes_;
+  std::vector<Fault> faults_;
+  std::optional<uint64_t> freeSpace_;
+  int operations_ = 0;
+  uint64_t sequence_ = 0;
+};
+
+}  // namespace test_support

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/fault_file_system.h"
+#include "support/memory_file_system.h"
+
+namespace test_support {
+namespace {
+
+using store::OpenMode;
+
+std::string Read(store::FileSystem& fs, const std::string& path) {
+  std::unique_ptr<store::File> file;
+  if (fs.Open(path, OpenMode::kReadOnly, &file) != store::kOk) return "<missing>";
+  std::string bytes(256, '\0');
+  size_t got = 0;
+  EXPECT_EQ(file->Read(0, bytes.data(), bytes.size(), &got), store::kOk);
+  bytes.resize(got);
+  return bytes;
+}
+
+int Write(store::File& file, uint64_t offset, const std::string& bytes) {
+  return file.Write(offset, bytes.data(), bytes.size());
+}
+
+TEST(MemoryFileSystem, BehavesAsPosixFilesWhereTheEngineCanTell) {
+  MemoryFileSystem fs;
+  std::unique_ptr<store::File> file;
+  EXPECT_EQ(fs.Open("A", OpenMode::kReadWrite, &file), store::kErrFileNotFound);
+  ASSERT_EQ(fs.Open("A", OpenMode::kCreate, &file), store::kOk);
+  EXPECT_EQ(Write(*file, 2, "xy"), store::kOk);
+  EXPECT_EQ(fs.Bytes("A"), std::string("\0\0xy", 4));  // the gap reads as zeros
+
+  // Renamed and then removed, the open file keeps its bytes, as an inode does.
+  ASSERT_EQ(fs.Rename("A", "B"), store::kOk);
+  EXPECT_FALSE(fs.Exists("A"));
+  EXPECT_EQ(fs.Remove("B"), store::kOk);
+  EXPECT_EQ(fs.Remove("B"), store::kErrFileNotFound);
+  EXPECT_EQ(Write(*file, 0, "ab"), store::kOk);
+  uint64_t size = 0;
+  EXPECT_EQ(file->Size(&size), store::kOk);
+  EXPECT_EQ(size, 4u);
+  EXPECT_TRUE(fs.Paths().empty());
+
+  fs.SetSizeLimit(8);
+  ASSERT_EQ(fs.Open("C", OpenMode::kCreate, &file), store::kOk);
+  EXPECT_EQ(Write(*file, 6, "abc"), store::kErrDiskFull);
+  EXPECT_EQ(file->Truncate(9), store::kErrDiskFull);
+  EXPECT_EQ(Write(*file, 5, "abc"), store::kOk);
+}
+
+TEST(FaultFileSystem, FailsTheNthOperationOfAKindOnceOrFromThenOn) {
+  MemoryFileSystem memory;
+  memory.Bytes("A") = "abcdef";
+  FaultFileSystem fs(memory);
+  fs.Fail(Op::kRead, 2, store::kErrDiskRead);
+  fs.Fail(Op::kWrite, 2, store::kErrDiskFull, /*onward=*/true);
+  std::unique_ptr<store::File> file;
+  ASSERT_EQ(fs.Open("A", OpenMode::kReadWrite, &file), store::kOk);
+  char c = 0;
+  size_t got = 9;
+  EXPECT_EQ(file->Read(0, &c, 1, &got), store::kOk);
+  EXPECT_EQ(file->Read(0, &c, 1, &got), store::kErrDiskRead);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(file->Read(0, &c, 1, &got), store::kOk);
+  EXPECT_EQ(Write(*file, 0, "1"), store::kOk);
+  EXPECT_EQ(Write(*file, 1, "2"), store::kErrDiskFull);
+  EXPECT_EQ(Write(*file, 2, "3"), store::kErrDiskFull);
+  EXPECT_EQ(memory.Bytes("A"), "1bcdef");  // a failed write is not passed on
+
+  // FailAt counts every kind but Exists, and replaces the faults above.
+  fs.FailAt(3, store::kErrAccessDenied);
+  EXPECT_TRUE(fs.Exists("A"));
+  EXPECT_EQ(Write(*file, 1, "2"), store::kOk);
+  uint64_t free = 0;
+  EXPECT_EQ(fs.FreeSpace("A", &free), store::kOk);
+  EXPECT_EQ(fs.Rename("A", "B"), store::kErrAccessDenied);
+  EXPECT_EQ(fs.Rename("A", "B"), store::kOk);
+  EXPECT_EQ(fs.Operations(), 4);
+  fs.SetFreeSpace(7);
+  EXPECT_EQ(fs.FreeSpace("B", &free), store::kOk);
+  EXPECT_EQ(free, 7u);
+}
+
+// The power cut, over the real file system and over memory alike.
+class FaultCrash : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) {
+      char pattern[] = "/tmp/zymo-fault-XXXXXX";
+      ASSERT_NE(::mkdtemp(pattern), nullptr);
+      dir_ = std::string(pattern) + "/";
+      fs_ = std::make_unique<FaultFileSystem>();
+    } else {
+      fs_ = std::make_unique<FaultFileSystem>(memory_);
+    }
+  }
+  void TearDown() override {
+    fs_.reset();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  std::string Path(const std::string& name) const { return dir_ + name; }
+
+  // "T" committed as "0123456789", then three pending changes: a write of
+  // "abcdef" at 2 (crossing the 4-byte page boundary at 4 and 8), a
+  // truncation to 6, and a write of "XY" at 8 on another file "U" (new, empty).
+  std::unique_ptr<store::File> Prepare() {
+    std::unique_ptr<store::File> t, u;
+    EXPECT_EQ(fs_->Open(Path("T"), OpenMode::kCreate, &t), store::kOk);
+    EXPECT_EQ(Write(*t, 0, "0123456789"), store::kOk);
+    EXPECT_EQ(t->Sync(), store::kOk);
+    EXPECT_EQ(fs_->Open(Path("U"), OpenMode::kCreate, &u), store::kOk);
+    EXPECT_EQ(Write(*t, 2, "abcdef"), store::kOk);
+    EXPECT_EQ(t->Truncate(6), store::kOk);
+    EXPECT_EQ(Write(*u, 8, "XY"), store::kOk);
+    EXPECT_EQ(fs_->PendingChanges().size(), 3u);
+    return t;
+  }
+
+  MemoryFileSystem memory_;
+  std::string dir_;
+  std::unique_ptr<FaultFileSystem> fs_;
+};
+
+TEST_P(FaultCrash, KeepsWhatTheSurvivorChooses) {
+  struct Case {
+    const char* name;
+    FaultFileSystem::Survivor keep;
+    std::string t, u;
+  };
+  const std::string hole(8, '\0');
+  const Case cases[] = {
+      {"all lost", nullptr, "0123456789", ""},
+      {"in order, two", FaultFileSystem::KeepFirst(2), "01abcd", ""},
+      {"all kept", FaultFileSystem::KeepFirst(3), "01abcd", hole + "XY"},
+      {"first torn at 3 bytes", FaultFileSystem::TearAt(0, 3), "01abc56789", ""},
+      {"first torn at its last page", FaultFileSystem::TearAtPage(0, 3), "01abcd6789", ""},
+      {"torn within one page", FaultFileSystem::TearAtPage(0, 16), "0123456789", ""},
+      {"the other file alone", FaultFileSystem::KeepOnly({2}), "0123456789", hole + "XY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<store::File> t = Prepare();
+    if (c.keep)
+      fs_->Crash(c.keep);
+    else
+      fs_->Crash();
+    EXPECT_EQ(Read(*fs_, Path("T")), c.t);
+    EXPECT_EQ(Read(*fs_, Path("U")), c.u);
+    EXPECT_TRUE(fs_->PendingChanges().empty());
+  }
+}
+
+TEST_P(FaultCrash, SyncCommitsAndRenameCarriesWhatIsPending) {
+  std::unique_ptr<store::File> t = Prepare();
+  EXPECT_EQ(t->Sync(), store::kOk);
+  ASSERT_EQ(fs_->Rename(Path("U"), Path("V")), store::kOk);
+  ASSERT_EQ(fs_->PendingChanges().size(), 1u);
+  EXPECT_EQ(fs_->PendingChanges()[0].path, Path("V"));
+  fs_->Crash(FaultFileSystem::KeepFirst(1));
+  EXPECT_EQ(Read(*fs_, Path("T")), "01abcd");
+  EXPECT_EQ(Read(*fs_, Path("V")), std::string(8, '\0') + "XY");
+  EXPECT_EQ(Read(*fs_, Path("U")), "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(OverBoth, FaultCrash, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Disk" : "Memory"; });
+
+}  // namespace
+}  // namespace test_support
