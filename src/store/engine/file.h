@@ -1,56 +1,17 @@
 #pragma once
-// The one file interface of the table engine. Every byte the engine reads or
-// writes goes through a FileSystem, so tests can substitute one that fails the
-// Nth operation or forgets unsynced writes.
-//
-// Every call returns 0 on success or an engine error number (see errors.h):
-// 2 file not found, 3 path not found, 5 access denied, 100 read error,
-// 101 write error, 1004 disk full, ... A short read at the end of a file is
-// not an error: `got` tells how many bytes arrived.
+// The engine's file interface is the program's one (io/file.h): every byte
+// the engine reads or writes goes through an io::FileSystem, named here as
+// store::FileSystem, so tests can substitute one that fails the Nth
+// operation or forgets unsynced writes. Every call returns 0 or an engine
+// error number (errors.h).
 
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <string>
+#include "io/file.h"
 
 namespace store {
 
-class File {
- public:
-  virtual ~File() = default;
-  virtual int Read(uint64_t offset, void* data, size_t size, size_t* got) = 0;
-  virtual int Write(uint64_t offset, const void* data, size_t size) = 0;
-  virtual int Size(uint64_t* size) = 0;
-  virtual int Truncate(uint64_t size) = 0;
-  // Commits what was written to the device (fdatasync).
-  virtual int Sync() = 0;
-};
-
-enum class OpenMode {
-  kReadOnly,   // existing file, reading only
-  kReadWrite,  // existing file
-  kCreate,     // created, or emptied when it exists
-};
-
-class FileSystem {
- public:
-  virtual ~FileSystem() = default;
-  virtual int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) = 0;
-  virtual bool Exists(const std::string& path) = 0;
-  virtual int Remove(const std::string& path) = 0;
-  virtual int Rename(const std::string& from, const std::string& to) = 0;
-  // Free bytes on the device that holds `path` (a file or a directory).
-  virtual int FreeSpace(const std::string& path, uint64_t* bytes) = 0;
-};
-
-// POSIX files: pread/pwrite, fdatasync, statvfs.
-class PosixFileSystem final : public FileSystem {
- public:
-  int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
-  bool Exists(const std::string& path) override;
-  int Remove(const std::string& path) override;
-  int Rename(const std::string& from, const std::string& to) override;
-  int FreeSpace(const std::string& path, uint64_t* bytes) override;
-};
+using io::File;
+using io::FileSystem;
+using io::OpenMode;
+using io::PosixFileSystem;
 
 }  // namespace store

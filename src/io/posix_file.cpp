@@ -6,27 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "store/engine/errors.h"
-#include "store/engine/file.h"
+#include "io/errors.h"
+#include "io/file.h"
 
-namespace store {
+namespace io {
 namespace {
-
-// errno to the engine's numbers, which follow the DOS codes callers expect.
-int FromErrno(int err, int fallback) {
-  switch (err) {
-    case ENOENT: return kErrFileNotFound;
-    case ENOTDIR: return kErrPathNotFound;
-    case EMFILE:
-    case ENFILE: return kErrTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS: return kErrAccessDenied;
-    case ENOSPC:
-    case EDQUOT: return kErrDiskFull;
-    default: return fallback;
-  }
-}
 
 class PosixFile final : public File {
  public:
@@ -90,9 +74,15 @@ class PosixFile final : public File {
 int PosixFileSystem::Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case OpenMode::kReadOnly: flags |= O_RDONLY; break;
-    case OpenMode::kReadWrite: flags |= O_RDWR; break;
-    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::kReadOnly:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR;
+      break;
+    case OpenMode::kCreate:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
   }
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return FromErrno(errno, kErrAccessDenied);
@@ -128,4 +118,4 @@ int PosixFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {
   return 0;
 }
 
-}  // namespace store
+}  // namespace io
