@@ -73,7 +73,7 @@ struct Book {
   store::Tables tables{engine, fs, dir + "/"};
   ui::Program app{std::make_unique<ui::HeadlessBackend>()};
   ui::HistoryStore history;
-  ui::EditorServices editor;
+  ui::EditorServices editor{fs};
   recipes::Cookbook cookbook{app, tables, history, editor};
 
   Book() { tables.OpenTables(); }

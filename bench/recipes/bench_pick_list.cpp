@@ -54,7 +54,7 @@ struct Rig {
   store::Engine engine{files};
   store::Tables tables;
   ui::HistoryStore history;
-  ui::EditorServices services;
+  ui::EditorServices services{files};
   std::unique_ptr<ui::Program> app;
   std::unique_ptr<recipes::Cookbook> cookbook;
 };

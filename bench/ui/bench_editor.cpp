@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/editor/editor_window.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
+#include "ui/editor/editor_window.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ struct Rig {
     Event ev = Event::Key(key);
     app->HandleEvent(ev);
   }
-  EditorServices services;
+  io::PosixFileSystem files;
+  EditorServices services{files};
   std::unique_ptr<Program> app;
   EditWindow* window = nullptr;
   Editor* editor = nullptr;

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // An engine failure must come back as a number here, not end the process.
   engine.SetHalting(false);
   ui::HistoryStore history;
-  ui::EditorServices editor;
+  ui::EditorServices editor{fs};
   recipes::Cookbook cookbook(app, tables, history, editor);
   cookbook.fatalFileError = [](const std::string&, int) {};
   fs.Bytes("IN.ZEX") = std::string(reinterpret_cast<const char*>(data), size);

@@ -1,12 +1,13 @@
 #include "recipes/editor_dialogs.h"
 
+#include "io/errors.h"
 #include "ui/controls/button.h"
 #include "ui/controls/cluster.h"
-#include "ui/core/desktop.h"
-#include "ui/dialogs/file_dialog.h"
 #include "ui/controls/history.h"
 #include "ui/controls/input_line.h"
 #include "ui/controls/label.h"
+#include "ui/core/desktop.h"
+#include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
 
 namespace recipes {
@@ -25,6 +26,11 @@ ui::InputLine* TextField(ui::Dialog& d, int y, int right, const char* label, int
   d.Insert(std::make_unique<ui::History>(ui::Rect{right, y, right + 3, y + 1}, line, historyId,
                                          history));
   return line;
+}
+
+// " (error 1004: Disk full)" after the file name of a failed file operation.
+std::string Cause(const ui::EditorMessageArgs& args) {
+  return args.error == 0 ? std::string() : " (" + io::DescribeError(args.error) + ")";
 }
 
 ui::Command Message(ui::Program& app, std::string_view text, uint16_t flags) {
@@ -91,11 +97,11 @@ ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& a
     case ui::kEdOutOfMemory:
       return Message(app, "Not enough memory for this operation.", kErrorOK);
     case ui::kEdReadError:
-      return Message(app, "Error reading file " + args.fileName + ".", kErrorOK);
+      return Message(app, "Error reading file " + args.fileName + Cause(args) + ".", kErrorOK);
     case ui::kEdWriteError:
-      return Message(app, "Error writing file " + args.fileName + ".", kErrorOK);
+      return Message(app, "Error writing file " + args.fileName + Cause(args) + ".", kErrorOK);
     case ui::kEdCreateError:
-      return Message(app, "Error creating file " + args.fileName + ".", kErrorOK);
+      return Message(app, "Error creating file " + args.fileName + Cause(args) + ".", kErrorOK);
     case ui::kEdSaveModify:
       return Message(app, args.fileName + " has been modified. Save?", kAsk);
     case ui::kEdSaveUntitled:

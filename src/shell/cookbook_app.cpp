@@ -58,6 +58,7 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
     : ui::Program(std::move(backend)),
       dataDir_(std::move(dataDir)),
       tables_(engine, files, dataDir_),
+      editor_(files),
       cookbook_(*this, tables_, history_, editor_) {
   Initialize();
   tables_.OpenTables();

@@ -146,7 +146,7 @@ class CookbookFixture : public ::testing::Test {
   std::unique_ptr<store::Tables> tables_;
   std::unique_ptr<ui::Program> app_;
   ui::HistoryStore history_;
-  ui::EditorServices editor_;
+  ui::EditorServices editor_{files_};
   std::unique_ptr<recipes::Cookbook> cookbook_;
   std::string failedPath_;
   int failedCode_ = 0;

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   tables.OpenTables();
   ui::Program app(std::make_unique<ui::HeadlessBackend>());
   ui::HistoryStore history;
-  ui::EditorServices editor;
+  ui::EditorServices editor{files};
   recipes::Cookbook cookbook(app, tables, history, editor);
 
   for (const Recipe& r : kBook) {

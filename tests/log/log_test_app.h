@@ -40,6 +40,7 @@ class LogTestApp : public ui::Program {
         clock_(store::ClockReading{1992, 5, 10, 9 * 3600 + 5 * 60 + 3}),
         engine_(files_, clock_, store::DateSettings{store::kDateAmerican, true}),
         tables_(engine_, files_, dataDir),
+        editor_(files_),
         cookbook_(*this, tables_, history_, editor_) {
     engine_.SetFatalHandler([this](int number, const std::string& message) {
       fatal = number;

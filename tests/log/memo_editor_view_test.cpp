@@ -32,7 +32,7 @@ class MemoEditorViewTest : public tools::test::TablesFixture {
   }
   std::vector<std::string> Stored() { return recipes::StoredLines(*engine_, tables_->log.TXT_LOG); }
 
-  ui::EditorServices services_;
+  ui::EditorServices services_{files_};
 };
 
 TEST_F(MemoEditorViewTest, LoadsEachStoredLineWithACarriageReturn) {

@@ -34,6 +34,7 @@ class RecipesApp : public ui::Program {
              store::FileSystem& files, store::Engine& engine)
       : ui::Program(std::move(backend)),
         tables_(engine, files, dataDir),
+        editor_(files),
         cookbook_(*this, tables_, history_, editor_) {
     Initialize();
     tables_.OpenTables();

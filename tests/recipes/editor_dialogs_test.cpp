@@ -66,6 +66,18 @@ TEST_F(EditorDialogsTest, CancelledFindKeepsTheTextAndOptions) {
   EXPECT_EQ(Book().Editor().options, options);
 }
 
+TEST_F(EditorDialogsTest, FailedSaveToFileNamesTheErrorNumberAndText) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Start();
+  NewRecipe("Pale Ale");
+  Command(ui::CmdSaveToFile);
+  S().Type("/dev/full");
+  S().Press("Enter");
+  // The box wraps the message after "(error".
+  EXPECT_TRUE(OnScreen("Error writing file /dev/full (error")) << S().Screen();
+  EXPECT_TRUE(OnScreen("1004: Disk full).")) << S().Screen();
+}
+
 TEST_F(EditorDialogsTest, ReplaceQuestionStaysClearOfTheMatch) {
   Start();
   std::string text = "ale";

@@ -48,7 +48,7 @@ TEST(BuildRecipeList, ListsStoredRecipesWithoutBlankOrDeletedOnes) {
 
   ui::Program app(std::make_unique<ui::HeadlessBackend>());
   ui::HistoryStore history;
-  ui::EditorServices editor;
+  ui::EditorServices editor{files};
   Cookbook cookbook(app, tables, history, editor);
   BuildRecipeList(cookbook);
   ASSERT_EQ(cookbook.recipeList.Count(), 2u);

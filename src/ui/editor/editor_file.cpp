@@ -1,10 +1,9 @@
 #include "ui/editor/editor_file.h"
 
-#include <sys/stat.h>
+#include <memory>
 
-#include <cerrno>
-#include <cstdio>
-
+#include "io/errors.h"
+#include "io/file.h"
 #include "ui/core/group.h"
 
 namespace ui {
@@ -17,9 +16,10 @@ FileEditor::FileEditor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vSc
   if (!fileName_.empty()) isValid = LoadFile();
 }
 
-Command FileEditor::Ask(int code) {
+Command FileEditor::Ask(int code, int error) {
   EditorMessageArgs args;
   args.fileName = fileName_;
+  args.error = error;
   return Services().Ask(code, args);
 }
 
@@ -33,35 +33,18 @@ std::string FileEditor::BackupName(std::string_view fileName) {
 }
 
 bool FileEditor::LoadFile() {
-  std::FILE* f = std::fopen(fileName_.c_str(), "rb");
-  if (!f) {
-    if (errno == ENOENT) return LoadText({});
-    Ask(kEdReadError);
-    return false;
-  }
-  struct stat st {};
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    Ask(kEdReadError);
+  io::FileSystem& files = Services().files;
+  std::unique_ptr<io::File> file;
+  if (int rc = files.Open(fileName_, io::OpenMode::kReadOnly, &file)) {
+    if (rc == io::kErrFileNotFound) return LoadText({});
+    Ask(kEdReadError, rc);
     return false;
   }
   // Read at most one byte past what any editor could hold, so that a huge
-  // file costs no more than that.
+  // file costs no more than that. A directory opens but fails to read.
   std::string text;
-  size_t cap = Model().Ceiling() + 1;
-  char chunk[8192];
-  bool readError = false;
-  while (text.size() < cap) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    text.append(chunk, n);
-    if (n < sizeof chunk) {
-      readError = std::ferror(f) != 0;
-      break;
-    }
-  }
-  std::fclose(f);
-  if (readError) {
-    Ask(kEdReadError);
+  if (int rc = io::ReadUpTo(*file, Model().Ceiling() + 1, &text)) {
+    Ask(kEdReadError, rc);
     return false;
   }
   if (text.size() > Model().Ceiling()) {
@@ -86,24 +69,26 @@ bool FileEditor::SaveAs() {
 }
 
 bool FileEditor::SaveFile() {
-  struct stat st {};
-  if (stat(fileName_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  io::FileSystem& files = Services().files;
+  // The old version stays as the backup until the new one is on disk; a
+  // backup that cannot be made leaves the file to be overwritten in place.
+  if (files.Exists(fileName_)) {
     std::string backup = BackupName(fileName_);
     if (backup != fileName_) {
-      std::remove(backup.c_str());
-      std::rename(fileName_.c_str(), backup.c_str());
+      files.Remove(backup);
+      files.Rename(fileName_, backup);
     }
   }
-  std::FILE* f = std::fopen(fileName_.c_str(), "wb");
-  if (!f) {
-    Ask(kEdCreateError);
+  std::unique_ptr<io::File> file;
+  if (int rc = files.Open(fileName_, io::OpenMode::kCreate, &file)) {
+    Ask(kEdCreateError, rc);
     return false;
   }
   std::string text = Text();
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    Ask(kEdWriteError);
+  int rc = file->Write(0, text.data(), text.size());
+  if (rc == 0) rc = file->Sync();
+  if (rc != 0) {
+    Ask(kEdWriteError, rc);
     return false;
   }
   SetModified(false);

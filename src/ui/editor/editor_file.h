@@ -1,6 +1,8 @@
 #pragma once
 // FileEditor: an Editor whose text belongs to a file.
 //
+// The file goes through the services' file system; each failure below is
+// asked with the error number of the failed operation (io/errors.h).
 //  - Construction with a file name loads it: a file that does not exist
 //    gives an empty text; one that cannot be read is reported with code 1
 //    and one too large for the editor with code 0, and in both cases the
@@ -9,8 +11,9 @@
 //  - Save() writes the text to the file, asking for a name first (code 6)
 //    when there is none. An existing file is first renamed to the same name
 //    with the extension ".BAK" (replacing the old backup); a file that cannot
-//    be created is reported with code 3, a failed write with code 2, and the
-//    text then stays modified. Success clears the modified flag and tells the
+//    be created is reported with code 3, a failed write or commit to the disk
+//    with code 2, and the text then stays modified (the old version is in
+//    the backup). Success clears the modified flag and tells the
 //    owner to redraw its title (CmdUpdateTitle).
 //  - CmdSaveToFile runs Save().
 //  - Before closing (any Valid command but kCmValid) a modified text asks
@@ -51,7 +54,7 @@ class FileEditor : public Editor {
   bool confirmClose = true;
 
  private:
-  Command Ask(int code);
+  Command Ask(int code, int error = 0);
 
   std::string fileName_;
 };

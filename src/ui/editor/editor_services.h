@@ -5,6 +5,8 @@
 // The application owns one EditorServices for its whole run and hands it to
 // every editor it builds; editors keep a reference, so it must outlive them.
 // It holds:
+//  - files: the file system every file editor loads from and saves to (the
+//    application's one, or a test's double); it must outlive the services.
 //  - messageFn: the editor message function. The framework never shows a
 //    message of its own: each situation below is one call with its code and
 //    arguments, and the function returns the user's answer (a command).
@@ -17,9 +19,9 @@
 //
 // Codes (EditorMessage) and their arguments:
 //   0 out of room for the text                  -
-//   1 reading a file failed                     fileName
-//   2 writing a file failed                     fileName
-//   3 creating a file failed                    fileName
+//   1 reading a file failed                     fileName, error
+//   2 writing a file failed                     fileName, error
+//   3 creating a file failed                    fileName, error
 //   4 closing modified text that has a name     fileName   -> CmdYes/CmdNo/CmdCancel
 //   5 closing modified text without a name      -          -> CmdYes/CmdNo/CmdCancel
 //   6 choose a file name to save to             fileName (in: the current one,
@@ -29,17 +31,19 @@
 //   9 replace                                   replace record, filled and read back
 //  10 before one replacement                    where: screen cell of the text
 //                                               found              -> CmdYes/CmdNo/CmdCancel
-// For 6, 7 and 9 any answer but CmdCancel means "go ahead".
+// For 6, 7 and 9 any answer but CmdCancel means "go ahead". `error` is the
+// error number of the failed file operation (io/errors.h).
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "io/file.h"
 #include "ui/core/commands.h"
-#include "ui/editor/editor_model.h"
 #include "ui/core/geometry.h"
 #include "ui/core/pstring.h"
+#include "ui/editor/editor_model.h"
 
 namespace ui {
 
@@ -91,6 +95,7 @@ static_assert(sizeof(ReplaceRecord) == 164);
 
 struct EditorMessageArgs {
   std::string fileName;
+  int error = 0;
   FindRecord* find = nullptr;
   ReplaceRecord* replace = nullptr;
   Point where;
@@ -101,6 +106,9 @@ using EditorMessageFn = std::function<Command(int code, EditorMessageArgs& args)
 class Editor;
 
 struct EditorServices {
+  explicit EditorServices(io::FileSystem& fileSystem) : files(fileSystem) {}
+
+  io::FileSystem& files;
   EditorMessageFn messageFn;
   Editor* clipboard = nullptr;
   std::string findText;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "io/errors.h"
+#include "support/fault_file_system.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
 #include "ui/editor/editor_window.h"
@@ -35,6 +37,7 @@ struct Asked {
   int code;
   std::string fileName;
   Point where;
+  int error;
 };
 
 class EditorRig {
@@ -46,7 +49,7 @@ class EditorRig {
     app = std::make_unique<Program>(std::move(b));
     app->Initialize();
     services.messageFn = [this](int code, EditorMessageArgs& args) {
-      asked.push_back({code, args.fileName, args.where});
+      asked.push_back({code, args.fileName, args.where, args.error});
       if (code == kEdSaveAs && !saveAsName.empty()) args.fileName = saveAsName;
       if (code == kEdFind && args.find) {
         args.find->find.Set(findText);
@@ -113,7 +116,8 @@ class EditorRig {
 
   HeadlessBackend* backend = nullptr;
   std::unique_ptr<Program> app;
-  EditorServices services;
+  test_support::FaultFileSystem files;
+  EditorServices services{files};
   std::vector<Asked> asked;
   std::vector<ui::Command> answers;
   std::string saveAsName, findText, replaceText;
@@ -505,6 +509,45 @@ TEST(EditorViewTest, SavingUntitledAsksForANameAndReportsFailures) {
   }
 }
 
+// Every step of a save goes through the services' file system: a failure
+// at any of them is asked with its error number, the text stays modified
+// and the old version stays in the backup.
+TEST(EditorViewTest, FailedFileOperationsAreAskedWithTheirErrorNumbers) {
+  using test_support::Op;
+  struct Case {
+    Op step;
+    int error;
+    int code;
+  };
+  const Case cases[] = {
+      {Op::kOpen, io::kErrAccessDenied, kEdCreateError},
+      {Op::kWrite, io::kErrDiskFull, kEdWriteError},
+      {Op::kSync, io::kErrDiskWrite, kEdWriteError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    EditorRig rig;
+    fs::path file = rig.dir / "recipe.txt";
+    WriteFile(file, "old text\r\n");
+    EditWindow* w = rig.Open(file.string());
+    rig.Type("new ");
+    rig.files.Fail(c.step, 1, c.error);
+    rig.Cmd(CmdSaveToFile);
+    ASSERT_EQ(rig.Codes(), std::vector<int>{c.code});
+    EXPECT_EQ(rig.asked[0].error, c.error);
+    EXPECT_EQ(rig.asked[0].fileName, file.string());
+    EXPECT_TRUE(w->GetEditor()->Modified());
+    EXPECT_EQ(ReadFile(rig.dir / "recipe.BAK"), "old text\r\n");
+  }
+
+  EditorRig rig;
+  WriteFile(rig.dir / "a.txt", "ale");
+  rig.files.Fail(Op::kOpen, 1, io::kErrAccessDenied);
+  EXPECT_EQ(rig.Open((rig.dir / "a.txt").string()), nullptr);
+  ASSERT_EQ(rig.Codes(), std::vector<int>{kEdReadError});
+  EXPECT_EQ(rig.asked[0].error, io::kErrAccessDenied);
+}
+
 TEST(EditorViewTest, ClosingModifiedTextAsks) {
   struct Case {
     const char* name;
@@ -550,7 +593,8 @@ TEST(EditorViewTest, ClosingModifiedTextAsks) {
 // The same editor through the application's own event loop: typed text,
 // a mouse drag, and a button held below the editor scrolling it.
 TEST(EditorViewTest, ThroughTheEventLoop) {
-  EditorServices services;
+  io::PosixFileSystem files;
+  EditorServices services{files};
   EditWindow* window = nullptr;
   test::Script s(test::Make<Program>(), Point{80, 25}, [&](Program& app) {
     window = static_cast<EditWindow*>(
