@@ -279,15 +279,17 @@ std::string DateTexts::IntoForm(const std::string& mdy) const {
   std::string month = mdy.substr(0, 2);
   std::string day = mdy.substr(3, 2);
   std::string year = mdy.substr(6);
+  // The separator of the form, as StoredToDate writes it: a date that "+"
+  // or TodayDate makes must read back like a stored one (the British form
+  // has "/", not ".").
+  const char sep = Separator(settings_.form);
   switch (settings_.form) {
     case kDateAmerican:
       return mdy;
     case kDateAnsi:
-      return year + "." + month + "." + day;
-    case kDateItalian:
-      return day + "-" + month + "-" + year;
+      return year + sep + month + sep + day;
     default:
-      return day + "." + month + "." + year;
+      return day + sep + month + sep + year;
   }
 }
 

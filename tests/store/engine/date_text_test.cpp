@@ -161,8 +161,9 @@ TEST(DateForms, DatePlusAndDateFromWriteTheForm) {
   FixedDateClock clock(At(1992, 1, 1));
   const std::map<DateForm, std::pair<const char*, const char*>> cases = {
       {kDateAmerican, {"12/31/1992", "01/01/1993"}}, {kDateAnsi, {"1992.12.31", "1993.01.01"}},
-      {kDateBritish, {"31/12/1992", "01.01.1993"}},  {kDateItalian, {"31-12-1992", "01-01-1993"}},
+      {kDateBritish, {"31/12/1992", "01/01/1993"}},  {kDateItalian, {"31-12-1992", "01-01-1993"}},
       {kDateFrench, {"31.12.1992", "01.01.1993"}},   {kDateSpanish, {"31.12.1992", "01.01.1993"}},
+      {kDateGerman, {"31.12.1992", "01.01.1993"}},
   };
   for (const auto& [form, texts] : cases) {
     DateTexts dates(DateSettings{form, true}, clock);
@@ -170,6 +171,10 @@ TEST(DateForms, DatePlusAndDateFromWriteTheForm) {
     EXPECT_EQ(dates.DateFrom(1993, 1, 1, nullptr, nullptr), texts.second) << form;
     EXPECT_EQ(dates.DateYear(texts.first), 1992) << form;
     EXPECT_EQ(dates.DateDay(texts.first), 31) << form;
+    // What "+" and today's date make reads back like a stored date.
+    EXPECT_EQ(dates.TodayDate(), dates.StoredToDate("19920101")) << form;
+    EXPECT_EQ(dates.DatePlus(texts.first, 1, nullptr, nullptr), dates.StoredToDate("19930101"))
+        << form;
   }
 }
 
