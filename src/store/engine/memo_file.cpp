@@ -83,6 +83,9 @@ int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* bl
     pending.clear();
   };
   bool skipLf = false;
+  // 0x8D is a soft line end only with its LF, as other dBASE tools write it;
+  // alone it is the letter of the character set and stays in the text.
+  bool softEnd = false;
   bool ended = false;
   char chunk[kMemoBlockSize];
   while (!ended && pos < size) {
@@ -100,7 +103,17 @@ int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* bl
         // (an end marker above all) is text and must not be swallowed.
         if (c == kLf) continue;
       }
-      if (c == kCr || static_cast<uint8_t>(c) == kSoftLineEnd) {
+      if (softEnd) {
+        softEnd = false;
+        if (c == kLf) {
+          endLine();
+          continue;
+        }
+        if (pending.size() < kMaxMemoLineLength) pending.push_back(static_cast<char>(kSoftLineEnd));
+      }
+      if (static_cast<uint8_t>(c) == kSoftLineEnd) {
+        softEnd = true;
+      } else if (c == kCr) {
         endLine();
         skipLf = true;
       } else if (c == kMemoEnd) {
@@ -111,6 +124,8 @@ int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* bl
       }
     }
   }
+  if (softEnd && pending.size() < kMaxMemoLineLength)
+    pending.push_back(static_cast<char>(kSoftLineEnd));
   if (!ended && !pending.empty()) endLine();
   return 0;
 }

@@ -42,11 +42,11 @@ class MemoFile {
   const std::string& Path() const { return path_; }
 
   // The text at `block` as lines: block 0 is the empty text. A line ends at
-  // CR, at 0x8D or at 0x1A; an LF right after CR or 0x8D belongs to that line
-  // end. The text ends at its first 0x1A (which ends one more, possibly
-  // empty, line) or at the end of the file. At most 1024 lines of at most
-  // 255 characters are kept. `*blocksRead` is the number of blocks the text
-  // occupies. 1003 when block x 512 is not inside the file.
+  // CR (an LF right after it belongs to that line end), at 0x8D LF (the soft
+  // line end; a lone 0x8D is a letter of the text) or at 0x1A. The text ends at its first 0x1A
+  // (which ends one more, possibly empty, line) or at the end of the file. At most 1024 lines of at
+  // most 255 characters are kept. `*blocksRead` is the number of blocks the text occupies. 1003
+  // when block x 512 is not inside the file.
   int Read(uint32_t block, std::vector<std::string>* lines, uint32_t* blocksRead);
 
   // Stores `lines` as a new text at the end of the file and commits it.

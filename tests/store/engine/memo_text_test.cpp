@@ -105,6 +105,13 @@ TEST_F(MemoTest, EndOfFileMarkInsideATextLosesNothingAfterIt) {
   EXPECT_EQ(ReadAll(), (std::vector<std::string>{"before after", "next line", ""}));
 }
 
+// CP 437 0x8D is the letter i with grave; read as a line end it broke every
+// text that held one.
+TEST_F(MemoTest, TheLetter8DComesBackAsALetter) {
+  Store({"Spr\x8Dtz", "\x8D", "M\x84rzen \x8D"});
+  EXPECT_EQ(ReadAll(), (std::vector<std::string>{"Spr\x8Dtz", "\x8D", "M\x84rzen \x8D", ""}));
+}
+
 TEST_F(MemoTest, TheThousandTwentyFifthLineFailsTheWrite) {
   engine_->SetHalting(false);
   ASSERT_EQ(stream_.Rewrite(), 0);
@@ -127,6 +134,10 @@ TEST_F(MemoTest, ForeignTextsSoftLineEndsBlockEdgesAndCaps) {
       {"double end marker", Bytes("abc\r\n\x1a\x1a"), {"abc", ""}},
       {"no line end", Bytes("abc\x1a\x1a"), {"abc"}},
       {"soft line end", Bytes("ab\x8d\ncd\r\n\x1a"), {"ab", "cd", ""}},
+      {"lone 0x8D is a letter", Bytes("T\x8dr\x8d\x8d\r\n\x1a"), {"T\x8dr\x8d\x8d", ""}},
+      {"0x8D before the end", Bytes("ab\x8d\x1a"), {"ab\x8d"}},
+      {"0x8D at the end of the file", Bytes("ab\x8d"), {"ab\x8d"}},
+      {"soft LF in the next block", Bytes(511, 'y') + "\x8d\nz\x1a", {Bytes(253, 'y'), "z"}},
       {"bare CR before the end", Bytes("ab\r\x1a"), {"ab", ""}},
       {"no end marker", Bytes("tail"), {"tail"}},
       {"LF in the next block", Bytes(511, 'y') + "\r\nz\x1a", {Bytes(253, 'y'), "z"}},
