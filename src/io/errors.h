@@ -19,6 +19,7 @@ enum ErrorNumber : int {
   kErrInvalidHandle = 6,
   kErrDiskRead = 100,
   kErrDiskWrite = 101,
+  kErrNumberTooWide = 106,  // a number too wide for its table field
   kErrNotDbase = 210,
   kErrBadFieldType = 211,
   kErrBeyondRange = 212,

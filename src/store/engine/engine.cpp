@@ -292,8 +292,11 @@ int Engine::Encode(WorkArea& area, std::string* raw) {
   (*raw)[0] = *area.schema->DeletedFlag(area.buffer) ? '*' : ' ';
   const std::vector<BoundField>& fields = area.schema->Fields();
   for (size_t i = 0; i < fields.size(); ++i)
-    EncodeField(table.Fields()[i], fields[i].member->Type(), fields[i].member->Address(area.buffer),
-                raw->data() + table.FieldOffset(i), dates_);
+    if (!EncodeField(table.Fields()[i], fields[i].member->Type(),
+                     fields[i].member->Address(area.buffer), raw->data() + table.FieldOffset(i),
+                     dates_))
+      return Fail(kErrNumberTooWide, "Field: " + table.Fields()[i].name + " in " + area.Name() +
+                                         " holds a number too wide for it [Replace/Append]");
   return 0;
 }
 

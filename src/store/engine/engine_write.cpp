@@ -24,7 +24,8 @@ int Engine::Append() {
     if (area->slots[static_cast<size_t>(s)])
       if (int rc = MakeKey(*area, s, &keys[static_cast<size_t>(s)], "[REPLACE/APPEND]")) return rc;
   std::string raw;
-  Encode(*area, &raw);
+  // A number the field cannot hold is refused before anything is written.
+  if (int rc = Encode(*area, &raw)) return rc;
   if (int rc = area->table->AppendRecord(raw.data())) return Fail(rc, area->table->ErrorMessage());
   area->raw = std::move(raw);
   area->recNo = area->table->RecordCount();
@@ -53,7 +54,8 @@ int Engine::Replace() {
     if (area->slots[static_cast<size_t>(s)])
       if (int rc = MakeKey(*area, s, &keys[static_cast<size_t>(s)], "[REPLACE]")) return rc;
   std::string raw;
-  Encode(*area, &raw);
+  // A number the field cannot hold is refused before anything is written.
+  if (int rc = Encode(*area, &raw)) return rc;
   if (int rc = area->table->WriteRecord(area->recNo, raw.data()))
     return Fail(rc, area->table->ErrorMessage());
   area->raw = std::move(raw);

@@ -124,28 +124,31 @@ void DecodeField(const FieldDescriptor& field, MemberType type, std::string_view
   }
 }
 
-void EncodeField(const FieldDescriptor& field, MemberType type, const void* member, char* out,
+bool EncodeField(const FieldDescriptor& field, MemberType type, const void* member, char* out,
                  const DateTexts& dates) {
+  std::string text;
   switch (type) {
     case MemberType::kText: {
-      const auto& text = *static_cast<const std::string*>(member);
-      PutText(field.type == 'D' ? dates.DateToStored(text) : text, field.width, out);
-      return;
+      const auto& value = *static_cast<const std::string*>(member);
+      PutText(field.type == 'D' ? dates.DateToStored(value) : value, field.width, out);
+      return true;
     }
     case MemberType::kReal:
-      PutText(StoredNumber(*static_cast<const double*>(member), field.width, field.decimals),
-              field.width, out);
-      return;
+      text = StoredNumber(*static_cast<const double*>(member), field.width, field.decimals);
+      break;
     case MemberType::kInteger:
-      PutText(StoredInteger(*static_cast<const int32_t*>(member), field.width), field.width, out);
-      return;
+      text = StoredInteger(*static_cast<const int32_t*>(member), field.width);
+      break;
     case MemberType::kUnsigned:
-      PutText(StoredInteger(*static_cast<const uint32_t*>(member), field.width), field.width, out);
-      return;
+      text = StoredInteger(*static_cast<const uint32_t*>(member), field.width);
+      break;
     case MemberType::kLogical:
       PutText(*static_cast<const bool*>(member) ? "T" : "F", field.width, out);
-      return;
+      return true;
   }
+  if (field.width > 0 && text == std::string(static_cast<size_t>(field.width), '*')) return false;
+  PutText(text, field.width, out);
+  return true;
 }
 
 void ClearMember(const FieldDescriptor& field, MemberType type, void* member,

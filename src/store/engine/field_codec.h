@@ -29,8 +29,10 @@ bool ParseStoredInteger(std::string_view text, int64_t* value);
 // Record bytes `raw` (field.width of them) into the member.
 void DecodeField(const FieldDescriptor& field, MemberType type, std::string_view raw, void* member,
                  const DateTexts& dates);
-// The member into `out` (field.width bytes).
-void EncodeField(const FieldDescriptor& field, MemberType type, const void* member, char* out,
+// The member into `out` (field.width bytes). False, with `out` untouched,
+// for a number whose text is wider than the field: the file would keep
+// asterisks, which read back as 0, so the value would be lost.
+bool EncodeField(const FieldDescriptor& field, MemberType type, const void* member, char* out,
                  const DateTexts& dates);
 // The blank value: C all blanks (length = width), D the blank date of the
 // form, numbers and memo numbers 0, L false.

@@ -67,14 +67,13 @@ TEST_F(EngineTest, HandlerThatClosesTheTablesKeepsTheNumber) {
 TEST_F(EngineTest, HandlerClosingTheTablesInTheMiddleOfAnOperationIsSafe) {
   OpenHops();
   AddHop(1, "x", 1);
-  AddHop(123456, "y", 1);
+  AddHop(12345, "y", 1);
   engine_->SetFatalHandler([this](int number, const std::string&) {
     halts_.push_back(number);
     engine_->CloseDatabases();
   });
-  // The buffer still holds 123456, stored as asterisks: the first key is 6
-  // long, record 1's is 1. The build fails and the handler closes the table
-  // while the engine is still inside Index_On.
+  // The buffer still holds 12345: the first key is 5 long, record 1's is 1. The build fails and the
+  // handler closes the table while the engine is still inside Index_On.
   auto key = [this] { return std::to_string(hop_.ID_LOG); };
   EXPECT_EQ(engine_->Index_On(key, Path("BAD")), store::kErrInvalidSize);
   EXPECT_EQ(halts_, std::vector<int>{216});

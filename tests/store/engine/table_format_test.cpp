@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 #include "store/engine/errors.h"
 #include "store/engine/field_codec.h"
@@ -178,14 +180,34 @@ TEST(FieldCodec, StoredNumbersAndTheirReading) {
   EXPECT_EQ(i, -7);
 }
 
-TEST_F(EngineTest, OverwideNumberStoresAsterisksAndReadsZero) {
+// Asterisks read back as 0: a number too wide for its field is refused, and
+// the record on disk stays as it was.
+TEST_F(EngineTest, OverwideNumberIsRefusedNotStoredAsAsterisks) {
   OpenHops();
-  AddHop(123456, "Cascade", 60);
-  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
-  EXPECT_EQ(b.substr(32 * 6 + 1 + 1, 5), "*****");
+  AddHop(7, "Cascade", 60);
+  const Bytes before = ReadBytes(Path("ZYMOHOP.DBF"));
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+  };
+  const Case cases[] = {
+      {"integer", [this] { hop_.ID_LOG = 123456; }},
+      {"decimals", [this] { hop_.QTY_OZ = 123.5; }},
+      {"negative", [this] { hop_.QTY_OZ = -99.99; }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(engine_->GO(1), 0);
+    c.set();
+    EXPECT_EQ(engine_->Replace(), store::kErrNumberTooWide) << c.what;
+    EXPECT_NE(engine_->ErrorMessage().find("ZYMOHOP.DBF"), std::string::npos) << c.what;
+    engine_->ClearRecord();
+    c.set();
+    EXPECT_EQ(engine_->Append(), store::kErrNumberTooWide) << c.what;
+    EXPECT_EQ(ReadBytes(Path("ZYMOHOP.DBF")), before) << c.what;
+  }
+  halts_.clear();
   ASSERT_EQ(engine_->GO(1), 0);
-  EXPECT_EQ(hop_.ID_LOG, 0);
-  EXPECT_EQ(hop_.NAM_HOP, "Cascade        ");
+  EXPECT_EQ(hop_.ID_LOG, 7);
 }
 
 TEST_F(EngineTest, ForeignFieldTextsRead) {
