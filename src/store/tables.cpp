@@ -84,8 +84,9 @@ std::string Tables::LogIdKey() const {
   return IdKey(log.ID_LOG);
 }
 
+// The date as stored (YYYYMMDD), so entries sort by date in every date form.
 std::string Tables::RecipeLogKey() const {
-  return IdKey(log.ID_RCP) + DateKey(log.DTE_ST);
+  return IdKey(log.ID_RCP) + engine_.Dates().DateToStored(log.DTE_ST);
 }
 
 std::string Tables::HopKey() const {
