@@ -9,6 +9,14 @@ bool LeapYear(int year) {
 
 }  // namespace
 
+std::string DatePicture(store::DateForm form) {
+  // The blank date shows the separator of the form at its places.
+  const char sep = store::BlankDate(store::DateSettings{form, true})[2];
+  const std::string s(1, sep);
+  if (form == store::kDateAnsi) return "####" + s + "##" + s + "##,N/A";
+  return "##" + s + "##" + s + "####,N/A";
+}
+
 bool DateOutOfRange(const std::string& text, const store::DateTexts& dates) {
   const int m = dates.DateMonth(text);
   const int d = dates.DateDay(text);

@@ -12,6 +12,10 @@ namespace input {
 // The date picture: the slashes are filled in, the four digits of the year
 // are typed, and a capital N gives "N/A".
 inline constexpr const char* kDatePicture = "##/##/####,N/A";
+// The date picture of a form: its separator and field order, as the engine
+// writes its date texts ("##.##.####,N/A" for 31.12.1992, "####.##.##,N/A"
+// for 1992.12.31).
+std::string DatePicture(store::DateForm form);
 inline constexpr int kDateLength = 10;
 inline constexpr const char* kNoDate = "N/A";
 

@@ -18,7 +18,7 @@ bool ChecksAfter(const ui::Event& ev) {
 }  // namespace
 
 DateInputLine::DateInputLine(const ui::Rect& bounds, const store::DateTexts& dates)
-    : PictureInputLine(bounds, kDateLength, kDatePicture), dates_(dates) {}
+    : PictureInputLine(bounds, kDateLength, DatePicture(dates.Settings().form)), dates_(dates) {}
 
 void DateInputLine::HandleEvent(ui::Event& ev) {
   const bool check = ChecksAfter(ev);

@@ -1,6 +1,7 @@
 #pragma once
 // DateInputLine: a picture line for one date, "##/##/####,N/A" in 10
-// characters: the slashes are filled in, the four digits of the year are
+// characters (the separator and field order of the engine's date form:
+// "##.##.####,N/A" in Germany): the separators are filled in, the four digits of the year are
 // typed, a capital N gives "N/A". A complete date that names no day of the
 // calendar, or a year outside 1901-2099, is warned about once per distinct
 // text; the warning never blocks: a date left unchanged after it stays and

@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "input/log_date_input_line.h"
+#include "input/number_input_line.h"
 #include "log/log_list.h"
 #include "log/log_report.h"
 #include "recipes/commands.h"
+#include "recipes/number_fields.h"
 #include "store/engine/memo_file.h"
 #include "store/text.h"
 #include "tools/beer_labels.h"
@@ -21,7 +23,10 @@
 namespace logbook {
 namespace {
 
-constexpr const char* kGravityPicture = "[{1, }][.]*{#}";
+// Whole IBUs, 0 to 999: the table keeps them in hundredths (25 IBU is
+// QTY_HOP_IBU 0.25), so every stored file stays as it is.
+constexpr const char* kIbuPicture = "[#][#][#]";
+constexpr double kIbuPerStoredUnit = 100;
 
 // The first nine entries fall in the blue window range of the application
 // table, the rest in the dialog range, so the controls draw as in a dialog
@@ -56,15 +61,20 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   const store::DateTexts& dates = engine.Dates();
   auto* started = Insert(std::make_unique<input::LogDateInputLine>(ui::Rect{18, 4, 30, 5}, dates));
   Insert(std::make_unique<ui::Label>(ui::Rect{4, 4, 17, 5}, "Date Started", started));
-  auto* sg =
-      Insert(std::make_unique<input::PictureInputLine>(ui::Rect{61, 4, 68, 5}, 5, kGravityPicture));
+  const char mark = engine.DecimalMark();
+  auto* sg = Insert(std::make_unique<input::NumberInputLine>(ui::Rect{61, 4, 68, 5}, 5,
+                                                             input::kGravityPicture, mark));
   Insert(std::make_unique<ui::Label>(ui::Rect{43, 4, 60, 5}, "Starting Gravity", sg));
   auto* bottled = Insert(std::make_unique<input::LogDateInputLine>(ui::Rect{18, 5, 30, 6}, dates));
   Insert(std::make_unique<ui::Label>(ui::Rect{4, 5, 17, 6}, "Date Bottled", bottled));
-  auto* fg =
-      Insert(std::make_unique<input::PictureInputLine>(ui::Rect{61, 5, 68, 6}, 5, kGravityPicture));
+  auto* fg = Insert(std::make_unique<input::NumberInputLine>(ui::Rect{61, 5, 68, 6}, 5,
+                                                             input::kGravityPicture, mark));
   Insert(std::make_unique<ui::Label>(ui::Rect{42, 5, 60, 6}, "Finishing Gravity", fg));
-  ibuLine_ = Insert(std::make_unique<LogIbuInputLine>(ui::Rect{18, 6, 24, 7}, 4, kGravityPicture));
+  ibuLine_ = Insert(std::make_unique<LogIbuInputLine>(ui::Rect{18, 6, 24, 7}, 4, kIbuPicture));
+  started_ = started;
+  startGravity_ = sg;
+  bottled_ = bottled;
+  finishGravity_ = fg;
   Insert(std::make_unique<ui::Label>(ui::Rect{8, 6, 17, 7}, "Hop IBUs", ibuLine_));
 
   const int w = Size().x;
@@ -119,24 +129,47 @@ void LogEntryWindow::LoadFields() {
     fields_.StartGravity = store::NumberToText(log.ST_GRAV, 5, 3, point);
     fields_.DateBottled = log.DTE_END;
     fields_.FinishGravity = store::NumberToText(log.END_GRAV, 5, 3, point);
-    fields_.HopIbus = store::NumberToText(log.QTY_HOP_IBU, 4, 2, point);
+    const long ibus = store::RoundHalfAway(log.QTY_HOP_IBU * kIbuPerStoredUnit);
+    if (ibus != 0) fields_.HopIbus = std::to_string(ibus);
   }
   SetData(&fields_);
   saved_ = fields_;
 }
 
-std::string LogEntryWindow::FieldProblem(const LogFields& fields) const {
+std::string LogEntryWindow::FieldProblem(const LogFields& fields, ui::View** at) const {
   store::Engine& engine = cookbook_.Engine();
-  auto number = [&engine](const auto& text) {
-    return store::TextToNumber(text.View(), engine.DecimalMark(), engine.ThousandsSeparator());
+  const char mark = engine.DecimalMark();
+  const std::string blank = store::BlankDate(engine.Dates().Settings());
+  // A date the engine would store as no date: the brewer must see it go.
+  auto partDate = [&blank](const ui::PString<10>& text) {
+    const std::string t = text.Str();
+    return !t.empty() && t != input::kNoDate && t != blank &&
+           t.size() != static_cast<size_t>(input::kDateLength);
   };
-  // The table would keep asterisks for these, and the value would be lost.
-  if (!tools::FitsNumberField(number(fields.StartGravity), 5, 3))
-    return "Starting Gravity " + fields.StartGravity.Str() + " is too large (at most 9.999).";
-  if (!tools::FitsNumberField(number(fields.FinishGravity), 5, 3))
-    return "Finishing Gravity " + fields.FinishGravity.Str() + " is too large (at most 9.999).";
-  if (!tools::FitsNumberField(number(fields.HopIbus), 4, 2))
-    return "Hop IBUs " + fields.HopIbus.Str() + " is too large for the field (at most 9.99).";
+  const std::string today = engine.TodayDate();
+  auto dateProblem = [&today](const char* label, const ui::PString<10>& text) {
+    return std::string(label) + " " + text.Str() + " is not a whole date: type all " +
+           std::to_string(input::kDateLength) + " characters, as " + today + ", or leave it empty.";
+  };
+  struct Check {
+    ui::View* line;
+    std::string problem;
+  } checks[] = {
+      {started_, partDate(fields.DateStarted) ? dateProblem("Date Started", fields.DateStarted)
+                                              : std::string()},
+      {startGravity_,
+       recipes::GravityProblem("Starting Gravity", fields.StartGravity.View(), mark)},
+      {bottled_, partDate(fields.DateBottled) ? dateProblem("Date Bottled", fields.DateBottled)
+                                              : std::string()},
+      {finishGravity_,
+       recipes::GravityProblem("Finishing Gravity", fields.FinishGravity.View(), mark)},
+  };
+  for (const Check& c : checks) {
+    if (c.problem.empty()) continue;
+    *at = c.line;
+    return c.problem;
+  }
+  *at = nullptr;
   // The memo file refuses a text of more lines, which would stop the
   // program; and one line of the reader's limit goes to the empty line
   // every stored text ends with, so one more would not come back.
@@ -167,8 +200,10 @@ bool LogEntryWindow::SaveEntry() {
   store::Tables& tables = cookbook_.Tables();
   store::LogRecord& log = tables.log;
   fields_ = ReadFields();
-  if (std::string problem = FieldProblem(fields_); !problem.empty()) {
+  ui::View* fault = nullptr;
+  if (std::string problem = FieldProblem(fields_, &fault); !problem.empty()) {
     ui::MessageBox(cookbook_.App(), problem, ui::kMfError | ui::kMfOKButton);
+    if (fault) fault->Select();
     return false;
   }
 
@@ -197,15 +232,14 @@ bool LogEntryWindow::SaveEntry() {
   notes_->SaveMemo();
 
   const char point = engine.DecimalMark();
-  const char thousands = engine.ThousandsSeparator();
   const std::string blank = store::BlankDate(engine.Dates().Settings());
   auto date = [&blank](const ui::PString<10>& text) { return text.len == 10 ? text.Str() : blank; };
   log.ID_RCP = recipeId_;
   log.DTE_ST = date(fields_.DateStarted);
-  log.ST_GRAV = store::TextToNumber(fields_.StartGravity.View(), point, thousands);
+  log.ST_GRAV = store::TypedNumber(fields_.StartGravity.View(), point);
   log.DTE_END = date(fields_.DateBottled);
-  log.END_GRAV = store::TextToNumber(fields_.FinishGravity.View(), point, thousands);
-  log.QTY_HOP_IBU = store::TextToNumber(fields_.HopIbus.View(), point, thousands);
+  log.END_GRAV = store::TypedNumber(fields_.FinishGravity.View(), point);
+  log.QTY_HOP_IBU = store::TypedNumber(fields_.HopIbus.View(), point) / kIbuPerStoredUnit;
   if (append) {
     engine.Append();
   } else {

@@ -84,12 +84,18 @@ class LogEntryWindow : public ui::Window {
   ui::Palette GetPalette() const override;
 
  private:
-  // A number the table field cannot hold, explained; empty when all fit.
-  std::string FieldProblem(const LogFields& fields) const;
+  // A number the table field cannot hold or a date that is neither whole,
+  // blank nor N/A, explained, with the line at fault in *at (none for the
+  // notes); empty when everything can be stored as shown.
+  std::string FieldProblem(const LogFields& fields, ui::View** at) const;
 
   recipes::Cookbook& cookbook_;
   MemoEditorView* notes_ = nullptr;
   LogIbuInputLine* ibuLine_ = nullptr;
+  ui::View* started_ = nullptr;
+  ui::View* startGravity_ = nullptr;
+  ui::View* bottled_ = nullptr;
+  ui::View* finishGravity_ = nullptr;
   int32_t recipeId_;
   LogFields fields_{};
   LogFields saved_{};

@@ -36,7 +36,9 @@ void LogReport::PrintLogBody(int32_t logId) {
     ++lines_;
   }
   if (log.QTY_HOP_IBU > 0) {
-    job_.WriteLine("   Hop IBUs         : " + store::NumberToText(log.QTY_HOP_IBU, 0, 2));
+    // Stored in hundredths (0.25 for 25 IBU); the brewer reads whole IBUs.
+    job_.WriteLine("   Hop IBUs         : " +
+                   std::to_string(store::RoundHalfAway(log.QTY_HOP_IBU * 100)));
     ++lines_;
   }
   job_.WriteLine();

@@ -39,12 +39,7 @@ void MemoEditorView::LoadMemo() {
   engine_.Select(area_);
   engine_.GO(recordNo_);
   isValid = false;
-  std::string text;
-  for (const std::string& line : recipes::StoredLines(engine_, memoField_)) {
-    text += line;
-    text += '\r';
-  }
-  LoadText(text);
+  LoadText(recipes::StoredText(engine_, memoField_));
   SetModified(false);
   isValid = true;
 }

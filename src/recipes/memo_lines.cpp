@@ -23,6 +23,17 @@ std::vector<std::string> StoredLines(store::Engine& engine, const int32_t& memoF
   return lines;
 }
 
+std::string StoredText(store::Engine& engine, const int32_t& memoField) {
+  std::string text;
+  bool first = true;
+  for (const std::string& line : StoredLines(engine, memoField)) {
+    if (!first) text += '\r';
+    text += line;
+    first = false;
+  }
+  return text;
+}
+
 size_t FirstLineTooLongForMemo(std::string_view text, size_t* length) {
   size_t start = 0;
   for (size_t line = 1; start <= text.size(); ++line) {

@@ -16,6 +16,13 @@ namespace recipes {
 // that cannot be read gives no lines; the engine reports the failure.
 std::vector<std::string> StoredLines(store::Engine& engine, const int32_t& memoField);
 
+// The stored text as an editor holds it: the lines joined by carriage
+// returns, none after the last. Writing it back line by line at each CR,
+// the part after the last one included, stores the same lines again, so
+// load and save are exact inverses (a text ending in a line break keeps
+// exactly one).
+std::string StoredText(store::Engine& engine, const int32_t& memoField);
+
 // The longest line the memo reader gives back whole; a longer one would come
 // back cut the next time the text is loaded.
 inline constexpr size_t kMostMemoLineLength = 253;

@@ -1,22 +1,62 @@
 #include "recipes/recipe_details_dialog.h"
 
+#include "input/number_input_line.h"
+#include "recipes/number_fields.h"
 #include "store/text.h"
 #include "ui/controls/button.h"
 #include "ui/controls/history.h"
 #include "ui/controls/input_line.h"
 #include "ui/controls/label.h"
-#include "ui/dialogs/message_box.h"
 #include "ui/controls/static_text.h"
+#include "ui/dialogs/message_box.h"
 
 namespace recipes {
 
 namespace {
 
-constexpr const char* kGravityPicture = "[{1, }][.]*{#}";
-
 std::string NumberOrEmpty(double value, int width, int decimals, char point) {
   return value == 0 ? std::string() : store::NumberToText(value, width, decimals, point);
 }
+
+// Every line fills its picture (the dialog's own check), then every number
+// fits the field it is stored in: the table would keep asterisks for one
+// that does not, and the figure would be lost. The line at fault takes the
+// focus.
+class RecipeDetailsDialog : public ui::Dialog {
+ public:
+  explicit RecipeDetailsDialog(char mark)
+      : ui::Dialog(ui::Rect{0, 5, 78, 17}, "ZYMO Recipe Details"), mark_(mark) {}
+
+  input::NumberInputLine* sg = nullptr;
+  input::NumberInputLine* fg = nullptr;
+  input::NumberInputLine* batch = nullptr;
+
+  bool Valid(ui::Command command) override {
+    if (!ui::Dialog::Valid(command)) return false;
+    if (command == ui::CmdCancel || command == ui::kCmValid) return true;
+    struct Check {
+      input::NumberInputLine* line;
+      std::string problem;
+    } checks[] = {
+        {sg, GravityProblem("Starting Gravity", sg->Text(), mark_)},
+        {fg, GravityProblem("Finishing Gravity", fg->Text(), mark_)},
+        {batch, FitsNumberField(store::TypedNumber(batch->Text(), mark_), 4, 1)
+                    ? std::string()
+                    : "Recipe makes " + store::TrimRight(batch->Text()) +
+                          " gallons is too large (at most 99" + mark_ + "9)."},
+    };
+    for (const Check& c : checks) {
+      if (c.problem.empty()) continue;
+      ui::MessageBox(*this, c.problem, ui::kMfError | ui::kMfOKButton);
+      c.line->Select();
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  char mark_;
+};
 
 }  // namespace
 
@@ -32,8 +72,8 @@ bool RecipeNameLine::Valid(ui::Command command) {
   return input::PictureInputLine::Valid(command);
 }
 
-std::unique_ptr<ui::Dialog> MakeRecipeDetailsDialog(ui::HistoryStore& history) {
-  auto d = std::make_unique<ui::Dialog>(ui::Rect{0, 5, 78, 17}, "ZYMO Recipe Details");
+std::unique_ptr<ui::Dialog> MakeRecipeDetailsDialog(ui::HistoryStore& history, char mark) {
+  auto d = std::make_unique<RecipeDetailsDialog>(mark);
   auto* name = d->Insert(std::make_unique<RecipeNameLine>(ui::Rect{2, 3, 54, 4}, 50, "*50@"));
   d->Insert(std::make_unique<ui::Label>(ui::Rect{1, 2, 13, 3}, "Recipe Name", name));
 
@@ -46,16 +86,16 @@ std::unique_ptr<ui::Dialog> MakeRecipeDetailsDialog(ui::HistoryStore& history) {
   d->Insert(std::make_unique<ui::History>(ui::Rect{19, 5, 22, 6}, method, kMethodHistory, history));
   d->Insert(std::make_unique<ui::Label>(ui::Rect{1, 4, 15, 5}, "Recipe Method", method));
 
-  auto* sg = d->Insert(
-      std::make_unique<input::PictureInputLine>(ui::Rect{41, 5, 48, 6}, 5, kGravityPicture));
-  d->Insert(std::make_unique<ui::Label>(ui::Rect{23, 5, 40, 6}, "Starting Gravity", sg));
-  auto* fg = d->Insert(
-      std::make_unique<input::PictureInputLine>(ui::Rect{69, 5, 76, 6}, 5, kGravityPicture));
-  d->Insert(std::make_unique<ui::Label>(ui::Rect{50, 5, 68, 6}, "Finishing Gravity", fg));
+  d->sg = d->Insert(std::make_unique<input::NumberInputLine>(ui::Rect{41, 5, 48, 6}, 5,
+                                                             input::kGravityPicture, mark));
+  d->Insert(std::make_unique<ui::Label>(ui::Rect{23, 5, 40, 6}, "Starting Gravity", d->sg));
+  d->fg = d->Insert(std::make_unique<input::NumberInputLine>(ui::Rect{69, 5, 76, 6}, 5,
+                                                             input::kGravityPicture, mark));
+  d->Insert(std::make_unique<ui::Label>(ui::Rect{50, 5, 68, 6}, "Finishing Gravity", d->fg));
 
-  auto* batch = d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{15, 7, 21, 8}, 4,
-                                                                    "[{#, }][#,.][#,.][#,]"));
-  d->Insert(std::make_unique<ui::Label>(ui::Rect{1, 7, 14, 8}, "Recipe makes", batch));
+  d->batch = d->Insert(std::make_unique<input::NumberInputLine>(ui::Rect{15, 7, 21, 8}, 4,
+                                                                "[{#, }][#,.][#,.][#,]", mark));
+  d->Insert(std::make_unique<ui::Label>(ui::Rect{1, 7, 14, 8}, "Recipe makes", d->batch));
   auto* age =
       d->Insert(std::make_unique<input::PictureInputLine>(ui::Rect{45, 7, 49, 8}, 2, "[{#, }][#]"));
   d->Insert(std::make_unique<ui::Label>(ui::Rect{31, 7, 44, 8}, "Age Beer for", age));
@@ -84,15 +124,13 @@ void FillDetails(const store::RecipeRecord& recipe, const store::Engine& engine,
 void StoreDetails(const RecipeDetails& details, const store::Engine& engine,
                   store::RecipeRecord& recipe) {
   const char point = engine.DecimalMark();
-  const char thousands = engine.ThousandsSeparator();
   recipe.NAM_RCP = store::PadRight(details.Name.View(), 50);
   recipe.CAT_RCP = store::PadRight(details.Category.View(), 15);
   recipe.TXT_METHOD = store::PadRight(details.Method.View(), 15);
-  recipe.AVG_SG = store::TextToNumber(details.StartGravity.View(), point, thousands);
-  recipe.AVG_FG = store::TextToNumber(details.FinishGravity.View(), point, thousands);
-  recipe.QTY_RCP = store::TextToNumber(details.BatchSize.View(), point, thousands);
-  recipe.TME_AGE_WK =
-      static_cast<int32_t>(store::TextToInteger(details.AgeWeeks.View(), point, thousands));
+  recipe.AVG_SG = store::TypedNumber(details.StartGravity.View(), point);
+  recipe.AVG_FG = store::TypedNumber(details.FinishGravity.View(), point);
+  recipe.QTY_RCP = store::TypedNumber(details.BatchSize.View(), point);
+  recipe.TME_AGE_WK = static_cast<int32_t>(store::TypedNumber(details.AgeWeeks.View(), point));
 }
 
 }  // namespace recipes

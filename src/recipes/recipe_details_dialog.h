@@ -10,15 +10,17 @@
 // RecipeDetails <-> table record: FillDetails formats the numbers of the
 // recipe buffer (zero shows as an empty field) with the country's decimal
 // mark; StoreDetails pads the texts to their field widths and converts the
-// numbers back (an empty field is 0, the weeks truncated to a whole number).
+// numbers back (an empty field is 0, the weeks truncated to a whole number;
+// the country's mark or a point is the decimal mark, never a thousands
+// separator).
 
 #include <memory>
 
 #include "input/picture_input_line.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
-#include "ui/core/dialog.h"
 #include "ui/controls/history_store.h"
+#include "ui/core/dialog.h"
 #include "ui/core/pstring.h"
 
 namespace recipes {
@@ -47,8 +49,11 @@ class RecipeNameLine : public input::PictureInputLine {
   bool Valid(ui::Command command) override;
 };
 
-// Builds the dialog (not shown). The history store must outlive it.
-std::unique_ptr<ui::Dialog> MakeRecipeDetailsDialog(ui::HistoryStore& history);
+// Builds the dialog (not shown), its numbers typed and shown with `mark`
+// (the engine's decimal mark). OK also refuses a number too large for its
+// table field, naming it, with the focus on its line. The history store
+// must outlive the dialog.
+std::unique_ptr<ui::Dialog> MakeRecipeDetailsDialog(ui::HistoryStore& history, char mark = '.');
 
 // The recipe buffer's descriptive fields into `details`.
 void FillDetails(const store::RecipeRecord& recipe, const store::Engine& engine,

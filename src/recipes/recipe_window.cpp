@@ -151,12 +151,7 @@ void RecipeWindow::LoadStoredRecipe() {
   editor.SetUndoEnabled(false);
   recipeId_ = tables.recipe.ID_RCP;
   FillDetails(tables.recipe, engine, details_);
-  std::string text;
-  for (const std::string& line : StoredLines(engine, tables.recipe.TXT_RCP)) {
-    text += line;
-    text += '\r';
-  }
-  editor.LoadText(text);
+  editor.LoadText(StoredText(engine, tables.recipe.TXT_RCP));
   editor.SetUndoEnabled(true);
   MarkSaved();
 }
@@ -260,7 +255,8 @@ void RecipeWindow::SaveRecipe() {
     return;
   }
   if (storedName_.empty()) ProposeDetails();
-  std::unique_ptr<ui::Dialog> dialog = MakeRecipeDetailsDialog(cookbook_.History());
+  std::unique_ptr<ui::Dialog> dialog =
+      MakeRecipeDetailsDialog(cookbook_.History(), cookbook_.Engine().DecimalMark());
   dialog->helpCtx = kRecipeDetailsHelp;
   if (cookbook_.App().ExecuteDialog(*dialog, &details_) == ui::CmdCancel) return;
   dialog.reset();

@@ -81,11 +81,20 @@ double TextToNumber(std::string_view text, char point, char thousands) {
   return value;
 }
 
+double TypedNumber(std::string_view text, char mark) {
+  std::string pointed(text);
+  for (char& c : pointed)
+    if (c == mark) c = '.';
+  return TextToNumber(pointed, '.', '\0');
+}
+
 long TextToInteger(std::string_view text, char point, char thousands) {
   return static_cast<long>(std::trunc(TextToNumber(text, point, thousands)));
 }
 
-long RoundHalfAway(double value) { return static_cast<long>(std::round(value)); }
+long RoundHalfAway(double value) {
+  return static_cast<long>(std::round(value));
+}
 
 double AlcoholByVolume(double startingGravity, double finishingGravity) {
   return RoundHalfAway((startingGravity - finishingGravity) * 1290) / 10.0;

@@ -30,6 +30,11 @@ std::string IntegerToText(long value, int width);
 // decimal point, the number ends before the first character that cannot
 // continue it, an empty text gives 0.
 double TextToNumber(std::string_view text, char point = '.', char thousands = ',');
+// A number as a dialog line holds it: `mark` or a point, whichever stands in
+// the text, is the decimal mark, and no thousands separator is read (the
+// number pictures allow none, and reading the point as one turned 1.048
+// into 1048 in the comma countries).
+double TypedNumber(std::string_view text, char mark);
 // The same for whole-number fields: the value truncated toward zero.
 long TextToInteger(std::string_view text, char point = '.', char thousands = ',');
 

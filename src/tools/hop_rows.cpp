@@ -1,5 +1,6 @@
 #include "tools/hop_rows.h"
 
+#include "recipes/number_fields.h"
 #include "store/text.h"
 
 namespace tools {
@@ -23,21 +24,19 @@ void LoadHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet) {
   });
 }
 
-bool FitsNumberField(double value, int width, int decimals) {
-  return store::NumberToText(value, width, decimals).size() <= static_cast<size_t>(width);
-}
-
-HopRowProblem CheckHopRows(const HopRowData& rows, char point, char thousands) {
+HopRowProblem CheckHopRows(const HopRowData& rows, char point) {
   for (int row = 0; row < kHopRows; ++row) {
     const HopRow& r = rows[row];
-    double qty = store::TextToNumber(r.Qty.View(), point, thousands);
+    double qty = store::TypedNumber(r.Qty.View(), point);
     // A row without a quantity is never written.
     if (!(qty > 0)) continue;
     const std::string where = " in row " + std::to_string(row + 1);
-    if (!FitsNumberField(qty, 4, 2))
-      return {row, false, "Qty (oz) " + r.Qty.Str() + where + " is too large (at most 9.99)."};
-    if (!FitsNumberField(store::TextToNumber(r.Aau.View(), point, thousands), 4, 1))
-      return {row, true, "Hop AAU " + r.Aau.Str() + where + " is too large (at most 99.9)."};
+    if (!recipes::FitsNumberField(qty, 4, 2))
+      return {row, false,
+              "Qty (oz) " + r.Qty.Str() + where + " is too large (at most 9" + point + "99)."};
+    if (!recipes::FitsNumberField(store::TypedNumber(r.Aau.View(), point), 4, 1))
+      return {row, true,
+              "Hop AAU " + r.Aau.Str() + where + " is too large (at most 99" + point + "9)."};
   }
   return {};
 }
@@ -46,12 +45,11 @@ void WriteHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet) {
   store::Engine& engine = tables.GetEngine();
   engine.Select(store::kHopArea);
   const char point = engine.DecimalMark();
-  const char thousands = engine.ThousandsSeparator();
   store::HopRecord& hop = tables.hop;
   for (int row = 0; row < kHopRows; ++row) {
     const HopRow& r = sheet.rows[row];
     uint32_t& recordNo = sheet.recordNo[row];
-    double qty = store::TextToNumber(r.Qty.View(), point, thousands);
+    double qty = store::TypedNumber(r.Qty.View(), point);
     if (qty > 0) {
       if (recordNo != 0)
         engine.GO(recordNo);
@@ -60,10 +58,9 @@ void WriteHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet) {
       hop.deleted = false;
       hop.ID_LOG = logId;
       hop.NAM_HOP = store::PadRight(r.Name.View(), 15);
-      hop.QTY_AAU = store::TextToNumber(r.Aau.View(), point, thousands);
+      hop.QTY_AAU = store::TypedNumber(r.Aau.View(), point);
       hop.QTY_OZ = qty;
-      hop.TME_BOIL =
-          static_cast<int32_t>(store::TextToInteger(r.BoilTime.View(), point, thousands));
+      hop.TME_BOIL = static_cast<int32_t>(store::TypedNumber(r.BoilTime.View(), point));
       if (recordNo != 0) {
         engine.Replace();
       } else {

@@ -46,20 +46,17 @@ struct HopSheet {
 // or while the hop table holds only its blank record.
 void LoadHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet);
 
-// Whether a numeric table field of `width` with `decimals` holds `value`;
-// the table would keep asterisks for one it cannot.
-bool FitsNumberField(double value, int width, int decimals);
-
 // Which row will be written and where a number of it does not fit its hop
 // table field (QTY_OZ holds at most 9.99, QTY_AAU at most 99.9): the table
 // would keep asterisks and the figure would be lost. `row` counts from 0;
-// `problem` is empty when every row fits.
+// `problem` is empty when every row fits. `point` is the decimal mark (a
+// typed point counts as one too).
 struct HopRowProblem {
   int row = -1;
   bool aau = false;  // the AAU rather than the quantity
   std::string problem;
 };
-HopRowProblem CheckHopRows(const HopRowData& rows, char point = '.', char thousands = ',');
+HopRowProblem CheckHopRows(const HopRowData& rows, char point = '.');
 
 // Writes the rows as hop records of entry `logId`: a row with a quantity
 // above 0 replaces its record (or is appended, and then remembers the new

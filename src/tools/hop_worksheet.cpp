@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "input/picture_input_line.h"
+#include "input/number_input_line.h"
 #include "store/text.h"
 #include "ui/controls/button.h"
 #include "ui/controls/history.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kAmountPicture = "[{#, }][{#,.}][{#,.}]*{#}";
 constexpr const char* kBoilPicture = "[{#, }][#]";
 constexpr double kIbuFactor = 0.01335;
-// The field holds 4 characters: 9.99 is the most it can show.
+// QTY_HOP_IBU (N 4.2) keeps hundredths of the figure: 9.99, 999 IBUs.
 constexpr double kLargestRounded = 999.0;
 
 double Utilisation(long minutes) {
@@ -29,20 +29,18 @@ double Utilisation(long minutes) {
 // keep, so that nothing typed is lost when the entry is saved.
 class HopWorksheet : public ui::Dialog {
  public:
-  HopWorksheet(char point, char thousands)
-      : ui::Dialog(ui::Rect{11, 4, 69, 18}, "Hop IBU information"),
-        point_(point),
-        thousands_(thousands) {}
+  explicit HopWorksheet(char point)
+      : ui::Dialog(ui::Rect{11, 4, 69, 18}, "Hop IBU information"), point_(point) {}
 
-  std::array<input::PictureInputLine*, kHopRows> qty{};
-  std::array<input::PictureInputLine*, kHopRows> aau{};
+  std::array<input::NumberInputLine*, kHopRows> qty{};
+  std::array<input::NumberInputLine*, kHopRows> aau{};
 
   bool Valid(ui::Command command) override {
     if (!ui::Dialog::Valid(command)) return false;
     if (command == ui::CmdCancel || command == ui::kCmValid) return true;
     HopRowData rows{};
     GetData(&rows);
-    const HopRowProblem bad = CheckHopRows(rows, point_, thousands_);
+    const HopRowProblem bad = CheckHopRows(rows, point_);
     if (bad.problem.empty()) return true;
     ui::MessageBox(*this, bad.problem, ui::kMfError | ui::kMfOKButton);
     (bad.aau ? aau : qty)[static_cast<size_t>(bad.row)]->Select();
@@ -51,14 +49,12 @@ class HopWorksheet : public ui::Dialog {
 
  private:
   char point_;
-  char thousands_;
 };
 
 }  // namespace
 
-std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point,
-                                               char thousands) {
-  auto d = std::make_unique<HopWorksheet>(point, thousands);
+std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point) {
+  auto d = std::make_unique<HopWorksheet>(point);
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{2, 2, 10, 3}, "Qty (oz)"));
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{13, 2, 21, 3}, "Hop Name"));
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{36, 2, 43, 3}, "Hop AAU"));
@@ -67,13 +63,13 @@ std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char p
   for (int r = 1; r <= kHopRows; ++r) {
     int y = 1 + 2 * r;
     const size_t row = static_cast<size_t>(r - 1);
-    d->qty[row] = d->Insert(
-        std::make_unique<input::PictureInputLine>(ui::Rect{2, y, 8, y + 1}, 4, kAmountPicture));
+    d->qty[row] = d->Insert(std::make_unique<input::NumberInputLine>(ui::Rect{2, y, 8, y + 1}, 4,
+                                                                     kAmountPicture, point));
     auto* name = d->Insert(std::make_unique<ui::InputLine>(ui::Rect{13, y, 30, y + 1}, 15));
     d->Insert(
         std::make_unique<ui::History>(ui::Rect{30, y, 33, y + 1}, name, kHopNameHistory, history));
-    d->aau[row] = d->Insert(
-        std::make_unique<input::PictureInputLine>(ui::Rect{36, y, 42, y + 1}, 4, kAmountPicture));
+    d->aau[row] = d->Insert(std::make_unique<input::NumberInputLine>(ui::Rect{36, y, 42, y + 1}, 4,
+                                                                     kAmountPicture, point));
     d->Insert(
         std::make_unique<input::PictureInputLine>(ui::Rect{49, y, 53, y + 1}, 2, kBoilPicture));
   }
@@ -85,39 +81,34 @@ std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char p
   return d;
 }
 
-double HopBitterness(const HopRowData& rows, char point, char thousands) {
+double HopBitterness(const HopRowData& rows, char point) {
   double sum = 0;
   for (const HopRow& row : rows) {
-    double q = store::TextToNumber(row.Qty.View(), point, thousands);
-    double a = store::TextToNumber(row.Aau.View(), point, thousands);
-    long t = store::TextToInteger(row.BoilTime.View(), point, thousands);
+    double q = store::TypedNumber(row.Qty.View(), point);
+    double a = store::TypedNumber(row.Aau.View(), point);
+    long t = static_cast<long>(store::TypedNumber(row.BoilTime.View(), point));
     sum = sum + q * a * Utilisation(t);
   }
   return sum;
 }
 
 std::optional<std::string> HopIbuText(const HopRowData& rows, double gallons, std::string* problem,
-                                      char point, char thousands) {
+                                      char point) {
   if (!(gallons > 0)) {
     if (problem)
       *problem = "The recipe's batch size is " +
-                 store::TrimRight(store::NumberToText(gallons, 0, 1)) +
+                 store::TrimRight(store::NumberToText(gallons, 0, 1, point)) +
                  " gallons: Hop IBUs cannot be worked out.";
     return std::nullopt;
   }
-  double scaled = HopBitterness(rows, point, thousands) / gallons / kIbuFactor;
+  double ibus = HopBitterness(rows, point) / gallons / kIbuFactor;
   // Checked before rounding, so a huge figure never reaches the integer.
-  if (!std::isfinite(scaled) || std::fabs(scaled) >= kLargestRounded + 0.5) {
-    if (problem) *problem = "Hop IBUs of 10 or more do not fit the Hop IBUs field (at most 9.99).";
+  if (!std::isfinite(ibus) || std::fabs(ibus) >= kLargestRounded + 0.5) {
+    if (problem) *problem = "Hop IBUs above 999 do not fit the Hop IBUs field.";
     return std::nullopt;
   }
-  double value = static_cast<double>(store::RoundHalfAway(scaled)) / 100;
-  std::string text = store::NumberToText(value, 4, 2, point);
-  if (text.size() > 4) {
-    if (problem) *problem = "Hop IBUs of 10 or more do not fit the Hop IBUs field (at most 9.99).";
-    return std::nullopt;
-  }
-  return text;
+  const long whole = store::RoundHalfAway(ibus);
+  return whole == 0 ? std::string() : std::to_string(whole);
 }
 
 WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, int32_t logId,
@@ -125,8 +116,7 @@ WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, in
   WorksheetResult result;
   if (!pending) LoadHopRows(cookbook.Tables(), logId, sheet);
   store::Engine& engine = cookbook.Engine();
-  auto dialog =
-      HopWorksheetDialog(cookbook.History(), engine.DecimalMark(), engine.ThousandsSeparator());
+  auto dialog = HopWorksheetDialog(cookbook.History(), engine.DecimalMark());
   HopRowData data = sheet.rows;
   if (cookbook.App().ExecuteDialog(*dialog, &data) == ui::CmdCancel) return result;
   sheet.rows = data;
@@ -136,8 +126,7 @@ WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, in
                                                           : kDefaultBatchGallons;
 
   std::string problem;
-  result.ibuText =
-      HopIbuText(sheet.rows, gallons, &problem, engine.DecimalMark(), engine.ThousandsSeparator());
+  result.ibuText = HopIbuText(sheet.rows, gallons, &problem, engine.DecimalMark());
   if (!result.ibuText) ui::MessageBox(cookbook.App(), problem, ui::kMfError | ui::kMfOKButton);
   return result;
 }

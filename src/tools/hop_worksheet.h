@@ -16,8 +16,8 @@
 
 #include "recipes/cookbook.h"
 #include "tools/hop_rows.h"
-#include "ui/core/dialog.h"
 #include "ui/controls/history_store.h"
+#include "ui/core/dialog.h"
 
 namespace tools {
 
@@ -29,21 +29,20 @@ inline constexpr double kDefaultBatchGallons = 5.0;
 // Builds the dialog (not yet run); its data is a HopRowData. OK is refused,
 // with the row's line focused and an error box saying why, while a row with
 // a quantity holds a figure its hop record cannot keep (CheckHopRows); the
-// numbers are read with the given decimal mark and thousands separator.
-std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point = '.',
-                                               char thousands = ',');
+// numbers are shown and typed with the decimal mark `point`.
+std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point = '.');
 
 // The sum over the rows of ounces x AAU x utilisation (0.30 above 45
 // minutes, 0.21 from 21 to 45, 0.10 up to 20), in row order.
-double HopBitterness(const HopRowData& rows, char point = '.', char thousands = ',');
+double HopBitterness(const HopRowData& rows, char point = '.');
 
 // The Hop IBUs text for `rows` brewed in `gallons`: the sum divided by the
-// volume, by 0.01335, rounded (halves away from zero), divided by 100, in 4
-// characters with 2 decimals. No value when it cannot be shown: a volume of
-// 0 or less, or a figure of 10 or more that the 4-character field cannot
-// hold; `problem` then says why, in words for the brewer.
+// volume, by 0.01335, rounded to whole IBUs (halves away from zero), as the
+// brewer reads them (the log table keeps them in hundredths). No value when
+// it cannot be shown: a volume of 0 or less, or a figure above 999 that the
+// field cannot hold; `problem` then says why, in words for the brewer.
 std::optional<std::string> HopIbuText(const HopRowData& rows, double gallons, std::string* problem,
-                                      char point = '.', char thousands = ',');
+                                      char point = '.');
 
 // What a run of the worksheet gives back.
 struct WorksheetResult {

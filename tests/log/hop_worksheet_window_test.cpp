@@ -43,7 +43,7 @@ TEST_F(WorksheetTest, TheWorkedExampleFillsHopIbusAndBecomesHopRecordsOnce) {
   TypeRow("1", "Cascade", "5.5", "60");
   S().Press("Enter");
   EXPECT_FALSE(OnScreen("Hop IBU information"));
-  EXPECT_EQ(Ibu(), "0.25");
+  EXPECT_EQ(Ibu(), "25");
   EXPECT_TRUE(Window()->HopsChanged());
   // Nothing reaches the hop table before the entry is saved.
   EXPECT_EQ(App().LiveIds(store::kHopArea), (std::vector<int32_t>{0}));
@@ -73,7 +73,7 @@ TEST_F(WorksheetTest, CancelDiscardsChangesAndLeavesTheField) {
   S().Press({"Tab", "Tab", "Tab", "Tab"});  // the second row
   TypeRow("2", "Saaz", "3.0", "30");
   S().Press("Esc");
-  EXPECT_EQ(Ibu(), "0.25");
+  EXPECT_EQ(Ibu(), "25");
   EXPECT_FALSE(Window()->HopsChanged());
   Command(CmdHopWorksheet);
   EXPECT_FALSE(OnScreen("Saaz"));
@@ -103,11 +103,11 @@ TEST_F(WorksheetTest, AllRowsEmptyGiveZeroAndAMissingRecipeFiveGallons) {
   S().Press("Enter");
   Command(CmdHopWorksheet);
   S().Press("Enter");
-  EXPECT_EQ(Ibu(), "0.00");
+  EXPECT_EQ(Ibu(), "");
   Command(CmdHopWorksheet);
   TypeRow("1", "Cascade", "5.5", "60");
   S().Press("Enter");
-  EXPECT_EQ(Ibu(), "0.25");
+  EXPECT_EQ(Ibu(), "25");
 }
 
 TEST_F(WorksheetTest, ValuesTheFieldCannotShowAreExplainedNotCut) {
@@ -127,7 +127,7 @@ TEST_F(WorksheetTest, ValuesTheFieldCannotShowAreExplainedNotCut) {
   Command(CmdHopWorksheet);
   TypeRow("9", "Cascade", "9.9", "60");
   S().Press("Enter");
-  EXPECT_TRUE(Said("Hop IBUs of 10 or more do not fit the Hop IBUs field (at most 9.99)."));
+  EXPECT_TRUE(Said("Hop IBUs above 999 do not fit the Hop IBUs field."));
   S().Press("Enter");
   EXPECT_EQ(Ibu(), "");
 }

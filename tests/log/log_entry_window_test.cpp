@@ -57,7 +57,7 @@ TEST_F(LogScriptTest, StoredValuesLoadAsTheFieldsShowThem) {
   EXPECT_EQ(f.StartGravity.Str(), "1.048");
   EXPECT_EQ(f.DateBottled.Str(), "05/15/1992");
   EXPECT_EQ(f.FinishGravity.Str(), "1.012");
-  EXPECT_EQ(f.HopIbus.Str(), "0.25");
+  EXPECT_EQ(f.HopIbus.Str(), "25");  // whole IBUs; the table keeps 0.25
   EXPECT_EQ(Window()->RecipeId(), 1);
   // Nothing changed: closing asks nothing.
   Command(ui::CmdClose);
@@ -73,33 +73,37 @@ TEST_F(LogScriptTest, MissingGravitiesLoadAsZeroAndUnknownRecipeShows) {
   EXPECT_TRUE(OnScreen("Recipe Name: Unknown"));
   LogFields f = Window()->ReadFields();
   EXPECT_EQ(f.StartGravity.Str(), "0.000");
-  EXPECT_EQ(f.HopIbus.Str(), "0.00");
+  EXPECT_EQ(f.HopIbus.Str(), "");  // no figure rather than 0
 }
 
-TEST_F(LogScriptTest, NotesRoundTripAndGrowByALineEndAtEachSave) {
+// Loading added a line end after the last line, so every save of a reopened
+// entry grew its notes by an empty line.
+TEST_F(LogScriptTest, NotesComeBackExactlyAsSavedAtEverySave) {
   Start();
   App().AddRecipe(1, "Pale Ale");
-  Command(kCmdRecipeLog, 1);
-  S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
-  ASSERT_TRUE(Window()->Notes()->GetState(ui::kSfFocused));
-  S().Type("Fermenting well");
-  Command(CmdSave);
-  S().Press("Enter");
-  EXPECT_EQ(App().Notes(1), (std::vector<std::string>{"Fermenting well"}));
-  Command(ui::CmdClose);
-  ASSERT_TRUE(App().LogWindows().empty());
-
-  // Reloaded, the one line has gained its line end.
-  Command(kCmdRecipeLog, 1);
-  EXPECT_TRUE(OnScreen("--- New Entry ---"));
-  S().Press({"Down", "Enter"});
-  ASSERT_NE(Window(), nullptr);
-  EXPECT_EQ(Window()->Notes()->Text(), "Fermenting well\r");
-  S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
-  S().Type("x");
-  Command(CmdSave);
-  S().Press("Enter");
-  EXPECT_EQ(App().Notes(1), (std::vector<std::string>{"xFermenting well", ""}));
+  App().AddRecipe(2, "Cider");
+  const std::pair<int32_t, std::string> cases[] = {{1, ""}, {2, "\r"}};
+  for (const auto& [recipe, ending] : cases) {
+    Command(kCmdRecipeLog, recipe);
+    S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
+    ASSERT_TRUE(Window()->Notes()->GetState(ui::kSfFocused));
+    const std::string text = "Fermenting well\rSp\x8Dtzen" + ending;
+    Window()->Notes()->InsertText(text, false);
+    for (int round = 0; round < 3; ++round) {
+      Command(CmdSave);
+      S().Press("Enter");
+      Command(ui::CmdClose);
+      ASSERT_TRUE(App().LogWindows().empty());
+      Command(kCmdRecipeLog, recipe);
+      S().Press({"Down", "Enter"});
+      ASSERT_NE(Window(), nullptr);
+      EXPECT_EQ(Window()->Notes()->Text(), text) << recipe << " " << round;
+      // Saved again as it stands.
+      Window()->Notes()->SetModified(true);
+    }
+    Window()->Notes()->SetModified(false);
+    Command(ui::CmdClose);
+  }
 }
 
 TEST_F(LogScriptTest, UnmodifiedNotesKeepTheirMemoBlock) {
@@ -110,7 +114,7 @@ TEST_F(LogScriptTest, UnmodifiedNotesKeepTheirMemoBlock) {
   int32_t block = App().Tables().log.TXT_LOG;
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
-  EXPECT_EQ(Window()->Notes()->Text(), "one\rtwo\r");
+  EXPECT_EQ(Window()->Notes()->Text(), "one\rtwo");
   S().Press("Tab");
   S().Type("1.050");
   Command(CmdSave);
@@ -226,17 +230,28 @@ TEST_F(LogScriptTest, NumbersTheTableCannotHoldAreRefusedNotStored) {
   Start();
   App().AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
-  S().Press({"Tab", "Tab", "Tab", "Tab"});
-  S().Type("35");
+  S().Press({"Tab", "Tab", "Tab"});
+  S().Type("1050");  // the finishing gravity without its point
+  S().Press("Tab");
+  S().Type("35");  // whole IBUs, as a published recipe gives them
   Command(CmdSave);
-  EXPECT_TRUE(Said("Hop IBUs 35 is too large for the field (at most 9.99)."));
+  EXPECT_TRUE(
+      Said("Finishing Gravity 1050 is too large: type it with the decimal mark, as 1.050."));
   S().Press("Enter");
   EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
-  // Closing and answering Yes keeps the window open, as nothing was saved.
+  // Closing and answering Yes keeps the window open, as nothing was saved;
+  // the line at fault has the focus.
   Command(ui::CmdClose);
   S().Press("y");
   S().Press("Enter");
-  EXPECT_EQ(App().LogWindows().size(), 1u);
+  ASSERT_EQ(App().LogWindows().size(), 1u);
+  S().Press({"End", "Backspace", "Backspace", "Backspace", "Backspace"});
+  S().Type("1.012");
+  Command(CmdSave);
+  S().Press("Enter");
+  ASSERT_TRUE(App().FindLog(1));
+  EXPECT_DOUBLE_EQ(App().Tables().log.END_GRAV, 1.012);
+  EXPECT_DOUBLE_EQ(App().Tables().log.QTY_HOP_IBU, 0.35);  // hundredths, as ever
 }
 
 TEST_F(LogScriptTest, NotesTooLongForTheMemoFileAreRefusedNotFatal) {
@@ -277,21 +292,63 @@ TEST_F(LogScriptTest, ANotesLineLongerThanTheMemoReaderGivesBackIsRefused) {
   EXPECT_EQ(notes[1], std::string(253, 'x'));
 }
 
-TEST_F(LogScriptTest, WarnedAndIncompleteDatesNeverStopASave) {
+TEST_F(LogScriptTest, WarnedDatesNeverStopASave) {
   Start();
   App().AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   S().Type("02301992");
   EXPECT_TRUE(Said("WARNING: Date entry invalid or out of range(02/30/1992)."));
   S().Press("Enter");
-  S().Press({"Tab", "Tab"});
-  S().Type("0515");  // left incomplete
   Command(CmdSave);
   EXPECT_TRUE(Said("Log Entry has been saved"));
   S().Press("Enter");
   ASSERT_TRUE(App().FindLog(1));
   EXPECT_EQ(App().Tables().log.DTE_ST, "02/30/1992");
   EXPECT_EQ(App().Tables().log.DTE_END, "  /  /    ");
+}
+
+// A part date looked complete ("12/31/92") and was stored as no date.
+TEST_F(LogScriptTest, APartDateIsRefusedWithTheFocusOnIt) {
+  struct Case {
+    int32_t recipe;
+    int tabs;  // from Date Started
+    const char* typed;
+    const char* said;
+  } cases[] = {
+      {1, 0, "123192", "Date Started 12/31/92 is not a whole date"},
+      {2, 2, "0515", "Date Bottled 05/15/ is not a whole date"},
+  };
+  Start();
+  App().AddRecipe(1, "Pale Ale");
+  App().AddRecipe(2, "Mild");
+  for (const Case& c : cases) {
+    Command(kCmdRecipeLog, c.recipe);
+    for (int i = 0; i < c.tabs; ++i) S().Press("Tab");
+    S().Type(c.typed);
+    S().Press({"Home", "Tab"});  // away from the line, which must come back
+    Command(CmdSave);
+    EXPECT_TRUE(
+        Said(std::string(c.said) + ": type all 10 characters, as 05/10/1992, or leave it empty."))
+        << c.typed;
+    S().Press("Enter");
+    // Nothing stored: only the entries of the cases before.
+    EXPECT_EQ(App().LiveIds(store::kLogArea).size(), static_cast<size_t>(c.recipe)) << c.typed;
+    // The focus is on the date at fault: typing goes on there.
+    S().Press("End");
+    S().Type(c.tabs == 0 ? "" : "1992");
+    if (c.tabs == 0) {
+      S().Press({"Backspace", "Backspace"});
+      S().Type("1992");
+    }
+    Command(CmdSave);
+    EXPECT_TRUE(Said("Log Entry has been saved")) << c.typed;
+    S().Press("Enter");
+    Command(ui::CmdClose);
+  }
+  ASSERT_TRUE(App().FindLog(1));
+  EXPECT_EQ(App().Tables().log.DTE_ST, "12/31/1992");
+  ASSERT_TRUE(App().FindLog(2));
+  EXPECT_EQ(App().Tables().log.DTE_END, "05/15/1992");
 }
 
 TEST_F(LogScriptTest, PlusAndMinusStepTheDateFields) {
@@ -360,7 +417,7 @@ TEST_F(LogScriptTest, SavedEntryOpensAfterARestartAsSaved) {
   EXPECT_EQ(f.StartGravity.Str(), "1.048");
   EXPECT_EQ(f.DateBottled.Str(), "05/15/1992");
   EXPECT_EQ(f.FinishGravity.Str(), "1.012");
-  EXPECT_EQ(Window()->Notes()->Text(), "Bottled 48\r");
+  EXPECT_EQ(Window()->Notes()->Text(), "Bottled 48");
 }
 
 }  // namespace

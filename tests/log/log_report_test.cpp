@@ -56,7 +56,7 @@ TEST_F(LogReportTest, TheEntryOfTheExample) {
             Header(1, "Pale Ale") +
                 Lines({"   Date Started     : 05/01/1992", "   Date Bottled     : 05/15/1992",
                        "   Starting Gravity : 1.048", "   Ending Gravity   : 1.012",
-                       "   Alcohol content  : 4.6%", "   Hop IBUs         : 0.25", "", "Good head",
+                       "   Alcohol content  : 4.6%", "   Hop IBUs         : 25", "", "Good head",
                        "", "Clear"}) +
                 "\f");
 }
@@ -82,7 +82,7 @@ TEST_F(LogReportTest, NotesPastTheFiftySixthLineContinueOnANewPage) {
   App().AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25, notes);
   std::string body = Lines({"   Date Started     : 05/01/1992", "   Date Bottled     : 05/15/1992",
                             "   Starting Gravity : 1.048", "   Ending Gravity   : 1.012",
-                            "   Alcohol content  : 4.6%", "   Hop IBUs         : 0.25", ""});
+                            "   Alcohol content  : 4.6%", "   Hop IBUs         : 25", ""});
   // 4 header lines, 7 body lines and the two optional ones: 13 counted,
   // so the 43rd note line fills the page.
   std::vector<std::string> first(notes.begin(), notes.begin() + 43);

@@ -35,11 +35,11 @@ class MemoEditorViewTest : public tools::test::TablesFixture {
   ui::EditorServices services_{files_};
 };
 
-TEST_F(MemoEditorViewTest, LoadsEachStoredLineWithACarriageReturn) {
+TEST_F(MemoEditorViewTest, LoadsStoredLinesJoinedByCarriageReturns) {
   uint32_t rec = AddEntry({"first", "", "third"});
   AddEntry({"other"});
   auto view = View(rec);
-  EXPECT_EQ(view->Text(), "first\r\rthird\r");
+  EXPECT_EQ(view->Text(), "first\r\rthird");
   EXPECT_FALSE(view->Modified());
   EXPECT_TRUE(view->isValid);
   EXPECT_EQ(view->Model().CursorPos(), 0u);

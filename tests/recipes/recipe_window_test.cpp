@@ -89,8 +89,7 @@ TEST_F(RecipeWindowTest, SaveNewRecipeWithProposalsAndFindItAgain) {
   w = Focused();
   ASSERT_NE(w, nullptr);
   // (Enter indents typed lines like the first.)
-  EXPECT_EQ(w->TextEditor().Text(),
-            "  Pale Ale (all grain)\r  OG 1.052, FG 1.012\r  Mash at 152F\r");
+  EXPECT_EQ(w->TextEditor().Text(), "  Pale Ale (all grain)\r  OG 1.052, FG 1.012\r  Mash at 152F");
   EXPECT_EQ(w->Details().StartGravity.Str(), "1.052");
   EXPECT_EQ(w->Details().BatchSize.Str(), "");
   EXPECT_EQ(w->Details().AgeWeeks.Str(), "");
@@ -167,9 +166,9 @@ TEST_F(RecipeWindowTest, TemplateSavedUnderANewNameLeavesTheTemplate) {
   EXPECT_TRUE(OnScreen("Untitled"));
   SaveAs("West Coast IPA");
   EXPECT_EQ(ListTexts().size(), 2u);
-  // The loaded text ends with a line break, so the copy gains an empty line.
+  // The copy holds the template's lines, no more.
   EXPECT_EQ(StoredLines("West Coast IPA"),
-            (std::vector<std::string>{"Template - IPA", "hops, hops", "", ""}));
+            (std::vector<std::string>{"Template - IPA", "hops, hops", ""}));
   EXPECT_EQ(StoredLines("Template - IPA"),
             (std::vector<std::string>{"Template - IPA", "hops, hops", ""}));
   EXPECT_NE(Focused()->RecipeId(), 1);
@@ -186,25 +185,26 @@ TEST_F(RecipeWindowTest, NoTemplatesGiveAnEmptyListThatOpensNothing) {
   EXPECT_EQ(Focused(), nullptr);
 }
 
-TEST_F(RecipeWindowTest, LineBreaksAtTheEndOfTheText) {
+// Loading added a line end after the last line, so a text ending with a
+// line break gained an empty line with every save.
+TEST_F(RecipeWindowTest, TextsComeBackExactlyAsSavedAtEverySave) {
   Start();
-  StoreRecipe("Mild\nlast line without break");
-  RecipeWindow* w = Focused();
-  EXPECT_EQ(StoredLines("Mild"), (std::vector<std::string>{"Mild", "last line without break", ""}));
-  Command(ui::CmdClose);
-  Open("Mild");
-  EXPECT_EQ(Focused()->TextEditor().Text(), "Mild\rlast line without break\r");
-  (void)w;
-  // A text ending with a line break gains an empty line with every save.
-  for (int round = 1; round <= 2; ++round) {
-    Focused()->MarkModified();
-    Command(CmdSave);
-    S().Press("Enter");
-    S().Press("Enter");  // Replace: Yes
+  for (const std::string ending : {"", "\n"}) {
+    const std::string name = ending.empty() ? "Mild" : "Stout";
+    StoreRecipe(name + "\nlast line" + ending);
+    const std::string text = name + "\rlast line" + (ending.empty() ? "" : "\r");
+    EXPECT_EQ(StoredLines(name).size(), ending.empty() ? 3u : 4u);
+    for (int round = 1; round <= 3; ++round) {
+      Command(ui::CmdClose);
+      Open(name);
+      ASSERT_NE(Focused(), nullptr);
+      EXPECT_EQ(Focused()->TextEditor().Text(), text) << name << " " << round;
+      Focused()->MarkModified();
+      Command(CmdSave);
+      S().Press("Enter");
+      S().Press("Enter");  // Replace: Yes
+    }
     Command(ui::CmdClose);
-    Open("Mild");
-    EXPECT_EQ(Focused()->TextEditor().Text(),
-              "Mild\rlast line without break\r" + std::string(static_cast<size_t>(round), '\r'));
   }
 }
 
@@ -213,7 +213,9 @@ TEST_F(RecipeWindowTest, AnEndOfFileMarkInTheTextLosesNothingAfterIt) {
   Command(CmdNewRecipe);
   // A DOS text file opened into the window may carry Ctrl+Z marks; the memo
   // would end its text at the first one.
-  Focused()->TextEditor().LoadText("Dos Ale\rfirst\x1A" "second\rthird\x1A");
+  Focused()->TextEditor().LoadText(
+      "Dos Ale\rfirst\x1A"
+      "second\rthird\x1A");
   Focused()->MarkModified();
   S().Refresh();
   SaveAs();
@@ -410,7 +412,7 @@ TEST_F(RecipeWindowTest, NamesSharingTheirFirst25CharactersAreBothReachable) {
   // No full match: the first key match.
   ASSERT_TRUE(FindRecipeByName(Book(), a.substr(0, 27)));
   Open(b);
-  EXPECT_EQ(Focused()->TextEditor().Text(), "y\r");
+  EXPECT_EQ(Focused()->TextEditor().Text(), "y");
   Command(ui::CmdClose);
   DeleteByName(b);
   S().Press("Enter");  // Yes

@@ -26,17 +26,17 @@ struct IbuCase {
 
 TEST(HopIbuText, WorksOutTheBitternessInTheExactOrder) {
   const IbuCase cases[] = {
-      {"the worked example", {Row("1", "5.5", "60")}, 5, "0.25"},
-      {"45 minutes use 0.21", {Row("1", "5.5", "45")}, 5, "0.17"},
-      {"20 minutes use 0.10", {Row("1", "5.5", "20")}, 5, "0.08"},
-      {"46 minutes use 0.30", {Row("1", "5.5", "46")}, 5, "0.25"},
-      {"21 minutes use 0.21", {Row("1", "5.5", "21")}, 5, "0.17"},
-      {"an empty quantity adds nothing", {Row("", "5.5", "60"), Row("1", "5.5", "60")}, 5, "0.25"},
-      {"all rows empty", {}, 5, "0.00"},
-      {"rows summed before dividing", {Row("1", "5.5", "60"), Row("2", "4.0", "15")}, 5, "0.37"},
-      {"a small batch", {Row("2", "6.0", "60")}, 1, "2.70"},
-      {"the largest figure shown", {Row("4", "9.9", "60")}, 0.8908, "9.99"},
-      {"10 or more does not fit", {Row("9", "9.9", "60")}, 1, nullptr},
+      {"the worked example", {Row("1", "5.5", "60")}, 5, "25"},
+      {"45 minutes use 0.21", {Row("1", "5.5", "45")}, 5, "17"},
+      {"20 minutes use 0.10", {Row("1", "5.5", "20")}, 5, "8"},
+      {"46 minutes use 0.30", {Row("1", "5.5", "46")}, 5, "25"},
+      {"21 minutes use 0.21", {Row("1", "5.5", "21")}, 5, "17"},
+      {"an empty quantity adds nothing", {Row("", "5.5", "60"), Row("1", "5.5", "60")}, 5, "25"},
+      {"all rows empty: no figure", {}, 5, ""},
+      {"rows summed before dividing", {Row("1", "5.5", "60"), Row("2", "4.0", "15")}, 5, "37"},
+      {"a small batch", {Row("2", "6.0", "60")}, 1, "270"},
+      {"the largest figure shown", {Row("4", "9.9", "60")}, 0.8908, "999"},
+      {"above 999 does not fit", {Row("9", "9.9", "60")}, 1, nullptr},
       {"a batch of 0 gallons", {Row("1", "5.5", "60")}, 0, nullptr},
   };
   for (const IbuCase& c : cases) {
@@ -57,7 +57,7 @@ TEST(HopIbuText, SaysWhyNoValueCanBeShown) {
   EXPECT_FALSE(HopIbuText({Row("1", "5.5", "60")}, 0, &problem));
   EXPECT_EQ(problem, "The recipe's batch size is 0.0 gallons: Hop IBUs cannot be worked out.");
   EXPECT_FALSE(HopIbuText({Row("9", "9.9", "60")}, 1, &problem));
-  EXPECT_EQ(problem, "Hop IBUs of 10 or more do not fit the Hop IBUs field (at most 9.99).");
+  EXPECT_EQ(problem, "Hop IBUs above 999 do not fit the Hop IBUs field.");
 }
 
 TEST(HopBitterness, UtilisationBoundaries) {
