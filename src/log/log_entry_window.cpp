@@ -114,7 +114,8 @@ LogFields LogEntryWindow::ReadFields() {
 
 bool LogEntryWindow::Changed() {
   fields_ = ReadFields();
-  return std::memcmp(&fields_, &saved_, sizeof(LogFields)) != 0 || notes_->Modified();
+  return std::memcmp(&fields_, &saved_, sizeof(LogFields)) != 0 || notes_->Modified() ||
+         hopsDiffer_;
 }
 
 void LogEntryWindow::LoadFields() {
@@ -251,6 +252,7 @@ bool LogEntryWindow::SaveEntry() {
   if (hopsChanged_) {
     tools::WriteHopRows(tables, logId_, sheet_);
     hopsChanged_ = false;
+    hopsDiffer_ = false;
   }
   engine.Select(store::kLogArea);
   saved_ = fields_;
@@ -294,6 +296,12 @@ void LogEntryWindow::RunHopWorksheet() {
       tools::RunHopWorksheet(cookbook_, sheet_, logId_, recipeId_, hopsChanged_);
   if (!result.confirmed) return;
   hopsChanged_ = true;
+  // Rows that differ from the stored ones are a change of the entry even
+  // when the Hop IBUs figure comes out the same (only a name changed).
+  tools::HopSheet stored;
+  tools::LoadHopRows(cookbook_.Tables(), logId_, stored);
+  cookbook_.Engine().Select(store::kLogArea);
+  hopsDiffer_ = std::memcmp(&stored.rows, &sheet_.rows, sizeof stored.rows) != 0;
   if (result.ibuText) {
     ibuLine_->SetText(*result.ibuText);
     ibuLine_->DrawView();

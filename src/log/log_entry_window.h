@@ -14,9 +14,9 @@
 // close, 119 hop worksheet, 120 beer labels; each is consumed. While it is
 // the selected window it enables 119 and 120.
 //
-// Closing (and quitting) asks "Save Log Entry?" when the fields or the notes
-// changed; the controls themselves are never asked to validate. After a
-// confirmed deletion nothing is asked and nothing is written back.
+// Closing (and quitting) asks "Save Log Entry?" when the fields, the notes
+// or the confirmed worksheet rows changed; the controls themselves are never asked to validate.
+// After a confirmed deletion nothing is asked and nothing is written back.
 
 #include <cstdint>
 #include <string>
@@ -101,6 +101,8 @@ class LogEntryWindow : public ui::Window {
   LogFields saved_{};
   int32_t logId_;
   bool hopsChanged_ = false;
+  // Confirmed worksheet rows differ from the stored ones.
+  bool hopsDiffer_ = false;
   bool deleted_ = false;
   tools::HopSheet sheet_;
   uint32_t recordNo_ = 0;

@@ -4,6 +4,7 @@
 
 #include "log/log_entry_window.h"
 #include "log_test_app.h"
+#include "store/text.h"
 
 namespace logbook::test {
 namespace {
@@ -31,6 +32,44 @@ class WorksheetTest : public LogScriptTest {
   }
   std::string Ibu() { return Window()->ReadFields().HopIbus.Str(); }
 };
+
+// Only a hop's name changed: the figure stayed, and closing dropped the rows
+// without asking.
+TEST_F(WorksheetTest, ChangedRowsWithTheSameFigureAskToBeSaved) {
+  Start();
+  App().AddRecipe(1, "Pale Ale", 5);
+  Command(kCmdRecipeLog, 1);
+  Command(CmdHopWorksheet);
+  TypeRow("1", "Cascade", "5.5", "60");
+  S().Press("Enter");
+  Save();
+  Command(ui::CmdClose);
+  ASSERT_TRUE(App().LogWindows().empty());
+
+  // Unchanged rows confirmed: nothing to ask.
+  Command(kCmdRecipeLog, 1);
+  S().Press({"Down", "Enter"});
+  Command(CmdHopWorksheet);
+  S().Press("Enter");
+  Command(ui::CmdClose);
+  EXPECT_TRUE(App().LogWindows().empty());
+
+  Command(kCmdRecipeLog, 1);
+  S().Press({"Down", "Enter"});
+  Command(CmdHopWorksheet);
+  S().Press("Tab");
+  S().Type("Centennial");
+  S().Press("Enter");
+  EXPECT_EQ(Ibu(), "25");
+  Command(ui::CmdClose);
+  ASSERT_TRUE(Said("Save Log Entry?"));
+  S().Press("Enter");  // Yes
+  S().Press("Enter");  // saved
+  EXPECT_TRUE(App().LogWindows().empty());
+  tools::HopSheet stored;
+  tools::LoadHopRows(App().Tables(), 1, stored);
+  EXPECT_EQ(store::TrimRight(stored.rows[0].Name.Str()), "Centennial");
+}
 
 TEST_F(WorksheetTest, TheWorkedExampleFillsHopIbusAndBecomesHopRecordsOnce) {
   Start();
