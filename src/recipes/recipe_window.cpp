@@ -159,6 +159,7 @@ void RecipeWindow::LoadStoredRecipe() {
 void RecipeWindow::MakeUnstored() {
   storedName_.clear();
   recipeId_ = 0;
+  storedText_.reset();
   MarkModified();
 }
 
@@ -172,6 +173,7 @@ std::string RecipeWindow::GetTitle(int maxSize) const {
 
 void RecipeWindow::MarkSaved() {
   GetEditor()->SetModified(false);
+  storedText_ = GetEditor()->Text();
 }
 
 void RecipeWindow::MarkModified() {
@@ -209,9 +211,17 @@ void RecipeWindow::HandleEvent(ui::Event& ev) {
   }
 }
 
+bool RecipeWindow::TextChanged() const {
+  const ui::FileEditor& editor = *GetEditor();
+  if (editor.Modified()) return true;
+  // Save to File clears the editor's flag: what counts for the book is
+  // whether the text differs from the stored one.
+  return storedText_ ? editor.Text() != *storedText_ : !editor.Text().empty();
+}
+
 bool RecipeWindow::Valid(ui::Command command) {
   if (command == ui::kCmValid) return ui::EditWindow::Valid(command);
-  if (!GetEditor()->Modified()) return true;
+  if (!TextChanged()) return true;
   ui::EditorMessageArgs args;
   int code = ui::kEdSaveUntitled;
   if (!storedName_.empty()) {
@@ -220,12 +230,10 @@ bool RecipeWindow::Valid(ui::Command command) {
   }
   switch (cookbook_.Editor().Ask(code, args)) {
     case ui::CmdYes:
-      // A text that cannot be stored keeps its window open.
-      if (!FitsMemo(cookbook_, GetEditor()->Text())) {
-        return false;
-      }
-      SaveRecipe();
-      return true;
+      // A save that did not happen (a text that cannot be stored, Cancel
+      // or Esc in the details dialog, a refused replacement) keeps the
+      // window open with its text, and stops the exit.
+      return SaveRecipe();
     case ui::CmdNo:
       MarkSaved();
       return true;
@@ -250,29 +258,58 @@ void RecipeWindow::ProposeDetails() {
   editor.ScrollTo(0, 0);
 }
 
-void RecipeWindow::SaveRecipe() {
-  if (GetEditor()->Modified() && !FitsMemo(cookbook_, GetEditor()->Text())) {
-    return;
+bool RecipeWindow::SaveRecipe() {
+  if (TextChanged() && !FitsMemo(cookbook_, GetEditor()->Text())) {
+    return false;
   }
   if (storedName_.empty()) ProposeDetails();
-  std::unique_ptr<ui::Dialog> dialog =
-      MakeRecipeDetailsDialog(cookbook_.History(), cookbook_.Engine().DecimalMark());
-  dialog->helpCtx = kRecipeDetailsHelp;
-  if (cookbook_.App().ExecuteDialog(*dialog, &details_) == ui::CmdCancel) return;
-  dialog.reset();
+  store::Tables& tables = cookbook_.Tables();
+  int32_t sameName = 0;
+  for (;;) {
+    std::unique_ptr<ui::Dialog> dialog =
+        MakeRecipeDetailsDialog(cookbook_.History(), cookbook_.Engine().DecimalMark());
+    dialog->helpCtx = kRecipeDetailsHelp;
+    if (cookbook_.App().ExecuteDialog(*dialog, &details_) == ui::CmdCancel) return false;
+    dialog.reset();
+    if (recipeId_ != 0) break;
+    // A second record of a stored name could never be reached: the list
+    // shows one line and opening finds the older record.
+    sameName = StoredNameId(details_.Name.Str());
+    if (sameName == 0) break;
+    const ui::Command answer =
+        ui::MessageBox(cookbook_.App(),
+                       "A recipe named " + store::TrimRight(details_.Name.Str()) +
+                           " is already stored. Replace it?",
+                       ui::kMfWarning | ui::kMfYesNoCancel);
+    if (answer == ui::CmdYes) break;
+    if (answer != ui::CmdNo) return false;
+  }
 
   store::Engine& engine = cookbook_.Engine();
-  store::Tables& tables = cookbook_.Tables();
+  if (sameName != 0 && tables.FindRecipe(sameName)) {
+    StoreOver();
+    Saved();
+    return true;
+  }
   if (recipeId_ == 0) {
     tables.SelectOrdered(store::kRecipeArea, store::kRecipeIdOrder);
   } else if (tables.FindRecipe(recipeId_)) {
-    if (StoreReplacing()) Saved();
-    return;
+    if (!StoreReplacing()) return false;
+    Saved();
+    return true;
   }
   // A recipe deleted meanwhile is stored anew rather than over another one.
   engine.ClearRecord();
   StoreNew();
   Saved();
+  return true;
+}
+
+int32_t RecipeWindow::StoredNameId(const std::string& name) {
+  store::Tables& tables = cookbook_.Tables();
+  if (!tables.FindRecipeByName(name)) return 0;
+  return store::TrimRight(tables.recipe.NAM_RCP) == store::TrimRight(name) ? tables.recipe.ID_RCP
+                                                                           : 0;
 }
 
 bool RecipeWindow::StoreReplacing() {
@@ -280,13 +317,21 @@ bool RecipeWindow::StoreReplacing() {
   const std::string question = "Replace " + store::TrimRight(tables.recipe.NAM_RCP) + "?";
   if (ui::MessageBox(cookbook_.App(), question, ui::kMfWarning | ui::kMfYesNoCancel) != ui::CmdYes)
     return false;
+  StoreOver();
+  return true;
+}
+
+void RecipeWindow::StoreOver() {
+  store::Tables& tables = cookbook_.Tables();
+  // The record may hold another text than this window's (a recipe of the
+  // same name replaced): the text is always written then.
+  const bool ownRecord = tables.recipe.ID_RCP == recipeId_;
   cookbook_.recipeList.Remove(RecipeListLine(tables.recipe, cookbook_.sortOrder));
   StoreDetails(details_, cookbook_.Engine(), tables.recipe);
-  WriteMemo();
+  WriteMemo(!ownRecord);
   cookbook_.Engine().Replace();
   cookbook_.recipeList.Insert({static_cast<int32_t>(cookbook_.Engine().RecNo()),
                                RecipeListLine(tables.recipe, cookbook_.sortOrder)});
-  return true;
 }
 
 void RecipeWindow::StoreNew() {
@@ -298,7 +343,7 @@ void RecipeWindow::StoreNew() {
   tables.recipe.ID_RCP = id;
   StoreDetails(details_, engine, tables.recipe);
   // A new record has no memo unless the text is written now.
-  WriteMemo();
+  WriteMemo(true);
   engine.Append();
   cookbook_.recipeList.Insert(
       {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook_.sortOrder)});
@@ -312,9 +357,9 @@ void RecipeWindow::Saved() {
     ui::Message(desktop, ui::kEvBroadcast, ui::CmdUpdateTitle);
 }
 
-void RecipeWindow::WriteMemo() {
+void RecipeWindow::WriteMemo(bool always) {
   ui::FileEditor& editor = *GetEditor();
-  if (!editor.Modified()) return;
+  if (!always && !TextChanged()) return;
   store::Engine& engine = cookbook_.Engine();
   store::MemoStream memo;
   engine.AssignMemo(memo, cookbook_.Tables().recipe.TXT_RCP);

@@ -17,12 +17,14 @@
 // (OpenRecipeLog, only for a stored recipe) and CmdPrint (PrintRecipe); all
 // else is the editor window's. Closing a modified text asks "Save?" through
 // the editor message function: Yes saves (and closes whatever the save did),
-// No forgets the changes, Cancel keeps the window open.
+// No forgets the changes, Cancel keeps the window open, and so does a save
+// that did not happen (Esc in the details dialog), which stops an exit too.
 //
 // Table access selects its work area first; engine failures end the program
 // through the engine's handler.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "recipes/cookbook.h"
@@ -48,8 +50,14 @@ class RecipeWindow : public ui::EditWindow {
   virtual void MarkModified();
   // Asks for the details (proposing a name and gravities for a new recipe)
   // and stores the recipe: a new record, or after "Replace ...?" the stored
-  // one in place.
-  virtual void SaveRecipe();
+  // one in place. A new recipe under a name already stored asks "A recipe
+  // named ... is already stored. Replace it?": Yes stores over that record,
+  // No returns to the details, Cancel stops. True when the recipe was
+  // stored; false (nothing written) for Cancel, Esc or a refused question.
+  virtual bool SaveRecipe();
+  // The text differs from the stored one (or, never stored, is not empty),
+  // whatever Save to File did to the editor's own flag.
+  bool TextChanged() const;
   // Deletes this window's own recipe (by RecipeId) after confirmation;
   // nothing for a recipe that is not stored.
   virtual void DeleteRecipe();
@@ -69,12 +77,20 @@ class RecipeWindow : public ui::EditWindow {
  private:
   // Proposals from the text for a recipe never stored.
   void ProposeDetails();
-  void WriteMemo();
+  // Writes the text into the current record's memo when it changed (or
+  // `always`, for a record that does not hold this window's text).
+  void WriteMemo(bool always = false);
   bool StoreReplacing();
+  // Stores the details and text over the current record.
+  void StoreOver();
+  // The identifier of the stored recipe whose whole name is `name`, 0 when none.
+  int32_t StoredNameId(const std::string& name);
   void StoreNew();
   void Saved();
 
   std::string storedName_;
+  // The text as the table holds it; none for a recipe never stored.
+  std::optional<std::string> storedText_;
   RecipeDetails details_{};
   int32_t recipeId_ = 0;
 };

@@ -282,12 +282,17 @@ TEST_F(RecipeWindowTest, ClosingAModifiedWindow) {
   EXPECT_EQ(Focused(), nullptr);
   EXPECT_TRUE(ListTexts().empty());
 
-  // Yes, then Cancel in the details dialog: closed, nothing stored.
+  // Yes, then Cancel in the details dialog: the save did not happen, so
+  // the window stays with its text (it closed, and the text was lost).
   NewRecipe("Kolsch");
   Command(ui::CmdClose);
   S().Press("Enter");  // Yes
   EXPECT_TRUE(OnScreen("ZYMO Recipe Details"));
   S().Press("Esc");
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_EQ(Focused()->TextEditor().Text(), "Kolsch");
+  Command(ui::CmdClose);
+  S().Press({"Tab", "Enter"});  // No
   EXPECT_EQ(Focused(), nullptr);
   EXPECT_TRUE(ListTexts().empty());
   EXPECT_EQ(Book().OpenWindowCount(), 0);

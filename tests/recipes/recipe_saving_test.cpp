@@ -1,0 +1,88 @@
+// Saving a recipe keeps what the brewer typed: a save that did not happen
+// keeps the window, Save to File does not stand in for the book, and a new
+// recipe never shadows a stored one of the same name.
+
+#include <gtest/gtest.h>
+
+#include "cookbook_fixture.h"
+
+namespace recipes::test {
+namespace {
+
+class RecipeSavingTest : public RecipesTest {
+ protected:
+  void SaveAs(const char* name) {
+    Command(CmdSave);
+    ASSERT_TRUE(OnScreen("ZYMO Recipe Details"));
+    S().Type(name);
+    S().Press("Enter");
+  }
+  // The focused window's text into a file through Save to File.
+  void SaveToFile(const std::string& file) {
+    Command(ui::CmdSaveToFile);
+    S().Type((dir_ / file).string());
+    S().Press("Enter");
+  }
+};
+
+// Save to File cleared the window's modified flag, so the next Save wrote
+// the record without its text, and closing asked nothing.
+TEST_F(RecipeSavingTest, SaveAfterSaveToFileStoresTheText) {
+  Start();
+  NewRecipe("Porter\nroast barley");
+  SaveToFile("porter.txt");
+  ASSERT_TRUE(fs::exists(dir_ / "porter.txt"));
+  ASSERT_FALSE(Focused()->TextEditor().Modified());
+  EXPECT_TRUE(Focused()->TextChanged());
+  SaveAs("Porter");
+  EXPECT_EQ(StoredLines("Porter"), (std::vector<std::string>{"Porter", "roast barley", ""}));
+
+  // A stored recipe changed, written to a file, then closed: asked, and Yes
+  // stores the new text.
+  TypeText("\nmore");
+  Command(ui::CmdSaveToFile);  // into porter.txt again, without asking
+  ASSERT_FALSE(Focused()->TextEditor().Modified());
+  Command(ui::CmdClose);
+  EXPECT_TRUE(OnScreen("has been modified. Save?"));
+  S().Press("Enter");  // Yes
+  S().Press("Enter");  // the details: OK
+  S().Press("Enter");  // Replace Porter?: Yes
+  EXPECT_EQ(Focused(), nullptr);
+  EXPECT_EQ(StoredLines("Porter"),
+            (std::vector<std::string>{"Porter", "roast barley", "more", ""}));
+}
+
+// A second record under a stored name could not be reached: the list showed
+// one line and opening found the older record.
+TEST_F(RecipeSavingTest, ANewRecipeUnderAStoredNameAsksToReplaceIt) {
+  Start();
+  NewRecipe("Bitter\nfirst try");
+  SaveAs("Bitter");
+  Command(ui::CmdClose);
+  const int32_t stored = Book().Tables().recipe.ID_RCP;
+
+  // No returns to the details, Cancel stops: nothing is written.
+  NewRecipe("Bitter\nsecond try");
+  SaveAs("Bitter");
+  EXPECT_TRUE(OnScreen("A recipe named Bitter is already"));
+  S().Press({"Tab", "Enter"});  // No
+  ASSERT_TRUE(OnScreen("ZYMO Recipe Details"));
+  S().Press("Enter");  // OK again with the same name
+  ASSERT_TRUE(OnScreen("A recipe named Bitter is already"));
+  S().Press("Esc");  // Cancel
+  EXPECT_EQ(ListTexts().size(), 1u);
+  EXPECT_EQ(Focused()->RecipeId(), 0);
+
+  // Yes stores over the stored record: one record, the new text.
+  SaveAs("Bitter");
+  S().Press("Enter");  // Yes
+  EXPECT_EQ(ListTexts().size(), 1u);
+  EXPECT_EQ(Focused()->RecipeId(), stored);
+  EXPECT_FALSE(Focused()->TextChanged());
+  EXPECT_EQ(StoredLines("Bitter"), (std::vector<std::string>{"Bitter", "second try", ""}));
+  Book().Engine().Select(store::kRecipeArea);
+  EXPECT_EQ(Book().Engine().RecCount(), 2u);  // the blank record and Bitter
+}
+
+}  // namespace
+}  // namespace recipes::test
