@@ -15,23 +15,23 @@ class BeerXmlTest : public CookbookFixture {
   // it, shown as a date text) with hop rows {name, aau, oz, minutes}.
   void Brew(int32_t recipeId, const std::string& date, std::vector<store::HopRecord> hops) {
     int32_t logId = tables_->NextLogId();
-    engine_.Select(store::kLogArea);
-    engine_.ClearRecord();
+    engine_->Select(store::kLogArea);
+    engine_->ClearRecord();
     tables_->log.ID_LOG = logId;
     tables_->log.ID_RCP = recipeId;
     tables_->log.DTE_ST = date;
-    ASSERT_EQ(engine_.Append(), 0);
-    engine_.Select(store::kHopArea);
+    ASSERT_EQ(engine_->Append(), 0);
+    engine_->Select(store::kHopArea);
     for (store::HopRecord hop : hops) {
-      engine_.ClearRecord();
+      engine_->ClearRecord();
       hop.ID_LOG = logId;
       tables_->hop = hop;
-      ASSERT_EQ(engine_.Append(), 0);
+      ASSERT_EQ(engine_->Append(), 0);
     }
   }
   int32_t IdOf(uint32_t recNo) {
-    engine_.Select(store::kRecipeArea);
-    engine_.GO(recNo);
+    engine_->Select(store::kRecipeArea);
+    engine_->GO(recNo);
     return tables_->recipe.ID_RCP;
   }
 };
@@ -64,10 +64,10 @@ TEST_F(BeerXmlTest, ExportReadBackByImportKeepsEveryField) {
   EXPECT_NE(xml.find("<BOIL_TIME>60</BOIL_TIME>"), std::string::npos);
 
   // Into a book that holds the stout already: only the pale ale is added.
-  engine_.Select(store::kRecipeArea);
-  engine_.GO(2);
-  engine_.DeleteRec();
-  engine_.GO(3);
+  engine_->Select(store::kRecipeArea);
+  engine_->GO(2);
+  engine_->DeleteRec();
+  engine_->GO(3);
   BeerXmlImportSummary summary = ImportBeerXml(*cookbook_, path, files_);
   EXPECT_EQ(summary.added, std::vector<std::string>{"Pale Ale"});
   EXPECT_EQ(summary.skipped, std::vector<std::string>{"Dry Stout"});

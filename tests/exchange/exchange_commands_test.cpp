@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "cookbook_fixture.h"
+#include "support/cookbook_fixture.h"
 #include "ui/script.h"
 
 namespace exchange {
@@ -115,7 +116,8 @@ TEST_F(CommandTest, ImportOfAMissingFileSaysSo) {
   Run(ImportCommand);
   script_->Type(Path("NONE.ZEX"));
   script_->Press("Enter");
-  EXPECT_TRUE(ScreenHas("not found."));
+  EXPECT_EQ(test_support::MessageBoxText(script_->App()),
+            "\x03" + Path("NONE.ZEX") + " not found.");  // centred
   script_->Press("Enter");
   ASSERT_TRUE(done_);
   EXPECT_EQ(shown_, "");
@@ -126,7 +128,8 @@ TEST_F(CommandTest, ImportOfAnotherKindOfFileSaysSoUnderTheMessage) {
   Run(ImportCommand);
   script_->Type(Path("NOTES.ZEX"));
   script_->Press("Enter");
-  EXPECT_TRUE(ScreenHas("is not an ZEX file."));
+  EXPECT_NE(test_support::MessageBoxText(script_->App()).find("is not an ZEX file."),
+            std::string::npos);
   EXPECT_EQ(shown_, "show Importing files from " + Path("NOTES.ZEX") + "...|");
   script_->Press("Enter");
   ASSERT_TRUE(done_);

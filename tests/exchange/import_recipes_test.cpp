@@ -72,12 +72,12 @@ TEST_F(ImportTest, WhichRecipesAndTextsAreAdded) {
     EXPECT_EQ(Stored(), c.added);
     EXPECT_EQ(cookbook_->recipeList.Count(), c.added.size());
     // Each case starts from an empty table again.
-    engine_.Select(store::kRecipeArea);
-    for (uint32_t n = 1; n <= engine_.RecCount(); ++n) {
-      engine_.GO(n);
-      if (tables_->recipe.ID_RCP != 0) engine_.DeleteRec();
+    engine_->Select(store::kRecipeArea);
+    for (uint32_t n = 1; n <= engine_->RecCount(); ++n) {
+      engine_->GO(n);
+      if (tables_->recipe.ID_RCP != 0) engine_->DeleteRec();
     }
-    engine_.Pack();
+    engine_->Pack();
     cookbook_->recipeList.Clear();
   }
 }
@@ -111,9 +111,9 @@ TEST_F(ImportTest, ExportThenImportAddsNothing) {
   Store("Bock");
   Store("");  // an unnamed recipe goes out and is a duplicate on the way in
   ASSERT_EQ(ExportRecipes(*cookbook_, Path("ALL.ZEX"), files_), 0);
-  uint32_t count = engine_.RecCount();
+  uint32_t count = engine_->RecCount();
   EXPECT_EQ(ImportRecipes(*cookbook_, Path("ALL.ZEX"), files_), ImportResult::kImported);
-  EXPECT_EQ(engine_.RecCount(), count);
+  EXPECT_EQ(engine_->RecCount(), count);
   EXPECT_TRUE(cookbook_->recipeList.Empty());
 }
 
@@ -129,12 +129,12 @@ TEST_F(ImportTest, RoundTripIntoAFreshDatabaseKeepsEverything) {
   Store(test::StoredRecipe{"  Lead", "Lager", 10.5, 8, "Extract", 1.05, 1.008, {}});
   ASSERT_EQ(ExportRecipes(*cookbook_, Path("ALL.ZEX"), files_), 0);
   std::vector<test::StoredRecipe> before = Recipes();
-  engine_.Select(store::kRecipeArea);
-  for (uint32_t n = 2; n <= engine_.RecCount(); ++n) {
-    engine_.GO(n);
-    engine_.DeleteRec();
+  engine_->Select(store::kRecipeArea);
+  for (uint32_t n = 2; n <= engine_->RecCount(); ++n) {
+    engine_->GO(n);
+    engine_->DeleteRec();
   }
-  engine_.Pack();
+  engine_->Pack();
   ASSERT_EQ(ImportRecipes(*cookbook_, Path("ALL.ZEX"), files_), ImportResult::kImported);
   std::vector<test::StoredRecipe> after = Recipes();
   ASSERT_EQ(after.size(), 2u);
@@ -168,10 +168,10 @@ TEST_F(ImportTest, NewRecipesGetNewIdentifiersAndTheirListLines) {
   EXPECT_EQ(cookbook_->recipeList.At(2).text, "Wheat            Wit");
   EXPECT_EQ(cookbook_->recipeList.At(0).number, 3);  // record numbers: blank, Stout, Porter
   EXPECT_EQ(cookbook_->recipeList.At(2).number, 4);
-  engine_.Select(store::kRecipeArea);
-  engine_.GO(3);
+  engine_->Select(store::kRecipeArea);
+  engine_->GO(3);
   EXPECT_EQ(tables_->recipe.ID_RCP, 2);
-  engine_.GO(4);
+  engine_->GO(4);
   EXPECT_EQ(tables_->recipe.ID_RCP, 3);
   EXPECT_EQ(tables_->NextRecipeId(), 4);
 

@@ -36,7 +36,7 @@ TEST_F(LogScriptTest, DateLinesFollowTheFormInForce) {
   for (const Case& c : cases) {
     App().Tables().GetEngine().SetDateForm(c.form);
     ++id;
-    App().AddRecipe(id, "Recipe " + std::to_string(id));
+    AddRecipe(id, "Recipe " + std::to_string(id));
     Command(kCmdRecipeLog, id);
     ASSERT_NE(Window(), nullptr) << c.form;
     S().Type(c.typed);
@@ -57,7 +57,7 @@ TEST_F(LogScriptTest, DateLinesFollowTheFormInForce) {
     EXPECT_TRUE(Said("Log Entry has been saved")) << c.form << ": " << BoxText();
     S().Press("Enter");
     Command(ui::CmdClose);
-    ASSERT_TRUE(App().FindLog(id)) << c.form;
+    ASSERT_TRUE(tables_->FindLog(id)) << c.form;
     const store::LogRecord& log = App().Tables().log;
     EXPECT_EQ(log.DTE_ST, c.next) << c.form;
     EXPECT_EQ(App().Tables().GetEngine().Dates().DateToStored(log.DTE_ST), "20270101") << c.form;

@@ -37,7 +37,7 @@ class WorksheetTest : public LogScriptTest {
 // without asking.
 TEST_F(WorksheetTest, ChangedRowsWithTheSameFigureAskToBeSaved) {
   Start();
-  App().AddRecipe(1, "Pale Ale", 5);
+  AddRecipe(1, "Pale Ale", 5);
   Command(kCmdRecipeLog, 1);
   Command(CmdHopWorksheet);
   TypeRow("1", "Cascade", "5.5", "60");
@@ -73,7 +73,7 @@ TEST_F(WorksheetTest, ChangedRowsWithTheSameFigureAskToBeSaved) {
 
 TEST_F(WorksheetTest, TheWorkedExampleFillsHopIbusAndBecomesHopRecordsOnce) {
   Start();
-  App().AddRecipe(1, "Pale Ale", 5);
+  AddRecipe(1, "Pale Ale", 5);
   Command(kCmdRecipeLog, 1);
   Command(CmdHopWorksheet);
   EXPECT_TRUE(OnScreen("Hop IBU information"));
@@ -85,12 +85,12 @@ TEST_F(WorksheetTest, TheWorkedExampleFillsHopIbusAndBecomesHopRecordsOnce) {
   EXPECT_EQ(Ibu(), "25");
   EXPECT_TRUE(Window()->HopsChanged());
   // Nothing reaches the hop table before the entry is saved.
-  EXPECT_EQ(App().LiveIds(store::kHopArea), (std::vector<int32_t>{0}));
+  EXPECT_EQ(LiveIds(store::kHopArea), (std::vector<int32_t>{0}));
   Save();
-  EXPECT_EQ(App().LiveIds(store::kHopArea), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(LiveIds(store::kHopArea), (std::vector<int32_t>{0, 1}));
   Save();
-  EXPECT_EQ(App().LiveIds(store::kHopArea), (std::vector<int32_t>{0, 1}));
-  ASSERT_TRUE(App().FindLog(1));
+  EXPECT_EQ(LiveIds(store::kHopArea), (std::vector<int32_t>{0, 1}));
+  ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_DOUBLE_EQ(App().Tables().log.QTY_HOP_IBU, 0.25);
 
   // Reopened, the worksheet shows the row as stored.
@@ -103,9 +103,9 @@ TEST_F(WorksheetTest, TheWorkedExampleFillsHopIbusAndBecomesHopRecordsOnce) {
 
 TEST_F(WorksheetTest, CancelDiscardsChangesAndLeavesTheField) {
   Start();
-  App().AddRecipe(1, "Pale Ale", 5);
-  App().AddLog(1, 1, "05/01/1992", "  /  /    ", 0, 0, 0.25);
-  App().AddHop(1, "Cascade", 5.5, 1, 60);
+  AddRecipe(1, "Pale Ale", 5);
+  AddLog(1, 1, "05/01/1992", "  /  /    ", 0, 0, 0.25);
+  AddHop(1, "Cascade", 5.5, 1, 60);
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
   Command(CmdHopWorksheet);
@@ -122,7 +122,7 @@ TEST_F(WorksheetTest, CancelDiscardsChangesAndLeavesTheField) {
 
 TEST_F(WorksheetTest, RowsConfirmedButNotSavedSurviveASecondLook) {
   Start();
-  App().AddRecipe(1, "Pale Ale", 5);
+  AddRecipe(1, "Pale Ale", 5);
   Command(kCmdRecipeLog, 1);
   Command(CmdHopWorksheet);
   TypeRow("1", "Cascade", "5.5", "60");
@@ -132,12 +132,12 @@ TEST_F(WorksheetTest, RowsConfirmedButNotSavedSurviveASecondLook) {
   S().Press("Esc");
   EXPECT_TRUE(Window()->HopsChanged());
   Save();
-  EXPECT_EQ(App().LiveIds(store::kHopArea), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(LiveIds(store::kHopArea), (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(WorksheetTest, AllRowsEmptyGiveZeroAndAMissingRecipeFiveGallons) {
   Start();
-  App().AddLog(1, 9, "05/01/1992");
+  AddLog(1, 9, "05/01/1992");
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
   Command(CmdHopWorksheet);
@@ -151,8 +151,8 @@ TEST_F(WorksheetTest, AllRowsEmptyGiveZeroAndAMissingRecipeFiveGallons) {
 
 TEST_F(WorksheetTest, ValuesTheFieldCannotShowAreExplainedNotCut) {
   Start();
-  App().AddRecipe(1, "Empty Batch", 0);
-  App().AddRecipe(2, "Pale Ale", 1);
+  AddRecipe(1, "Empty Batch", 0);
+  AddRecipe(2, "Pale Ale", 1);
   Command(kCmdRecipeLog, 1);
   Command(CmdHopWorksheet);
   TypeRow("1", "Cascade", "5.5", "60");
@@ -173,7 +173,7 @@ TEST_F(WorksheetTest, ValuesTheFieldCannotShowAreExplainedNotCut) {
 
 TEST_F(WorksheetTest, OkIsRefusedWhileARowDoesNotFitItsHopRecord) {
   Start();
-  App().AddRecipe(1, "Pale Ale", 5);
+  AddRecipe(1, "Pale Ale", 5);
   Command(kCmdRecipeLog, 1);
   Command(CmdHopWorksheet);
   TypeRow("1", "Cascade", "5.5", "60");
@@ -188,7 +188,7 @@ TEST_F(WorksheetTest, OkIsRefusedWhileARowDoesNotFitItsHopRecord) {
   S().Press("Enter");
   EXPECT_FALSE(OnScreen("Hop IBU information"));
   Save();
-  ASSERT_TRUE(App().FindLog(1));
+  ASSERT_TRUE(tables_->FindLog(1));
   tools::HopSheet stored;
   tools::LoadHopRows(App().Tables(), 1, stored);
   EXPECT_EQ(stored.rows[1].Qty.Str(), "2.00");
@@ -197,7 +197,7 @@ TEST_F(WorksheetTest, OkIsRefusedWhileARowDoesNotFitItsHopRecord) {
 
 TEST_F(WorksheetTest, RightClickOnHopIbusOpensTheWorksheet) {
   Start();
-  App().AddRecipe(1, "Pale Ale", 5);
+  AddRecipe(1, "Pale Ale", 5);
   Command(kCmdRecipeLog, 1);
   // The Hop IBUs line: window cell (18, 6), the window at the desktop's corner.
   S().RightClick(20, 7);

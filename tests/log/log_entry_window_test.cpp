@@ -13,7 +13,7 @@ using recipes::CmdSave;
 
 TEST_F(LogScriptTest, NewEntryOfARecipeStartsEmptyIsAppendedThenReplaced) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   // No entries yet: the window opens at once, without the pick list.
   ASSERT_NE(Window(), nullptr);
@@ -29,8 +29,8 @@ TEST_F(LogScriptTest, NewEntryOfARecipeStartsEmptyIsAppendedThenReplaced) {
   EXPECT_TRUE(OnScreen("Log Entry has been saved"));
   S().Press("Enter");
   EXPECT_EQ(Window()->LogId(), 1);
-  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
-  ASSERT_TRUE(App().FindLog(1));
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
+  ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_EQ(App().Tables().log.ID_RCP, 1);
   EXPECT_EQ(App().Tables().log.DTE_ST, "05/01/1992");
   EXPECT_EQ(App().Tables().log.TXT_LOG, 0);
@@ -39,15 +39,15 @@ TEST_F(LogScriptTest, NewEntryOfARecipeStartsEmptyIsAppendedThenReplaced) {
   S().Type("1.048");
   Command(CmdSave);
   S().Press("Enter");
-  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
-  ASSERT_TRUE(App().FindLog(1));
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
+  ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.048);
 }
 
 TEST_F(LogScriptTest, StoredValuesLoadAsTheFieldsShowThem) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25);
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25);
   Command(recipes::CmdOpenLog);
   EXPECT_TRUE(OnScreen("Log Selection"));
   S().Press("Enter");
@@ -66,7 +66,7 @@ TEST_F(LogScriptTest, StoredValuesLoadAsTheFieldsShowThem) {
 
 TEST_F(LogScriptTest, MissingGravitiesLoadAsZeroAndUnknownRecipeShows) {
   Start();
-  App().AddLog(1, 7, "05/01/1992");
+  AddLog(1, 7, "05/01/1992");
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
   ASSERT_NE(Window(), nullptr);
@@ -80,8 +80,8 @@ TEST_F(LogScriptTest, MissingGravitiesLoadAsZeroAndUnknownRecipeShows) {
 // entry grew its notes by an empty line.
 TEST_F(LogScriptTest, NotesComeBackExactlyAsSavedAtEverySave) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddRecipe(2, "Cider");
+  AddRecipe(1, "Pale Ale");
+  AddRecipe(2, "Cider");
   const std::pair<int32_t, std::string> cases[] = {{1, ""}, {2, "\r"}};
   for (const auto& [recipe, ending] : cases) {
     Command(kCmdRecipeLog, recipe);
@@ -108,9 +108,9 @@ TEST_F(LogScriptTest, NotesComeBackExactlyAsSavedAtEverySave) {
 
 TEST_F(LogScriptTest, UnmodifiedNotesKeepTheirMemoBlock) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992", "  /  /    ", 0, 0, 0, {"one", "two"});
-  ASSERT_TRUE(App().FindLog(1));
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992", "  /  /    ", 0, 0, 0, {"one", "two"});
+  ASSERT_TRUE(tables_->FindLog(1));
   int32_t block = App().Tables().log.TXT_LOG;
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
@@ -119,14 +119,14 @@ TEST_F(LogScriptTest, UnmodifiedNotesKeepTheirMemoBlock) {
   S().Type("1.050");
   Command(CmdSave);
   S().Press("Enter");
-  ASSERT_TRUE(App().FindLog(1));
+  ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_EQ(App().Tables().log.TXT_LOG, block);
 }
 
 TEST_F(LogScriptTest, ChangedNotesAskBeforeClosingAndNoWritesNothing) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992");
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992");
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
   S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
@@ -138,7 +138,7 @@ TEST_F(LogScriptTest, ChangedNotesAskBeforeClosingAndNoWritesNothing) {
   Command(ui::CmdClose);
   S().Press("n");
   EXPECT_TRUE(App().LogWindows().empty());
-  EXPECT_TRUE(App().Notes(1).empty());
+  EXPECT_TRUE(Notes(1).empty());
 
   // Yes saves before closing.
   Command(recipes::CmdOpenLog);
@@ -149,17 +149,17 @@ TEST_F(LogScriptTest, ChangedNotesAskBeforeClosingAndNoWritesNothing) {
   S().Press("y");
   S().Press("Enter");
   EXPECT_TRUE(App().LogWindows().empty());
-  EXPECT_EQ(App().Notes(1), (std::vector<std::string>{"Dry hopped"}));
+  EXPECT_EQ(Notes(1), (std::vector<std::string>{"Dry hopped"}));
 }
 
 TEST_F(LogScriptTest, DeleteRemovesHopRecordsAndListLineAndClosesTheWindow) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992");
-  App().AddLog(2, 1, "06/01/1992");
-  App().AddHop(1, "Cascade", 5.5, 1, 60);
-  App().AddHop(1, "Hallertau", 4.0, 0.5, 15);
-  App().AddHop(2, "Saaz", 3.0, 1, 30);
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992");
+  AddLog(2, 1, "06/01/1992");
+  AddHop(1, "Cascade", 5.5, 1, 60);
+  AddHop(1, "Hallertau", 4.0, 0.5, 15);
+  AddHop(2, "Saaz", 3.0, 1, 30);
   Command(recipes::CmdOpenLog);
   S().Press({"Down", "Enter"});  // the older entry, 1
   ASSERT_EQ(Window()->LogId(), 1);
@@ -172,22 +172,22 @@ TEST_F(LogScriptTest, DeleteRemovesHopRecordsAndListLineAndClosesTheWindow) {
   S().Press("y");
   EXPECT_FALSE(OnScreen("Save Log Entry?"));
   EXPECT_TRUE(App().LogWindows().empty());
-  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 2}));
-  EXPECT_EQ(App().LiveIds(store::kHopArea), (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(LiveIds(store::kHopArea), (std::vector<int32_t>{0, 2}));
   ASSERT_EQ(list.Count(), 1u);
   EXPECT_EQ(list.At(0).number, 2);
 }
 
 TEST_F(LogScriptTest, AnsweringNoToDeletionStillClosesTheWindow) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992");
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992");
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
   Command(CmdDelete);
   S().Press("n");
   EXPECT_TRUE(App().LogWindows().empty());
-  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
 
   // A new entry never saved: no question, the window just closes.
   Command(kCmdRecipeLog, 1);
@@ -200,9 +200,9 @@ TEST_F(LogScriptTest, AnsweringNoToDeletionStillClosesTheWindow) {
 
 TEST_F(LogScriptTest, SecondWindowOnADeletedEntryNeverWritesOverAnotherRecord) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992");
-  App().AddLog(2, 1, "06/01/1992", "  /  /    ", 1.060);
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992");
+  AddLog(2, 1, "06/01/1992", "  /  /    ", 1.060);
   Command(recipes::CmdOpenLog);
   S().Press({"Down", "Enter"});
   Command(recipes::CmdOpenLog);
@@ -218,17 +218,17 @@ TEST_F(LogScriptTest, SecondWindowOnADeletedEntryNeverWritesOverAnotherRecord) {
   EXPECT_TRUE(Said("This log entry was deleted meanwhile; it is saved as a new entry."));
   S().Press("Enter");
   S().Press("Enter");
-  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0, 2, 3}));
-  ASSERT_TRUE(App().FindLog(2));
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 2, 3}));
+  ASSERT_TRUE(tables_->FindLog(2));
   EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.060);
-  ASSERT_TRUE(App().FindLog(3));
+  ASSERT_TRUE(tables_->FindLog(3));
   EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.044);
   EXPECT_EQ(Window()->LogId(), 3);
 }
 
 TEST_F(LogScriptTest, NumbersTheTableCannotHoldAreRefusedNotStored) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   S().Press({"Tab", "Tab", "Tab"});
   S().Type("1050");  // the finishing gravity without its point
@@ -238,7 +238,7 @@ TEST_F(LogScriptTest, NumbersTheTableCannotHoldAreRefusedNotStored) {
   EXPECT_TRUE(
       Said("Finishing Gravity 1050 is too large: type it with the decimal mark, as 1.050."));
   S().Press("Enter");
-  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
   // Closing and answering Yes keeps the window open, as nothing was saved;
   // the line at fault has the focus.
   Command(ui::CmdClose);
@@ -249,14 +249,14 @@ TEST_F(LogScriptTest, NumbersTheTableCannotHoldAreRefusedNotStored) {
   S().Type("1.012");
   Command(CmdSave);
   S().Press("Enter");
-  ASSERT_TRUE(App().FindLog(1));
+  ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_DOUBLE_EQ(App().Tables().log.END_GRAV, 1.012);
   EXPECT_DOUBLE_EQ(App().Tables().log.QTY_HOP_IBU, 0.35);  // hundredths, as ever
 }
 
 TEST_F(LogScriptTest, NotesTooLongForTheMemoFileAreRefusedNotFatal) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
   std::string lines;
@@ -265,17 +265,17 @@ TEST_F(LogScriptTest, NotesTooLongForTheMemoFileAreRefusedNotFatal) {
   Command(CmdSave);
   EXPECT_TRUE(Said("Log Notes of 1024 lines cannot be stored (at most 1023)."));
   S().Press("Enter");
-  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
   S().Press("Backspace");
   Command(CmdSave);
   S().Press("Enter");
-  EXPECT_EQ(App().Notes(1).size(), 1023u);
-  EXPECT_EQ(App().fatal, 0);
+  EXPECT_EQ(Notes(1).size(), 1023u);
+  EXPECT_EQ(fatal_, 0);
 }
 
 TEST_F(LogScriptTest, ANotesLineLongerThanTheMemoReaderGivesBackIsRefused) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
   Window()->Notes()->InsertText("Short\r" + std::string(254, 'x'), false);
@@ -283,18 +283,18 @@ TEST_F(LogScriptTest, ANotesLineLongerThanTheMemoReaderGivesBackIsRefused) {
   EXPECT_TRUE(
       Said("Line 2 of the Log Notes has 254 characters; at most 253 are kept. Please break it."));
   S().Press("Enter");
-  EXPECT_EQ(App().LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
   S().Press("Backspace");
   Command(CmdSave);
   S().Press("Enter");
-  const auto notes = App().Notes(1);
+  const auto notes = Notes(1);
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[1], std::string(253, 'x'));
 }
 
 TEST_F(LogScriptTest, WarnedDatesNeverStopASave) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   S().Type("02301992");
   EXPECT_TRUE(Said("WARNING: Date entry invalid or out of range(02/30/1992)."));
@@ -302,7 +302,7 @@ TEST_F(LogScriptTest, WarnedDatesNeverStopASave) {
   Command(CmdSave);
   EXPECT_TRUE(Said("Log Entry has been saved"));
   S().Press("Enter");
-  ASSERT_TRUE(App().FindLog(1));
+  ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_EQ(App().Tables().log.DTE_ST, "02/30/1992");
   EXPECT_EQ(App().Tables().log.DTE_END, "  /  /    ");
 }
@@ -319,8 +319,8 @@ TEST_F(LogScriptTest, APartDateIsRefusedWithTheFocusOnIt) {
       {2, 2, "0515", "Date Bottled 05/15/ is not a whole date"},
   };
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddRecipe(2, "Mild");
+  AddRecipe(1, "Pale Ale");
+  AddRecipe(2, "Mild");
   for (const Case& c : cases) {
     Command(kCmdRecipeLog, c.recipe);
     for (int i = 0; i < c.tabs; ++i) S().Press("Tab");
@@ -332,7 +332,7 @@ TEST_F(LogScriptTest, APartDateIsRefusedWithTheFocusOnIt) {
         << c.typed;
     S().Press("Enter");
     // Nothing stored: only the entries of the cases before.
-    EXPECT_EQ(App().LiveIds(store::kLogArea).size(), static_cast<size_t>(c.recipe)) << c.typed;
+    EXPECT_EQ(LiveIds(store::kLogArea).size(), static_cast<size_t>(c.recipe)) << c.typed;
     // The focus is on the date at fault: typing goes on there.
     S().Press("End");
     S().Type(c.tabs == 0 ? "" : "1992");
@@ -345,15 +345,15 @@ TEST_F(LogScriptTest, APartDateIsRefusedWithTheFocusOnIt) {
     S().Press("Enter");
     Command(ui::CmdClose);
   }
-  ASSERT_TRUE(App().FindLog(1));
+  ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_EQ(App().Tables().log.DTE_ST, "12/31/1992");
-  ASSERT_TRUE(App().FindLog(2));
+  ASSERT_TRUE(tables_->FindLog(2));
   EXPECT_EQ(App().Tables().log.DTE_END, "05/15/1992");
 }
 
 TEST_F(LogScriptTest, PlusAndMinusStepTheDateFields) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   S().Type("+");  // empty: today
   EXPECT_EQ(Window()->ReadFields().DateStarted.Str(), "05/10/1992");
@@ -367,7 +367,7 @@ TEST_F(LogScriptTest, PlusAndMinusStepTheDateFields) {
 
 TEST_F(LogScriptTest, WorksheetCommandsFollowTheSelectedLogWindow) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   EXPECT_FALSE(App().CommandEnabled(recipes::CmdHopWorksheet));
   Command(kCmdRecipeLog, 1);
   EXPECT_TRUE(App().CommandEnabled(recipes::CmdHopWorksheet));
@@ -394,7 +394,7 @@ TEST_F(LogScriptTest, ShellOpenLogWithOnlyTheBlankRecordDoesNothing) {
 
 TEST_F(LogScriptTest, SavedEntryOpensAfterARestartAsSaved) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   S().Type("05011992");
   S().Press("Tab");

@@ -61,13 +61,13 @@ TEST(LogListOrder, SearchGoesWhereTheTextWouldBeInserted) {
 
 TEST_F(LogScriptTest, FillLogListForAllEntriesAndForOneRecipe) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddRecipe(2, "A Very Long Recipe Name That Goes On And On Past The Line Limit Here");
-  App().AddLog(1, 1, "05/01/1992");
-  App().AddLog(2, 2, "05/03/1992");
-  App().AddLog(3, 1, "05/01/1992");
-  App().AddLog(4, 1, "06/01/1992");
-  App().AddLog(5, 8, "04/01/1992");  // its recipe is gone
+  AddRecipe(1, "Pale Ale");
+  AddRecipe(2, "A Very Long Recipe Name That Goes On And On Past The Line Limit Here");
+  AddLog(1, 1, "05/01/1992");
+  AddLog(2, 2, "05/03/1992");
+  AddLog(3, 1, "05/01/1992");
+  AddLog(4, 1, "06/01/1992");
+  AddLog(5, 8, "04/01/1992");  // its recipe is gone
   LogList& list = CookbookLogList(App().Book());
   FillLogList(App().Tables(), list, 1);
   EXPECT_EQ(Texts(list),
@@ -84,14 +84,14 @@ TEST_F(LogScriptTest, FillLogListForAllEntriesAndForOneRecipe) {
   FillLogList(App().Tables(), list, 7);
   EXPECT_TRUE(list.Empty());
   // The filter is gone again: the blank record is reachable.
-  EXPECT_TRUE(App().FindLog(0));
+  EXPECT_TRUE(tables_->FindLog(0));
 }
 
 TEST_F(LogScriptTest, RecipeOpenLogListsSameDayBrewsAndOpensEither) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992", "05/15/1992");
-  App().AddLog(2, 1, "05/01/1992", "05/20/1992");
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992", "05/15/1992");
+  AddLog(2, 1, "05/01/1992", "05/20/1992");
   Command(kCmdRecipeLog, 1);
   EXPECT_TRUE(OnScreen("Log Selection"));
   EXPECT_TRUE(OnScreen("Date        Recipe"));
@@ -112,7 +112,7 @@ TEST_F(LogScriptTest, RecipeOpenLogListsSameDayBrewsAndOpensEither) {
 
 TEST_F(LogScriptTest, TheRecipeWindowsOpenLogReachesTheLog) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   App().recipeToOpen = "Pale Ale";
   Command(kCmdOpenRecipe);
   ASSERT_TRUE(OnScreen("Pale Ale"));

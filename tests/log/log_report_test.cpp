@@ -50,8 +50,8 @@ class LogReportTest : public LogScriptTest {
 
 TEST_F(LogReportTest, TheEntryOfTheExample) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25, {"Good head", "", "Clear"});
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25, {"Good head", "", "Clear"});
   EXPECT_EQ(Report(1, 1),
             Header(1, "Pale Ale") +
                 Lines({"   Date Started     : 05/01/1992", "   Date Bottled     : 05/15/1992",
@@ -63,7 +63,7 @@ TEST_F(LogReportTest, TheEntryOfTheExample) {
 
 TEST_F(LogReportTest, NoAlcoholWithoutBothGravitiesNoIbusWithoutAValue) {
   Start();
-  App().AddLog(1, 4, "05/01/1992", "  /  /    ", 1.048, 0, 0);
+  AddLog(1, 4, "05/01/1992", "  /  /    ", 1.048, 0, 0);
   // The recipe is not found: the header's name column is blank.
   EXPECT_EQ(Report(1, 4),
             Header(1, "") +
@@ -76,10 +76,10 @@ TEST_F(LogReportTest, NoAlcoholWithoutBothGravitiesNoIbusWithoutAValue) {
 
 TEST_F(LogReportTest, NotesPastTheFiftySixthLineContinueOnANewPage) {
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   std::vector<std::string> notes;
   for (int i = 1; i <= 50; ++i) notes.push_back("note " + std::to_string(i));
-  App().AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25, notes);
+  AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25, notes);
   std::string body = Lines({"   Date Started     : 05/01/1992", "   Date Bottled     : 05/15/1992",
                             "   Starting Gravity : 1.048", "   Ending Gravity   : 1.012",
                             "   Alcohol content  : 4.6%", "   Hop IBUs         : 25", ""});
@@ -94,8 +94,8 @@ TEST_F(LogReportTest, NotesPastTheFiftySixthLineContinueOnANewPage) {
 TEST_F(LogReportTest, PrintFromTheWindowOffersToSaveFirst) {
   PrintToFile();
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25);
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25);
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
   Command(recipes::CmdPrint);
@@ -117,15 +117,15 @@ TEST_F(LogReportTest, PrintFromTheWindowOffersToSaveFirst) {
   EXPECT_TRUE(Said("Print Log Entry?"));
   S().Press("y");
   EXPECT_EQ(ReadPrinted(), expected + expected);
-  ASSERT_TRUE(App().FindLog(1));
+  ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.048);
 }
 
 TEST_F(LogReportTest, LabelsFromTheWindowPrintTheEntryAsStored) {
   PrintToFile();
   Start();
-  App().AddRecipe(1, "Pale Ale", 0.7);
-  App().AddLog(1, 1, "05/01/1992", "05/02/1992", 1.048, 1.012, 0);
+  AddRecipe(1, "Pale Ale", 0.7);
+  AddLog(1, 1, "05/01/1992", "05/02/1992", 1.048, 1.012, 0);
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
   Command(recipes::CmdBeerLabels);
@@ -146,8 +146,8 @@ TEST_F(LogReportTest, LabelsFromTheWindowPrintTheEntryAsStored) {
 TEST_F(LogReportTest, CancelAtTheDevicePromptEndsTheRunOnly) {
   ::setenv("ZYMO_PRINTER", (dir_ / "no_such_dir" / "printed.txt").c_str(), 1);
   Start();
-  App().AddRecipe(1, "Pale Ale");
-  App().AddLog(1, 1, "05/01/1992");
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992");
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
   Command(recipes::CmdPrint);

@@ -26,7 +26,7 @@ TEST_F(LogScriptTest, PeerReaderSeesDatesGravitiesAndNotes) {
   if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0)
     GTEST_SKIP() << "python3-dbfread is not installed";
   Start();
-  App().AddRecipe(1, "Pale Ale");
+  AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   S().Type("05011992");
   S().Press("Tab");

@@ -5,12 +5,12 @@
 #include "recipes/memo_lines.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
-#include "tools/tables_fixture.h"
+#include "support/tables_fixture.h"
 
 namespace logbook {
 namespace {
 
-class MemoEditorViewTest : public tools::test::TablesFixture {
+class MemoEditorViewTest : public test_support::OpenTablesTest {
  protected:
   std::unique_ptr<MemoEditorView> View(uint32_t recordNo) {
     return std::make_unique<MemoEditorView>(ui::Rect{0, 0, 40, 10}, nullptr, nullptr, nullptr,
@@ -22,11 +22,7 @@ class MemoEditorViewTest : public tools::test::TablesFixture {
     engine_->Select(store::kLogArea);
     engine_->ClearRecord();
     tables_->log.ID_LOG = static_cast<int32_t>(engine_->RecCount());
-    store::MemoStream memo;
-    engine_->AssignMemo(memo, tables_->log.TXT_LOG);
-    memo.Rewrite();
-    for (const auto& l : lines) memo.WriteLine(l);
-    memo.Close();
+    test_support::WriteMemo(*engine_, tables_->log.TXT_LOG, lines);
     engine_->Append();
     return engine_->RecNo();
   }

@@ -1,12 +1,11 @@
 #pragma once
-// A bare program with the recipe layer wired as the application wires it:
-// tables on a fresh data directory, the recipe list, the editor message
-// function, the clipboard, and the recipe commands dispatched. Tests drive it
-// with the script and post commands as the menus would.
+// The recipe layer wired as the application wires it, on the shared cookbook
+// fixture: the recipe list, the editor message function, the clipboard, and
+// the recipe commands dispatched. Tests drive it with the script and post
+// commands as the menus would.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,29 +16,20 @@
 #include "recipes/recipe_commands.h"
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_window.h"
-#include "store/engine/engine.h"
-#include "store/engine/memo_stream.h"
 #include "store/tables.h"
 #include "store/text.h"
+#include "support/cookbook_fixture.h"
 #include "ui/core/desktop.h"
-#include "ui/script.h"
 
 namespace recipes::test {
 
 namespace fs = std::filesystem;
 
-class RecipesApp : public ui::Program {
+class RecipesApp : public test_support::BookProgram {
  public:
-  RecipesApp(std::unique_ptr<ui::Backend> backend, const std::string& dataDir,
-             store::FileSystem& files, store::Engine& engine)
-      : ui::Program(std::move(backend)),
-        tables_(engine, files, dataDir),
-        editor_(files),
-        cookbook_(*this, tables_, history_, editor_) {
-    Initialize();
-    tables_.OpenTables();
+  RecipesApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, store::FileSystem& files)
+      : BookProgram(std::move(backend), tables, files) {
     BuildRecipeList(cookbook_);
-    DisableCommands(Cookbook::WindowCommands());
     editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
       return EditorMessage(cookbook_, code, args);
     };
@@ -48,14 +38,6 @@ class RecipesApp : public ui::Program {
     };
     cookbook_.openRecipeLog = [this](int32_t id) { openedLogs.push_back(id); };
     OpenEditor(cookbook_, 'C', "", false);
-  }
-  ~RecipesApp() override {
-    if (auto* desktop = GetDesktop()) {
-      std::vector<ui::View*> windows(desktop->Children().begin(), desktop->Children().end());
-      for (ui::View* view : windows)
-        if (view != desktop->GetBackground()) desktop->Remove(view).reset();
-    }
-    tables_.CloseTables();
   }
   void HandleCommand(ui::Event& ev) override {
     ui::Program::HandleCommand(ev);
@@ -87,57 +69,18 @@ class RecipesApp : public ui::Program {
     }
     ClearEvent(ev);
   }
-  Cookbook& Book() { return cookbook_; }
-  store::Tables& Tables() { return tables_; }
   std::vector<int32_t> openedLogs;
   // What the test commands act on.
   static constexpr ui::Command kCmTestOpen = 250;
   static constexpr ui::Command kCmTestDelete = 251;
   char pendingKind = 'S';
   std::string pendingName;
-
- private:
-  store::Tables tables_;
-  ui::HistoryStore history_;
-  ui::EditorServices editor_;
-  Cookbook cookbook_;
 };
 
 // One data directory per test; the program restarts on it at will.
-class RecipesTest : public ::testing::Test {
+class RecipesTest : public test_support::CookbookTest<RecipesApp> {
  protected:
-  RecipesTest() {
-    dir_ = fs::temp_directory_path() /
-           ("zymo_recipes_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~RecipesTest() override {
-    script_.reset();
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
-  void Start() {
-    script_.reset();
-    engine_ = std::make_unique<store::Engine>(files_, clock_,
-                                              store::DateSettings{store::kDateAmerican, true});
-    engine_->SetFatalHandler([this](int number, const std::string& message) {
-      ADD_FAILURE() << "engine halted: " << number << " " << message;
-    });
-    script_ = std::make_unique<ui::test::Script>(
-        [this](std::unique_ptr<ui::Backend> b) -> std::unique_ptr<ui::Program> {
-          return std::make_unique<RecipesApp>(std::move(b), dir_.string() + "/", files_, *engine_);
-        });
-  }
-  void Restart() {
-    script_.reset();
-    Start();
-  }
-  ui::test::Script& S() { return *script_; }
-  RecipesApp& App() { return script_->As<RecipesApp>(); }
-  Cookbook& Book() { return App().Book(); }
-  void Command(ui::Command c) { S().Post(ui::Event::CommandEvent(c)); }
+  RecipesTest() : CookbookTest(test_support::kWinterNoon) {}
   // OpenEditor and DeleteRecipeByName run on the program's own thread.
   void OpenByName(char kind, const std::string& name) {
     App().pendingKind = kind;
@@ -152,19 +95,15 @@ class RecipesTest : public ::testing::Test {
   // rebuilds the list; returns its identifier.
   int32_t AddRecipe(const std::string& name, const std::string& category = "", double sg = 0,
                     double fg = 0, double gallons = 0, int weeks = 0) {
-    store::Tables& t = Book().Tables();
-    store::Engine& e = Book().Engine();
-    const int32_t id = t.NextRecipeId();
-    e.ClearRecord();
-    t.recipe.ID_RCP = id;
-    t.recipe.NAM_RCP = store::PadRight(name, 50);
-    t.recipe.CAT_RCP = store::PadRight(category, 15);
-    t.recipe.TXT_METHOD = store::PadRight("", 15);
-    t.recipe.AVG_SG = sg;
-    t.recipe.AVG_FG = fg;
-    t.recipe.QTY_RCP = gallons;
-    t.recipe.TME_AGE_WK = weeks;
-    e.Append();
+    const int32_t id = tables_->NextRecipeId();
+    StoreRecipe(id, {store::PadRight(name, 50),
+                     store::PadRight(category, 15),
+                     gallons,
+                     weeks,
+                     store::PadRight("", 15),
+                     sg,
+                     fg,
+                     {}});
     BuildRecipeList(Book());
     return id;
   }
@@ -188,10 +127,6 @@ class RecipesTest : public ::testing::Test {
       from = at + 1;
     }
   }
-  // Whether some screen row contains `text`.
-  bool OnScreen(const std::string& text) const {
-    return script_->Screen().find(text) != std::string::npos;
-  }
   // The list texts of the recipe list.
   std::vector<std::string> ListTexts() {
     std::vector<std::string> out;
@@ -201,25 +136,9 @@ class RecipesTest : public ::testing::Test {
   }
   // The stored text of the recipe with `name` as the memo reader gives it.
   std::vector<std::string> StoredLines(const std::string& name) {
-    std::vector<std::string> lines;
-    if (!FindRecipeByName(Book(), name)) return lines;
-    store::MemoStream memo;
-    Book().Engine().AssignMemo(memo, Book().Tables().recipe.TXT_RCP);
-    memo.Reset();
-    std::string line;
-    while (!memo.Eof()) {
-      memo.ReadLine(&line);
-      lines.push_back(line);
-    }
-    memo.Close();
-    return lines;
+    if (!FindRecipeByName(Book(), name)) return {};
+    return test_support::ReaderLines(*engine_, tables_->recipe.TXT_RCP);
   }
-
-  fs::path dir_;
-  store::PosixFileSystem files_;
-  store::FixedDateClock clock_{store::ClockReading{2026, 12, 20, 43200}};
-  std::unique_ptr<store::Engine> engine_;
-  std::unique_ptr<ui::test::Script> script_;
 };
 
 }  // namespace recipes::test

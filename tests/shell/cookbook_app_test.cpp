@@ -11,12 +11,7 @@
 namespace shell::test {
 namespace {
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_support::ReadFile;
 
 TEST_F(AppTest, AboutBoxComesFirstThenTheDesktop) {
   Start();
@@ -25,8 +20,9 @@ TEST_F(AppTest, AboutBoxComesFirstThenTheDesktop) {
   EXPECT_EQ(S().Row(0).rfind("  File  Edit  Search  Options  Tools  Windows", 0), 0u);
   S().Press("Enter");
   EXPECT_EQ(S().Screen().find("ZYMO 1.1"), std::string::npos);
-  EXPECT_EQ(S().Row(24).rfind(" F1 Help  F2 Save  F3 Open  Alt-F3 Close  F5 Zoom  F6 Next  F10 Menu", 0),
-            0u);
+  EXPECT_EQ(
+      S().Row(24).rfind(" F1 Help  F2 Save  F3 Open  Alt-F3 Close  F5 Zoom  F6 Next  F10 Menu", 0),
+      0u);
   EXPECT_EQ(fatal_, 0);
 }
 
@@ -36,23 +32,24 @@ TEST_F(AppTest, FirstStartCreatesTheDataFilesAndExitWritesTheHistory) {
   EXPECT_TRUE(fs::exists(dir_ / "HOPLID.IND"));
   Quit();
   EXPECT_TRUE(fs::exists(dir_ / "ZYMOHST.DAT"));
-  EXPECT_EQ(Slurp(dir_ / "ZYMOHST.DAT"), "");
+  EXPECT_EQ(ReadFile(dir_ / "ZYMOHST.DAT"), "");
 }
 
 TEST_F(AppTest, HistoryFileSurvivesARun) {
-  std::ofstream(dir_ / "ZYMOHST.DAT", std::ios::binary) << "CAle\r\nQjunk\r\nMExtract\r\nCStout\r\n";
+  std::ofstream(dir_ / "ZYMOHST.DAT", std::ios::binary)
+      << "CAle\r\nQjunk\r\nMExtract\r\nCStout\r\n";
   StartPastAbout();
   EXPECT_EQ(App().History().Entry(1, 0), "Stout");
   Quit();
-  EXPECT_EQ(Slurp(dir_ / "ZYMOHST.DAT"), "CAle\r\nCStout\r\nMExtract\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "ZYMOHST.DAT"), "CAle\r\nCStout\r\nMExtract\r\n");
 }
 
 TEST_F(AppTest, WindowCommandsAreDimmedWithNoWindowOpen) {
   StartPastAbout();
-  for (ui::Command c : {recipes::CmdSave, recipes::CmdPrint, ui::CmdCut, ui::CmdCopy, ui::CmdPaste,
-                        ui::CmdUndo, ui::CmdClear, ui::CmdFind, ui::CmdReplace,
-                        ui::CmdSearchAgain, ui::CmdSaveToFile, recipes::CmdTile,
-                        recipes::CmdCascade, recipes::CmdHopWorksheet, recipes::CmdBeerLabels})
+  for (ui::Command c :
+       {recipes::CmdSave, recipes::CmdPrint, ui::CmdCut, ui::CmdCopy, ui::CmdPaste, ui::CmdUndo,
+        ui::CmdClear, ui::CmdFind, ui::CmdReplace, ui::CmdSearchAgain, ui::CmdSaveToFile,
+        recipes::CmdTile, recipes::CmdCascade, recipes::CmdHopWorksheet, recipes::CmdBeerLabels})
     EXPECT_FALSE(App().CommandEnabled(c)) << c;
   EXPECT_TRUE(App().CommandEnabled(recipes::CmdPack));
   EXPECT_TRUE(App().CommandEnabled(recipes::CmdNewRecipe));

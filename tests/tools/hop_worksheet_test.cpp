@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tables_fixture.h"
+#include "support/tables_fixture.h"
 #include "tools/hop_rows.h"
 
 namespace tools {
@@ -90,7 +90,7 @@ TEST(CheckHopRows, FindsTheFirstFigureItsHopRecordCannotKeep) {
             "Qty (oz) 12 in row 2 is too large (at most 9.99).");
 }
 
-using HopRowsTest = test::TablesFixture;
+using HopRowsTest = test_support::OpenTablesTest;
 
 TEST_F(HopRowsTest, NothingIsLoadedForANewEntryOrABareTable) {
   HopSheet sheet;

@@ -1,0 +1,218 @@
+#pragma once
+// TablesTest: the program's three tables on a scratch data directory, for
+// the tests of every layer above store/. It owns, in this order, the scratch
+// directory (dir_), the real file system (files_), a fixed clock (clock_), the
+// engine (engine_, American dates with the century shown) and the Tables
+// (tables_). The engine records a halt in fatal_ and fatalMessage_ and, unless
+// haltsFail_ is cleared, fails the test with it.
+//
+// The tables are opened either by the test (OpenTables, for tests that call
+// the layer directly) or by the program a script runs (see cookbook_fixture.h);
+// whoever opens them closes them. Teardown closes what is still open, then
+// removes the directory.
+//
+// Seeding and reading go straight to the tables while the program is idle:
+// they select the area they need and leave it selected.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/engine/date_text.h"
+#include "store/engine/engine.h"
+#include "store/engine/memo_stream.h"
+#include "store/tables.h"
+#include "support/scratch_dir.h"
+
+namespace test_support {
+
+// 10 May 1992, 09:05:03: the day the log tests brew on.
+inline constexpr store::ClockReading kBrewDay{1992, 5, 10, 9 * 3600 + 5 * 60 + 3};
+// 20 December 2026, noon.
+inline constexpr store::ClockReading kWinterNoon{2026, 12, 20, 43200};
+
+// A recipe as the tests store it; text lines go into the memo.
+struct StoredRecipe {
+  std::string name;
+  std::string category;
+  double gallons = 0;
+  int weeks = 0;
+  std::string method;
+  double sg = 0;
+  double fg = 0;
+  std::vector<std::string> text;
+};
+
+// Every line the memo reader yields for the memo in `memoField`, the empty
+// one it ends with included; nothing when there is no memo.
+inline std::vector<std::string> ReaderLines(store::Engine& engine, const int32_t& memoField) {
+  std::vector<std::string> lines;
+  store::MemoStream memo;
+  if (engine.AssignMemo(memo, memoField) != 0) return lines;
+  memo.Reset();
+  std::string line;
+  while (!memo.Eof()) {
+    memo.ReadLine(&line);
+    lines.push_back(line);
+  }
+  memo.Close();
+  return lines;
+}
+
+// Writes `lines` as the memo of `memoField` (of the current area's buffer).
+inline void WriteMemo(store::Engine& engine, int32_t& memoField,
+                      const std::vector<std::string>& lines) {
+  store::MemoStream memo;
+  engine.AssignMemo(memo, memoField);
+  memo.Rewrite();
+  for (const std::string& line : lines) memo.WriteLine(line);
+  memo.Close();
+}
+
+class TablesTest : public ::testing::Test {
+ protected:
+  explicit TablesTest(store::ClockReading now = kBrewDay,
+                      store::DateForm form = store::kDateAmerican)
+      : clock_(now), form_(form) {
+    MakeEngine();
+  }
+  ~TablesTest() override {
+    CloseTables();
+    tables_.reset();
+    engine_.reset();
+  }
+
+  // A new engine and Tables over the same directory, as a new run of the
+  // program has; whatever was open is closed first.
+  void MakeEngine() {
+    CloseTables();
+    tables_.reset();
+    engine_ = std::make_unique<store::Engine>(files_, clock_, store::DateSettings{form_, true});
+    engine_->SetFatalHandler([this](int number, const std::string& message) {
+      fatal_ = number;
+      fatalMessage_ = message;
+      if (haltsFail_) ADD_FAILURE() << "engine halted: " << number << " " << message;
+    });
+    tables_ = std::make_unique<store::Tables>(*engine_, files_, DataDir());
+  }
+  void OpenTables() {
+    tables_->OpenTables();
+    open_ = true;
+  }
+  void CloseTables() {
+    if (open_) tables_->CloseTables();
+    open_ = false;
+  }
+
+  std::string Path(const std::string& name) const { return dir_.string() + "/" + name; }
+  std::string DataDir() const { return scratch_.DataDir(); }
+
+  // --- seeding ---
+  // Appends a recipe with identifier `id` (0: the next free one) and returns
+  // its record number.
+  uint32_t StoreRecipe(int32_t id, const StoredRecipe& r, bool deleted = false) {
+    if (id == 0) id = tables_->NextRecipeId();
+    engine_->Select(store::kRecipeArea);
+    engine_->ClearRecord();
+    store::RecipeRecord& rec = tables_->recipe;
+    rec.ID_RCP = id;
+    rec.NAM_RCP = r.name;
+    rec.CAT_RCP = r.category;
+    rec.QTY_RCP = r.gallons;
+    rec.TME_AGE_WK = r.weeks;
+    rec.TXT_METHOD = r.method;
+    rec.AVG_SG = r.sg;
+    rec.AVG_FG = r.fg;
+    if (!r.text.empty()) WriteMemo(*engine_, rec.TXT_RCP, r.text);
+    EXPECT_EQ(engine_->Append(), 0);
+    const uint32_t recNo = engine_->RecNo();
+    if (deleted) engine_->DeleteRec();
+    return recNo;
+  }
+  void AddRecipe(int32_t id, const std::string& name, double gallons = 5) {
+    StoredRecipe r;
+    r.name = name;
+    r.gallons = gallons;
+    StoreRecipe(id, r);
+  }
+  void AddLog(int32_t id, int32_t recipeId, const std::string& started,
+              const std::string& bottled = "  /  /    ", double sg = 0, double fg = 0,
+              double ibu = 0, const std::vector<std::string>& notes = {}) {
+    engine_->Select(store::kLogArea);
+    engine_->ClearRecord();
+    store::LogRecord& log = tables_->log;
+    log.ID_LOG = id;
+    log.ID_RCP = recipeId;
+    log.DTE_ST = started;
+    log.DTE_END = bottled;
+    log.ST_GRAV = sg;
+    log.END_GRAV = fg;
+    log.QTY_HOP_IBU = ibu;
+    if (!notes.empty()) WriteMemo(*engine_, log.TXT_LOG, notes);
+    engine_->Append();
+  }
+  void AddHop(int32_t logId, const std::string& name, double aau, double oz, int32_t boil) {
+    engine_->Select(store::kHopArea);
+    engine_->ClearRecord();
+    store::HopRecord& hop = tables_->hop;
+    hop.ID_LOG = logId;
+    hop.NAM_HOP = name;
+    hop.QTY_AAU = aau;
+    hop.QTY_OZ = oz;
+    hop.TME_BOIL = boil;
+    engine_->Append();
+  }
+
+  // --- reading ---
+  // The notes of log entry `id`: the reader's lines but the last (the empty
+  // one a stored text ends with).
+  std::vector<std::string> Notes(int32_t id) {
+    if (!tables_->FindLog(id)) return {};
+    return AllButLast(ReaderLines(*engine_, tables_->log.TXT_LOG));
+  }
+  // Live (not deleted) records of the log or hop table, in record order, as
+  // ID_LOG values.
+  std::vector<int32_t> LiveIds(int area) {
+    std::vector<int32_t> ids;
+    engine_->Select(area);
+    for (uint32_t r = 1; r <= engine_->RecCount(); ++r) {
+      engine_->GO(r);
+      const bool log = area == store::kLogArea;
+      if (!(log ? tables_->log.deleted : tables_->hop.deleted))
+        ids.push_back(log ? tables_->log.ID_LOG : tables_->hop.ID_LOG);
+    }
+    return ids;
+  }
+  static std::vector<std::string> AllButLast(std::vector<std::string> lines) {
+    if (!lines.empty()) lines.pop_back();
+    return lines;
+  }
+
+  ScratchDir scratch_;
+  const std::filesystem::path dir_ = scratch_.Root();
+  store::PosixFileSystem files_;
+  store::FixedDateClock clock_;
+  std::unique_ptr<store::Engine> engine_;
+  std::unique_ptr<store::Tables> tables_;
+  int fatal_ = 0;
+  std::string fatalMessage_;
+  bool haltsFail_ = true;
+
+ private:
+  store::DateForm form_;
+  bool open_ = false;
+};
+
+// TablesTest with the tables open from the start, for tests that call a layer
+// directly instead of through a program.
+class OpenTablesTest : public TablesTest {
+ protected:
+  using TablesTest::TablesTest;
+  void SetUp() override { OpenTables(); }
+};
+
+}  // namespace test_support
