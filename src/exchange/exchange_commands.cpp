@@ -43,10 +43,21 @@ void ExportCommand(recipes::Cookbook& cookbook) {
     ErrorBox(cookbook, "Filename must end with .ZEX");
     return;
   }
+  // Told before anything is written, so the brewer can rename them first.
+  const std::vector<std::string> commas = RecipesWithCommas(cookbook);
+  if (!commas.empty() && ui::MessageBox(cookbook.App(), CommasMessage(commas),
+                                        ui::kMfWarning | ui::kMfOKCancel) != ui::CmdOK)
+    return;
   ShowMessage(cookbook, "Exporting files to " + store::TrimRight(path) + "...");
   store::PosixFileSystem files;
-  ExportRecipes(cookbook, path, files);
+  int written = 0;
+  const int rc = ExportRecipes(cookbook, path, files, &written);
   HideMessage(cookbook);
+  if (rc == 0)
+    ui::MessageBox(cookbook.App(),
+                   std::to_string(written) + (written == 1 ? " recipe" : " recipes") +
+                       " written to " + store::TrimRight(path) + ".",
+                   ui::kMfInformation | ui::kMfOKButton);
 }
 
 void ImportCommand(recipes::Cookbook& cookbook) {
@@ -61,14 +72,18 @@ void ImportCommand(recipes::Cookbook& cookbook) {
   // The refusal is shown with the message window still up, as the import
   // finds it while it runs.
   std::vector<std::string> shortened;
-  if (ImportRecipes(cookbook, path, files, &shortened) == ImportResult::kNotExchangeFile)
-    ErrorBox(cookbook, path + " is not an ZEX file.");
+  ImportSummary summary;
+  const ImportResult result = ImportRecipes(cookbook, path, files, &shortened, &summary);
+  if (result == ImportResult::kNotExchangeFile) ErrorBox(cookbook, path + " is not an ZEX file.");
   HideMessage(cookbook);
   // Text lines beyond what a memo holds were left out: say so rather than
   // let the brewer find a recipe cut short later.
   if (!shortened.empty())
     ui::MessageBox(cookbook.App(), ShortenedTextsMessage(shortened),
                    ui::kMfWarning | ui::kMfOKButton);
+  if (result == ImportResult::kImported)
+    ui::MessageBox(cookbook.App(), ImportSummaryMessage(summary),
+                   ui::kMfInformation | ui::kMfOKButton);
 }
 
 }  // namespace exchange

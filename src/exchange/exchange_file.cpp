@@ -21,8 +21,9 @@ constexpr size_t kMaxTextLines = 1024;
 // The import's state between the lines of the file.
 class Importer {
  public:
-  Importer(recipes::Cookbook& cookbook, std::vector<std::string>* shortened)
+  Importer(recipes::Cookbook& cookbook, std::vector<std::string>* shortened, ImportSummary* summary)
       : shortened_(shortened),
+        summary_(summary),
         cookbook_(cookbook),
         tables_(cookbook.Tables()),
         engine_(cookbook.Engine()),
@@ -69,6 +70,9 @@ class Importer {
     parsed.ID_RCP = tables_.NextRecipeId();
     if (IsDuplicateName(tables_, parsed.NAM_RCP)) {
       skipping_ = true;
+      // A line without a name matches the blank record: no recipe to name.
+      const std::string name = store::TrimRight(parsed.NAM_RCP);
+      if (summary_ && !name.empty()) summary_->skipped.push_back(name);
     } else {
       recipe_ = parsed;
       pending_ = true;
@@ -82,11 +86,13 @@ class Importer {
     textOpen_ = false;
     engine_.Select(store::kRecipeArea);
     if (engine_.Append() != 0) return;
+    if (summary_) ++summary_->added;
     cookbook_.recipeList.Insert({static_cast<int32_t>(engine_.RecNo()),
                                  recipes::RecipeListLine(recipe_, cookbook_.sortOrder)});
   }
 
   std::vector<std::string>* shortened_;
+  ImportSummary* summary_;
   recipes::Cookbook& cookbook_;
   store::Tables& tables_;
   store::Engine& engine_;
@@ -113,10 +119,61 @@ int ReportFileError(recipes::Cookbook& cookbook, const std::string& path, int co
 }
 
 bool IsDuplicateName(store::Tables& tables, const std::string& name) {
-  return tables.FindRecipeNameKey(store::NameKey(name));
+  // Open and Delete find recipes by the whole name; so does the import.
+  if (!tables.FindRecipeByName(name)) return false;
+  return store::TrimRight(tables.recipe.NAM_RCP) == store::TrimRight(name);
 }
 
-int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs) {
+namespace {
+
+// "A, B, C and 2 more".
+std::string SomeNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size() && i < kNamesTold; ++i) {
+    if (i > 0) text += ", ";
+    text += names[i];
+  }
+  if (names.size() > kNamesTold)
+    text += " and " + std::to_string(names.size() - kNamesTold) + " more";
+  return text;
+}
+
+std::string Recipes(int n) {
+  return std::to_string(n) + (n == 1 ? " recipe" : " recipes");
+}
+
+}  // namespace
+
+std::vector<std::string> RecipesWithCommas(recipes::Cookbook& cookbook) {
+  std::vector<std::string> names;
+  store::Engine& engine = cookbook.Engine();
+  const store::RecipeRecord& recipe = cookbook.Tables().recipe;
+  cookbook.Tables().SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
+  engine.GoTop();
+  while (!engine.dEOF()) {
+    if (recipe.ID_RCP > 0 && HasCommaInFields(recipe))
+      names.push_back(store::TrimRight(recipe.NAM_RCP));
+    if (engine.SKIP(1) != 0) break;
+  }
+  return names;
+}
+
+std::string CommasMessage(const std::vector<std::string>& names) {
+  return "A comma would split the fields of " + SomeNames(names) +
+         ": each comma in a name, category or method is written as a semicolon.";
+}
+
+std::string ImportSummaryMessage(const ImportSummary& summary) {
+  std::string text = Recipes(summary.added) + " added";
+  if (!summary.skipped.empty())
+    text += "; " + std::to_string(summary.skipped.size()) +
+            " skipped as already in the book: " + SomeNames(summary.skipped);
+  return text + ".";
+}
+
+int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
+                  int* written) {
+  if (written) *written = 0;
   ExchangeWriter out;
   if (int rc = out.Create(fs, path)) return ReportFileError(cookbook, path, rc);
   store::Engine& engine = cookbook.Engine();
@@ -130,6 +187,7 @@ int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::F
   while (rc == 0 && !engine.dEOF()) {
     if (recipe.ID_RCP > 0) {
       rc = out.WriteLine(RecipeLine(recipe));
+      if (rc == 0 && written) ++*written;
       // The reader ends every text with one empty line, which is not a line
       // of the text: the line read last is never written.
       text.Reset();
@@ -157,13 +215,14 @@ std::string ShortenedTextsMessage(const std::vector<std::string>& names) {
 }
 
 ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
-                           store::FileSystem& fs, std::vector<std::string>* shortened) {
+                           store::FileSystem& fs, std::vector<std::string>* shortened,
+                           ImportSummary* summary) {
   ExchangeReader in;
   if (int rc = in.Open(fs, path)) {
     ReportFileError(cookbook, path, rc);
     return ImportResult::kFileError;
   }
-  Importer importer(cookbook, shortened);
+  Importer importer(cookbook, shortened, summary);
   importer.Start();
   std::string line;
   bool more = in.ReadLine(&line);

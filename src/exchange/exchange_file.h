@@ -27,7 +27,29 @@ namespace exchange {
 // sensitive); the blank record and records marked deleted are left out. An
 // empty recipe table gives an empty file. 0, or the error number of the
 // file after ReportFileError.
-int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs);
+// `written`, when given, is the number of recipes written. A comma inside a
+// name, category or method would split its field: it is written as a
+// semicolon (RecipeLine).
+int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
+                  int* written = nullptr);
+
+// The names (without trailing blanks) of the stored recipes, in name order,
+// whose name, category or method holds a comma; the export writes each such
+// comma as a semicolon. Leaves the recipe area selected in name order.
+std::vector<std::string> RecipesWithCommas(recipes::Cookbook& cookbook);
+// The warning shown before such an export.
+std::string CommasMessage(const std::vector<std::string>& names);
+
+// What an import did: how many recipes it added, and the names (without
+// trailing blanks) of those it skipped as already in the book.
+struct ImportSummary {
+  int added = 0;
+  std::vector<std::string> skipped;
+};
+// "2 recipes added; 1 skipped as already in the book: Bock." (at most
+// kNamesTold names, then "and N more").
+std::string ImportSummaryMessage(const ImportSummary& summary);
+inline constexpr size_t kNamesTold = 3;
 
 enum class ImportResult {
   kImported,         // every new recipe of the file is in the table
@@ -36,7 +58,7 @@ enum class ImportResult {
 };
 
 // Adds each recipe of `path` whose name is not yet in the recipe table (its
-// name key, the first 25 characters, not found among the records that are
+// whole name, letter case counting, not found among the records that are
 // not deleted), with a new identifier and its text, one by one in file
 // order; each is appended (indexes kept) and its line inserted into
 // cookbook.recipeList in the current sort order. A recipe whose name
@@ -46,13 +68,17 @@ enum class ImportResult {
 // recipe keeps at most as many text lines as a memo text holds (1024); the
 // rest of its M lines are passed over, and its name (without trailing
 // blanks) is added to `shortened` when given, so the brewer can be told.
+// `summary`, when given, counts what was added and names what was skipped.
 ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
-                           store::FileSystem& fs, std::vector<std::string>* shortened = nullptr);
+                           store::FileSystem& fs, std::vector<std::string>* shortened = nullptr,
+                           ImportSummary* summary = nullptr);
 
 // The line of text that tells of the recipes whose texts an import cut.
 std::string ShortenedTextsMessage(const std::vector<std::string>& names);
 
-// Whether a recipe named `name` (by its name key) is in the recipe table.
+// Whether a recipe whose whole name is `name` (trailing blanks aside; a name
+// that only shares the first 25 characters is another recipe) is in the
+// recipe table.
 // Leaves the recipe area selected in name order; the record buffer holds
 // the recipe found or, when none is, a cleared record.
 bool IsDuplicateName(store::Tables& tables, const std::string& name);

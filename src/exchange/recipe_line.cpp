@@ -39,17 +39,36 @@ int32_t ReadWholeNumber(const std::string& field, char decimalMark) {
 
 }  // namespace
 
+namespace {
+
+// The file splits fields at commas and knows no quoting: a comma of a text
+// field goes out as a semicolon, which every reader of the format keeps.
+std::string FieldText(std::string_view text) {
+  std::string out = store::TrimRight(text);
+  for (char& c : out)
+    if (c == ',') c = ';';
+  return out;
+}
+
+}  // namespace
+
+bool HasCommaInFields(const store::RecipeRecord& recipe) {
+  for (const std::string* field : {&recipe.NAM_RCP, &recipe.CAT_RCP, &recipe.TXT_METHOD})
+    if (field->find(',') != std::string::npos) return true;
+  return false;
+}
+
 std::string RecipeLine(const store::RecipeRecord& recipe) {
   std::string line = "D";
-  line += store::TrimRight(recipe.NAM_RCP);
+  line += FieldText(recipe.NAM_RCP);
   line += ',';
-  line += store::TrimRight(recipe.CAT_RCP);
+  line += FieldText(recipe.CAT_RCP);
   line += ',';
   line += store::NumberToText(recipe.QTY_RCP, 0, 1, '.');
   line += ',';
   line += store::IntegerToText(recipe.TME_AGE_WK, 0);
   line += ',';
-  line += store::TrimRight(recipe.TXT_METHOD);
+  line += FieldText(recipe.TXT_METHOD);
   line += ',';
   line += store::NumberToText(recipe.AVG_SG, 0, 3, '.');
   line += ',';

@@ -22,8 +22,12 @@ namespace exchange {
 // The longest line the import reads; the rest of a longer line is passed over.
 inline constexpr size_t kMaxLineLength = 255;
 
-// The D line of `recipe`, without its line end.
+// The D line of `recipe`, without its line end. The file splits fields at
+// commas and knows no quoting, so a comma in the name, category or method
+// is written as a semicolon.
 std::string RecipeLine(const store::RecipeRecord& recipe);
+// Whether the name, category or method holds a comma.
+bool HasCommaInFields(const store::RecipeRecord& recipe);
 
 // Cuts the next field off the front of `rest`: the text up to the next comma,
 // which goes with it. When no comma is left the field is empty and `rest`

@@ -48,6 +48,9 @@ TEST_F(CommandTest, ExportAddsTheExtensionAndShowsTheMessageMeanwhile) {
   EXPECT_EQ(script_->App().GetHelpCtx(), kHcExportDialog);
   script_->Type(Path("stouts"));
   script_->Press("Enter");
+  // What was written is told once the message window has gone.
+  EXPECT_TRUE(ScreenHas("1 recipe written to"));
+  script_->Press("Enter");
   ASSERT_TRUE(done_);
   EXPECT_EQ(shown_, "show Exporting files to " + Path("stouts.ZEX") + "...|hide|");
   EXPECT_EQ(ReadFile(Path("stouts.ZEX")),
@@ -69,6 +72,7 @@ TEST_F(CommandTest, ExportAcceptsTheExtensionInSmallLetters) {
   Run(ExportCommand);
   script_->Type(Path("lower.zex"));
   script_->Press("Enter");
+  script_->Press("Enter");  // 0 recipes written
   ASSERT_TRUE(done_);
   EXPECT_TRUE(fs::exists(Path("lower.zex")));
 }
@@ -91,6 +95,8 @@ TEST_F(CommandTest, ImportAddsTheNewRecipesToTheList) {
   EXPECT_EQ(script_->App().GetHelpCtx(), kHcImportDialog);
   script_->Type(Path("NEW.ZEX"));
   script_->Press("Enter");
+  EXPECT_TRUE(ScreenHas("1 recipe added."));
+  script_->Press("Enter");
   ASSERT_TRUE(done_);
   EXPECT_EQ(shown_, "show Importing files from " + Path("NEW.ZEX") + "...|hide|");
   EXPECT_EQ(Names(), std::vector<std::string>{"Porter"});
@@ -108,8 +114,41 @@ TEST_F(CommandTest, ImportSaysWhichRecipesLostTextLinesAfterTheMessageGoes) {
   EXPECT_TRUE(ScreenHas("Saga kept only the first 1024"));
   EXPECT_EQ(shown_, "show Importing files from " + Path("LONG.ZEX") + "...|hide|");
   script_->Press("Enter");
+  EXPECT_TRUE(ScreenHas("1 recipe added."));
+  script_->Press("Enter");
   ASSERT_TRUE(done_);
   EXPECT_EQ(Names(), std::vector<std::string>{"Saga"});
+}
+
+// Import and export said nothing of what they did, and a comma in a name
+// made garbage of every field of the line.
+TEST_F(CommandTest, ExportWarnsOfCommasAndImportSaysWhatItAddedAndSkipped) {
+  Store("Biere de Garde, Jenlain style", {"Farmhouse."});
+  Store("Stout");
+  Run(ExportCommand);
+  script_->Type(Path("ALL.ZEX"));
+  script_->Press("Enter");
+  EXPECT_TRUE(ScreenHas("A comma would split the fields of"));
+  EXPECT_FALSE(fs::exists(Path("ALL.ZEX")));  // told before anything is written
+  script_->Press("Enter");
+  EXPECT_TRUE(ScreenHas("2 recipes written to"));
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(ReadFile(Path("ALL.ZEX")),
+            "DBiere de Garde; Jenlain style,Ale,5.0,4,All grain,1.048,1.012\r\nMFarmhouse.\r\n"
+            "DStout,Ale,5.0,4,All grain,1.048,1.012\r\n");
+
+  script_.reset();
+  done_ = false;
+  WriteFile(Path("MORE.ZEX"), ReadFile(Path("ALL.ZEX")) + "DBock,Lager,5.0,8,,1.066,1.016\r\n");
+  Run(ImportCommand);
+  script_->Type(Path("MORE.ZEX"));
+  script_->Press("Enter");
+  // The semicolon makes the first another name: added, like Bock.
+  EXPECT_TRUE(ScreenHas("2 recipes added; 1 skipped as")) << script_->Screen();
+  EXPECT_TRUE(ScreenHas("Stout."));
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
 }
 
 TEST_F(CommandTest, ImportOfAMissingFileSaysSo) {

@@ -49,9 +49,10 @@ TEST_F(ImportTest, WhichRecipesAndTextsAreAdded) {
       {"the last recipe keeps every M line, the last line without a line end too",
        D("Last") + "\r\nM1\r\nM\r\nM3",
        {{"Last", {"1", "", "3"}}}},
-      {"names equal in 25 characters count as one",
+      // Only the first 25 characters were compared: the second was lost.
+      {"names equal in 25 characters are two recipes",
        D(name25 + " first") + "\r\n" + D(name25 + " second") + "\r\n",
-       {{name25 + " first", {}}}},
+       {{name25 + " first", {}}, {name25 + " second", {}}}},
       {"names differing in case are different",
        D("Porter") + "\r\n" + D("PORTER") + "\r\n",
        {{"Porter", {}}, {"PORTER", {}}}},
@@ -153,7 +154,8 @@ TEST_F(ImportTest, NameOfADeletedRecipeIsImportedAndExistingNamesAreNot) {
   ASSERT_EQ(Import(D("Dunkel") + "\r\nMnew\r\n" + D("Helles") + "\r\nMnot\r\n" +
                    D(std::string(25, 'x') + " new") + "\r\n" + D("helles") + "\r\n"),
             ImportResult::kImported);
-  EXPECT_EQ(Names(), (Lines{"Helles", std::string(25, 'x') + " old", "Dunkel", "helles"}));
+  EXPECT_EQ(Names(), (Lines{"Helles", std::string(25, 'x') + " old", "Dunkel",
+                            std::string(25, 'x') + " new", "helles"}));
   EXPECT_EQ(Recipes()[2].text, Lines{"new"});
 }
 

@@ -74,6 +74,8 @@ case $case_name in
     text "brews"
     keys Enter
     wait_gone "Export To"
+    wait_for "0 recipes written to"
+    keys Enter
     quit_zymo
     [ -f "$work/other/brews.ZEX" ] || fail "export not in the chosen directory"
     [ -f "$work/rel/ZYMOHST.DAT" ] || fail "history file not in the data directory"
@@ -162,6 +164,8 @@ case $case_name in
     keys Enter
     import "$work/in.zex"
     wait_gone "Open file"
+    wait_for "3 recipes added."
+    keys Enter
     keys F3
     wait_for "Recipe Selection" "Pale Ale" "Stout" "Lager"
     keys Escape
@@ -169,6 +173,8 @@ case $case_name in
     # The same file again adds nothing: every name is there already.
     import "$work/in.zex"
     wait_gone "Open file"
+    wait_for "0 recipes added; 3 skipped as" "Pale Ale," "Stout, Lager."
+    keys Enter
     keys M-o x
     wait_for "Export To"
     keys C-a C-k
@@ -182,6 +188,8 @@ case $case_name in
     text "$work/out"
     keys Enter
     wait_gone "Export To"
+    wait_for "3 recipes written to"
+    keys Enter
     quit_zymo
     [ -e "$work/bad.txt" ] && fail "a file without .ZEX was written"
     printf 'DLager,Lager,10.0,8,All grain,1.040,1.008\r\nMlast line\r\nDPale Ale,Ale,5.0,4,All grain,1.048,1.012\r\nMMash at 152 F.\r\nMBoil 60 minutes.\r\nDStout,Stout,5.5,6,Extract,1.050,1.014\r\n' >"$work/expected"
