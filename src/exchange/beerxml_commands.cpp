@@ -16,10 +16,6 @@ namespace exchange {
 namespace {
 
 constexpr uint8_t kFileHistory = 100;
-constexpr int kIdOrder = 1;
-constexpr int kNameOrder = 2;
-constexpr int kRecipeLogOrder = 2;
-constexpr int kHopOrder = 1;
 // Far beyond any recipe collection; a larger file is not read into memory.
 constexpr uint64_t kMaxFileBytes = 64u << 20;
 // How many names a summary lists before it only counts.
@@ -34,47 +30,26 @@ std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t 
   return dialog.FileName();
 }
 
-// Halting off while the import runs: a table error is reported in a message
-// box, the recipes stored before it kept.
-class HaltingPaused {
- public:
-  explicit HaltingPaused(store::Engine& engine) : engine_(engine), was_(engine.Halting()) {
-    engine_.SetHalting(false);
-  }
-  ~HaltingPaused() { engine_.SetHalting(was_); }
-
- private:
-  store::Engine& engine_;
-  bool was_;
-};
-
 std::string FileErrorText(const std::string& path, int code) {
   return "Error # " + std::to_string(code) + " (" + store::ErrorText(code) + ") on " + path + ".";
 }
 
-// The hops of the recipe's latest brew that has hop rows: the log index by
-// recipe runs newest first, the hop index by log entry.
+// The hops of the recipe's latest brew that has hop rows: its log entries
+// come newest first.
 std::vector<BeerXmlExportHop> LatestHops(store::Tables& tables, int32_t recipeId) {
-  store::Engine& engine = tables.GetEngine();
   std::vector<int32_t> logIds;
-  engine.Select(store::kLogArea);
-  engine.SET_ORDER_TO(kRecipeLogOrder);
-  engine.FIND(store::IdKey(recipeId));
-  while (engine.Found() && !engine.dEOF() && tables.log.ID_RCP == recipeId) {
+  tables.VisitRecipeLogs(recipeId, [&] {
     if (tables.log.ID_LOG > 0) logIds.push_back(tables.log.ID_LOG);
-    if (engine.SKIP(1) != 0) break;
-  }
+    return true;
+  });
   std::vector<BeerXmlExportHop> hops;
-  engine.Select(store::kHopArea);
-  engine.SET_ORDER_TO(kHopOrder);
   for (int32_t logId : logIds) {
-    engine.FIND(store::IdKey(logId));
-    while (engine.Found() && !engine.dEOF() && tables.hop.ID_LOG == logId) {
+    tables.VisitLogHops(logId, [&] {
       const store::HopRecord& hop = tables.hop;
       if (hop.QTY_OZ > 0)
         hops.push_back({store::TrimRight(hop.NAM_HOP), hop.QTY_AAU, hop.QTY_OZ, hop.TME_BOIL});
-      if (engine.SKIP(1) != 0) break;
-    }
+      return true;
+    });
     if (!hops.empty()) break;
   }
   return hops;
@@ -85,8 +60,7 @@ std::vector<BeerXmlExportRecipe> StoredRecipes(store::Tables& tables) {
   const store::RecipeRecord& recipe = tables.recipe;
   std::vector<BeerXmlExportRecipe> recipes;
   std::vector<int32_t> ids;
-  engine.Select(store::kRecipeArea);
-  engine.SET_ORDER_TO(kNameOrder);
+  tables.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
   engine.GoTop();
   store::MemoStream text;
   engine.AssignMemo(text, tables.recipe.TXT_RCP);
@@ -145,21 +119,10 @@ int ReadFile(store::FileSystem& fs, const std::string& path, std::string* bytes)
   return 0;
 }
 
-// Whether a recipe of exactly this name (trailing blanks aside) is stored:
-// the name index keys only the first 25 characters, so every record under
-// that key is compared whole.
+// Whether a recipe of exactly this name (trailing blanks aside) is stored,
+// not only one that shares its 25-character name key.
 bool NameStored(store::Tables& tables, const std::string& name) {
-  store::Engine& engine = tables.GetEngine();
-  engine.Select(store::kRecipeArea);
-  engine.SET_ORDER_TO(kNameOrder);
-  tables.recipe.NAM_RCP = name;
-  std::string key = tables.RecipeNameKey();
-  engine.FIND(key);
-  while (engine.Found() && !engine.dEOF() && tables.RecipeNameKey() == key) {
-    if (store::TrimRight(tables.recipe.NAM_RCP) == name) return true;
-    if (engine.SKIP(1) != 0) break;
-  }
-  return false;
+  return tables.FindRecipeByName(name) && store::TrimRight(tables.recipe.NAM_RCP) == name;
 }
 
 // Stores one recipe: its text first, since closing the memo stream puts the
@@ -168,8 +131,7 @@ int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
   store::Tables& tables = cookbook.Tables();
   store::Engine& engine = cookbook.Engine();
   int32_t id = tables.NextRecipeId();
-  engine.Select(store::kRecipeArea);
-  engine.SET_ORDER_TO(kIdOrder);
+  tables.SelectOrdered(store::kRecipeArea, store::kRecipeIdOrder);
   engine.ClearRecord();
   store::RecipeRecord& r = tables.recipe;
   r = {};
@@ -236,7 +198,8 @@ BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::strin
     return summary;
   }
   summary.found = static_cast<int>(read.recipes.size());
-  HaltingPaused halting(cookbook.Engine());
+  // A table error is reported in a message box, the recipes before it kept.
+  store::HaltingOff halting(cookbook.Engine());
   for (const BeerXmlRecipe& recipe : read.recipes) {
     BookRecipe book = BookRecipeFrom(recipe);
     summary.replaced = summary.replaced || book.replaced;
