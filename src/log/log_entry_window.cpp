@@ -309,6 +309,13 @@ void LogEntryWindow::RunHopWorksheet() {
 }
 
 void LogEntryWindow::PrintLabels() {
+  // An entry never saved has no batch number or dates to print.
+  if (logId_ == 0) {
+    if (ui::MessageBox(cookbook_.App(), "Save Log Entry before printing its labels?",
+                       ui::kMfConfirmation | ui::kMfYesNoCancel) != ui::CmdYes ||
+        !SaveEntry())
+      return;
+  }
   tools::PrintLabels(cookbook_, logId_, recipeId_);
 }
 

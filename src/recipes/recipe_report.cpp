@@ -57,11 +57,18 @@ void RecipeReport::TextSection(std::string_view text) {
   for (size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', from)) {
     job_.WriteLine(text.substr(from, at - from));
     from = at + 1;
+    // The LF of a CR LF line end belongs to it: printed too, it made a
+    // second physical line the page count did not know of.
+    if (from < text.size() && text[from] == '\n') ++from;
     ++ReportLine;
     NewPageIfPast(0);
   }
-  // A last line without a line end stays open for what follows.
-  job_.Write(text.substr(from));
+  // The last line is ended too, so what follows starts on a line of its own.
+  if (from < text.size()) {
+    job_.WriteLine(text.substr(from));
+    ++ReportLine;
+    NewPageIfPast(0);
+  }
 }
 
 void RecipeReport::LogSection(int32_t recipeId) {
@@ -85,7 +92,8 @@ void RecipeReport::LogSection(int32_t recipeId) {
       ++ReportLine;
     }
     if (log.QTY_HOP_IBU > 0) {
-      Line("   Hop IBUs         : " + Fixed(log.QTY_HOP_IBU, 0, 2));
+      // Kept in hundredths (0.25 for 25 IBU); read in whole IBUs.
+      Line("   Hop IBUs         : " + std::to_string(store::RoundHalfAway(log.QTY_HOP_IBU * 100)));
       ++ReportLine;
     }
     Line();
@@ -113,6 +121,7 @@ void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& 
     RecipeReport report(cookbook, job);
     report.PageHeader();
     report.TextSection(text);
+    report.FormFeed();
     job.Finish();
     return;
   }

@@ -25,7 +25,8 @@ class RecipeReport {
   void PageHeader();
   // From the recipe buffer.
   void StatsSection();
-  // The editor text: each carriage return ends a printed line.
+  // The editor text: each carriage return (with the LF after it, if any)
+  // ends a printed line, one CR LF each; the last line is ended too.
   void TextSection(std::string_view text);
   // The log entries of `recipeId`, most recent first; nothing when none.
   void LogSection(int32_t recipeId);

@@ -21,6 +21,7 @@ std::string Cut(std::string text) {
 constexpr double kOuncesPerGallon = 128;
 constexpr double kOuncesPerBottle = 12;
 constexpr double kGallonsLost = 0.5;
+constexpr long kMostLabels = 99;
 
 }  // namespace
 
@@ -64,9 +65,10 @@ LabelData DefaultLabels(store::Tables& tables, int32_t logId, int32_t recipeId) 
   long bottles =
       store::RoundHalfAway((gallons - kGallonsLost) * kOuncesPerGallon / kOuncesPerBottle);
   // Below half a gallon the formula goes negative: no labels are proposed.
-  bottles = std::max(0L, bottles);
-  std::string count = store::IntegerToText(bottles, 2);
-  labels.Count = count.substr(0, 2);
+  // The field holds two digits: a bigger batch proposes 99, never the first
+  // two digits of its count (107 bottles gave 10).
+  bottles = std::clamp(bottles, 0L, kMostLabels);
+  labels.Count = store::IntegerToText(bottles, 2);
   return labels;
 }
 

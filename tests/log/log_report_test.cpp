@@ -143,6 +143,26 @@ TEST_F(LogReportTest, LabelsFromTheWindowPrintTheEntryAsStored) {
   EXPECT_EQ(ReadPrinted(), label + label);
 }
 
+// A new entry printed "Bottled on   /  /" and "Batch 0".
+TEST_F(LogReportTest, LabelsOfANewEntryAskForItToBeSavedFirst) {
+  PrintToFile();
+  Start();
+  AddRecipe(1, "Pale Ale", 0.7);
+  Command(kCmdRecipeLog, 1);
+  S().Type("05011992");
+  Command(recipes::CmdBeerLabels);
+  EXPECT_TRUE(OnScreen("Save Log Entry before printing"));
+  S().Press("Esc");  // Cancel: nothing printed, nothing saved
+  EXPECT_FALSE(OnScreen("Print Beer Label"));
+  EXPECT_EQ(ReadPrinted(), "");
+  Command(recipes::CmdBeerLabels);
+  S().Press("Enter");  // Yes
+  S().Press("Enter");  // saved
+  EXPECT_TRUE(OnScreen("Print Beer Label"));
+  S().Press("Enter");
+  EXPECT_NE(ReadPrinted().find("Batch 1"), std::string::npos);
+}
+
 TEST_F(LogReportTest, CancelAtTheDevicePromptEndsTheRunOnly) {
   ::setenv("ZYMO_PRINTER", (dir_ / "no_such_dir" / "printed.txt").c_str(), 1);
   Start();

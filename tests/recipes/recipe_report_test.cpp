@@ -94,9 +94,11 @@ TEST_F(RecipeReportTest, TextLinesAndTheSecondPage) {
   Start();
   RecipeReport r(Book(), job_);
   r.PageHeader();
-  r.TextSection("a\r\nb\r\nopen");
-  EXPECT_EQ(job_.Text().substr(job_.Text().size() - 12), "a\r\n\nb\r\n\nopen");
-  EXPECT_EQ(r.ReportLine, 6);
+  // CR LF line ends went out as CR LF LF: each text line took two
+  // physical lines the page count did not know of.
+  r.TextSection("a\r\nb\rlast");
+  EXPECT_EQ(job_.Text().substr(job_.Text().size() - 14), "\r\na\r\nb\r\nlast\r\n");
+  EXPECT_EQ(r.ReportLine, 7);
 
   ui::PrintJob job(ui::PrinterTarget{}, nullptr);
   RecipeReport sixty(Book(), job);
@@ -121,7 +123,7 @@ TEST_F(RecipeReportTest, LogEntriesMostRecentFirstAndPaged) {
   Start();
   const int32_t id = AddRecipe("Bock", "Lager");
   const int32_t other = AddRecipe("Other");
-  AddLog(id, "01/05/2026", 1.066, 1.016, 9.5, {"pitched", "cold"});
+  AddLog(id, "01/05/2026", 1.066, 1.016, 0.25, {"pitched", "cold"});
   AddLog(other, "02/05/2026", 1.040, 1.010, 0, {});
   AddLog(id, "03/05/2026", 1.070, 0, 0, {});
   RecipeReport none(Book(), job_);
@@ -139,7 +141,7 @@ TEST_F(RecipeReportTest, LogEntriesMostRecentFirstAndPaged) {
   EXPECT_EQ(lines[6], std::string(79, '='));
   EXPECT_EQ(lines[8], "   Date Started     : 01/05/2026");
   EXPECT_EQ(lines[12], "   Alcohol content  : 6.5%");
-  EXPECT_EQ(lines[13], "   Hop IBUs         : 9.50");
+  EXPECT_EQ(lines[13], "   Hop IBUs         : 25");  // stored 0.25: whole IBUs
   EXPECT_EQ(lines[15], "pitched");
   EXPECT_EQ(lines[16], "cold");
   EXPECT_EQ(r.ReportLine, 10 + 7 + 11);
@@ -183,7 +185,8 @@ TEST_F(RecipeReportTest, PrintCommandWritesTheChosenSectionsInOrder) {
   std::stringstream bare;
   bare << again.rdbuf();
   EXPECT_NE(bare.str().find("12:00:00   " + std::string(30, ' ') + "\r\n"), std::string::npos);
-  EXPECT_EQ(bare.str().substr(bare.str().size() - 7), "scratch");
+  // Its last line is ended and the page fed, as for every report.
+  EXPECT_EQ(bare.str().substr(bare.str().size() - 10), "scratch\r\n\f");
 
   // Cancel prints nothing.
   std::filesystem::remove(out);

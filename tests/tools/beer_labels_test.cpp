@@ -28,7 +28,8 @@ TEST_F(BeerLabelsTest, EntryWithoutGravitiesAndOddBatchSizes) {
   LabelData big = DefaultLabels(*tables_, 1, 1);
   EXPECT_EQ(big.Line3.Str(), std::string(11, ' ') + "Batch 1   ");
   EXPECT_TRUE(big.Line4.Empty());
-  EXPECT_EQ(big.Count.Str(), "10");  // 101 cut to two characters
+  // 101 bottles were cut to their first two digits, "10".
+  EXPECT_EQ(big.Count.Str(), "99");
   // Below half a gallon the formula goes negative; no labels are proposed.
   EXPECT_EQ(DefaultLabels(*tables_, 1, 2).Count.Str(), " 0");
   // Only one gravity: no alcohol line.
