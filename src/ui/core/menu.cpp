@@ -158,160 +158,170 @@ Command MenuView::OpenSubMenu(int index) {
 }
 
 Command MenuView::Execute() {
-  enum class Action { None, Select, Return };
   Program* program = GetProgram();
   UpdateDisabled(*menu_);
   leaveAll_ = false;
   if (current_ < 0 || current_ >= static_cast<int>(menu_->size()) ||
       (*menu_)[static_cast<size_t>(current_)].IsSeparator())
     Step(1);
-  bool mouseHeld = false;
-  bool dragged = false;  // the button went down on the menus and moved, still held
+  MouseTrack mouse;
   openNext_ = false;
   DrawView();
 
   for (;;) {
     Event ev;
-    Action action = Action::None;
+    Reply reply;
     int before = current_;
     if (openNow_) {
       // Opened by Alt+letter or a click: show the submenu at once.
       openNow_ = false;
       ev.what = kEvNothing;
-      action = Action::Select;
-      if (first_.what == kEvMouseDown) mouseHeld = true;
+      reply.action = Reply::Select;
+      if (first_.what == kEvMouseDown) mouse.held = true;
     } else {
       GetEvent(ev);
       if (!program || program->Stopping()) return 0;
-    }
-
-    switch (ev.what) {
-      case kEvMouseDown:
-        if (MouseInView(ev.mouse.where)) {
-          mouseHeld = true;
-          int i = ItemAt(ev.mouse.where);
-          if (i >= 0) current_ = i;
-          if (Horizontal() && i >= 0) action = Action::Select;
-        } else if (InParents(ev.mouse.where)) {
-          PutEvent(ev);
-          action = Action::Return;
-        } else {
-          leaveAll_ = true;
-          action = Action::Return;
-        }
-        break;
-      case kEvMouseUp:
-        mouseHeld = false;
-        if (MouseInView(ev.mouse.where)) {
-          int i = ItemAt(ev.mouse.where);
-          if (i >= 0) {
-            current_ = i;
-            action = Action::Select;
-          }
-        } else if (InParents(ev.mouse.where)) {
-          PutEvent(ev);
-          action = Action::Return;
-        } else if (!parent_) {
-          // Released away from the bar with no box open: the menu closes.
-          action = Action::Return;
-        } else if (dragged) {
-          // Dragged from the menus and let go away from them: nothing is
-          // chosen and the whole menu closes.
-          leaveAll_ = true;
-          action = Action::Return;
-        }
-        break;
-      case kEvMouseMove:
-        if (!(ev.mouse.buttons & kButtonLeft)) break;
-        dragged = true;
-        if (MouseInView(ev.mouse.where)) {
-          int i = ItemAt(ev.mouse.where);
-          if (i >= 0) current_ = i;
-          if (Horizontal() && i >= 0 && i != before) action = Action::Select;
-        } else if (InParents(ev.mouse.where)) {
-          PutEvent(ev);
-          action = Action::Return;
-        }
-        break;
-      case kEvKeyDown: {
-        const KeyEvent& k = ev.key;
-        if (k.Is(Key::F10)) {
-          leaveAll_ = true;
-          action = Action::Return;
-        } else if (k.Is(Key::Esc)) {
-          if (!parent_) leaveAll_ = true;
-          if (parent_) parent_->openNext_ = false;
-          action = Action::Return;
-        } else if (k.Is(Key::Enter)) {
-          action = Action::Select;
-        } else if (k.Is(Key::Home)) {
-          current_ = -1;
-          Step(1);
-        } else if (k.Is(Key::End)) {
-          current_ = -1;
-          Step(-1);
-        } else if ((Horizontal() && k.Is(Key::Left)) || (!Horizontal() && k.Is(Key::Up))) {
-          Step(-1);
-          if (Horizontal() && openNext_) action = Action::Select;
-        } else if ((Horizontal() && k.Is(Key::Right)) || (!Horizontal() && k.Is(Key::Down))) {
-          Step(1);
-          if (Horizontal() && openNext_) action = Action::Select;
-        } else if (!Horizontal() && (k.Is(Key::Left) || k.Is(Key::Right)) && parent_) {
-          // The bar moves to the neighbouring menu and opens it.
-          PutEvent(ev);
-          action = Action::Return;
-        } else if (Horizontal() && k.Is(Key::Down)) {
-          action = Action::Select;
-        } else if (IsMenuChar(k) && FindHot(static_cast<char>(k.ch)) >= 0 &&
-                   (k.mods == kNoMod || k.mods == kShift ||
-                    (k.mods == kAlt && !FindShortcut(*TopMenu(), k)))) {
-          current_ = FindHot(static_cast<char>(k.ch));
-          action = Action::Select;
-        } else if (IsMenuChar(k) && k.mods == kAlt && parent_) {
-          // Maybe another title of the bar, or a shortcut the bar finds.
-          PutEvent(ev);
-          action = Action::Return;
-        } else if (IsMenuChar(k) && !(k.mods & (kAlt | kCtrl))) {
-          // A plain letter that is no hot letter here does nothing.
-        } else {
-          if (MenuItem* item = FindShortcut(*TopMenu(), k)) {
-            if (CommandEnabled(item->command)) return item->command;
-          }
-        }
-        break;
+      switch (ev.what) {
+        case kEvMouseDown:
+        case kEvMouseUp:
+        case kEvMouseMove:
+          reply = MouseReply(ev, before, mouse);
+          break;
+        case kEvKeyDown:
+          reply = KeyReply(ev);
+          break;
+        case kEvCommand:
+          reply = CommandReply(ev);
+          break;
+        default:
+          break;
       }
-      case kEvCommand:
-        if (ev.message.command == CmdMenu) {
-          leaveAll_ = true;
-          action = Action::Return;
-        } else if (CommandEnabled(ev.message.command)) {
-          // A status-line key or click while the menu is open: the menu
-          // closes and the command is carried out.
-          return ev.message.command;
-        }
-        break;
-      default:
-        break;
     }
+    if (reply.action == Reply::Choose) return reply.command;
 
     if (current_ != before) DrawView();
 
-    if (action == Action::Select && current_ >= 0) {
-      MenuItem& item = (*menu_)[static_cast<size_t>(current_)];
-      if (item.IsSubMenu()) {
-        Command c = OpenSubMenu(current_);
-        if (c != 0) return c;
-        if (leaveAll_) return 0;
-        DrawView();
-      } else if (Chooseable(current_)) {
-        return item.command;
-      } else if (!mouseHeld && ev.what == kEvKeyDown && program) {
-        program->Beep();
-      }
-    } else if (action == Action::Return) {
+    if (reply.action == Reply::Select && current_ >= 0) {
+      reply = SelectCurrent(ev, mouse.held);
+      if (reply.action == Reply::Choose) return reply.command;
+    } else if (reply.action == Reply::Return) {
       return 0;
     }
   }
+}
+
+MenuView::Reply MenuView::MouseReply(Event& ev, int before, MouseTrack& mouse) {
+  if (ev.what == kEvMouseMove) {
+    if (!(ev.mouse.buttons & kButtonLeft)) return {};
+    mouse.dragged = true;
+  } else {
+    mouse.held = ev.what == kEvMouseDown;
+  }
+  if (MouseInView(ev.mouse.where)) {
+    int i = ItemAt(ev.mouse.where);
+    if (i < 0) return {};
+    current_ = i;
+    // The bar opens a title as soon as the button goes down on it or moves
+    // onto another; a box chooses on release.
+    bool open = ev.what == kEvMouseUp || (Horizontal() && (ev.what == kEvMouseDown || i != before));
+    return open ? Reply{Reply::Select} : Reply{};
+  }
+  if (InParents(ev.mouse.where)) {
+    PutEvent(ev);
+    return {Reply::Return};
+  }
+  if (ev.what == kEvMouseDown) {
+    leaveAll_ = true;
+    return {Reply::Return};
+  }
+  if (ev.what == kEvMouseUp && !parent_) {
+    // Released away from the bar with no box open: the menu closes.
+    return {Reply::Return};
+  }
+  if (ev.what == kEvMouseUp && mouse.dragged) {
+    // Dragged from the menus and let go away from them: nothing is chosen and
+    // the whole menu closes.
+    leaveAll_ = true;
+    return {Reply::Return};
+  }
+  return {};
+}
+
+MenuView::Reply MenuView::KeyReply(Event& ev) {
+  const KeyEvent& k = ev.key;
+  bool back = Horizontal() ? k.Is(Key::Left) : k.Is(Key::Up);
+  bool forth = Horizontal() ? k.Is(Key::Right) : k.Is(Key::Down);
+  if (k.Is(Key::F10)) {
+    leaveAll_ = true;
+    return {Reply::Return};
+  }
+  if (k.Is(Key::Esc)) {
+    if (!parent_) leaveAll_ = true;
+    if (parent_) parent_->openNext_ = false;
+    return {Reply::Return};
+  }
+  if (k.Is(Key::Enter)) return {Reply::Select};
+  if (k.Is(Key::Home) || k.Is(Key::End)) {
+    current_ = -1;
+    Step(k.Is(Key::Home) ? 1 : -1);
+    return {};
+  }
+  if (back || forth) {
+    Step(back ? -1 : 1);
+    return Horizontal() && openNext_ ? Reply{Reply::Select} : Reply{};
+  }
+  if (!Horizontal() && (k.Is(Key::Left) || k.Is(Key::Right)) && parent_) {
+    // The bar moves to the neighbouring menu and opens it.
+    PutEvent(ev);
+    return {Reply::Return};
+  }
+  if (Horizontal() && k.Is(Key::Down)) return {Reply::Select};
+  return LetterReply(ev);
+}
+
+MenuView::Reply MenuView::LetterReply(Event& ev) {
+  const KeyEvent& k = ev.key;
+  if (IsMenuChar(k) && FindHot(static_cast<char>(k.ch)) >= 0 &&
+      (k.mods == kNoMod || k.mods == kShift || (k.mods == kAlt && !FindShortcut(*TopMenu(), k)))) {
+    current_ = FindHot(static_cast<char>(k.ch));
+    return {Reply::Select};
+  }
+  if (IsMenuChar(k) && k.mods == kAlt && parent_) {
+    // Maybe another title of the bar, or a shortcut the bar finds.
+    PutEvent(ev);
+    return {Reply::Return};
+  }
+  // A plain letter that is no hot letter here does nothing.
+  if (IsMenuChar(k) && !(k.mods & (kAlt | kCtrl))) return {};
+  if (MenuItem* item = FindShortcut(*TopMenu(), k)) {
+    if (CommandEnabled(item->command)) return {Reply::Choose, item->command};
+  }
+  return {};
+}
+
+MenuView::Reply MenuView::CommandReply(const Event& ev) {
+  if (ev.message.command == CmdMenu) {
+    leaveAll_ = true;
+    return {Reply::Return};
+  }
+  // A status-line key or click while the menu is open: the menu closes and
+  // the command is carried out.
+  if (CommandEnabled(ev.message.command)) return {Reply::Choose, ev.message.command};
+  return {};
+}
+
+MenuView::Reply MenuView::SelectCurrent(const Event& ev, bool mouseHeld) {
+  MenuItem& item = (*menu_)[static_cast<size_t>(current_)];
+  if (item.IsSubMenu()) {
+    Command c = OpenSubMenu(current_);
+    if (c != 0 || leaveAll_) return {Reply::Choose, c};
+    DrawView();
+  } else if (Chooseable(current_)) {
+    return {Reply::Choose, item.command};
+  } else if (!mouseHeld && ev.what == kEvKeyDown) {
+    if (Program* program = GetProgram()) program->Beep();
+  }
+  return {};
 }
 
 }  // namespace ui

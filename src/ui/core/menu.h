@@ -95,6 +95,25 @@ class MenuView : public View {
   bool openNext_ = false;
 
  private:
+  // Execute's loop, one function per kind of event: each says what the event
+  // asks of the loop (open or choose the highlighted item, leave the menu, or
+  // end it with a command).
+  struct Reply {
+    enum Action { None, Select, Return, Choose };
+    Action action = None;
+    Command command = 0;  // for Choose
+  };
+  // The button went down on the menus (held) and moved while down (dragged).
+  struct MouseTrack {
+    bool held = false;
+    bool dragged = false;
+  };
+  Reply MouseReply(Event& ev, int before, MouseTrack& mouse);
+  Reply KeyReply(Event& ev);
+  Reply LetterReply(Event& ev);
+  Reply CommandReply(const Event& ev);
+  // Opens the highlighted submenu or chooses the highlighted item.
+  Reply SelectCurrent(const Event& ev, bool mouseHeld);
   void Step(int delta);
 };
 
