@@ -20,8 +20,11 @@ namespace {
 
 constexpr std::string_view kTemplatePrefix = "Template";
 
+// A letter or digit of the character set (CP 437): the accented letters
+// 0x80-0x9A and 0xA0-0xA5 count, so the umlaut U of a German "Uber-Pils" is kept.
 bool IsNameStart(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5);
 }
 
 // The five characters at `at` as a number that uses all of them.

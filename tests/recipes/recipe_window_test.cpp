@@ -19,7 +19,13 @@ TEST(ProposedName, FromTheFirstLetterOrDigitToTheLineEnd) {
       {"(1) Stout", "1) Stout"},
       {"Template - IPA\r\n", ""},
       {"\r\n\r\n  Bock   \r\n", "Bock"},
-      {"\x82t\xE9 Wit", "t\xE9 Wit"},
+      // An accented first letter is a letter (the umlaut U of "Uber-Pils" was lost).
+      {"\x82t\xE9 Wit", "\x82t\xE9 Wit"},
+      {"  \x9A"
+       "ber-Pils",
+       "\x9A"
+       "ber-Pils"},
+      {"\xB0\xFE M\x84rzen", "M\x84rzen"},
       {"--- \r\n", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ProposedName(c.text), c.name) << c.text;

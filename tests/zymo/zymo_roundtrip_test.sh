@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A brewer's data comes back as typed, in a real terminal (tmux, 80 x 25):
 # with COUNTRY=49 a recipe with gravities 1,048 and 1,012 and a text holding
-# the letters of "Märzen" and "ì" is saved, found again after a restart and
-# saved again; a log entry is dated in the German form; Alt+X, Yes, Esc keeps
+# the letters of "M\u00e4rzen" and "\u00ec" (CP 437 0x8D) is saved, found again
+# after a restart and saved again; a log entry is dated in the German form; Alt+X, Yes, Esc keeps
 # the window. python3-dbfread then reads the records with the values typed.
 #
 #   zymo_roundtrip_test.sh ZYMO
@@ -10,6 +10,8 @@ set -euo pipefail
 
 zymo=$(realpath "$1")
 source "$(dirname "$0")/../tmux_lib.sh"
+maerzen=$'M\u00e4rzen'
+spitz=$'Sp\u00ectz hops, OG 1.048 FG 1.012'
 
 start_zymo() {
   keys "LC_ALL=C.UTF-8 COUNTRY=49 ZYMO_DATA='$work/data' ZYMO_PRINTER='$work/printed' '$zymo'" Enter
@@ -24,9 +26,9 @@ start_pane
 start_zymo
 keys M-n
 wait_for "Untitled"
-text "Märzen"
+text "$maerzen"
 keys Enter
-text "Spìtz hops, OG 1.048 FG 1.012"
+text "$spitz"
 keys F2
 # The proposals show the German decimal mark, and OK takes them as shown.
 wait_for "ZYMO Recipe Details" "1,048" "1,012"
@@ -34,7 +36,7 @@ keys Tab
 text "Lager"
 keys Enter
 wait_gone "ZYMO Recipe Details"
-wait_for " Märzen "
+wait_for " $maerzen "
 keys M-x
 wait_gone "F10 Menu"
 expect_normal_terminal 0
@@ -42,21 +44,21 @@ expect_normal_terminal 0
 # After a restart the text has both letters, and the details save again.
 start_zymo
 keys F3
-wait_for "Recipe Selection" "Märzen"
+wait_for "Recipe Selection" "$maerzen"
 keys Enter
-wait_for "Spìtz hops, OG 1.048 FG 1.012"
+wait_for "$spitz"
 keys End
 text " ok"
 keys F2
 wait_for "ZYMO Recipe Details" "1,048" "1,012"
 keys Enter
-wait_for "Replace Märzen?"
+wait_for "Replace $maerzen?"
 keys Enter
 wait_gone "ZYMO Recipe Details"
 
 # A log entry dated as the country writes dates; a point typed is the mark.
 keys M-l
-wait_for "Log Details" "Recipe Name: Märzen"
+wait_for "Log Details" "Recipe Name: $maerzen"
 text "20122026"
 wait_for "20.12.2026"
 keys Tab

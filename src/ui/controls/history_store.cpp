@@ -5,6 +5,10 @@
 namespace ui {
 
 void HistoryStore::Add(uint8_t id, std::string_view text) {
+  // Stored fields come back padded to their width: "Lager          " is the
+  // entry "Lager", not a second one beside it.
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return;
   if (text.size() > kMaxEntryLength) text = text.substr(0, kMaxEntryLength);
 

@@ -26,7 +26,8 @@ class HistoryStore {
   // A text is kept in a length-prefixed record, so at most this many bytes.
   static constexpr size_t kMaxEntryLength = 255;
 
-  // Puts `text` in front of list `id`. An empty text is not added; a text
+  // Puts `text`, without leading and trailing blanks, in front of list `id`.
+  // A text of blanks is not added; a text
   // equal to one already in the list replaces it (the older copy is removed
   // first); a text longer than kMaxEntryLength is cut to it. Oldest entries
   // of the store are dropped until the new one fits.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ui/controls/button.h"
-#include "ui/core/dialog.h"
 #include "ui/controls/history_store.h"
 #include "ui/controls/input_line.h"
+#include "ui/core/dialog.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
 
@@ -39,12 +39,13 @@ TEST(HistoryStoreTest, MostRecentFirstEqualTextsReplacedEmptyIgnored) {
   store.Add(1, "Ale");
   EXPECT_EQ(List(store, 1), (Texts{"Ale", "Stout", "Lager"}));
   EXPECT_EQ(OldestFirst(store, 1), (Texts{"Lager", "Stout", "Ale"}));
-  // Equality is exact: case and trailing blanks make a different entry.
+  // Equality is exact but for blanks around the text: case makes a
+  // different entry.
   store.Add(1, "ale");
   store.Add(1, "Ale ");
-  EXPECT_EQ(store.Count(1), 5);
-  EXPECT_EQ(store.BytesUsed(), (3 + 5 + 5 + 3 + 4) + 5 * HistoryStore::kEntryOverhead);
-  EXPECT_EQ(store.Entry(1, 5), "");
+  EXPECT_EQ(store.Count(1), 4);
+  EXPECT_EQ(store.BytesUsed(), (3 + 5 + 5 + 3) + 4 * HistoryStore::kEntryOverhead);
+  EXPECT_EQ(store.Entry(1, 4), "");
   EXPECT_EQ(store.Entry(1, -1), "");
 }
 
@@ -162,6 +163,29 @@ TEST(HistoryButtonTest, DownOpensTheListWithTheTypedTextRecordedAndEnterPicks) {
   EXPECT_EQ(run.Line().Text(), "Ale");
   EXPECT_EQ(run.Line().Edit().SelEnd(), 3);  // picked text selected
   EXPECT_EQ(run.Result(), 0);                // the dialog is still open
+}
+
+// On an empty line nothing is recorded, and the second-newest entry had the
+// focus: Enter picked the wrong one.
+TEST(HistoryButtonTest, AnEmptyLineOpensOnTheNewestEntry) {
+  HistoryRun run({"Ale", "Lager"});
+  run.S().Press("Down");
+  ASSERT_TRUE(run.ListOpen());
+  EXPECT_EQ(run.Entries(), (Texts{"Lager", "Ale"}));
+  run.S().Press("Enter");
+  EXPECT_EQ(run.Line().Text(), "Lager");
+}
+
+// Stored fields come back padded: "Lager          " beside "Lager".
+TEST(HistoryStoreTest, EntriesAreTrimmedBeforeTheyAreAddedAndCompared) {
+  HistoryStore store;
+  store.Add(1, "Lager");
+  store.Add(1, "Lager          ");
+  store.Add(1, "  Ale ");
+  store.Add(1, "               ");
+  EXPECT_EQ(store.Count(1), 2);
+  EXPECT_EQ(store.Entry(1, 0), "Ale");
+  EXPECT_EQ(store.Entry(1, 1), "Lager");
 }
 
 TEST(HistoryButtonTest, EscOrAClickOutsideLeavesTheLineAsItWas) {
