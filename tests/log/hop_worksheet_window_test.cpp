@@ -5,6 +5,7 @@
 #include "log/log_entry_window.h"
 #include "log_test_app.h"
 #include "store/text.h"
+#include "support/screen_block.h"
 
 namespace logbook::test {
 namespace {
@@ -76,9 +77,22 @@ TEST_F(WorksheetTest, TheWorkedExampleFillsHopIbusAndBecomesHopRecordsOnce) {
   AddRecipe(1, "Pale Ale", 5);
   Command(kCmdRecipeLog, 1);
   Command(CmdHopWorksheet);
-  EXPECT_TRUE(OnScreen("Hop IBU information"));
-  EXPECT_TRUE(OnScreen("Boil Time"));
-  EXPECT_TRUE(OnScreen("(minutes)"));
+  test_support::ExpectScreen(S(), 11, 5, R"(
+╔═[■]═════════════ Hop IBU information ══════════════════╗
+║                                              Boil Time ║
+║ Qty (oz)   Hop Name               Hop AAU    (minutes) ║
+║                             ▐↓▌                        ║
+║                                                        ║
+║                             ▐↓▌                        ║
+║                                                        ║
+║                             ▐↓▌                        ║
+║                                                        ║
+║                             ▐↓▌                        ║
+║                                                        ║
+║                                 OK    ▄    Cancel  ▄   ║
+║                               ▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀   ║
+╚════════════════════════════════════════════════════════╝
+)");
   TypeRow("1", "Cascade", "5.5", "60");
   S().Press("Enter");
   EXPECT_FALSE(OnScreen("Hop IBU information"));

@@ -4,6 +4,7 @@
 
 #include "log/log_list.h"
 #include "log_test_app.h"
+#include "support/screen_block.h"
 
 namespace logbook::test {
 namespace {
@@ -17,8 +18,31 @@ TEST_F(LogScriptTest, NewEntryOfARecipeStartsEmptyIsAppendedThenReplaced) {
   Command(kCmdRecipeLog, 1);
   // No entries yet: the window opens at once, without the pick list.
   ASSERT_NE(Window(), nullptr);
-  EXPECT_TRUE(OnScreen("Log Details"));
-  EXPECT_TRUE(OnScreen("Recipe Name: Pale Ale"));
+  test_support::ExpectScreen(S(), 0, 1, R"(
+╔═[■]════════════════════════════ Log Details ═══════════════════════════1═[↕]═╗
+║                                                                              ║
+║    Recipe Name: Pale Ale                                                     ║
+║                                                                              ║
+║    Date Started                           Starting Gravity                   ║
+║    Date Bottled                          Finishing Gravity                   ║
+║        Hop IBUs                                                              ║
+║                                                                              ║
+║    Log Notes                                                                 ║
+║                                                                           ▲  ║
+║                                                                           ■  ║
+║                                                                           ▒  ║
+║                                                                           ▒  ║
+║                                                                           ▒  ║
+║                                                                           ▒  ║
+║                                                                           ▒  ║
+║                                                                           ▒  ║
+║                                                                           ▒  ║
+║                                                                           ▒  ║
+║                                                                           ▒  ║
+║                                                                           ▼  ║
+║   ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►   ║
+╚═════════════════════════════════════════════════════════════════════════════─┘
+)");
   LogFields empty{};
   LogFields shown = Window()->ReadFields();
   EXPECT_EQ(std::memcmp(&shown, &empty, sizeof empty), 0);

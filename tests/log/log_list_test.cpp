@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "log_test_app.h"
+#include "support/screen_block.h"
 
 namespace logbook::test {
 namespace {
@@ -93,9 +94,21 @@ TEST_F(LogScriptTest, RecipeOpenLogListsSameDayBrewsAndOpensEither) {
   AddLog(1, 1, "05/01/1992", "05/15/1992");
   AddLog(2, 1, "05/01/1992", "05/20/1992");
   Command(kCmdRecipeLog, 1);
-  EXPECT_TRUE(OnScreen("Log Selection"));
-  EXPECT_TRUE(OnScreen("Date        Recipe"));
-  EXPECT_TRUE(OnScreen("--- New Entry ---"));
+  test_support::ExpectScreen(S(), 27, 6, R"(
+╔═[■]═ Log Selection ═══╗
+║                       ║
+║ Date        Recipe    ║
+║ --- New Entry ---   ▲ ║
+║ 05/01/1992  Pale Ale■ ║
+║ 05/01/1992  Pale Ale▒ ║
+║                     ▒ ║
+║                     ▒ ║
+║                     ▼ ║
+║                       ║
+║ Ok ▄ Cancel ▄         ║
+║ ▀▀▀▀ ▀▀▀▀▀▀▀▀         ║
+╚═══════════════════════╝
+)");
   S().Press({"Down", "Down", "Enter"});
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(Window()->LogId(), 1);

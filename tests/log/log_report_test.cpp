@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "log_test_app.h"
+#include "support/screen_block.h"
 
 namespace logbook::test {
 namespace {
@@ -129,8 +130,20 @@ TEST_F(LogReportTest, LabelsFromTheWindowPrintTheEntryAsStored) {
   Command(recipes::CmdOpenLog);
   S().Press("Enter");
   Command(recipes::CmdBeerLabels);
-  EXPECT_TRUE(OnScreen("Print Beer Label"));
-  EXPECT_TRUE(OnScreen("Number of Labels"));
+  test_support::ExpectScreen(S(), 18, 6, R"(
+╔═[■]═══════ Print Beer Label ════════════╗
+║                                         ║
+║                Pale Ale                 ║
+║          Bottled on 05/02/1992          ║
+║       Batch 1   SG 1.048 FG 1.012       ║
+║                4.6% alc                 ║
+║                                         ║
+║   Number of Labels   2                  ║
+║                                         ║
+║                 Print  ▄    Cancel  ▄   ║
+║                ▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀   ║
+╚═════════════════════════════════════════╝
+)");
   S().Press("Enter");
   // 0.2 gallons left after the loss: two 12-ounce bottles.
   const std::string label = std::string(12, ' ') + "Pale Ale\r\n" + std::string(6, ' ') +

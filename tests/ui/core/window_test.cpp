@@ -2,6 +2,7 @@
 // and closing, driven by keys and mouse.
 #include <gtest/gtest.h>
 
+#include "support/screen_block.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
 
@@ -25,16 +26,35 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, FrameShowsTitleNumberAndIcons) {
   Open({5, 3, 35, 13}, "Notes", 3);
   // Desktop row 3 is screen row 4.
-  EXPECT_EQ(s.Text(5, 4, 30), "╔═[■]══════ Notes ═════3═[↑]═╗");
-  EXPECT_EQ(s.Text(5, 5, 30), "║                            ║");
-  EXPECT_EQ(s.Text(5, 13, 30), "╚═══════════════════════════─┘");
+  test_support::ExpectScreen(s, 5, 4, R"(
+╔═[■]══════ Notes ═════3═[↑]═╗
+║                            ║
+║                            ║
+║                            ║
+║                            ║
+║                            ║
+║                            ║
+║                            ║
+║                            ║
+╚═══════════════════════════─┘
+)");
 }
 
 TEST_F(WindowTest, PassiveWindowHasSingleFrameWithoutIcons) {
   Open({5, 3, 35, 13}, "Back", 1);
   Open({40, 3, 70, 13}, "Front", 2);
-  EXPECT_EQ(s.Text(5, 4, 30), "┌─────────── Back ─────────1─┐");
-  EXPECT_EQ(s.Text(5, 13, 30), "└────────────────────────────┘");
+  test_support::ExpectScreen(s, 5, 4, R"(
+┌─────────── Back ─────────1─┐▒▒▒▒▒╔═[■]══════ Front ═════2═[↑]═╗
+│                            │▒▒▒▒▒║                            ║
+│                            │▒▒▒▒▒║                            ║
+│                            │▒▒▒▒▒║                            ║
+│                            │▒▒▒▒▒║                            ║
+│                            │▒▒▒▒▒║                            ║
+│                            │▒▒▒▒▒║                            ║
+│                            │▒▒▒▒▒║                            ║
+│                            │▒▒▒▒▒║                            ║
+└────────────────────────────┘▒▒▒▒▒╚═══════════════════════════─┘
+)");
 }
 
 TEST_F(WindowTest, DragTitleMovesWindow) {
