@@ -4,6 +4,7 @@
 #
 #   source "$(dirname "$0")/../tmux_lib.sh"   # sets $work, cleans up on exit
 #   start_pane [DIR] ; keys M-x ; wait_for "text" ... ; wait_gone "text"
+#   start_zymo "ZYMO_DATA=... $zymo" ... quit_zymo
 
 TIMEOUT=${TIMEOUT:-15}
 work=$(mktemp -d)
@@ -68,4 +69,19 @@ expect_normal_terminal() {
     ((SECONDS < deadline)) || fail "terminal modes left behind"
     sleep 0.05
   done
+}
+
+# start_zymo COMMAND...: types the command line that runs zymo in the pane and
+# closes the about box it shows first.
+start_zymo() {
+  keys "$*" Enter
+  wait_for "A Brewer's cookbook and log program"
+  keys Enter
+  wait_gone "A Brewer's cookbook and log program"
+  wait_for "F10 Menu"
+}
+# Alt+X ends zymo with status 0, the terminal back in normal mode.
+quit_zymo() {
+  keys M-x
+  expect_normal_terminal 0
 }

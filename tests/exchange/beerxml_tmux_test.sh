@@ -22,10 +22,7 @@ choose_file() {
 mkdir -p "$work/data"
 cp "$here/fixtures/three_recipes.xml" "$work/brews.XML"
 start_pane
-keys "ZYMO_DATA='$work/data' '$zymo'" Enter
-wait_for "A Brewer's cookbook and log program"
-keys Enter
-wait_gone "A Brewer's cookbook and log program"
+start_zymo "ZYMO_DATA='$work/data' '$zymo'"
 
 keys M-o b
 choose_file "Import BeerXML" "$work/brews.XML"
@@ -45,8 +42,7 @@ keys M-o e
 choose_file "Export To" "$work/out"
 wait_for "3 recipes written"
 keys Enter
-keys M-x
-expect_normal_terminal 0
+quit_zymo
 
 [ -f "$work/out.xml" ] || fail "no out.xml: $(ls "$work")"
 if command -v brewtarget >/dev/null && command -v sqlite3 >/dev/null; then

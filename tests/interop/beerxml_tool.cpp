@@ -12,8 +12,8 @@
 
 #include "exchange/beerxml_commands.h"
 #include "recipes/cookbook.h"
-#include "store/engine/memo_stream.h"
 #include "store/tables.h"
+#include "support/table_seeds.h"
 #include "ui/core/cp437.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
@@ -91,40 +91,16 @@ int main(int argc, char** argv) {
   recipes::Cookbook cookbook(app, tables, history, editor);
 
   for (const Recipe& r : kBook) {
-    int32_t id = tables.NextRecipeId();
-    engine.Select(store::kRecipeArea);
-    engine.ClearRecord();
-    store::RecipeRecord& rec = tables.recipe;
-    rec.ID_RCP = id;
-    rec.NAM_RCP = r.name;
-    rec.CAT_RCP = r.category;
-    rec.TXT_METHOD = r.method;
-    rec.QTY_RCP = r.gallons;
-    rec.TME_AGE_WK = r.weeks;
-    rec.AVG_SG = r.og;
-    rec.AVG_FG = r.fg;
-    if (!r.text.empty()) {
-      store::MemoStream memo;
-      engine.AssignMemo(memo, rec.TXT_RCP);
-      memo.Rewrite();
-      for (const std::string& line : r.text) memo.WriteLine(line);
-      memo.Close();
-    }
-    if (int rc = engine.Append()) return rc;
+    const int32_t id = tables.NextRecipeId();
+    if (int rc = test_support::StoreRecipe(
+            tables, id, {r.name, r.category, r.gallons, r.weeks, r.method, r.og, r.fg, r.text}))
+      return rc;
     if (r.hops.empty()) continue;
-    int32_t logId = tables.NextLogId();
-    engine.Select(store::kLogArea);
-    engine.ClearRecord();
-    tables.log.ID_LOG = logId;
-    tables.log.ID_RCP = id;
-    tables.log.DTE_ST = "12/01/2026";
-    if (int rc = engine.Append()) return rc;
-    engine.Select(store::kHopArea);
-    for (const Hop& h : r.hops) {
-      engine.ClearRecord();
-      tables.hop = {false, logId, h.name, h.aau, h.oz, h.minutes};
-      if (int rc = engine.Append()) return rc;
-    }
+    const int32_t logId = tables.NextLogId();
+    if (int rc = test_support::AddLog(tables, {logId, id, "12/01/2026", "  /  /    ", 0, 0, 0, {}}))
+      return rc;
+    for (const Hop& h : r.hops)
+      if (int rc = test_support::AddHop(tables, logId, h.name, h.aau, h.oz, h.minutes)) return rc;
   }
   int written = 0;
   int rc = exchange::ExportBeerXml(cookbook, dir + "book.xml", files, &written);

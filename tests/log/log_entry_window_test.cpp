@@ -420,15 +420,7 @@ TEST_F(LogScriptTest, SavedEntryOpensAfterARestartAsSaved) {
   Start();
   AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
-  S().Type("05011992");
-  S().Press("Tab");
-  S().Type("1.048");
-  S().Press("Tab");
-  S().Type("05151992");
-  S().Press("Tab");
-  S().Type("1.012");
-  S().Press({"Tab", "Tab"});
-  S().Type("Bottled 48");
+  TypeEntry("05011992", "1.048", "05151992", "1.012", "Bottled 48");
   Command(CmdSave);
   S().Press("Enter");
   Restart();

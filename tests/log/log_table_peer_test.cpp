@@ -28,15 +28,7 @@ TEST_F(LogScriptTest, PeerReaderSeesDatesGravitiesAndNotes) {
   Start();
   AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
-  S().Type("05011992");
-  S().Press("Tab");
-  S().Type("1.048");
-  S().Press("Tab");
-  S().Type("05151992");
-  S().Press("Tab");
-  S().Type("1.012");
-  S().Press({"Tab", "Tab"});
-  S().Type("Pitched at 20C");
+  TypeEntry("05011992", "1.048", "05151992", "1.012", "Pitched at 20C");
   S().Press("Enter");
   S().Type("Bottled");
   Command(recipes::CmdSave);

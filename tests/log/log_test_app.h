@@ -59,6 +59,20 @@ class LogTestApp : public test_support::BookProgram {
 
 class LogScriptTest : public test_support::CookbookTest<LogTestApp> {
  protected:
+  // Types the fields of the focused log window in their tab order, the
+  // first one focused, and ends in the notes with `notes` typed.
+  void TypeEntry(const std::string& started, const std::string& sg, const std::string& bottled,
+                 const std::string& fg, const std::string& notes) {
+    S().Type(started);
+    S().Press("Tab");
+    S().Type(sg);
+    S().Press("Tab");
+    S().Type(bottled);
+    S().Press("Tab");
+    S().Type(fg);
+    S().Press({"Tab", "Tab"});
+    S().Type(notes);
+  }
   LogEntryWindow* Window() {
     auto windows = App().LogWindows();
     return windows.empty() ? nullptr : windows.back();

@@ -10,12 +10,7 @@ set -euo pipefail
 zymo=$(realpath "$1")
 source "$(dirname "$0")/../tmux_lib.sh"
 
-run_zymo() {
-  keys "ZYMO_DATA=$work/ ZYMO_PRINTER=$work/printed.txt $zymo" Enter
-  wait_for "About"
-  keys Enter
-  wait_gone "About"
-}
+run_zymo() { start_zymo "ZYMO_DATA=$work/ ZYMO_PRINTER=$work/printed.txt $zymo"; }
 
 start_pane
 run_zymo
@@ -61,8 +56,7 @@ wait_gone "Number of Labels"
 grep -q "Batch 1   SG 1.048 FG 1.012" "$work/printed.txt" || fail "labels: $(head -5 "$work/printed.txt")"
 [ "$(grep -c "Pale Ale" "$work/printed.txt")" = 48 ] || fail "expected 48 labels"
 
-keys M-x
-expect_normal_terminal 0
+quit_zymo
 run_zymo
 keys M-f
 wait_for "Open Log"
@@ -71,5 +65,4 @@ wait_for "Log Selection" "05/01/1992  Pale Ale"
 keys Enter
 wait_for "Log Details" "Recipe Name: Pale Ale" "05/01/1992" "05/15/1992" "1.048" "1.012" \
   "Clear and bright"
-keys M-x
-expect_normal_terminal 0
+quit_zymo

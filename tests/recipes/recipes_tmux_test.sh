@@ -9,22 +9,12 @@ set -euo pipefail
 zymo=$(realpath "$1")
 source "$(dirname "$0")/../tmux_lib.sh"
 
-start_zymo() {
-  keys "ZYMO_DATA='$work/data' ZYMO_PRINTER='$work/printed' '$zymo'" Enter
-  wait_for "A Brewer's cookbook and log program"
-  keys Enter
-  wait_gone "A Brewer's cookbook and log program"
-  wait_for "F10 Menu"
-}
-quit_zymo() {
-  keys M-x
-  expect_normal_terminal 0
-}
+start_book() { start_zymo "ZYMO_DATA='$work/data' ZYMO_PRINTER='$work/printed' '$zymo'"; }
 
 mkdir -p "$work/data"
 start_pane
 
-start_zymo
+start_book
 keys M-n
 wait_for "Untitled"
 text "Tmux Test Ale"
@@ -42,7 +32,7 @@ wait_gone "Untitled"
 quit_zymo
 [ -s "$work/data/ZYMORCP.DBF" ] || fail "no recipe table"
 
-start_zymo
+start_book
 keys F3
 wait_for "Recipe Selection" "Ale              Tmux Test Ale"
 keys Enter

@@ -11,8 +11,8 @@
 // whoever opens them closes them. Teardown closes what is still open, then
 // removes the directory.
 //
-// Seeding and reading go straight to the tables while the program is idle:
-// they select the area they need and leave it selected.
+// Seeding (table_seeds.h) and reading go straight to the tables while the
+// program is idle: they select the area they need and leave it selected.
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@
 
 #include "store/engine/date_text.h"
 #include "store/engine/engine.h"
-#include "store/engine/memo_stream.h"
 #include "store/tables.h"
 #include "support/scratch_dir.h"
+#include "support/table_seeds.h"
 
 namespace test_support {
 
@@ -34,44 +34,6 @@ namespace test_support {
 inline constexpr store::ClockReading kBrewDay{1992, 5, 10, 9 * 3600 + 5 * 60 + 3};
 // 20 December 2026, noon.
 inline constexpr store::ClockReading kWinterNoon{2026, 12, 20, 43200};
-
-// A recipe as the tests store it; text lines go into the memo.
-struct StoredRecipe {
-  std::string name;
-  std::string category;
-  double gallons = 0;
-  int weeks = 0;
-  std::string method;
-  double sg = 0;
-  double fg = 0;
-  std::vector<std::string> text;
-};
-
-// Every line the memo reader yields for the memo in `memoField`, the empty
-// one it ends with included; nothing when there is no memo.
-inline std::vector<std::string> ReaderLines(store::Engine& engine, const int32_t& memoField) {
-  std::vector<std::string> lines;
-  store::MemoStream memo;
-  if (engine.AssignMemo(memo, memoField) != 0) return lines;
-  memo.Reset();
-  std::string line;
-  while (!memo.Eof()) {
-    memo.ReadLine(&line);
-    lines.push_back(line);
-  }
-  memo.Close();
-  return lines;
-}
-
-// Writes `lines` as the memo of `memoField` (of the current area's buffer).
-inline void WriteMemo(store::Engine& engine, int32_t& memoField,
-                      const std::vector<std::string>& lines) {
-  store::MemoStream memo;
-  engine.AssignMemo(memo, memoField);
-  memo.Rewrite();
-  for (const std::string& line : lines) memo.WriteLine(line);
-  memo.Close();
-}
 
 class TablesTest : public ::testing::Test {
  protected:
@@ -111,26 +73,10 @@ class TablesTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return dir_.string() + "/" + name; }
   std::string DataDir() const { return scratch_.DataDir(); }
 
-  // --- seeding ---
-  // Appends a recipe with identifier `id` (0: the next free one) and returns
-  // its record number.
+  // --- seeding (see table_seeds.h) ---
   uint32_t StoreRecipe(int32_t id, const StoredRecipe& r, bool deleted = false) {
-    if (id == 0) id = tables_->NextRecipeId();
-    engine_->Select(store::kRecipeArea);
-    engine_->ClearRecord();
-    store::RecipeRecord& rec = tables_->recipe;
-    rec.ID_RCP = id;
-    rec.NAM_RCP = r.name;
-    rec.CAT_RCP = r.category;
-    rec.QTY_RCP = r.gallons;
-    rec.TME_AGE_WK = r.weeks;
-    rec.TXT_METHOD = r.method;
-    rec.AVG_SG = r.sg;
-    rec.AVG_FG = r.fg;
-    if (!r.text.empty()) WriteMemo(*engine_, rec.TXT_RCP, r.text);
-    EXPECT_EQ(engine_->Append(), 0);
-    const uint32_t recNo = engine_->RecNo();
-    if (deleted) engine_->DeleteRec();
+    uint32_t recNo = 0;
+    EXPECT_EQ(test_support::StoreRecipe(*tables_, id, r, deleted, &recNo), 0);
     return recNo;
   }
   void AddRecipe(int32_t id, const std::string& name, double gallons = 5) {
@@ -142,29 +88,10 @@ class TablesTest : public ::testing::Test {
   void AddLog(int32_t id, int32_t recipeId, const std::string& started,
               const std::string& bottled = "  /  /    ", double sg = 0, double fg = 0,
               double ibu = 0, const std::vector<std::string>& notes = {}) {
-    engine_->Select(store::kLogArea);
-    engine_->ClearRecord();
-    store::LogRecord& log = tables_->log;
-    log.ID_LOG = id;
-    log.ID_RCP = recipeId;
-    log.DTE_ST = started;
-    log.DTE_END = bottled;
-    log.ST_GRAV = sg;
-    log.END_GRAV = fg;
-    log.QTY_HOP_IBU = ibu;
-    if (!notes.empty()) WriteMemo(*engine_, log.TXT_LOG, notes);
-    engine_->Append();
+    test_support::AddLog(*tables_, {id, recipeId, started, bottled, sg, fg, ibu, notes});
   }
   void AddHop(int32_t logId, const std::string& name, double aau, double oz, int32_t boil) {
-    engine_->Select(store::kHopArea);
-    engine_->ClearRecord();
-    store::HopRecord& hop = tables_->hop;
-    hop.ID_LOG = logId;
-    hop.NAM_HOP = name;
-    hop.QTY_AAU = aau;
-    hop.QTY_OZ = oz;
-    hop.TME_BOIL = boil;
-    engine_->Append();
+    test_support::AddHop(*tables_, logId, name, aau, oz, boil);
   }
 
   // --- reading ---

@@ -9,17 +9,6 @@ zymo=$(realpath "$1")
 case_name=$2
 source "$(dirname "$0")/../tmux_lib.sh"
 
-start_zymo() {
-  keys "$*" Enter
-  wait_for "A Brewer's cookbook and log program"
-  keys Enter
-  wait_gone "A Brewer's cookbook and log program"
-  wait_for "F10 Menu"
-}
-quit_zymo() {
-  keys M-x
-  expect_normal_terminal 0
-}
 tables_in() {
   [ -f "$1/ZYMORCP.DBF" ] && [ -f "$1/ZYMOLOG.DBF" ] && [ -f "$1/ZYMOHOP.DBF" ] || fail "no tables in $1"
 }

@@ -10,19 +10,6 @@ zymo=$(realpath "$1")
 case_name=$2
 source "$(dirname "$0")/../tmux_lib.sh"
 
-# Starts zymo and closes the about box it shows first.
-start_zymo() {
-  keys "$*" Enter
-  wait_for "A Brewer's cookbook and log program"
-  keys Enter
-  wait_gone "A Brewer's cookbook and log program"
-  wait_for "F10 Menu"
-}
-# Alt+X ends zymo with status 0, the terminal back in normal mode.
-quit_zymo() {
-  keys M-x
-  expect_normal_terminal 0
-}
 
 case $case_name in
   menus)

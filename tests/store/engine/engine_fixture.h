@@ -9,8 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "store/engine/engine.h"
 #include "store/engine/schema.h"
 #include "support/fault_file_system.h"
+#include "support/scratch_dir.h"
 #include "test_tables.h"
 
 namespace engine_test {
@@ -26,15 +25,8 @@ namespace engine_test {
 using Bytes = std::string;
 using test_support::FaultFileSystem;
 
-inline Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 inline uint32_t U32(const Bytes& b, size_t at) {
   uint32_t v = 0;
@@ -54,15 +46,10 @@ inline uint32_t U16(const Bytes& b, size_t at) {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zymo-engine-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.empty());
     engine_ = MakeEngine();
   }
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
 
   std::unique_ptr<store::Engine> MakeEngine() {
     auto engine = std::make_unique<store::Engine>(fs_, clock_,
@@ -93,6 +80,17 @@ class EngineTest : public ::testing::Test {
     ASSERT_EQ(engine_->USE(Path("ZYMOHOP"), HopSchema(), hop_), 0) << engine_->ErrorMessage();
   }
 
+  // The ID_LOG of every hop record navigation shows, top to end.
+  std::vector<int32_t> WalkHops() {
+    std::vector<int32_t> seen;
+    EXPECT_EQ(engine_->GoTop(), 0);
+    while (!engine_->dEOF()) {
+      seen.push_back(hop_.ID_LOG);
+      EXPECT_EQ(engine_->SKIP(), 0);
+    }
+    return seen;
+  }
+
   // Appends a hop record with these values.
   void AddHop(int32_t log, const std::string& name, int32_t boil, bool deleted = false) {
     engine_->ClearRecord();
@@ -103,7 +101,8 @@ class EngineTest : public ::testing::Test {
     ASSERT_EQ(engine_->Append(), 0) << engine_->ErrorMessage();
   }
 
-  std::string dir_;
+  test_support::ScratchDir scratch_{"zymo-engine"};
+  std::string dir_ = scratch_.Root().string();
   FaultFileSystem fs_;
   store::FixedDateClock clock_{store::ClockReading{1992, 6, 15, 0}};
   std::unique_ptr<store::Engine> engine_;

@@ -43,24 +43,14 @@ class EngineIndexTest : public EngineTest {
     ASSERT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID NOCACHE"), slot), 0)
         << engine_->ErrorMessage();
   }
-
-  std::vector<int32_t> Walk() {
-    std::vector<int32_t> seen;
-    EXPECT_EQ(engine_->GoTop(), 0);
-    while (!engine_->dEOF()) {
-      seen.push_back(hop_.ID_LOG);
-      EXPECT_EQ(engine_->SKIP(), 0);
-    }
-    return seen;
-  }
 };
 
 TEST_F(EngineIndexTest, BuildOpenAndWalkInKeyOrder) {
   OpenIdIndex();
   EXPECT_TRUE(std::filesystem::exists(Path("HOPID.IND")));
-  EXPECT_EQ(ReadBytes(Path("HOPID.IND")).size(), 6u * (5 + 21));
+  EXPECT_EQ(ReadFile(Path("HOPID.IND")).size(), 6u * (5 + 21));
   EXPECT_EQ(hop_.ID_LOG, 10);  // opening as order 1 goes to the first entry
-  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
   ASSERT_EQ(engine_->GoBottom(), 0);
   EXPECT_EQ(hop_.ID_LOG, 50);
   ASSERT_EQ(engine_->SKIP(-2), 0);
@@ -106,17 +96,17 @@ TEST_F(EngineIndexTest, OrderNumbersAlwaysNameTheSlotsOfOpening) {
   OpenIdIndex(1);
   ASSERT_EQ(engine_->Index_On(HopKeyMaker(), Path("HOPLID DESCENDING")), 0);
   ASSERT_EQ(engine_->Set_Index_To(HopKeyMaker(), Path("HOPLID DESCENDING NOCACHE"), 2), 0);
-  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
   ASSERT_EQ(engine_->FIND("   30"), 0);
   ASSERT_EQ(engine_->SET_ORDER_TO(2), 0);
   EXPECT_EQ(engine_->RecNo(), 1u);  // the current record stays
   ASSERT_EQ(engine_->SKIP(), 0);
   EXPECT_EQ(hop_.ID_LOG, 20);  // descending
-  EXPECT_EQ(Walk(), (std::vector<int32_t>{50, 40, 30, 20, 10}));
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{50, 40, 30, 20, 10}));
   ASSERT_EQ(engine_->SET_ORDER_TO(1), 0);
-  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
   // DESCENDING stores complemented bytes: the first key byte of ' ' is 0xDF.
-  Bytes ind = ReadBytes(Path("HOPLID.IND"));
+  Bytes ind = ReadFile(Path("HOPLID.IND"));
   EXPECT_EQ(static_cast<uint8_t>(ind[28 + 21]), 0xDF);
   engine_->SetHalting(false);
   EXPECT_EQ(engine_->SET_ORDER_TO(3), store::kErrIndexNotOpen);
@@ -131,32 +121,32 @@ TEST_F(EngineIndexTest, OrderNumbersAlwaysNameTheSlotsOfOpening) {
 TEST_F(EngineIndexTest, AppendAndReplaceKeepTheIndexCurrent) {
   OpenIdIndex();
   AddHop(25, "new", 1);
-  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 25, 30, 40, 50}));
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{10, 20, 25, 30, 40, 50}));
   ASSERT_EQ(engine_->FIND("   25"), 0);
   hop_.ID_LOG = 60;
   ASSERT_EQ(engine_->Replace(), 0);
   ASSERT_EQ(engine_->SKIP(-1), 0);  // the entry moved with the record
   EXPECT_EQ(hop_.ID_LOG, 50);
-  EXPECT_EQ(Walk(), (std::vector<int32_t>{10, 20, 30, 40, 50, 60}));
-  const uint64_t size = ReadBytes(Path("HOPID.IND")).size();
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{10, 20, 30, 40, 50, 60}));
+  const uint64_t size = ReadFile(Path("HOPID.IND")).size();
   ASSERT_EQ(engine_->FIND("   10"), 0);
   hop_.ID_LOG = 5;
   ASSERT_EQ(engine_->Replace(), 0);
-  EXPECT_EQ(ReadBytes(Path("HOPID.IND")).size(), size);  // the freed node is reused
+  EXPECT_EQ(ReadFile(Path("HOPID.IND")).size(), size);  // the freed node is reused
   ASSERT_EQ(engine_->CloseDatabases(), 0);
   // Closed properly, the index opens again with the right count.
   OpenHops();
   ASSERT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID NOCACHE"), 1), 0);
-  EXPECT_EQ(Walk(), (std::vector<int32_t>{5, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{5, 20, 30, 40, 50, 60}));
 }
 
 TEST_F(EngineIndexTest, ReplaceWithAnUnchangedKeyLeavesTheIndexUntouched) {
   OpenIdIndex();
   ASSERT_EQ(engine_->FIND("   20"), 0);
-  const Bytes before = ReadBytes(Path("HOPID.IND"));
+  const Bytes before = ReadFile(Path("HOPID.IND"));
   hop_.NAM_HOP = "Renamed";
   ASSERT_EQ(engine_->Replace(), 0);
-  EXPECT_EQ(ReadBytes(Path("HOPID.IND")), before);
+  EXPECT_EQ(ReadFile(Path("HOPID.IND")), before);
   ASSERT_EQ(engine_->FIND("   20"), 0);
   EXPECT_EQ(hop_.NAM_HOP, "Renamed        ");
 }
@@ -165,7 +155,7 @@ TEST_F(EngineIndexTest, WrongKeyLengthIsRefusedBeforeAnythingIsWritten) {
   OpenIdIndex();
   engine_->SetHalting(false);
   AddHop(1, "x", 1);
-  const Bytes before = ReadBytes(Path("ZYMOHOP.DBF"));
+  const Bytes before = ReadFile(Path("ZYMOHOP.DBF"));
   engine_->ClearRecord();
   hop_.ID_LOG = 123456;
   EXPECT_EQ(engine_->Append(), store::kErrInvalidSize);
@@ -173,7 +163,7 @@ TEST_F(EngineIndexTest, WrongKeyLengthIsRefusedBeforeAnythingIsWritten) {
             "Incorrect key length returned by user defined key maker.\r\nExpected Length= 5\r\n"
             "Key= [123456] " +
                 Path("HOPID NOCACHE") + " [REPLACE/APPEND]");
-  EXPECT_EQ(ReadBytes(Path("ZYMOHOP.DBF")), before);
+  EXPECT_EQ(ReadFile(Path("ZYMOHOP.DBF")), before);
   EXPECT_EQ(engine_->RecCount(), 6u);
 }
 
@@ -199,13 +189,13 @@ TEST_F(EngineIndexTest, IndexOverAnEmptyTableTakesTheFirstAppend) {
   ASSERT_EQ(engine_->USE(Path("EMPTY"), HopSchema(), other), 0);
   auto key = [&other] { return RightAligned(other.ID_LOG, 5); };
   ASSERT_EQ(engine_->Index_On(key, Path("EMPTYID")), 0);
-  EXPECT_EQ(ReadBytes(Path("EMPTYID.IND")).size(), 2u * 26);
+  EXPECT_EQ(ReadFile(Path("EMPTYID.IND")).size(), 2u * 26);
   ASSERT_EQ(engine_->Set_Index_To(key, Path("EMPTYID"), 1), 0);
   other.ID_LOG = 4;
   ASSERT_EQ(engine_->Append(), 0);
   ASSERT_EQ(engine_->FIND("    4"), 0);
   EXPECT_TRUE(engine_->Found());
-  Bytes ind = ReadBytes(Path("EMPTYID.IND"));
+  Bytes ind = ReadFile(Path("EMPTYID.IND"));
   EXPECT_EQ(U32(ind, 26), 1u);  // node 1 holds record 1
 }
 

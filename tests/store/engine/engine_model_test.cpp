@@ -138,9 +138,9 @@ TEST_F(EngineTest, StoppingWithoutClosingLeavesAnIndexThatIsRebuiltOnTheNextStar
   AddHop(2, "b", 2);
   // The program stops here: the table is committed, the index header is
   // not. Closing would write it, so the index goes back to what it was.
-  const Bytes index = ReadBytes(Path("HOPLID.IND"));
+  const Bytes index = ReadFile(Path("HOPLID.IND"));
   engine_ = MakeEngine();
-  WriteBytes(Path("HOPLID.IND"), index);
+  WriteFile(Path("HOPLID.IND"), index);
   OpenHops();
   EXPECT_EQ(engine_->RecCount(), 2u);
   engine_->SetHalting(false);

@@ -126,7 +126,7 @@ TEST_F(EngineTest, CommittedAppendsSurviveLosingUnsyncedWrites) {
     std::string line;
     text.ReadLine(&line);
     EXPECT_EQ(line, "brew " + std::to_string(i));
-    Bytes b = ReadBytes(Path("ZYMORCP.DBF"));
+    Bytes b = ReadFile(Path("ZYMORCP.DBF"));
     EXPECT_EQ(static_cast<uint8_t>(b.back()), 0x1A);
     EXPECT_EQ(b.size(), 32u * 10 + 1 + 112u * static_cast<size_t>(i) + 1);
   }
@@ -140,13 +140,13 @@ TEST_F(EngineTest, FlippedHeaderBytesNeverCrashTheReader) {
     ASSERT_EQ(engine_->Append(), 0);
   }
   ASSERT_EQ(engine_->CloseDatabases(), 0);
-  const Bytes good = ReadBytes(Path("ZYMORCP.DBF"));
+  const Bytes good = ReadFile(Path("ZYMORCP.DBF"));
   engine_->SetHalting(false);
   for (size_t at = 0; at < good.size(); ++at) {
     for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x0D}}) {
       Bytes b = good;
       b[at] = static_cast<char>(value);
-      WriteBytes(Path("ZYMORCP.DBF"), b);
+      WriteFile(Path("ZYMORCP.DBF"), b);
       if (engine_->USE(Path("ZYMORCP"), RecipeSchema(), recipe_) != 0) continue;
       while (!engine_->dEOF() && engine_->SKIP() == 0) {
       }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/engine/errors.h"
+#include "support/scratch_dir.h"
 
 namespace store {
 namespace {
@@ -20,22 +21,14 @@ using Bytes = std::vector<uint8_t>;
 
 class IndexFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zymo-index-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/T.IND";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(scratch_.Root().empty()); }
 
   Bytes FileBytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = test_support::ReadFile(path_);
+    return Bytes(bytes.begin(), bytes.end());
   }
   void WriteBytes(const Bytes& bytes) const {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    test_support::WriteFile(path_, std::string(bytes.begin(), bytes.end()));
   }
 
   // Builds over keys given in record order (record i + 1 has keys[i]).
@@ -84,8 +77,9 @@ class IndexFileTest : public ::testing::Test {
   }
 
   PosixFileSystem fs_;
-  std::string dir_;
-  std::string path_;
+  test_support::ScratchDir scratch_{"zymo-index"};
+  std::string dir_ = scratch_.Root().string();
+  std::string path_ = dir_ + "/T.IND";
 };
 
 void Put32(Bytes& b, size_t at, uint32_t v) {

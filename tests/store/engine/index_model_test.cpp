@@ -16,6 +16,7 @@
 #include "store/engine/errors.h"
 #include "store/engine/index_file.h"
 #include "support/fault_file_system.h"
+#include "support/scratch_dir.h"
 
 namespace store {
 namespace {
@@ -28,26 +29,18 @@ uint32_t Get32(const Bytes& b, size_t at) {
 
 class TempIndex {
  public:
-  TempIndex() {
-    char pattern[] = "/tmp/zymo-model-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) dir_ = pattern;
-    path_ = dir_ + "/M.IND";
-  }
-  ~TempIndex() { std::filesystem::remove_all(dir_); }
   const std::string& Path() const { return path_; }
   Bytes Read() const {
-    std::ifstream in(path_, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = test_support::ReadFile(path_);
+    return Bytes(bytes.begin(), bytes.end());
   }
   void Write(const Bytes& bytes) const {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    test_support::WriteFile(path_, std::string(bytes.begin(), bytes.end()));
   }
 
  private:
-  std::string dir_;
-  std::string path_;
+  test_support::ScratchDir dir_{"zymo-model"};
+  std::string path_ = dir_.Path("M.IND");
 };
 
 // Checks every tree rule on the raw bytes of a flushed index file and returns

@@ -38,7 +38,7 @@ class MemoTest : public EngineTest {
     return lines;
   }
 
-  Bytes Memo() { return ReadBytes(Path("ZYMORCP.DBT")); }
+  Bytes Memo() { return ReadFile(Path("ZYMORCP.DBT")); }
 
   store::MemoStream stream_;
 };
@@ -65,7 +65,7 @@ TEST_F(MemoTest, AbcThenAbcdTakesNewBlocksAndCountsTheAbandonedOne) {
   ASSERT_EQ(engine_->Replace(), 0);
   ASSERT_EQ(engine_->GO(1), 0);
   EXPECT_EQ(recipe_.TXT_RCP, 2);
-  EXPECT_EQ(ReadBytes(Path("ZYMORCP.DBF")).substr(321 + 102, 10), "         2");
+  EXPECT_EQ(ReadFile(Path("ZYMORCP.DBF")).substr(321 + 102, 10), "         2");
 }
 
 TEST_F(MemoTest, NoLineOrOneEmptyLineStoresNothing) {
@@ -147,7 +147,7 @@ TEST_F(MemoTest, ForeignTextsSoftLineEndsBlockEdgesAndCaps) {
     m[0] = 3;
     m.replace(512, c.text.size(), c.text);
     m.resize(512 + c.text.size());
-    WriteBytes(Path("ZYMORCP.DBT"), m);
+    WriteFile(Path("ZYMORCP.DBT"), m);
     recipe_.TXT_RCP = 1;
     EXPECT_EQ(ReadAll(), c.lines) << c.what;
   }
@@ -157,7 +157,7 @@ TEST_F(MemoTest, AtMostTheFirst1024LinesAreLoaded) {
   Bytes m(512, '\0');
   for (int i = 0; i < 1100; ++i) m += std::to_string(i) + "\r\n";
   m += '\x1a';
-  WriteBytes(Path("ZYMORCP.DBT"), m);
+  WriteFile(Path("ZYMORCP.DBT"), m);
   recipe_.TXT_RCP = 1;
   std::vector<std::string> lines = ReadAll();
   ASSERT_EQ(lines.size(), 1024u);

@@ -18,16 +18,6 @@ class NavigationTest : public EngineTest {
     for (int i = 1; i <= 5; ++i) AddHop(i * 10, "H" + std::to_string(i), i, i == 2 || i == 4);
   }
 
-  std::vector<int32_t> WalkForward() {
-    std::vector<int32_t> seen;
-    EXPECT_EQ(engine_->GoTop(), 0);
-    while (!engine_->dEOF()) {
-      seen.push_back(hop_.ID_LOG);
-      EXPECT_EQ(engine_->SKIP(), 0);
-    }
-    return seen;
-  }
-
   std::vector<int32_t> WalkBackward() {
     std::vector<int32_t> seen;
     EXPECT_EQ(engine_->GoBottom(), 0);
@@ -40,9 +30,9 @@ class NavigationTest : public EngineTest {
 };
 
 TEST_F(NavigationTest, DeletedRecordsAreSeenUntilHidden) {
-  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{10, 20, 30, 40, 50}));
   engine_->SetDeletedHidden(true);
-  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{10, 30, 50}));
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{10, 30, 50}));
   EXPECT_EQ(WalkBackward(), (std::vector<int32_t>{50, 30, 10}));
   // GO reaches a hidden record all the same.
   ASSERT_EQ(engine_->GO(2), 0);
@@ -78,7 +68,7 @@ TEST_F(NavigationTest, EndAndBeginFlags) {
 
 TEST_F(NavigationTest, FilterAndWhileCondition) {
   engine_->Set_Filter_To([this] { return hop_.ID_LOG != 30; });
-  EXPECT_EQ(WalkForward(), (std::vector<int32_t>{10, 20, 40, 50}));
+  EXPECT_EQ(WalkHops(), (std::vector<int32_t>{10, 20, 40, 50}));
   engine_->Set_Filter_To(nullptr);
   ASSERT_EQ(engine_->GoTop(), 0);
   engine_->Set_While_To([this] { return hop_.ID_LOG < 40; });

@@ -56,7 +56,7 @@ TEST_F(PackTest, RecordsTwoAndFourOfFiveGoWithTheirMemoTexts) {
   EXPECT_EQ(engine_->RecNo(), 1u);
   EXPECT_FALSE(engine_->dEOF());
   EXPECT_FALSE(engine_->dBOF());
-  Bytes t = ReadBytes(Path("ZYMORCP.DBF"));
+  Bytes t = ReadFile(Path("ZYMORCP.DBF"));
   const size_t h = 32 * 10 + 1;
   ASSERT_EQ(t.size(), h + 3 * 112 + 1);
   EXPECT_EQ(static_cast<uint8_t>(t.back()), 0x1A);
@@ -69,7 +69,7 @@ TEST_F(PackTest, RecordsTwoAndFourOfFiveGoWithTheirMemoTexts) {
     EXPECT_EQ(Text().substr(0, 9), "text of " + std::to_string(ids[r - 1]));
   }
   // Packed memo file: block 0, then the three kept texts (3 taking 2 blocks).
-  Bytes m = ReadBytes(Path("ZYMORCP.DBT"));
+  Bytes m = ReadFile(Path("ZYMORCP.DBT"));
   EXPECT_EQ(m.substr(512, 11), Bytes("text of 1\r\n"));
   EXPECT_EQ(m.substr(1024, 9), Bytes("text of 3"));
   EXPECT_EQ(m.substr(2048, 12), Bytes("text of 5\r\n\x1a"));
@@ -89,8 +89,8 @@ TEST_F(PackTest, EveryRecordDeletedLeavesAnEmptyTable) {
   EXPECT_TRUE(engine_->dEOF());
   EXPECT_TRUE(engine_->dBOF());
   EXPECT_EQ(recipe_.ID_RCP, 0);
-  EXPECT_EQ(ReadBytes(Path("ZYMORCP.DBF")).size(), 32u * 10 + 1 + 1);
-  Bytes m = ReadBytes(Path("ZYMORCP.DBT"));
+  EXPECT_EQ(ReadFile(Path("ZYMORCP.DBF")).size(), 32u * 10 + 1 + 1);
+  Bytes m = ReadFile(Path("ZYMORCP.DBT"));
   EXPECT_EQ(m.size(), 513u);
   // A packed empty memo file takes a first text at block 1 again.
   engine_->ClearRecord();
@@ -111,7 +111,7 @@ TEST_F(PackTest, OpenIndexesAreRebuilt) {
   Delete(1);
   Delete(4);
   ASSERT_EQ(engine_->Pack(), 0);
-  EXPECT_EQ(ReadBytes(Path("RCPID.IND")).size(), 4u * 26);
+  EXPECT_EQ(ReadFile(Path("RCPID.IND")).size(), 4u * 26);
   ASSERT_EQ(engine_->FIND("    5"), 0);
   EXPECT_TRUE(engine_->Found());
   EXPECT_EQ(engine_->RecNo(), 3u);

@@ -16,7 +16,7 @@ using store::FieldDescriptor;
 
 TEST_F(EngineTest, NewHopTableIsHeaderDescriptorsEndMarkers) {
   ASSERT_EQ(engine_->CreateDbf(Path("ZYMOHOP.DBF"), HopSchema()), 0);
-  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  Bytes b = ReadFile(Path("ZYMOHOP.DBF"));
   const uint32_t headerLength = 32 * 6 + 1;
   ASSERT_EQ(b.size(), headerLength + 1);
   EXPECT_EQ(static_cast<uint8_t>(b[0]), 0x03);
@@ -43,10 +43,10 @@ TEST_F(EngineTest, NewHopTableIsHeaderDescriptorsEndMarkers) {
 
 TEST_F(EngineTest, MemoTableGetsVersion83AndA513ByteMemoFile) {
   ASSERT_EQ(engine_->CreateDbf(Path("ZYMORCP.DBF"), RecipeSchema()), 0);
-  Bytes b = ReadBytes(Path("ZYMORCP.DBF"));
+  Bytes b = ReadFile(Path("ZYMORCP.DBF"));
   EXPECT_EQ(static_cast<uint8_t>(b[0]), 0x83);
   EXPECT_EQ(U16(b, 10), 112u);
-  Bytes m = ReadBytes(Path("ZYMORCP.DBT"));
+  Bytes m = ReadFile(Path("ZYMORCP.DBT"));
   ASSERT_EQ(m.size(), 513u);
   EXPECT_EQ(U32(m, 0), 1u);
   EXPECT_EQ(m.substr(4, 508), Bytes(508, '\0'));
@@ -65,11 +65,11 @@ TEST_F(EngineTest, DateDeclaredTenWideIsStoredEightWideAndFieldListIsNormalised)
   EXPECT_EQ(raw[1].decimals, 0);
   EXPECT_EQ(raw[2].width, 1);
   EXPECT_EQ(raw[3].width, 10);
-  Bytes b = ReadBytes(Path("RAW.DBF"));  // ".DBF" added
+  Bytes b = ReadFile(Path("RAW.DBF"));  // ".DBF" added
   EXPECT_EQ(U16(b, 10), 1u + 5 + 8 + 1 + 10);
   EXPECT_EQ(b[32 + 32 + 16], 8);
   ASSERT_EQ(engine_->CreateDbf(Path("ZYMOLOG.DBF"), LogSchema()), 0);
-  EXPECT_EQ(U16(ReadBytes(Path("ZYMOLOG.DBF")), 10), 51u);
+  EXPECT_EQ(U16(ReadFile(Path("ZYMOLOG.DBF")), 10), 51u);
 }
 
 TEST(Schemas, BufferSizesOfTheThreeTables) {
@@ -98,7 +98,7 @@ TEST_F(EngineTest, ThreeFieldRecordRoundTripsThroughTheFile) {
   Note note;
   ASSERT_EQ(engine_->CreateDbf(Path("NOTES"), schema), 0);
   ASSERT_EQ(engine_->USE(Path("NOTES"), schema, note), 0);
-  EXPECT_EQ(ReadBytes(Path("NOTES.DBF")).size(), 32u * 4 + 1 + 1);
+  EXPECT_EQ(ReadFile(Path("NOTES.DBF")).size(), 32u * 4 + 1 + 1);
   engine_->ClearRecord();
   ASSERT_EQ(engine_->Append(), 0);
   note.TITLE = "longer than six";
@@ -106,7 +106,7 @@ TEST_F(EngineTest, ThreeFieldRecordRoundTripsThroughTheFile) {
   note.DONE = true;
   note.deleted = true;
   ASSERT_EQ(engine_->Append(), 0);
-  Bytes b = ReadBytes(Path("NOTES.DBF"));
+  Bytes b = ReadFile(Path("NOTES.DBF"));
   const size_t header = 32 * 4 + 1;
   EXPECT_EQ(b.substr(header, 14), Bytes(" ") + "      " + "  0.00" + "F");
   EXPECT_EQ(b.substr(header + 14, 14), Bytes("*") + "longer" + " 12.35" + "T");
@@ -126,7 +126,7 @@ TEST_F(EngineTest, ClearedBufferWritesBlanksZerosAndEmptyMemo) {
   engine_->ClearRecord();
   EXPECT_EQ(recipe_.NAM_RCP, std::string(50, ' '));
   ASSERT_EQ(engine_->Append(), 0);
-  Bytes b = ReadBytes(Path("ZYMORCP.DBF"));
+  Bytes b = ReadFile(Path("ZYMORCP.DBF"));
   const size_t r = 32 * 10 + 1;
   EXPECT_EQ(b.substr(r, 112), Bytes(" ") + "    0" + Bytes(50, ' ') + Bytes(15, ' ') + " 0.0" +
                                   " 0" + Bytes(15, ' ') + "0.000" + "0.000" + "         0");
@@ -139,7 +139,7 @@ TEST_F(EngineTest, LogDatesConvertBothWays) {
   EXPECT_EQ(log_.DTE_ST, "  /  /    ");
   log_.DTE_END = "12/31/92";  // two-digit year: today's century (1992)
   ASSERT_EQ(engine_->Append(), 0);
-  Bytes b = ReadBytes(Path("ZYMOLOG.DBF"));
+  Bytes b = ReadFile(Path("ZYMOLOG.DBF"));
   const size_t r = 32 * 9 + 1;
   EXPECT_EQ(b.substr(r + 11, 8), "        ");
   EXPECT_EQ(b.substr(r + 24, 8), "19921231");
@@ -147,7 +147,7 @@ TEST_F(EngineTest, LogDatesConvertBothWays) {
   EXPECT_EQ(log_.DTE_END, "12/31/1992");
   EXPECT_EQ(log_.DTE_ST, "  /  /    ");
   ASSERT_EQ(engine_->Replace(), 0);
-  EXPECT_EQ(ReadBytes(Path("ZYMOLOG.DBF")).substr(r + 11, 8), "        ");
+  EXPECT_EQ(ReadFile(Path("ZYMOLOG.DBF")).substr(r + 11, 8), "        ");
   engine_->SetDateForm(store::kDateGerman);
   ASSERT_EQ(engine_->GO(1), 0);
   EXPECT_EQ(log_.DTE_END, "31.12.1992");
@@ -185,7 +185,7 @@ TEST(FieldCodec, StoredNumbersAndTheirReading) {
 TEST_F(EngineTest, OverwideNumberIsRefusedNotStoredAsAsterisks) {
   OpenHops();
   AddHop(7, "Cascade", 60);
-  const Bytes before = ReadBytes(Path("ZYMOHOP.DBF"));
+  const Bytes before = ReadFile(Path("ZYMOHOP.DBF"));
   struct Case {
     const char* what;
     std::function<void()> set;
@@ -203,7 +203,7 @@ TEST_F(EngineTest, OverwideNumberIsRefusedNotStoredAsAsterisks) {
     engine_->ClearRecord();
     c.set();
     EXPECT_EQ(engine_->Append(), store::kErrNumberTooWide) << c.what;
-    EXPECT_EQ(ReadBytes(Path("ZYMOHOP.DBF")), before) << c.what;
+    EXPECT_EQ(ReadFile(Path("ZYMOHOP.DBF")), before) << c.what;
   }
   halts_.clear();
   ASSERT_EQ(engine_->GO(1), 0);
@@ -214,12 +214,12 @@ TEST_F(EngineTest, ForeignFieldTextsRead) {
   OpenRecipes();
   engine_->ClearRecord();
   ASSERT_EQ(engine_->Append(), 0);
-  Bytes b = ReadBytes(Path("ZYMORCP.DBF"));
+  Bytes b = ReadFile(Path("ZYMORCP.DBF"));
   const size_t r = 32 * 10 + 1;
   b.replace(r + 1, 5, "   42");
   b.replace(r + 102, 10, Bytes(10, ' '));  // no memo, as other tools write it
   b.replace(r + 72, 2, "xy");              // not a number
-  WriteBytes(Path("ZYMORCP.DBF"), b);
+  WriteFile(Path("ZYMORCP.DBF"), b);
   recipe_.TXT_RCP = 99;
   ASSERT_EQ(engine_->GO(1), 0);
   EXPECT_EQ(recipe_.ID_RCP, 42);
@@ -252,7 +252,7 @@ TEST_F(EngineTest, UseChecksTheBufferAgainstTheDescriptors) {
 
 TEST_F(EngineTest, OpeningRefusesWhatIsNotATable) {
   ASSERT_EQ(engine_->CreateDbf(Path("GOOD"), HopSchema()), 0);
-  const Bytes good = ReadBytes(Path("GOOD.DBF"));
+  const Bytes good = ReadFile(Path("GOOD.DBF"));
   const std::string name = Path("BAD.DBF");
   struct Case {
     const char* what;
@@ -274,16 +274,16 @@ TEST_F(EngineTest, OpeningRefusesWhatIsNotATable) {
   for (const Case& c : cases) {
     Bytes b = good;
     c.damage(b);
-    WriteBytes(name, b);
+    WriteFile(name, b);
     EXPECT_EQ(engine_->USE(Path("BAD"), HopSchema(), hop_), c.number) << c.what;
     EXPECT_EQ(engine_->ErrorMessage(), c.message) << c.what;
   }
   EXPECT_EQ(engine_->USE(Path("MISSING"), HopSchema(), hop_), store::kErrFileNotFound);
   EXPECT_EQ(engine_->ErrorMessage(), "Failure to open " + Path("MISSING.DBF") + " [OpenDbf]");
   // The 0x8B memo version opens (its memo file must exist).
-  Bytes b = ReadBytes(Path("GOOD.DBF"));
+  Bytes b = ReadFile(Path("GOOD.DBF"));
   b[0] = static_cast<char>(0x8B);
-  WriteBytes(name, b);
+  WriteFile(name, b);
   EXPECT_EQ(engine_->USE(Path("BAD"), HopSchema(), hop_), store::kErrFileNotFound);
   EXPECT_EQ(engine_->ErrorMessage(), Path("BAD.DBT") + " [USE or PACK]");
 }
@@ -293,9 +293,9 @@ TEST_F(EngineTest, RecordsTheFileDoesNotHoldAreErrorsNotCrashes) {
   AddHop(1, "A", 1);
   AddHop(2, "B", 2);
   ASSERT_EQ(engine_->CloseDatabases(), 0);
-  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  Bytes b = ReadFile(Path("ZYMOHOP.DBF"));
   b.resize(b.size() - 20);  // the second record cut off
-  WriteBytes(Path("ZYMOHOP.DBF"), b);
+  WriteFile(Path("ZYMOHOP.DBF"), b);
   OpenHops();
   engine_->SetHalting(false);
   EXPECT_EQ(engine_->GO(2), store::kErrDiskRead);
@@ -310,9 +310,9 @@ TEST_F(EngineTest, HeaderClaimingBillionsOfRecordsFailsCleanly) {
   OpenHops();
   AddHop(1, "A", 1);
   ASSERT_EQ(engine_->CloseDatabases(), 0);
-  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  Bytes b = ReadFile(Path("ZYMOHOP.DBF"));
   b.replace(4, 4, Bytes("\xf0\xff\xff\xff", 4));
-  WriteBytes(Path("ZYMOHOP.DBF"), b);
+  WriteFile(Path("ZYMOHOP.DBF"), b);
   OpenHops();
   engine_->SetHalting(false);
   EXPECT_EQ(engine_->RecCount(), 0xFFFFFFF0u);
@@ -340,7 +340,7 @@ TEST_F(EngineTest, AppendCommitsHeaderAndMarkerReplaceAndDeleteWriteInPlace) {
   AddHop(7, "Saaz", 15);
   clock_.Set(store::ClockReading{2001, 2, 3, 0});
   AddHop(8, "Hallertau", 5);
-  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  Bytes b = ReadFile(Path("ZYMOHOP.DBF"));
   const size_t h = 32 * 6 + 1;
   EXPECT_EQ(static_cast<uint8_t>(b[1]), 101);  // year - 1900
   EXPECT_EQ(b[2], 2);
@@ -354,7 +354,7 @@ TEST_F(EngineTest, AppendCommitsHeaderAndMarkerReplaceAndDeleteWriteInPlace) {
   ASSERT_EQ(engine_->Replace(), 0);
   ASSERT_EQ(engine_->DeleteRec(), 0);
   EXPECT_TRUE(hop_.deleted);
-  b = ReadBytes(Path("ZYMOHOP.DBF"));
+  b = ReadFile(Path("ZYMOHOP.DBF"));
   EXPECT_EQ(b.substr(h, 31), "*" + Bytes("    7") + "Saaz           " + " 0.0" + "0.00" + "60");
   EXPECT_EQ(engine_->RecCount(), 2u);
   EXPECT_EQ(engine_->RecNo(), 1u);
@@ -367,11 +367,11 @@ TEST_F(EngineTest, ClosingAfterReplaceRewritesTheHeaderDate) {
   clock_.Set(store::ClockReading{1993, 1, 2, 0});
   OpenHops();
   ASSERT_EQ(engine_->CloseDatabases(), 0);
-  EXPECT_EQ(ReadBytes(Path("ZYMOHOP.DBF"))[1], 92);  // unchanged: not rewritten
+  EXPECT_EQ(ReadFile(Path("ZYMOHOP.DBF"))[1], 92);  // unchanged: not rewritten
   OpenHops();
   ASSERT_EQ(engine_->Replace(), 0);
   ASSERT_EQ(engine_->CloseDatabases(), 0);
-  Bytes b = ReadBytes(Path("ZYMOHOP.DBF"));
+  Bytes b = ReadFile(Path("ZYMOHOP.DBF"));
   EXPECT_EQ(b[1], 93);
   EXPECT_EQ(b[3], 2);
 }
