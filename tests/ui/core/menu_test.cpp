@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "support/screen_block.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
 
@@ -35,8 +36,15 @@ TEST_F(MenuTest, BarShowsTitlesAndStatusLineItems) {
 
 TEST_F(MenuTest, AltLetterOpensMenuAndHotLetterChooses) {
   s.Press("Alt+F");
-  EXPECT_NE(s.Row(2).find("New"), std::string::npos) << s.Screen();
-  EXPECT_NE(s.Row(2).find("Alt-N"), std::string::npos);
+  test_support::ExpectScreen(s, 1, 1, R"(
+┌──────────────────┐
+│ New        Alt-N │
+│ Open...       F3 │
+│ Save          F2 │
+├──────────────────┤
+│ Exit       Alt-X │
+└──────────────────┘
+)");
   s.Press("n");
   EXPECT_TRUE(Received(app(), kCmNew));
   EXPECT_EQ(s.Row(2).find("New"), std::string::npos) << "menu closes after a choice";

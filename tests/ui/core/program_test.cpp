@@ -2,6 +2,7 @@
 // double clicks and mouse auto-repeat, posted events.
 #include <gtest/gtest.h>
 
+#include "support/screen_block.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
 
@@ -45,8 +46,19 @@ class ModalTest : public ::testing::Test {
 TEST_F(ModalTest, DialogRunsModallyAndReturnsItsEndingCommand) {
   app().record.name = "Old";
   s.Press("F3");
-  EXPECT_NE(s.Row(6).find("Details"), std::string::npos);
-  EXPECT_EQ(s.Text(12, 8, 3), "Old") << "filled from the record";
+  // The dialog, its name line filled from the record.
+  test_support::ExpectScreen(s, 10, 6, R"(
+╔═[■]══════════ Details ═══════════════╗
+║                                      ║
+║ Old                                  ║
+║                                      ║
+║                                      ║
+║                                      ║
+║                                      ║
+║                                      ║
+║                                      ║
+╚══════════════════════════════════════╝
+)");
   s.Type("ie");
   s.Press("Tab");
   s.Type("5");
