@@ -273,9 +273,14 @@ int Engine::Load(WorkArea& area, uint32_t record) {
   area.raw.resize(static_cast<size_t>(table.RecordLength()));
   int rc = table.ReadRecord(record, area.raw.data());
   if (rc != 0) return Fail(rc, table.ErrorMessage());
-  *area.schema->DeletedFlag(area.buffer) = area.raw[0] == '*';
+  Decode(area, area.raw);
+  return 0;
+}
+
+void Engine::Decode(WorkArea& area, std::string_view raw) {
+  const TableFile& table = *area.table;
+  *area.schema->DeletedFlag(area.buffer) = raw[0] == '*';
   const std::vector<BoundField>& fields = area.schema->Fields();
-  const std::string_view raw(area.raw);
   for (size_t i = 0; i < fields.size(); ++i) {
     const FieldDescriptor& field = table.Fields()[i];
     DecodeField(
@@ -283,7 +288,6 @@ int Engine::Load(WorkArea& area, uint32_t record) {
         raw.substr(static_cast<size_t>(table.FieldOffset(i)), static_cast<size_t>(field.width)),
         fields[i].member->Address(area.buffer), dates_);
   }
-  return 0;
 }
 
 int Engine::Encode(WorkArea& area, std::string* raw) {

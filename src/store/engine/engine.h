@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -188,6 +189,8 @@ class Engine {
   void ToEnd(WorkArea& area);
   void ClearBuffer(WorkArea& area);
   void RefreshKeys(WorkArea& area);
+  // Fills the bound buffer from one raw record, deletion mark first.
+  void Decode(WorkArea& area, std::string_view raw);
   int Encode(WorkArea& area, std::string* raw);
   int MakeKey(WorkArea& area, int slot, std::string* key, const char* operation);
   int LocateCurrent(WorkArea& area);

@@ -131,7 +131,6 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
   // A damaged header may claim billions of records: the reads will say so.
   entries.reserve(count < (1u << 20) ? count : (1u << 20));
   std::string batch;
-  const std::vector<BoundField>& fields = area.schema->Fields();
   for (uint32_t first = 1; first <= count; first += kBuildBatch) {
     uint32_t n = count - first + 1 < kBuildBatch ? count - first + 1 : kBuildBatch;
     int rc = table.ReadRecords(first, n, &batch);
@@ -142,15 +141,7 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
     }
     const size_t length = static_cast<size_t>(table.RecordLength());
     for (uint32_t k = 0; k < n; ++k) {
-      std::string_view raw(batch.data() + k * length, length);
-      *area.schema->DeletedFlag(area.buffer) = raw[0] == '*';
-      for (size_t i = 0; i < fields.size(); ++i) {
-        const FieldDescriptor& field = table.Fields()[i];
-        DecodeField(
-            field, fields[i].member->Type(),
-            raw.substr(static_cast<size_t>(table.FieldOffset(i)), static_cast<size_t>(field.width)),
-            fields[i].member->Address(area.buffer), dates_);
-      }
+      Decode(area, std::string_view(batch.data() + k * length, length));
       std::string text = keyMaker();
       std::string key = TransformKey(options, text);
       if (static_cast<int>(key.size()) != keyLength) {
