@@ -257,7 +257,9 @@ bool Tables::FindRecipeByName(const std::string& name) {
   const std::string whole = TrimRight(name);
   while (!engine_.dEOF() && RecipeNameKey() == key) {
     if (TrimRight(recipe.NAM_RCP) == whole) return true;
-    engine_.SKIP(1);
+    // With halting off a failed step stays where it was: stop, or it would
+    // be taken again and again.
+    if (engine_.SKIP(1) != 0) break;
   }
   engine_.GO(first);
   return true;
@@ -273,8 +275,7 @@ int Walk(Engine& engine, InRun inRun, const RecordVisit& visit) {
   while (!engine.dEOF() && inRun()) {
     ++visited;
     const bool more = visit();
-    engine.SKIP(1);
-    if (!more) break;
+    if (engine.SKIP(1) != 0 || !more) break;
   }
   return visited;
 }

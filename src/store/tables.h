@@ -172,7 +172,8 @@ class Tables {
   // A walk seeks its first record as above, then calls `visit` for each
   // record of its run and steps on (SKIP 1) after each, stopping at the
   // first record of another run, at the end of the table, or after the
-  // record for which `visit` returned false. It returns the number of
+  // record for which `visit` returned false; a step that fails (halting off)
+  // ends the walk where the failure left it. It returns the number of
   // records visited (0 when the seek found none; nothing is visited then).
   // Afterwards its area is selected, in its order, one record past the last
   // one visited (or at the end).

@@ -1,6 +1,7 @@
 #include "store/tables.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,8 @@
 #include <iterator>
 #include <set>
 #include <vector>
+
+#include "support/fault_file_system.h"
 
 namespace store {
 namespace {
@@ -18,7 +21,7 @@ class TablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("zymo_tables_" +
+           ("zymo_tables_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -73,7 +76,7 @@ class TablesTest : public ::testing::Test {
     engine_->DeleteRec();
   }
 
-  PosixFileSystem files_;
+  test_support::FaultFileSystem files_;
   FixedDateClock clock_{ClockReading{2026, 12, 20, 43200}};
   fs::path dir_;
   std::unique_ptr<Engine> engine_;
@@ -405,6 +408,26 @@ TEST_F(TablesTest, HaltingOffReturnsFailuresAndRestoresTheSettingItFound) {
   EXPECT_TRUE(engine_->Halting());
   engine_->SET_ORDER_TO(9);
   EXPECT_NE(fatal_, 0);
+}
+
+// With halting off a failed step leaves the position where it was: a
+// lookup that stepped on regardless would take the same step for ever.
+TEST_F(TablesTest, LookupsEndWhenAReadFailsWithHaltingOff) {
+  const std::string shared(25, 'a');
+  for (int32_t id = 1; id <= 3; ++id) AddRecipe(id, shared + " " + std::to_string(id));
+  for (int32_t boil : {60, 30, 15}) AddHop(3, boil);
+  HaltingOff quiet(*engine_);
+  bool failed = true;
+  for (int nth = 1; failed && nth < 200; ++nth) {
+    files_.Fail(test_support::Op::kRead, nth, kErrDiskRead, true);
+    tables_->FindRecipeByName(shared + " 4");
+    failed = engine_->ErrorNumber() != 0;
+    tables_->VisitLogHops(3, [] { return true; });
+    failed = failed || engine_->ErrorNumber() != 0;
+    files_.ClearFaults();
+  }
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(fatal_, 0);
 }
 
 TEST(TablesStartup, UnwritableDataDirectoryEndsWithTheEngineReport) {
