@@ -60,11 +60,18 @@ start_pane() {
 marks=0
 expect_normal_terminal() {
   marks=$((marks + 1))
+  # Keys typed while the program still shuts down may be read or dropped by
+  # it: the shell must have the terminal again first.
+  local deadline=$((SECONDS + TIMEOUT))
+  until [ "$(tm display -p -t main '#{pane_current_command}')" = sh ]; do
+    ((SECONDS < deadline)) || fail "the program did not end"
+    sleep 0.05
+  done
   keys "echo MARK-$marks-\$?" Enter
   wait_for "MARK-$marks-$1"
   keys "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '; echo :STTY" Enter
   wait_for "icanon echo :STTY"
-  local deadline=$((SECONDS + TIMEOUT))
+  deadline=$((SECONDS + TIMEOUT))
   until [ "$(tm display -p -t main '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = 001 ]; do
     ((SECONDS < deadline)) || fail "terminal modes left behind"
     sleep 0.05
