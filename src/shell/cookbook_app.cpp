@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "accessories/calculator_window.h"
@@ -57,6 +56,7 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
                          store::FileSystem& files, store::Engine& engine)
     : ui::Program(std::move(backend)),
       dataDir_(std::move(dataDir)),
+      files_(files),
       tables_(engine, files, dataDir_),
       editor_(files),
       cookbook_(*this, tables_, history_, editor_) {
@@ -78,12 +78,12 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   cookbook_.hideMessage = [this] { HideMessage(); };
   clipboard_ = OpenEditor('C', "", false);
   std::string historyPath = dataDir_ + kHistoryFileName;
-  if (int err = LoadHistory(historyPath, history_); err != 0) FatalTextFileError(historyPath, err);
+  if (int err = LoadHistory(files_, historyPath, history_); err != 0) FatalTextFileError(historyPath, err);
 }
 
 CookbookApp::~CookbookApp() {
   std::string historyPath = dataDir_ + kHistoryFileName;
-  if (int err = SaveHistory(historyPath, history_); err != 0) FatalTextFileError(historyPath, err);
+  if (int err = SaveHistory(files_, historyPath, history_); err != 0) FatalTextFileError(historyPath, err);
   // The windows go before the tables they may still write to.
   if (auto* desktop = GetDesktop()) {
     std::vector<ui::View*> windows(desktop->Children().begin(), desktop->Children().end());
@@ -140,17 +140,14 @@ void CookbookApp::ShowHelp() {
   uint16_t context = GetHelpCtx();
   // The data directory first, so a brewer's own help file wins; then the
   // one installed with the program.
-  std::ifstream in;
-  for (const std::string& path : HelpFileCandidates(dataDir_, OwnExecutablePath(), kHelpFileName)) {
-    in.open(path, std::ios::binary);
-    if (in) break;
-    in.clear();
-  }
-  if (!in.is_open()) {
+  std::unique_ptr<io::File> in;
+  for (const std::string& path : HelpFileCandidates(dataDir_, OwnExecutablePath(), kHelpFileName))
+    if (files_.Open(path, io::OpenMode::kReadOnly, &in) == 0) break;
+  if (!in) {
     ui::MessageBox(*this, "Could not open help file.", ui::kMfError | ui::kMfOKButton);
     return;
   }
-  auto file = std::make_unique<ui::HelpFile>(in);
+  auto file = std::make_unique<ui::HelpFile>(*in);
   auto window = ValidView(std::make_unique<ui::HelpWindow>(std::move(file), context));
   // Run on the application itself, not the desktop, so that help shows in
   // front of an open menu or dialog.

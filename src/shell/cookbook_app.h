@@ -62,6 +62,8 @@ class CookbookApp : public ui::Program {
   void PackDatabase();
 
   std::string dataDir_;
+  // The one file system: tables, history, help and the editors' files.
+  store::FileSystem& files_;
   store::Tables tables_;
   ui::HistoryStore history_;
   ui::EditorServices editor_;

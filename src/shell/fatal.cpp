@@ -2,9 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace shell {
 namespace {
@@ -18,7 +17,9 @@ std::function<void()>& Cleanup() {
 
 }  // namespace
 
-void SetFatalCleanup(std::function<void()> cleanup) { Cleanup() = std::move(cleanup); }
+void SetFatalCleanup(std::function<void()> cleanup) {
+  Cleanup() = std::move(cleanup);
+}
 
 void FatalTextFileError(const std::string& path, int errorCode) {
   if (auto& cleanup = Cleanup()) {
@@ -26,11 +27,8 @@ void FatalTextFileError(const std::string& path, int errorCode) {
     cleanup = nullptr;
     run();
   }
-  // Exchange files report the engine's numbers, the history file errno values;
-  // both agree where they overlap (2 File not found, 5 access denied ...).
-  const char* text = store::ErrorText(errorCode);
-  if (std::strcmp(text, "Undefined error") == 0) text = std::strerror(errorCode);
-  std::fprintf(stderr, "Runtime error %d: %s: %s\n", errorCode, path.c_str(), text);
+  std::fprintf(stderr, "Runtime error %d: %s: %s\n", errorCode, path.c_str(),
+               io::ErrorText(errorCode));
   std::exit(errorCode & 0xFF ? errorCode : 1);
 }
 

@@ -12,7 +12,9 @@ namespace shell {
 void SetFatalCleanup(std::function<void()> cleanup);
 
 // An input/output error on a plain text file (history, exchange): a one-line
-// report naming the file and the error, exit with the error code.
+// report naming the file, the error number and its text (io/errors.h),
+// "Runtime error 1004: DIR/ZYMOHST.DAT: Disk full", exit with the error
+// number. The one such way out: the layers below are handed it as a hook.
 [[noreturn]] void FatalTextFileError(const std::string& path, int errorCode);
 
 }  // namespace shell

@@ -1,9 +1,9 @@
 #include "shell/history_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <memory>
+#include <string_view>
 
+#include "io/errors.h"
 #include "store/text.h"
 
 namespace shell {
@@ -15,52 +15,70 @@ struct ListLetter {
 };
 constexpr ListLetter kLists[] = {{1, 'C'}, {2, 'M'}, {3, 'H'}};
 
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
+void AddLine(std::string_view line, ui::HistoryStore& store) {
+  // A CR before the LF belongs to the line end; a file of LF lines reads too.
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty()) return;
+  for (const auto& l : kLists)
+    if (line[0] == l.letter) store.Add(l.list, line.substr(1));
+}
+
+// "DIR/ZYMOHST.DAT" -> "DIR/ZYMOHST.$$$", the engine's name for a file that
+// is still being written.
+std::string TemporaryName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".$$$";
+  return path.substr(0, dot) + ".$$$";
+}
 
 }  // namespace
 
-int LoadHistory(const std::string& path, ui::HistoryStore& store) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return errno == ENOENT ? 0 : errno;
+int LoadHistory(io::FileSystem& files, const std::string& path, ui::HistoryStore& store) {
+  std::unique_ptr<io::File> file;
+  if (int rc = files.Open(path, io::OpenMode::kReadOnly, &file))
+    return rc == io::kErrFileNotFound ? 0 : rc;
   std::string line;
-  auto flush = [&] {
-    // A CR before the LF belongs to the line end; a file of LF lines reads too.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) {
-      for (const auto& l : kLists)
-        if (line[0] == l.letter) store.Add(l.list, std::string_view(line).substr(1));
+  char chunk[8192];
+  uint64_t offset = 0;
+  for (;;) {
+    size_t got = 0;
+    if (int rc = file->Read(offset, chunk, sizeof chunk, &got)) return rc;
+    if (got == 0) break;
+    offset += got;
+    for (std::string_view rest(chunk, got); !rest.empty();) {
+      size_t nl = rest.find('\n');
+      line.append(rest.substr(0, nl));
+      if (nl == std::string_view::npos) break;
+      AddLine(line, store);
+      line.clear();
+      rest.remove_prefix(nl + 1);
     }
-    line.clear();
-  };
-  int c;
-  while ((c = std::fgetc(file.get())) != EOF) {
-    if (c == '\n') flush();
-    else line += static_cast<char>(c);
   }
-  if (std::ferror(file.get())) return errno ? errno : EIO;
-  flush();
+  AddLine(line, store);
   return 0;
 }
 
-int SaveHistory(const std::string& path, const ui::HistoryStore& store) {
-  FilePtr file(std::fopen(path.c_str(), "wb"));
-  if (!file) return errno;
+int SaveHistory(io::FileSystem& files, const std::string& path, const ui::HistoryStore& store) {
+  std::string text;
   for (const auto& l : kLists) {
     std::string previous;
     store.ForEachOldestFirst(l.list, [&](std::string_view entry) {
       std::string line = l.letter + std::string(entry);
-      if (store::TrimRight(line) != store::TrimRight(previous)) {
-        std::fputs(line.c_str(), file.get());
-        std::fputs("\r\n", file.get());
-      }
+      if (store::TrimRight(line) != store::TrimRight(previous)) text += line + "\r\n";
       previous = line;
     });
   }
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return errno ? errno : EIO;
-  return std::fclose(file.release()) == 0 ? 0 : errno;
+  const std::string temporary = TemporaryName(path);
+  std::unique_ptr<io::File> file;
+  int rc = files.Open(temporary, io::OpenMode::kCreate, &file);
+  if (rc != 0) return rc;
+  rc = file->Write(0, text.data(), text.size());
+  if (rc == 0) rc = file->Sync();
+  file.reset();
+  if (rc == 0) rc = files.Rename(temporary, path);
+  if (rc != 0) files.Remove(temporary);
+  return rc;
 }
 
 }  // namespace shell

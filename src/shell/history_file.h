@@ -4,9 +4,13 @@
 // line, CR LF, the letter first; within a letter the lines run from the
 // oldest entry to the most recent, so replaying them with Add rebuilds the
 // lists. No other history is saved.
+//
+// Both go through the application's file system and return 0 or the error
+// number of the failed operation (io/errors.h), which the caller reports.
 
 #include <string>
 
+#include "io/file.h"
 #include "ui/controls/history_store.h"
 
 namespace shell {
@@ -14,13 +18,15 @@ namespace shell {
 inline constexpr const char* kHistoryFileName = "ZYMOHST.DAT";
 
 // Adds every C, M and H line of the file to lists 1, 2 and 3; other lines are
-// skipped. A missing file is not an error. Returns 0 or the errno of a failed
-// read.
-int LoadHistory(const std::string& path, ui::HistoryStore& store);
+// skipped, whatever bytes they hold. A missing file is not an error. On a
+// failed read the lines read before it stay added.
+int LoadHistory(io::FileSystem& files, const std::string& path, ui::HistoryStore& store);
 
 // Rewrites the file from lists 1, 2 and 3 (an empty file when all are empty).
 // Consecutive entries that differ only in trailing blanks are written once.
-// Returns 0 or the errno of a failed write.
-int SaveHistory(const std::string& path, const ui::HistoryStore& store);
+// The new file is written beside the old one under the extension ".$$$",
+// committed to the disk and then renamed over it: whatever fails or stops
+// midway, the file holds either the old history or the new one, whole.
+int SaveHistory(io::FileSystem& files, const std::string& path, const ui::HistoryStore& store);
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/cookbook_app.h"
+#include "support/fault_file_system.h"
 #include "support/tables_fixture.h"
 #include "ui/script.h"
 
@@ -28,7 +29,7 @@ class AppTest : public test_support::TablesTest {
   void Start() {
     script_ = std::make_unique<ui::test::Script>(
         [this](std::unique_ptr<ui::Backend> b) -> std::unique_ptr<ui::Program> {
-          return std::make_unique<CookbookApp>(std::move(b), DataDir(), files_, *engine_);
+          return std::make_unique<CookbookApp>(std::move(b), DataDir(), faults_, *engine_);
         },
         ui::Point{80, 25}, [](ui::Program& app) { static_cast<CookbookApp&>(app).RunSession(); });
   }
@@ -46,6 +47,10 @@ class AppTest : public test_support::TablesTest {
   ui::test::Script& S() { return *script_; }
   CookbookApp& App() { return script_->As<CookbookApp>(); }
 
+  // The application's file system: the fixture's real one through the fault
+  // double, so a test can fail the application's own file operations (the
+  // history, help and editors' files); the engine keeps the real one.
+  test_support::FaultFileSystem faults_{files_};
   std::unique_ptr<ui::test::Script> script_;
 };
 

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "io/errors.h"
+#include "support/fault_file_system.h"
+
 namespace shell {
 namespace {
 
@@ -28,12 +31,13 @@ class HistoryFileTest : public ::testing::Test {
   }
   std::filesystem::path dir_;
   std::string path_;
+  test_support::FaultFileSystem files_;
 };
 
 TEST_F(HistoryFileTest, LoadsOnlyCategoryMethodAndHopLines) {
   Write("CAle\r\nXjunk\r\n\r\nMAll grain\r\nHCascade\r\nCStout\r\nhlower\r\n");
   ui::HistoryStore store;
-  ASSERT_EQ(LoadHistory(path_, store), 0);
+  ASSERT_EQ(LoadHistory(files_, path_, store), 0);
   ASSERT_EQ(store.Count(1), 2);
   EXPECT_EQ(store.Entry(1, 0), "Stout");  // the last line read is the most recent
   EXPECT_EQ(store.Entry(1, 1), "Ale");
@@ -45,11 +49,11 @@ TEST_F(HistoryFileTest, LoadsOnlyCategoryMethodAndHopLines) {
 TEST_F(HistoryFileTest, SingleLineWithoutLineEndAndMissingFile) {
   Write("HSaaz");
   ui::HistoryStore store;
-  ASSERT_EQ(LoadHistory(path_, store), 0);
+  ASSERT_EQ(LoadHistory(files_, path_, store), 0);
   EXPECT_EQ(store.Entry(3, 0), "Saaz");
   std::filesystem::remove(path_);
   ui::HistoryStore empty;
-  EXPECT_EQ(LoadHistory(path_, empty), 0);
+  EXPECT_EQ(LoadHistory(files_, path_, empty), 0);
   EXPECT_EQ(empty.Count(1), 0);
 }
 
@@ -59,10 +63,10 @@ TEST_F(HistoryFileTest, SaveWritesOldestFirstAndRoundTrips) {
   store.Add(1, "Ale");
   store.Add(1, "Lager");
   store.Add(2, "Extract");
-  ASSERT_EQ(SaveHistory(path_, store), 0);
+  ASSERT_EQ(SaveHistory(files_, path_, store), 0);
   EXPECT_EQ(Read(), "CAle\r\nCLager\r\nMExtract\r\nHHallertau\r\n");
   ui::HistoryStore again;
-  ASSERT_EQ(LoadHistory(path_, again), 0);
+  ASSERT_EQ(LoadHistory(files_, path_, again), 0);
   EXPECT_EQ(again.Entry(1, 0), "Lager");
   EXPECT_EQ(again.Entry(1, 1), "Ale");
 }
@@ -71,20 +75,53 @@ TEST_F(HistoryFileTest, EntriesDifferingInTrailingBlanksAreWrittenOnce) {
   ui::HistoryStore store;
   store.Add(1, "Ale");
   store.Add(1, "Ale  ");
-  ASSERT_EQ(SaveHistory(path_, store), 0);
+  ASSERT_EQ(SaveHistory(files_, path_, store), 0);
   EXPECT_EQ(Read(), "CAle\r\n");
 }
 
 TEST_F(HistoryFileTest, EmptyListsStillRewriteTheFile) {
   Write("CAle\r\n");
   ui::HistoryStore store;
-  ASSERT_EQ(SaveHistory(path_, store), 0);
+  ASSERT_EQ(SaveHistory(files_, path_, store), 0);
   EXPECT_EQ(Read(), "");
 }
 
 TEST_F(HistoryFileTest, UnwritableFileReportsTheError) {
   ui::HistoryStore store;
-  EXPECT_NE(SaveHistory((dir_ / "missing" / kHistoryFileName).string(), store), 0);
+  EXPECT_EQ(SaveHistory(files_, (dir_ / "missing" / kHistoryFileName).string(), store),
+            io::kErrFileNotFound);
+}
+
+// Whichever step of a save fails, its error number comes back and the old
+// history stays whole, with no half-written file left beside it.
+TEST_F(HistoryFileTest, AFailedSaveKeepsTheOldFile) {
+  using test_support::Op;
+  struct Case {
+    Op step;
+    int error;
+  };
+  const Case cases[] = {{Op::kOpen, io::kErrAccessDenied},
+                        {Op::kWrite, io::kErrDiskFull},
+                        {Op::kSync, io::kErrDiskWrite},
+                        {Op::kRename, io::kErrAccessDenied}};
+  ui::HistoryStore store;
+  store.Add(1, "Lager");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    Write("CAle\r\n");
+    files_.Fail(c.step, 1, c.error);
+    EXPECT_EQ(SaveHistory(files_, path_, store), c.error);
+    EXPECT_EQ(Read(), "CAle\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "ZYMOHST.$$$"));
+    files_.ClearFaults();
+  }
+}
+
+TEST_F(HistoryFileTest, AFailedReadReportsItsNumber) {
+  Write("CAle\r\n");
+  ui::HistoryStore store;
+  files_.Fail(test_support::Op::kRead, 1, io::kErrDiskRead);
+  EXPECT_EQ(LoadHistory(files_, path_, store), io::kErrDiskRead);
 }
 
 }  // namespace

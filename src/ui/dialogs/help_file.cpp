@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "io/errors.h"
+
 namespace ui {
 namespace {
 
@@ -36,15 +38,11 @@ int HelpTopic::Width() const {
   return static_cast<int>(w);
 }
 
-HelpFile::HelpFile(std::istream& in) {
+HelpFile::HelpFile(io::File& file) {
+  // One byte past the limit tells a file that is too large.
   std::string text;
-  char chunk[4096];
-  while (in && text.size() <= kMaxHelpBytes) {
-    in.read(chunk, sizeof chunk);
-    text.append(chunk, static_cast<size_t>(in.gcount()));
-  }
-  if (in.bad()) {
-    Fail(0, "the help file cannot be read");
+  if (int rc = io::ReadUpTo(file, kMaxHelpBytes + 1, &text)) {
+    Fail(0, "the help file cannot be read (" + io::DescribeError(rc) + ")");
     return;
   }
   if (text.size() > kMaxHelpBytes) {

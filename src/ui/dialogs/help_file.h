@@ -1,5 +1,5 @@
 #pragma once
-// HelpFile: the help text of an application, read once from a stream and
+// HelpFile: the help text of an application, read once from a file and
 // then asked for topics by number (the help context of the view the user is
 // in). The file is readable text in CP 437, written by hand:
 //
@@ -16,17 +16,19 @@
 // topic are dropped. A reference to a number without a topic is allowed: the
 // viewer says so when the user follows it.
 //
-// A stream that is not a help file, or a damaged one, gives a HelpFile whose
-// Ok() is false and whose Error() says what is wrong and where; it never
-// yields a partial set of topics. Reading is bounded (kMaxHelpLine,
+// A file that is not a help file, a damaged one, or one that fails to read
+// gives a HelpFile whose Ok() is false and whose Error() says what is wrong
+// and where (a failed read with its error number and text, io/errors.h); it
+// never yields a partial set of topics. Reading is bounded (kMaxHelpLine,
 // kMaxHelpBytes), so any input ends with Ok() or an error.
 
 #include <cstdint>
-#include <istream>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/file.h"
 
 namespace ui {
 
@@ -49,8 +51,9 @@ struct HelpTopic {
 
 class HelpFile {
  public:
-  // Reads the whole stream.
-  explicit HelpFile(std::istream& in);
+  // Reads the whole file, opened by the caller through the application's
+  // file system.
+  explicit HelpFile(io::File& file);
   // Reads a text already in memory (tests, the fuzz target).
   static HelpFile FromText(std::string_view text);
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "io/errors.h"
+#include "io/file.h"
+#include "support/fault_file_system.h"
 
 namespace ui {
 namespace {
@@ -27,8 +30,7 @@ constexpr std::string_view kSmallHelp =
     "Dead end: {Nowhere:999}\n";
 
 TEST(HelpFileTest, ReadsTopicsLinesAndCrossReferences) {
-  std::istringstream in{std::string(kSmallHelp)};
-  HelpFile help(in);
+  HelpFile help = HelpFile::FromText(kSmallHelp);
   ASSERT_TRUE(help.Ok()) << help.Error();
   EXPECT_EQ(help.TopicCount(), 3u);
 
@@ -96,10 +98,23 @@ std::string HelpSourcePath() {
   return here.substr(0, here.rfind("/tests/")) + "/help/zymohelp.txt";
 }
 
+// A read that fails midway gives no topics, only the error with its number.
+TEST(HelpFileTest, AFailedReadIsAnErrorWithItsNumber) {
+  test_support::FaultFileSystem files;
+  std::unique_ptr<io::File> in;
+  ASSERT_EQ(files.Open(HelpSourcePath(), io::OpenMode::kReadOnly, &in), 0);
+  files.Fail(test_support::Op::kRead, 2, io::kErrDiskRead);
+  HelpFile help(*in);
+  EXPECT_FALSE(help.Ok());
+  EXPECT_EQ(help.Error(), "the help file cannot be read (error 100: Disk read error)");
+  EXPECT_EQ(help.TopicCount(), 0u);
+}
+
 TEST(HelpFileTest, TheProgramsHelpFileCoversEveryHelpContext) {
-  std::ifstream in(HelpSourcePath(), std::ios::binary);
-  ASSERT_TRUE(in) << HelpSourcePath();
-  HelpFile help(in);
+  io::PosixFileSystem files;
+  std::unique_ptr<io::File> in;
+  ASSERT_EQ(files.Open(HelpSourcePath(), io::OpenMode::kReadOnly, &in), 0) << HelpSourcePath();
+  HelpFile help(*in);
   ASSERT_TRUE(help.Ok()) << help.Error();
   const std::vector<uint16_t> contexts = {
       0,  1,  2,  3,  4,  6,  7,  8,  10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 24, 25, 26, 27,
