@@ -1,7 +1,5 @@
 #include "exchange/exchange_file.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "exchange/recipe_line.h"
@@ -109,13 +107,8 @@ class Importer {
 }  // namespace
 
 int ReportFileError(recipes::Cookbook& cookbook, const std::string& path, int code) {
-  if (cookbook.fatalFileError) {
-    cookbook.fatalFileError(path, code);
-    return code;
-  }
-  std::fprintf(stderr, "Runtime error %d: %s: %s\n", code, path.c_str(), store::ErrorText(code));
-  cookbook.Tables().CloseTables();
-  std::exit(code & 0xFF ? code : 1);
+  if (cookbook.fatalFileError) cookbook.fatalFileError(path, code);
+  return code;
 }
 
 bool IsDuplicateName(store::Tables& tables, const std::string& name) {

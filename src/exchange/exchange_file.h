@@ -11,7 +11,8 @@
 // Both operations work on the recipe table (work area 1, left selected) and
 // run to completion. An input/output error on the exchange file goes to
 // ReportFileError: in the program it does not come back; when a test's hook
-// returns, the operation stops there and gives the error number back.
+// returns, or none is installed, the operation stops there and gives the
+// error number back.
 // Errors of the table engine take the engine's way (halting).
 
 #include <string>
@@ -83,9 +84,9 @@ std::string ShortenedTextsMessage(const std::vector<std::string>& names);
 // the recipe found or, when none is, a cleared record.
 bool IsDuplicateName(store::Tables& tables, const std::string& name);
 
-// Hands an input/output error on the exchange file to cookbook.fatalFileError;
-// without that hook: a one-line report on stderr, the tables closed, exit
-// with the code. Returns `code` when the hook returns.
+// Hands an input/output error on the exchange file to cookbook.fatalFileError,
+// the shell's fatal path in the program. Returns `code` when the hook returns
+// or is empty.
 int ReportFileError(recipes::Cookbook& cookbook, const std::string& path, int code);
 
 }  // namespace exchange

@@ -81,9 +81,9 @@ class Cookbook {
   // Ends the program after an input/output error on a plain text file (an
   // exchange file): terminal restored, tables closed, a one-line report
   // naming `path` and `code` (an engine error number, store/engine/errors.h),
-  // exit with `code`. When empty, the caller reports on stderr, closes the
-  // tables and exits itself. A hook that returns (tests) makes the caller
-  // give up the file operation and return the code.
+  // exit with `code`: the shell installs its fatal path. A hook that returns
+  // (tests), or none, makes the caller give up the file operation and return
+  // the code.
   std::function<void(const std::string& path, int code)> fatalFileError;
 
  private:

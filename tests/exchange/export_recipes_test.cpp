@@ -82,12 +82,10 @@ TEST_F(ExportTest, FileErrorsGoToTheFatalHook) {
   EXPECT_EQ(failedCode_, store::kErrDiskFull);
 }
 
-TEST_F(ExportTest, WithoutTheHookAFileErrorEndsTheProgramWithItsCode) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(ExportTest, WithoutTheHookAFileErrorStopsTheExportWithItsCode) {
+  Store("Stout", {"Roast barley."});
   cookbook_->fatalFileError = nullptr;
-  EXPECT_EXIT(ExportRecipes(*cookbook_, Path("missing/OUT.ZEX"), files_),
-              testing::ExitedWithCode(store::kErrFileNotFound),
-              "Runtime error 2: .*missing/OUT.ZEX: File not found");
+  EXPECT_EQ(ExportRecipes(*cookbook_, Path("missing/OUT.ZEX"), files_), store::kErrFileNotFound);
 }
 
 }  // namespace
