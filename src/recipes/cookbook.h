@@ -12,8 +12,8 @@
 // CmdPack is disabled from the first log window until the last window of any
 // of the three kinds is closed.
 //
-// What lives above this layer (the log windows, the reports, the shell's
-// OpenEditor) is reached through the hooks the application installs.
+// What lives above this layer (the log windows, the shell's message window
+// and fatal path) is reached through the hooks the application installs.
 
 #include <cstdint>
 #include <functional>
@@ -69,9 +69,6 @@ class Cookbook {
   static ui::CommandSet WindowCommands();
 
   // --- hooks installed by the application -----------------------------------
-  // Opens a window of kind 'F' (file or, with an empty name, a new recipe),
-  // 'S' (stored recipe by name), 'T' (template by name) or 'C' (clipboard).
-  std::function<ui::Window*(char kind, const std::string& name, bool visible)> openEditor;
   // The recipe window's Open Log: the log pick list of one recipe and the
   // log entry window of the entry chosen.
   std::function<void(int32_t recipeId)> openRecipeLog;

@@ -31,27 +31,28 @@ const char* RecipeHeader(const Cookbook& cookbook) {
 
 }  // namespace
 
-ui::Window* OpenEditor(Cookbook& cookbook, char kind, const std::string& name, bool visible) {
+ui::Window* OpenEditor(Cookbook& cookbook, EditorKind kind, const std::string& name,
+                       bool visible) {
   ui::Program& app = cookbook.App();
   std::unique_ptr<ui::Window> window;
-  if (kind == 'C') {
+  if (kind == EditorKind::kClipboard) {
     window = std::make_unique<ui::EditWindow>(ui::Rect{0, 0, 80, 23}, std::string(), 0,
                                               cookbook.Editor());
   } else {
     cookbook.WindowOpened();
     const int n = cookbook.TakeWindowNumber();
     const ui::Rect bounds{n - 1, n - 1, 80, 23};
-    if (kind == 'T')
+    if (kind == EditorKind::kTemplate)
       window = std::make_unique<TemplateWindow>(cookbook, bounds, name, n);
     else
       window = std::make_unique<RecipeWindow>(
           cookbook, bounds, name, n,
-          kind == 'S' ? RecipeWindow::Source::Stored : RecipeWindow::Source::File);
+          kind == EditorKind::kStored ? RecipeWindow::Source::Stored : RecipeWindow::Source::File);
   }
   std::unique_ptr<ui::View> valid = app.ValidView(std::move(window));
   if (!valid) return nullptr;
   auto* result = static_cast<ui::Window*>(valid.get());
-  if (kind == 'C') {
+  if (kind == EditorKind::kClipboard) {
     ui::FileEditor* editor = static_cast<ui::EditWindow*>(result)->GetEditor();
     cookbook.Editor().clipboard = editor;
     editor->SetUndoEnabled(false);
@@ -68,12 +69,12 @@ ui::Window* OpenEditor(Cookbook& cookbook, char kind, const std::string& name, b
 void GetRecipe(Cookbook& cookbook) {
   cookbook.Engine().Select(store::kRecipeArea);
   if (cookbook.recipeList.Empty()) {
-    OpenEditor(cookbook, 'F', std::string(), true);
+    OpenEditor(cookbook, EditorKind::kFile, std::string(), true);
     return;
   }
   std::string name;
   if (PickRecipe(cookbook, cookbook.recipeList, RecipeHeader(cookbook), &name))
-    OpenEditor(cookbook, 'S', name, true);
+    OpenEditor(cookbook, EditorKind::kStored, name, true);
 }
 
 void BuildTemplateList(Cookbook& cookbook, EntryList& templates) {
@@ -92,7 +93,7 @@ void GetTemplate(Cookbook& cookbook) {
   EntryList templates;
   BuildTemplateList(cookbook, templates);
   std::string name;
-  if (PickRecipe(cookbook, templates, "Name", &name)) OpenEditor(cookbook, 'T', name, true);
+  if (PickRecipe(cookbook, templates, "Name", &name)) OpenEditor(cookbook, EditorKind::kTemplate, name, true);
 }
 
 void DeleteFromList(Cookbook& cookbook) {

@@ -15,6 +15,7 @@
 #include "exchange/exchange_commands.h"
 #include "log/log_commands.h"
 #include "recipes/commands.h"
+#include "recipes/editor_dialogs.h"
 #include "recipes/recipe_commands.h"
 #include "recipes/recipe_list.h"
 #include "shell/data_dir.h"
@@ -69,14 +70,11 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
     return recipes::EditorMessage(cookbook_, code, args);
   };
-  cookbook_.openEditor = [this](char kind, const std::string& name, bool visible) {
-    return OpenEditor(kind, name, visible);
-  };
   cookbook_.openRecipeLog = [this](int32_t recipeId) { logbook::OpenRecipeLog(cookbook_, recipeId); };
   cookbook_.fatalFileError = [](const std::string& path, int code) { FatalTextFileError(path, code); };
   cookbook_.showMessage = [this](const std::string& text) { ShowMessage(text); };
   cookbook_.hideMessage = [this] { HideMessage(); };
-  clipboard_ = OpenEditor('C', "", false);
+  clipboard_ = OpenEditor(EditorKind::kClipboard, "", false);
   std::string historyPath = dataDir_ + kHistoryFileName;
   if (int err = LoadHistory(files_, historyPath, history_); err != 0) FatalTextFileError(historyPath, err);
 }
@@ -168,7 +166,7 @@ void CookbookApp::ShowAbout() {
   if (about.Valid(ui::kCmValid)) ExecView(about);
 }
 
-ui::Window* CookbookApp::OpenEditor(char kind, const std::string& name, bool visible) {
+ui::Window* CookbookApp::OpenEditor(EditorKind kind, const std::string& name, bool visible) {
   return recipes::OpenEditor(cookbook_, kind, name, visible);
 }
 
@@ -200,7 +198,7 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
   if (ev.what != ui::kEvCommand) return;
   switch (ev.message.command) {
     case CmdOpenFile: OpenFile(); break;
-    case CmdNewRecipe: OpenEditor('F', "", true); break;
+    case CmdNewRecipe: OpenEditor(EditorKind::kFile, "", true); break;
     case CmdGetTemplate: recipes::GetTemplate(cookbook_); break;
     case CmdGetRecipe: recipes::GetRecipe(cookbook_); break;
     case CmdDelete: recipes::DeleteFromList(cookbook_); break;
@@ -232,7 +230,7 @@ void CookbookApp::OpenFile() {
   if (!dialog.Valid(ui::kCmValid)) return;
   if (ExecView(dialog) == ui::CmdCancel) return;
   std::string path = dialog.FileName();
-  OpenEditor('F', path, true);
+  OpenEditor(EditorKind::kFile, path, true);
 }
 
 void CookbookApp::ShowClipboard() {

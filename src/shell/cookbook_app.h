@@ -15,6 +15,7 @@
 #include <string>
 
 #include "recipes/cookbook.h"
+#include "recipes/recipe_commands.h"
 #include "shell/message_window.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
@@ -42,7 +43,7 @@ class CookbookApp : public ui::Program {
   void ReportOutOfMemory() override;
 
   virtual void ShowAbout();
-  virtual ui::Window* OpenEditor(char kind, const std::string& name, bool visible);
+  virtual ui::Window* OpenEditor(recipes::EditorKind kind, const std::string& name, bool visible);
   virtual void ChangeDir();
 
   const std::string& DataDir() const { return dataDir_; }

@@ -39,7 +39,7 @@ class LogTestApp : public test_support::BookProgram {
       OpenLog(cookbook_);
     } else if (ev.message.command == kCmdOpenRecipe) {
       ClearEvent(ev);
-      recipes::OpenEditor(cookbook_, 'S', recipeToOpen, true);
+      recipes::OpenEditor(cookbook_, recipes::EditorKind::kStored, recipeToOpen, true);
     } else if (ev.message.command == kCmdRecipeLog) {
       int32_t id = static_cast<int32_t>(ev.message.infoLong);
       ClearEvent(ev);

@@ -33,18 +33,15 @@ class RecipesApp : public test_support::BookProgram {
     editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
       return EditorMessage(cookbook_, code, args);
     };
-    cookbook_.openEditor = [this](char kind, const std::string& name, bool visible) {
-      return OpenEditor(cookbook_, kind, name, visible);
-    };
     cookbook_.openRecipeLog = [this](int32_t id) { openedLogs.push_back(id); };
-    OpenEditor(cookbook_, 'C', "", false);
+    OpenEditor(cookbook_, EditorKind::kClipboard, "", false);
   }
   void HandleCommand(ui::Event& ev) override {
     ui::Program::HandleCommand(ev);
     if (ev.what != ui::kEvCommand) return;
     switch (ev.message.command) {
       case CmdNewRecipe:
-        OpenEditor(cookbook_, 'F', "", true);
+        OpenEditor(cookbook_, EditorKind::kFile, "", true);
         break;
       case CmdGetRecipe:
         GetRecipe(cookbook_);
@@ -73,7 +70,7 @@ class RecipesApp : public test_support::BookProgram {
   // What the test commands act on.
   static constexpr ui::Command kCmTestOpen = 250;
   static constexpr ui::Command kCmTestDelete = 251;
-  char pendingKind = 'S';
+  EditorKind pendingKind = EditorKind::kStored;
   std::string pendingName;
 };
 
@@ -82,7 +79,7 @@ class RecipesTest : public test_support::CookbookTest<RecipesApp> {
  protected:
   RecipesTest() : CookbookTest(test_support::kWinterNoon) {}
   // OpenEditor and DeleteRecipeByName run on the program's own thread.
-  void OpenByName(char kind, const std::string& name) {
+  void OpenByName(EditorKind kind, const std::string& name) {
     App().pendingKind = kind;
     App().pendingName = name;
     Command(RecipesApp::kCmTestOpen);

@@ -34,7 +34,7 @@ class CommaCountryTest : public RecipesTest {
 TEST_F(CommaCountryTest, AStoredRecipeSavesAgainWithTheValuesShown) {
   StartGerman();
   AddRecipe("Altbier", "Ale", 1.048, 1.012, 5, 3);
-  OpenByName('S', "Altbier");
+  OpenByName(EditorKind::kStored, "Altbier");
   Focused()->MarkModified();
   Command(CmdSave);
   ASSERT_TRUE(OnScreen("ZYMO Recipe Details"));
@@ -70,7 +70,7 @@ TEST_F(CommaCountryTest, AStoredRecipeSavesAgainWithTheValuesShown) {
 TEST_F(CommaCountryTest, BatchTooLargeForItsFieldIsRefusedNotStoredAsAsterisks) {
   Start();
   AddRecipe("Mild", "", 1.036, 1.008, 5, 0);
-  OpenByName('S', "Mild");
+  OpenByName(EditorKind::kStored, "Mild");
   Focused()->MarkModified();
   Command(CmdSave);
   S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});  // Recipe makes

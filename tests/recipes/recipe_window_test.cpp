@@ -71,7 +71,7 @@ class RecipeWindowTest : public RecipesTest {
     NewRecipe(text);
     SaveAs(name);
   }
-  void Open(const std::string& name) { OpenByName('S', name); }
+  void Open(const std::string& name) { OpenByName(EditorKind::kStored, name); }
 };
 
 TEST_F(RecipeWindowTest, SaveNewRecipeWithProposalsAndFindItAgain) {
@@ -346,7 +346,7 @@ TEST_F(RecipeWindowTest, GetRecipeWithNoRecipesOpensANewWindowAtOnce) {
 
 TEST_F(RecipeWindowTest, RecipeNotFoundOpensAnEmptyWindow) {
   Start();
-  OpenByName('S', "Nothing Here  ");
+  OpenByName(EditorKind::kStored, "Nothing Here  ");
   EXPECT_TRUE(OnScreen("Nothing Here not found."));
   S().Press("Enter");
   RecipeWindow* w = Focused();
