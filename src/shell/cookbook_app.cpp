@@ -248,7 +248,7 @@ void CookbookApp::PackDatabase() {
 void CookbookApp::DosShell() {
   ui::Backend& backend = GetBackend();
   backend.Suspend();
-  std::fputs("Type EXIT to return to ZYMO...\n", stdout);
+  std::fputs("Type exit to return to ZYMO...\n", stdout);
   std::fflush(stdout);
   // The interpreter runs without a command line: nothing is parsed as a command.
   const char* program = std::getenv("COMSPEC");

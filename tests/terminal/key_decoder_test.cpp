@@ -11,10 +11,38 @@ using namespace std::string_literals;
 namespace ui {
 namespace {
 
+std::string DescribeInput(const DecodedInput& in);
+
 std::string Describe(const DecodedInput& in) {
+  return DescribeInput(in) + (in.replaced ? " replaced" : "");
+}
+
+std::string DescribePaste(const std::string& text) {
+  std::string s = "Paste(";
+  for (unsigned char c : text) {
+    if (c == '\r') {
+      s += "\\r";
+    } else if (c == '\n') {
+      s += "\\n";
+    } else if (c == '\t') {
+      s += "\\t";
+    } else if (c >= 0x80 || c < 0x20) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      s += hex;
+    } else {
+      s += static_cast<char>(c);
+    }
+  }
+  return s + ")";
+}
+
+std::string DescribeInput(const DecodedInput& in) {
   if (in.kind == DecodedInput::Kind::Refused) return "refused";
   if (in.kind == DecodedInput::Kind::Ignored) return "ignored";
   const Event& e = in.event;
+  if (e.what == kEvKeyDown && e.key.key == Key::Paste)
+    return DescribePaste(e.paste ? *e.paste : "");
   if (e.what == kEvKeyDown) {
     if (e.key.key == Key::Char && (e.key.ch >= 0x80 || e.key.ch < 0x20)) {
       char hex[16];
@@ -161,8 +189,10 @@ const std::vector<Case> kCases = {
     {"\xe2\x94\x80", "Char(0xC4)"},
     {"\xe2\x98\xba", "Char(0x01)"},
     {"\x1b\xc3\xa9", "Alt+Char(0x82)"},
-    {"\xe2\x82\xac", "refused"},
-    {"\xf0\x9f\x8d\xba", "refused"},
+    // characters the PC set lacks arrive as '?', bytes that are no character not at all
+    {"\xe2\x82\xac", "? replaced"},
+    {"\xf0\x9f\x8d\xba", "? replaced"},
+    {"\x1b[8364u", "? replaced"},
     {"\xff", "refused"},
     {"\xc3", "refused"},
     {"\xc3"
@@ -190,7 +220,13 @@ const std::vector<Case> kCases = {
     // what means nothing is dropped whole, the next key survives
     {"\x1b[1;", "ignored"},
     {"\x1b[?1;2cq", "ignored | q"},
-    {"\x1b[200~", "ignored"},
+    // bracketed paste: whole, line ends as CR LF, tabs kept, other controls dropped
+    {"\x1b[200~", ""},
+    {"\x1b[200~  a\r\n\tb\rc\nd\x1b[201~x", "Paste(  a\\r\\n\\tb\\r\\nc\\r\\nd) | x"},
+    {"\x1b[200~\x1b[A\x01\xc2\x85\xc3\xa9\x1b[201~", "Paste([A\\x82)"},
+    {"\x1b[200~\xe2\x9c\x93 \xff\x1b[201~", "Paste(? ?) replaced"},
+    {"\x1b[200~\x1b[201\x1b[201~", "Paste([201)"},
+    {"\x1b[200~\x1b[201~", "Paste()"},
     {"\x1b[99~x", "ignored | x"},
     {"\x1b[I", "ignored"},
     {"\x1b[1\x01", "ignored | Ctrl+A"},

@@ -32,6 +32,8 @@ namespace {
 constexpr char kMouseOn[] = "\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1000l";
 constexpr char kLeaveAlternateScreen[] = "\x1b[?1049l";
+constexpr char kPasteOn[] = "\x1b[?2004h";
+constexpr char kPasteOff[] = "\x1b[?2004l";
 
 // A pseudo terminal of 80 x 25; the test plays the terminal on the master side.
 class Pty {
@@ -77,6 +79,14 @@ class Pty {
     return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
   }
   int master() const { return master_; }
+  // The terminal changes size, as a window manager would make it.
+  void Resize(int cols, int rows) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ioctl(slave_, TIOCSWINSZ, &size);
+    kill(getpid(), SIGWINCH);
+  }
   void CloseMaster() {
     close(master_);
     master_ = -1;
@@ -96,7 +106,7 @@ std::unique_ptr<TerminalBackend> Start(Pty& pty) {
   return backend;
 }
 
-TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndRefusesUnmappedCharacters) {
+TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndReplacesUnmappedCharacters) {
   Pty pty;
   ASSERT_TRUE(pty.Ok());
   auto backend = Start(pty);
@@ -104,7 +114,9 @@ TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndRefusesUnmappedCharacters) 
   EXPECT_EQ(backend->Size(), (Point{80, 25}));
   EXPECT_EQ(backend->Kind(), ScreenKind::Color);
   EXPECT_FALSE(pty.Canonical());
-  EXPECT_NE(pty.Drain(100).find(kMouseOn), std::string::npos);
+  const std::string started = pty.Drain(100);
+  EXPECT_NE(started.find(kMouseOn), std::string::npos);
+  EXPECT_NE(started.find(kPasteOn), std::string::npos);
 
   pty.Type("\x1b[17;2~");
   auto e = backend->Poll(2000);
@@ -118,14 +130,40 @@ TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndRefusesUnmappedCharacters) 
   ASSERT_TRUE(e);
   EXPECT_EQ(e->key, (KeyEvent{Key::Esc}));
 
+  // A character the PC set lacks is a '?', and the status line says so
+  // once, until the next key; bytes that are no character ring the bell.
   pty.Drain();
+  ScreenBuffer screen(80, 25);
+  backend->Present(screen);
   pty.Type(
       "\xe2\x82\xac"
+      "\xff"
       "z");
+  e = backend->Poll(2000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key, (KeyEvent{Key::Char, '?'}));
+  backend->Present(screen);
+  EXPECT_NE(pty.Drain(100).find("Characters outside the PC character set were replaced by ?"),
+            std::string::npos);
   e = backend->Poll(2000);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->key, (KeyEvent{Key::Char, 'z'}));
   EXPECT_NE(pty.Drain(100).find('\a'), std::string::npos);
+  backend->Present(screen);
+  EXPECT_EQ(pty.Drain(100).find("Characters outside"), std::string::npos);
+  pty.Type("\xf0\x9f\x8d\xba");
+  e = backend->Poll(2000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key, (KeyEvent{Key::Char, '?'}));
+  backend->Present(screen);
+  EXPECT_EQ(pty.Drain(100).find("Characters outside"), std::string::npos) << "said once a run";
+
+  pty.Type("\x1b[200~one\n  two\x1b[201~");
+  e = backend->Poll(2000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key.key, Key::Paste);
+  ASSERT_TRUE(e->paste);
+  EXPECT_EQ(*e->paste, "one\r\n  two");
 
   pty.Type("\x1b[<2;5;7M");
   e = backend->Poll(2000);
@@ -226,10 +264,14 @@ TEST(TerminalBackendTest, SendsOnlyChangedCellsUntilAFullRedrawIsDue) {
 
   backend->Suspend();
   EXPECT_TRUE(pty.Canonical());
-  EXPECT_NE(pty.Drain(100).find(kMouseOff), std::string::npos);
+  const std::string suspended = pty.Drain(100);
+  EXPECT_NE(suspended.find(kMouseOff), std::string::npos);
+  EXPECT_NE(suspended.find(kPasteOff), std::string::npos);
   backend->Resume();
   EXPECT_FALSE(pty.Canonical());
-  EXPECT_NE(pty.Drain(100).find(kMouseOn), std::string::npos);
+  const std::string resumed = pty.Drain(100);
+  EXPECT_NE(resumed.find(kMouseOn), std::string::npos);
+  EXPECT_NE(resumed.find(kPasteOn), std::string::npos);
   backend->Present(screen);
   EXPECT_EQ(backend->Stats().cellsSent, 2u * 80u * 25u + 2);
   EXPECT_EQ(backend->Stats().fullRedraws, 2u);
@@ -347,7 +389,9 @@ TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
 namespace ui {
 namespace {
 
-TEST(TerminalBackendTest, BoxDrawingComesOutAsUtf8UnderACLocale) {
+// Under a C locale the frame comes from the terminal's line-drawing set
+// and what the locale cannot show is a '?'.
+TEST(TerminalBackendTest, BoxDrawingUsesTheLineDrawingSetUnderACLocale) {
   const char* old = getenv("LC_ALL");
   std::string saved = old ? old : "";
   setenv("LC_ALL", "C", 1);
@@ -356,10 +400,18 @@ TEST(TerminalBackendTest, BoxDrawingComesOutAsUtf8UnderACLocale) {
     ASSERT_TRUE(pty.Ok());
     auto backend = Start(pty);
     ASSERT_TRUE(backend);
+    pty.Drain(100);
     ScreenBuffer screen(80, 25);
     screen.At(3, 3) = Cell{0xBA, 0x07};
+    screen.At(5, 3) = Cell{0x82, 0x07};
+    screen.At(6, 3) = Cell{'e', 0x07};
     backend->Present(screen);
-    EXPECT_NE(pty.Drain(100).find("\xe2\x95\x91"), std::string::npos);
+    const std::string sent = pty.Drain(100);
+    EXPECT_EQ(sent.find("\xe2\x95\x91"), std::string::npos) << testing::PrintToString(sent);
+    const size_t shift = sent.find("\x1b(0");
+    EXPECT_NE(shift, std::string::npos) << testing::PrintToString(sent);
+    EXPECT_NE(sent.find("x\x1b(B", shift), std::string::npos) << testing::PrintToString(sent);
+    EXPECT_NE(sent.find("?e"), std::string::npos) << testing::PrintToString(sent);
   }
   if (old) {
     setenv("LC_ALL", saved.c_str(), 1);
@@ -367,6 +419,66 @@ TEST(TerminalBackendTest, BoxDrawingComesOutAsUtf8UnderACLocale) {
     unsetenv("LC_ALL");
   }
   setlocale(LC_ALL, "");
+}
+
+TEST(TerminalBackendTest, RefusesATerminalThatCannotPlaceTheCursor) {
+  for (const char* term : {"dumb"}) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    TerminalOptions options = pty.Options();
+    options.termType = term;
+    std::string error;
+    EXPECT_FALSE(TerminalBackend::Create(options, &error));
+    EXPECT_EQ(error,
+              std::string("the terminal type ") + term +
+                  " cannot place the cursor; a full-screen program needs one (try TERM=xterm)");
+    EXPECT_TRUE(pty.Canonical());
+  }
+  // The backend can start again afterwards.
+  Pty pty;
+  ASSERT_TRUE(pty.Ok());
+  EXPECT_TRUE(Start(pty));
+}
+
+TEST(TerminalBackendTest, MouseAndPasteModesOnlyWhereTheTerminalHasAMouse) {
+  for (auto [term, mouse] : {std::pair{"vt100", false}, std::pair{"vt220", false},
+                             std::pair{"screen", true}, std::pair{"xterm-mono", true}}) {
+    SCOPED_TRACE(term);
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    TerminalOptions options = pty.Options();
+    options.termType = term;
+    std::string error;
+    auto backend = TerminalBackend::Create(options, &error);
+    ASSERT_TRUE(backend) << error;
+    const std::string sent = pty.Drain(100);
+    EXPECT_EQ(sent.find(kMouseOn) != std::string::npos, mouse);
+    EXPECT_EQ(sent.find(kPasteOn) != std::string::npos, mouse);
+  }
+}
+
+TEST(TerminalBackendTest, ASmallTerminalShowsTheNoticeAndDropsInputUntilItGrows) {
+  Pty pty;
+  ASSERT_TRUE(pty.Ok());
+  auto backend = Start(pty);
+  ASSERT_TRUE(backend);
+  pty.Resize(60, 20);
+  EXPECT_EQ(backend->Poll(2000)->what, kEvResize);
+  EXPECT_EQ(backend->Size(), (Point{80, 25}));
+  ScreenBuffer screen(80, 25);
+  screen.At(0, 0) = Cell{'M', 0x07};
+  pty.Drain(100);
+  backend->Present(screen);
+  EXPECT_NE(pty.Drain(100).find("ZYMO needs a terminal of at least 80 x 25 (now 60 x 20)."),
+            std::string::npos);
+  pty.Type("q");
+  EXPECT_FALSE(backend->Poll(200));
+  pty.Resize(80, 25);
+  EXPECT_EQ(backend->Poll(2000)->what, kEvResize);
+  backend->Present(screen);
+  EXPECT_EQ(backend->Stats().cellsSent, 80u * 25u) << "every cell again";
+  pty.Type("r");
+  EXPECT_EQ(backend->Poll(2000)->key, (KeyEvent{Key::Char, 'r'}));
 }
 
 TEST(TerminalBackendTest, StartingTheTerminalLeavesNumbersWithADecimalPoint) {

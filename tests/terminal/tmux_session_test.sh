@@ -134,14 +134,18 @@ case $case_name in
     send_bytes "1b 5b 37 7e" "Key: Home"
     send_bytes "1b 5b 38 7e" "Key: End"
     send_bytes "1b 5b 31 3b 35 48" "Key: Ctrl+Home"
-    # UTF-8: é is CP 437 0x82; the euro sign has no code, rings the bell and
-    # is not delivered (the next key is the next event).
+    # UTF-8: é is CP 437 0x82; the euro sign has no code and arrives as '?';
+    # a byte that is no UTF-8 rings the bell and is not delivered (the next
+    # key is the next event).
     tm send-keys -t main -l $'\xc3\xa9'
     events=$((events + 1))
     wait_for "Last event: Key: char 0x82 "$'\xc3\xa9' "Events: $events"
     tm send-keys -t main -l $'\xe2\x82\xac'
+    events=$((events + 1))
+    wait_for "Last event: Key: ?" "Events: $events"
+    tm send-keys -t main -H ff
     send_key z "Key: z"
-    [ -s "$work/bells" ] || fail "no bell for a character without a CP 437 code"
+    [ -s "$work/bells" ] || fail "no bell for a byte that is no character"
     quit_program
     ;;
   mouse)

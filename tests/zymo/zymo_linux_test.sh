@@ -2,7 +2,8 @@
 # The program as a Linux user meets it, in a tmux pane of 80 x 25: the
 # command line, where the data go, and how it copes with the terminal.
 #
-#   zymo_linux_test.sh ZYMO CASE      CASE: options, newdir, baddir, xdg
+#   zymo_linux_test.sh ZYMO CASE      CASE: options, newdir, baddir, xdg, small,
+#                                           paste, emoji, langc, dumb
 set -euo pipefail
 
 zymo=$(realpath "$1")
@@ -68,6 +69,86 @@ case $case_name in
     quit_zymo
     tables_in "$work/home/.local/share/zymo"
     [ ! -e "$work/bin/ZYMORCP.DBF" ] || fail "tables written beside the program"
+    ;;
+  small)
+    # Below 80 x 25 a notice takes the screen's place; grown again, the
+    # screen comes back as it was.
+    mkdir -p "$work/data"
+    start_pane
+    keys "ZYMO_DATA='$work/data' '$zymo'" Enter
+    wait_for "A Brewer's cookbook and log program"
+    tm resize-window -t main -x 60 -y 20
+    wait_for "ZYMO needs a terminal of at least 80 x 25 (now 60 x 20)."
+    wait_gone "A Brewer's cookbook and log program"
+    tm resize-window -t main -x 80 -y 25
+    wait_for "A Brewer's cookbook and log program" "F10 Menu"
+    wait_gone "ZYMO needs a terminal"
+    keys Enter
+    wait_gone "A Brewer's cookbook and log program"
+    quit_zymo
+    ;;
+  paste)
+    # Three pasted lines keep their own indentation: the editor adds none.
+    mkdir -p "$work/data"
+    start_pane
+    start_zymo "ZYMO_DATA='$work/data' '$zymo'"
+    keys M-n
+    wait_for "Untitled"
+    text "    Hops:"
+    keys Enter
+    tm set-buffer -b recipe $'  Cascade 1 oz\n      60 min\nSaaz'
+    tm paste-buffer -p -b recipe -t main
+    wait_for "Saaz"
+    shown=$(screen)
+    grep -qF $'\u2551    Hops:' <<<"$shown" && grep -qF $'\u2551      Cascade 1 oz' <<<"$shown" &&
+      grep -qF $'\u2551      60 min' <<<"$shown" && grep -qF $'\u2551Saaz' <<<"$shown" ||
+      fail "pasted lines changed"
+    keys M-x
+    wait_for "Save untitled file?"
+    keys n
+    expect_normal_terminal 0
+    ;;
+  emoji)
+    # A character outside the PC character set is a '?', and the status
+    # line says so once.
+    mkdir -p "$work/data"
+    start_pane
+    start_zymo "ZYMO_DATA='$work/data' '$zymo'"
+    keys M-n
+    wait_for "Untitled"
+    text $'Stout \U0001F37A!'
+    wait_for "Stout ?!" "Characters outside the PC character set were replaced by ?"
+    text " ok"
+    wait_for "Stout ?! ok" "F10 Menu"
+    wait_gone "Characters outside the PC character set"
+    text $'\u2713'
+    wait_for "Stout ?! ok?"
+    sleep 0.2
+    screen | grep -qF "Characters outside" && fail "the note came twice"
+    keys M-x
+    wait_for "Save untitled file?"
+    keys n
+    expect_normal_terminal 0
+    ;;
+  langc)
+    # A C locale cannot show box drawing in UTF-8: frames come from the
+    # terminal's line-drawing set (tmux shows its letters), text is ASCII.
+    mkdir -p "$work/data"
+    start_pane
+    keys "LANG=C LC_ALL=C ZYMO_DATA='$work/data' '$zymo'" Enter
+    wait_for "qqq About qqq" "x   A Brewer's cookbook and log program    x"
+    screen | grep -q $'\u2550\|\u2551\|\u2591\|\u2592' && fail "UTF-8 box drawing under LANG=C"
+    keys Enter
+    wait_gone "A Brewer's cookbook and log program"
+    quit_zymo
+    ;;
+  dumb)
+    # A terminal that cannot place the cursor is refused with a message.
+    mkdir -p "$work/data"
+    start_pane
+    keys "clear; TERM=dumb ZYMO_DATA='$work/data' '$zymo'" Enter
+    wait_for "zymo: the terminal type dumb cannot place the cursor"
+    expect_normal_terminal 1
     ;;
   *) fail "unknown case" ;;
 esac

@@ -84,7 +84,7 @@ case $case_name in
     wait_for "Calculator"
     # "O" is also Open File's letter: the shell is the item above Exit.
     keys M-f Up Up Enter
-    wait_for "Type EXIT to return to ZYMO..."
+    wait_for "Type exit to return to ZYMO..."
     keys "echo INSIDE-\$((6*7))" Enter
     wait_for "INSIDE-42"
     keys exit Enter
@@ -101,7 +101,7 @@ case $case_name in
     keys M-n
     text "Unsaved brew"
     keys M-f Up Up Enter
-    wait_for "Type EXIT to return to ZYMO..."
+    wait_for "Type exit to return to ZYMO..."
     keys C-c
     wait_for "Unsaved brew" "F10 Menu"
     keys M-x

@@ -7,6 +7,7 @@
 namespace ui {
 namespace {
 
+// clang-format off
 constexpr std::array<char16_t, 256> kToUnicode{{
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -41,6 +42,7 @@ constexpr std::array<char16_t, 256> kToUnicode{{
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 }};
+// clang-format on
 
 // (code point, CP 437 code) sorted by code point, for the reverse lookup.
 std::array<std::pair<char32_t, uint8_t>, 256> BuildReverse() {
@@ -52,7 +54,9 @@ std::array<std::pair<char32_t, uint8_t>, 256> BuildReverse() {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t ch) { return kToUnicode[ch]; }
+char32_t Cp437ToUnicode(uint8_t ch) {
+  return kToUnicode[ch];
+}
 
 std::optional<uint8_t> UnicodeToCp437(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<uint8_t>(cp);
@@ -88,26 +92,70 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view text) {
-  std::string out;
+size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
+                : lead >= 0xE0 && lead <= 0xEF ? 3
+                : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                               : 0;
+  if (need == 0 || text.size() < need) return 0;
+  for (size_t i = 1; i < need; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    // The second byte's range rules out overlong forms, surrogates and
+    // code points past U+10FFFF.
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (i == 1) {
+      if (lead == 0xE0) lo = 0xA0;
+      if (lead == 0xED) hi = 0x9F;
+      if (lead == 0xF0) lo = 0x90;
+      if (lead == 0xF4) hi = 0x8F;
+    }
+    if (c < lo || c > hi) return 0;
+  }
+  return need;
+}
+
+bool IsValidUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > text.size()) {
-      out += '?';
+    // ASCII runs are most of any text.
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
     }
-    char32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += len;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else {
-      auto code = UnicodeToCp437(cp);
-      out += code ? static_cast<char>(*code) : '?';
+    size_t length = Utf8SequenceLength(text.substr(i));
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string Utf8ToCp437(std::string_view text, bool* replaced) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
     }
+    size_t length = Utf8SequenceLength(text.substr(i));
+    std::optional<uint8_t> code;
+    if (length == 0) {
+      length = 1;
+    } else {
+      char32_t cp = c & (0x7F >> length);
+      for (size_t k = 1; k < length; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      code = UnicodeToCp437(cp);
+    }
+    if (!code && replaced) *replaced = true;
+    out += code ? static_cast<char>(*code) : '?';
+    i += length;
   }
   return out;
 }

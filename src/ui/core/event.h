@@ -4,6 +4,8 @@
 // and auto-repeat); commands and broadcasts are posted by views.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "ui/core/geometry.h"
 #include "ui/core/keys.h"
@@ -59,6 +61,9 @@ struct Event {
   KeyEvent key;
   MouseEvent mouse;
   MessageEvent message;
+  // Key::Paste: the pasted text in CP 437, lines ended by CR LF; shared, so
+  // that events stay cheap to copy.
+  std::shared_ptr<const std::string> paste;
 
   static Event Key(KeyEvent k) {
     Event e;

@@ -299,6 +299,7 @@ Command Group::Execute() {
         break;
       }
       HandleEvent(ev);
+      if (program && ev.what == kEvKeyDown && ev.key.key == Key::Paste) program->TypePaste(ev);
     } while (endState_ == 0);
   } while (!(program && program->Stopping()) && !Valid(endState_));
   return endState_;

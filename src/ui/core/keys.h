@@ -41,6 +41,8 @@ enum class Key : uint16_t {
   F10,
   F11,
   F12,
+  // Text pasted into the terminal (bracketed paste), whole: Event::paste.
+  Paste,
 };
 
 enum Mod : uint8_t {

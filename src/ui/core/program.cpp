@@ -103,6 +103,15 @@ void Program::PutEvent(const Event& ev) {
   pending_.push_back(ev);
 }
 
+void Program::TypePaste(const Event& paste) {
+  if (!paste.paste) return;
+  for (char c : *paste.paste) {
+    const auto ch = static_cast<uint8_t>(c);
+    if (ch == '\r' || ch == '\n') break;
+    if (ch >= 0x20) PutEvent(Event::Key(KeyEvent{Key::Char, ch, kNoMod}));
+  }
+}
+
 void Program::NextEvent(Event& ev) {
   // Views deleted while an event was handled go now, but only at the outer
   // loop: a nested loop may run inside a handler of the very view.

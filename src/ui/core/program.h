@@ -120,6 +120,9 @@ class Program : public Group {
   // --- View overrides ---------------------------------------------------------
   void GetEvent(Event& ev) override;
   void PutEvent(const Event& ev) override;
+  // A paste no view took (an input line, a list) arrives as typing instead:
+  // the characters of its first line, so that no line end presses a button.
+  void TypePaste(const Event& paste);
   void HandleEvent(Event& ev) override;
   Palette GetPalette() const override;
   bool Valid(Command command) override;

@@ -263,7 +263,13 @@ void Editor::HandleEvent(Event& ev) {
       }
       break;
     case kEvKeyDown:
-      if (HandleKey(ev.key)) ClearEvent(ev);
+      if (ev.key.key == Key::Paste) {
+        // As it came: no indentation added to its lines, one step to undo.
+        if (ev.paste) InsertText(*ev.paste, false);
+        ClearEvent(ev);
+      } else if (HandleKey(ev.key)) {
+        ClearEvent(ev);
+      }
       break;
     case kEvCommand:
       switch (ev.message.command) {

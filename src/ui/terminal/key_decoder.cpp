@@ -34,6 +34,54 @@ DecodedInput Ignored() {
   return DecodedInput{};
 }
 
+// A character the PC character set does not have still arrives, as '?'.
+DecodedInput Replaced(uint8_t mods = kNoMod) {
+  DecodedInput in = CharInput('?', mods);
+  in.replaced = true;
+  return in;
+}
+
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// The pasted UTF-8 as the editor holds text: CP 437, CR LF line ends (a
+// lone CR, a lone LF and CR LF are each one line end), tabs kept, other
+// control characters left out, bytes that are not UTF-8 and characters
+// without a code as '?'.
+DecodedInput PasteInput(std::string_view raw) {
+  std::string text;
+  bool replaced = false;
+  size_t i = 0;
+  while (i < raw.size()) {
+    unsigned char c = static_cast<unsigned char>(raw[i]);
+    if (c == '\r' || c == '\n') {
+      text += "\r\n";
+      i += (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ? 2 : 1;
+      continue;
+    }
+    if (c < 0x80) {
+      if (c == '\t' || (c >= 0x20 && c != 0x7F)) text += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    size_t length = Utf8SequenceLength(raw.substr(i));
+    if (length == 0) {
+      text += '?';
+      replaced = true;
+      ++i;
+      continue;
+    }
+    // C1 controls (U+0080 to U+009F) are control characters too.
+    const bool c1 = c == 0xC2 && static_cast<unsigned char>(raw[i + 1]) < 0xA0;
+    if (!c1) text += Utf8ToCp437(raw.substr(i, length), &replaced);
+    i += length;
+  }
+  DecodedInput in = KeyInput(Key::Paste);
+  in.event.paste = std::make_shared<const std::string>(std::move(text));
+  in.replaced = replaced;
+  return in;
+}
+
 DecodedInput WithAlt(DecodedInput in) {
   if (in.kind == DecodedInput::Kind::Event && in.event.what == kEvKeyDown) {
     in.event.key.mods |= kAlt;
@@ -99,7 +147,7 @@ DecodedInput CodeInput(int code, uint8_t mods) {
   if (code >= 0x20 && code < 0x7F) return CharInput(static_cast<uint8_t>(code), mods);
   if (code >= 0xA0 && code <= 0x10FFFF) {
     auto ch = UnicodeToCp437(static_cast<char32_t>(code));
-    if (!ch) return Refused();
+    if (!ch) return Replaced(mods);
     return CharInput(*ch, mods);
   }
   return Ignored();
@@ -233,9 +281,16 @@ std::optional<DecodedInput> KeyDecoder::Flush() {
 }
 
 std::optional<DecodedInput> KeyDecoder::Take(bool final) {
+  if (pasting_) return TakePaste();
   if (pos_ >= buffer_.size()) return std::nullopt;
   std::string_view in(buffer_);
   in.remove_prefix(pos_);
+  if (in.substr(0, kPasteStart.size()) == kPasteStart) {
+    pos_ += kPasteStart.size();
+    pasting_ = true;
+    paste_.clear();
+    return TakePaste();
+  }
   Match m = DecodeAt(in, final);
   if (m.length == 0) return std::nullopt;
   pos_ += m.length;
@@ -244,6 +299,42 @@ std::optional<DecodedInput> KeyDecoder::Take(bool final) {
     pos_ = 0;
   }
   return m.input;
+}
+
+std::optional<DecodedInput> KeyDecoder::TakePaste() {
+  std::string_view in(buffer_);
+  in.remove_prefix(pos_);
+  size_t end = in.find(kPasteEnd);
+  // Bytes that may be the start of the end mark wait for the rest of it.
+  size_t keep = 0;
+  if (end == std::string_view::npos) {
+    for (size_t n = std::min(in.size(), kPasteEnd.size() - 1); n > 0; --n) {
+      if (in.substr(in.size() - n) == kPasteEnd.substr(0, n)) {
+        keep = n;
+        break;
+      }
+    }
+  }
+  size_t take = end == std::string_view::npos ? in.size() - keep : end;
+  paste_.append(in.substr(0, std::min(take, kMaxPaste - std::min(kMaxPaste, paste_.size()))));
+  pos_ += take;
+  if (end == std::string_view::npos) {
+    if (pos_ >= buffer_.size()) {
+      buffer_.clear();
+      pos_ = 0;
+    }
+    return std::nullopt;
+  }
+  pos_ += kPasteEnd.size();
+  if (pos_ >= buffer_.size()) {
+    buffer_.clear();
+    pos_ = 0;
+  }
+  pasting_ = false;
+  DecodedInput input = PasteInput(paste_);
+  paste_.clear();
+  paste_.shrink_to_fit();
+  return input;
 }
 
 KeyDecoder::Match KeyDecoder::DecodeAt(std::string_view in, bool final) {
@@ -416,8 +507,9 @@ KeyDecoder::Match KeyDecoder::DecodeUtf8(std::string_view in, bool final) {
     if (c < lo || c > hi) return {i, Refused()};
     cp = (cp << 6) | (c & 0x3F);
   }
+  if (cp < 0xA0) return {need, Refused()};
   auto ch = UnicodeToCp437(cp);
-  if (!ch || cp < 0xA0) return {need, Refused()};
+  if (!ch) return {need, Replaced()};
   return {need, CharInput(*ch)};
 }
 

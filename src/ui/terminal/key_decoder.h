@@ -6,7 +6,12 @@
 // Accepted input (whatever TERM claims, since tmux and most emulators send the
 // xterm forms):
 //   - printable ASCII, and UTF-8 converted to CP 437; a character without a
-//     CP 437 code is reported as Refused (the caller rings the bell)
+//     CP 437 code becomes '?' (marked `replaced`, so the caller can say so);
+//     bytes that are not UTF-8 are Refused (the caller rings the bell)
+//   - bracketed paste (CSI 200~ text CSI 201~): the text whole, as one
+//     Key::Paste in CP 437 with CR LF line ends; tabs kept, other control
+//     characters dropped, characters without a CP 437 code as '?'. The text
+//     may arrive over many Feed() calls; until its end no other input is read
 //   - control bytes: Enter (CR), Tab, Backspace (DEL or BS), Esc, Ctrl+letter
 //   - ESC + character: Alt+character (letters lower-cased), ESC + a whole
 //     sequence: that key with Alt added
@@ -39,17 +44,21 @@ namespace ui {
 struct DecodedInput {
   enum class Kind : uint8_t {
     Event,    // `event` holds a key or mouse event
-    Refused,  // a typed character with no CP 437 code
+    Refused,  // bytes that are no character
     Ignored,  // a sequence consumed that means nothing to the program
   };
   Kind kind = Kind::Ignored;
   Event event;
+  // A typed or pasted character without a CP 437 code was read as '?'.
+  bool replaced = false;
 };
 
 class KeyDecoder {
  public:
   // A CSI or SS3 sequence longer than this is garbage and is dropped whole.
   static constexpr size_t kMaxSequence = 64;
+  // Pasted bytes past this many are dropped (the paste still ends normally).
+  static constexpr size_t kMaxPaste = 4 << 20;
 
   // Teaches the decoder a terminal's own sequence for a key. Only sequences
   // that start with ESC are kept; the first one taught for given bytes wins.
@@ -59,7 +68,9 @@ class KeyDecoder {
   // The next complete input at the front, consumed; nothing when the input is
   // empty or its front is still partial.
   std::optional<DecodedInput> Next();
-  bool HasPartial() const { return pos_ < buffer_.size(); }
+  // True while the front may still grow; not while a paste waits for its end,
+  // which comes however slowly the terminal sends it.
+  bool HasPartial() const { return !pasting_ && pos_ < buffer_.size(); }
   // Reads the waiting front bytes without expecting more; nothing when empty.
   std::optional<DecodedInput> Flush();
 
@@ -79,11 +90,15 @@ class KeyDecoder {
   Match DecodeMouseSgr(std::string_view body, size_t length, char final);
   Match DecodeMouseLegacy(std::string_view in);
   std::optional<DecodedInput> Take(bool final);
+  std::optional<DecodedInput> TakePaste();
 
   std::map<std::string, KeyEvent, std::less<>> learned_;
   std::string buffer_;
   size_t pos_ = 0;
-  uint8_t legacyButton_ = kButtonNone;  // the legacy form reports releases without the button
+  uint8_t legacyButton_ = kButtonNone;
+  bool pasting_ = false;
+  std::string paste_;  // raw bytes of the paste so far  // the legacy form reports releases without
+                       // the button
 };
 
 }  // namespace ui

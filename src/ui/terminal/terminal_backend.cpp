@@ -12,9 +12,11 @@
 #include <chrono>
 #include <clocale>
 #include <cstring>
+#include <cwchar>
 
 #include "ui/core/cp437.h"
 #include "ui/terminal/cell_style.h"
+#include "ui/terminal/terminal_facts.h"
 #include "ui/terminal/terminfo_keys.h"
 
 namespace ui {
@@ -24,8 +26,10 @@ namespace {
 // so that columns past 223 and releases of a named button come through.
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-constexpr int kMinWidth = 80;
-constexpr int kMinHeight = 25;
+// Pasted text comes framed, so that it is not taken for typing.
+constexpr char kPasteOn[] = "\x1b[?2004h";
+constexpr char kPasteOff[] = "\x1b[?2004l";
+constexpr char kReplacedNote[] = "Characters outside the PC character set were replaced by ?";
 // Bytes taken in one go before they are decoded; more simply waits for the next turn.
 constexpr size_t kReadBurst = 4096;
 
@@ -35,13 +39,16 @@ std::string Capability(const char* name) {
   return value;
 }
 
-// Every cell goes out as UTF-8 whatever the locale says: under a C or POSIX
-// locale ncursesw would blank out box drawing and accented letters. Only the
-// character type changes; dates and numbers keep the user's locale.
-void UseUtf8Characters() {
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+bool LocaleIsUtf8() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Whether the locale's character set has `wc` (the C library's own
+// conversion, which ncursesw uses to write it).
+bool LocaleShows(wchar_t wc) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, wc, &state) != static_cast<size_t>(-1);
 }
 
 attr_t CursesAttrs(uint8_t flags) {
@@ -75,7 +82,8 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   // them with a decimal point, whatever the user's locale writes.
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
-  UseUtf8Characters();
+  BuildGlyphs();
+  escDelayMs_ = EscDelayFrom(std::getenv("ESCDELAY"), kEscDelayMs);
   output_ = options.output;
   outputFd_ = fileno(options.output);
   inputFd_ = fileno(options.input);
@@ -100,6 +108,16 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
     return false;
   }
   set_term(screen_);
+  // Without cursor addressing (dumb, a printing terminal) nothing can be
+  // drawn where it belongs.
+  if (Capability("cup").empty() || tigetflag(const_cast<char*>("hc")) > 0) {
+    *error = std::string("the terminal type ") + termname() +
+             " cannot place the cursor; a full-screen program needs one (try TERM=xterm)";
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    return false;
+  }
   restore_->Push(
       Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup"), [] {
         curs_set(1);
@@ -115,13 +133,20 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
-  set_escdelay(kEscDelayMs);
+  set_escdelay(escDelayMs_);
   SetUpColors();
   LearnTerminfoKeys(decoder_);
 
   wrefresh(stdscr);
-  WriteRaw(kMouseOn);
-  restore_->Push(kMouseOff);
+  // The same test as ncurses' own: the description names a mouse, or the
+  // terminal is an xterm; the paste frame goes with it.
+  mouse_ = TerminalHasMouse(termname(), Capability("kmous"));
+  if (mouse_) {
+    WriteRaw(kMouseOn);
+    restore_->Push(kMouseOff);
+    WriteRaw(kPasteOn);
+    restore_->Push(kPasteOff);
+  }
   return true;
 }
 
@@ -147,7 +172,7 @@ Point TerminalBackend::Size() const {
   int rows = 0;
   int cols = 0;
   getmaxyx(stdscr, rows, cols);
-  return {std::max(cols, kMinWidth), std::max(rows, kMinHeight)};
+  return {std::max(cols, kMinTerminalWidth), std::max(rows, kMinTerminalHeight)};
 }
 
 ScreenKind TerminalBackend::Kind() const {
@@ -160,6 +185,10 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
   int cols = 0;
   getmaxyx(stdscr, rows, cols);
   if (cols != shadowWidth_ || rows != shadowHeight_) fullRedraw_ = true;
+  if (cols < kMinTerminalWidth || rows < kMinTerminalHeight) {
+    ShowSizeNotice(cols, rows);
+    return;
+  }
   const bool full = fullRedraw_;
   if (full) {
     shadowWidth_ = cols;
@@ -188,17 +217,22 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
         continue;
       }
       if (run.empty()) runStart = x;
-      char32_t cp = Cp437ToUnicode(cell.ch);
-      wchar_t text[2] = {static_cast<wchar_t>(cp), L'\0'};
+      const Glyph& glyph = glyphs_[cell.ch];
+      wchar_t text[2] = {glyph.wc, L'\0'};
       CellStyle style = styles_->For(cell.attr);
       cchar_t out;
-      setcchar(&out, text, CursesAttrs(style.flags), style.pair, nullptr);
+      setcchar(&out, text, CursesAttrs(style.flags) | (glyph.lineDrawing ? A_ALTCHARSET : A_NORMAL),
+               style.pair, nullptr);
       run.push_back(out);
       shown = cell;
       ++stats_.cellsSent;
-      stats_.glyphBytes += static_cast<uint64_t>(Utf8Length(cp));
+      stats_.glyphBytes += static_cast<uint64_t>(Utf8Length(static_cast<char32_t>(glyph.wc)));
     }
     flush();
+  }
+  if (noteShown_) {
+    ShowNote(screen, rows);
+    notePresented_ = true;
   }
   PlaceCursor(screen);
   wrefresh(stdscr);
@@ -234,6 +268,18 @@ int TerminalBackend::ReadByte(int timeoutMs) {
 }
 
 std::optional<Event> TerminalBackend::Deliver(const DecodedInput& input) {
+  if (TooSmall()) return std::nullopt;  // typing blind helps nobody
+  if (input.replaced && !noteGiven_) {
+    noteGiven_ = true;
+    noteShown_ = true;
+  } else if (noteShown_ && notePresented_ && input.kind == DecodedInput::Kind::Event) {
+    // The note goes with the first key or click after it was seen; its row
+    // is sent again.
+    noteShown_ = false;
+    const int row = shadowHeight_ - 1;
+    for (int x = 0; x < shadowWidth_ && row >= 0; ++x)
+      shadow_[static_cast<size_t>(row) * shadowWidth_ + x] = Cell{0xFF, 0xFF};
+  }
   switch (input.kind) {
     case DecodedInput::Kind::Event:
       return input.event;
@@ -261,7 +307,7 @@ std::optional<Event> TerminalBackend::Poll(int timeoutMs) {
     const bool partial = decoder_.HasPartial();
     int wait = -1;
     if (partial) {
-      wait = kEscDelayMs;
+      wait = escDelayMs_;
     } else if (deadline >= 0) {
       wait = static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
     }
@@ -313,7 +359,7 @@ void TerminalBackend::Beep() {
 void TerminalBackend::Suspend() {
   if (suspended_) return;
   def_prog_mode();
-  WriteRaw(kMouseOff);
+  if (mouse_) WriteRaw(std::string(kPasteOff) + kMouseOff);
   endwin();
   suspended_ = true;
 }
@@ -322,10 +368,65 @@ void TerminalBackend::Resume() {
   if (!suspended_) return;
   reset_prog_mode();
   wrefresh(stdscr);
-  WriteRaw(kMouseOn);
+  if (mouse_) WriteRaw(std::string(kMouseOn) + kPasteOn);
   suspended_ = false;
   fullRedraw_ = true;
   cursorVisibility_ = -1;
+}
+
+void TerminalBackend::BuildGlyphs() {
+  const bool utf8 = LocaleIsUtf8();
+  for (int code = 0; code < 256; ++code) {
+    const auto ch = static_cast<uint8_t>(code);
+    const auto wc = static_cast<wchar_t>(Cp437ToUnicode(ch));
+    Glyph& glyph = glyphs_[ch];
+    if (utf8 || wc < 0x80 || LocaleShows(wc)) {
+      glyph = {wc, false};
+    } else if (char line = LineDrawingFor(ch)) {
+      glyph = {static_cast<wchar_t>(line), true};
+    } else {
+      glyph = {L'?', false};
+    }
+  }
+}
+
+bool TerminalBackend::TooSmall() const {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  return cols < kMinTerminalWidth || rows < kMinTerminalHeight;
+}
+
+void TerminalBackend::ShowSizeNotice(int cols, int rows) {
+  werase(stdscr);
+  for (const NoticeLine& line : SmallTerminalNotice(cols, rows))
+    mvwaddnstr(stdscr, line.row, line.column, line.text.c_str(), cols - line.column);
+  if (cursorVisibility_ != 0) {
+    curs_set(0);
+    cursorVisibility_ = 0;
+  }
+  wrefresh(stdscr);
+  // Whatever was shown is gone: once the terminal is large enough, every
+  // cell goes out again.
+  fullRedraw_ = true;
+  shadowWidth_ = cols;
+  shadowHeight_ = rows;
+  shadow_.clear();
+}
+
+void TerminalBackend::ShowNote(const ScreenBuffer& screen, int rows) {
+  const int row = std::min(screen.Height(), rows) - 1;
+  if (row < 0) return;
+  const int width = std::min(screen.Width(), shadowWidth_);
+  CellStyle style = styles_->For(screen.At(0, row).attr);
+  std::string text = std::string(" ") + kReplacedNote;
+  text.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  wattr_set(stdscr, CursesAttrs(style.flags), style.pair, nullptr);
+  mvwaddnstr(stdscr, row, 0, text.c_str(), width);
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  // Marked unknown, so that the status line is sent again once the note goes.
+  for (int x = 0; x < width; ++x)
+    shadow_[static_cast<size_t>(row) * shadowWidth_ + x] = Cell{0xFF, 0xFF};
 }
 
 void TerminalBackend::SetSignalHook(std::function<void(int)> hook) {

@@ -5,11 +5,13 @@
 // KeyDecoder, so that every xterm-style sequence works whatever TERM says.
 //
 // Lifetime: Create() takes over the terminal (alternate screen, raw mode,
-// SGR mouse reporting); destroying the backend gives it back. Every mode is
+// and where the terminal has a mouse, SGR mouse reporting and bracketed
+// paste); destroying the backend gives it back. Every mode is
 // registered with a TerminalRestore, so the terminal also comes back on
 // SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, std::terminate and exit().
 // ncurses is process-wide: only one TerminalBackend can exist at a time.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -44,25 +46,32 @@ struct PresentStats {
 
 class TerminalBackend final : public Backend {
  public:
-  // A lone Esc is reported once no more bytes follow within this time.
+  // A lone Esc is reported once no more bytes follow within this time;
+  // ESCDELAY (milliseconds) overrides it.
   static constexpr int kEscDelayMs = 25;
 
   // Starts the terminal; nullptr with `*error` set when there is none (no
-  // tty, unknown TERM) or another backend is active.
+  // tty, unknown TERM, a terminal that cannot address the cursor) or another
+  // backend is active. In a UTF-8 locale cells go out as UTF-8; in any other
+  // the locale's character set shows what it has, the terminal's own
+  // line-drawing set the frames and other graphics, and '?' the rest.
   static std::unique_ptr<TerminalBackend> Create(const TerminalOptions& options,
                                                  std::string* error);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  // The terminal's size, never less than 80 x 25 (a smaller terminal shows
-  // the top left part of the screen).
+  // The terminal's size, never less than 80 x 25. A smaller terminal shows
+  // a centred notice in place of the screen, and keys and clicks are
+  // dropped, until it grows.
   Point Size() const override;
   ScreenKind Kind() const override;
   void Present(const ScreenBuffer& screen) override;
-  // Typed characters without a CP 437 code ring the bell and are not
-  // delivered. A terminal that has hung up raises SIGHUP (the hang-up way
-  // out) rather than report nothing forever.
+  // Typed characters without a CP 437 code arrive as '?', and the first
+  // time the status line says so until the next key or click; bytes that are
+  // no character ring the bell. A paste arrives whole as one Key::Paste. A
+  // terminal that has hung up raises SIGHUP (the hang-up way out) rather
+  // than report nothing forever.
   std::optional<Event> Poll(int timeoutMs) override;
   int64_t NowMs() const override;
   void Beep() override;
@@ -83,6 +92,17 @@ class TerminalBackend final : public Backend {
   int ReadByte(int timeoutMs);
   bool InputGone() const;
   std::optional<Event> Deliver(const DecodedInput& input);
+  void BuildGlyphs();
+  bool TooSmall() const;
+  void ShowSizeNotice(int cols, int rows);
+  void ShowNote(const ScreenBuffer& screen, int rows);
+
+  // How a CP 437 code goes out: a character of the locale, or a letter of
+  // the terminal's line-drawing set.
+  struct Glyph {
+    wchar_t wc = L' ';
+    bool lineDrawing = false;
+  };
 
   struct screen* screen_ = nullptr;
   FILE* output_ = nullptr;
@@ -93,6 +113,12 @@ class TerminalBackend final : public Backend {
   KeyDecoder decoder_;
   bool resizePending_ = false;
   bool suspended_ = false;
+  bool mouse_ = false;  // mouse reporting and bracketed paste are on
+  int escDelayMs_ = kEscDelayMs;
+  std::array<Glyph, 256> glyphs_{};
+  bool noteGiven_ = false;  // the replacement note is said once a run
+  bool noteShown_ = false;
+  bool notePresented_ = false;  // on the terminal since it was set
 
   std::vector<Cell> shadow_;  // what the terminal shows now
   int shadowWidth_ = 0;

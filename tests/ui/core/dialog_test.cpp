@@ -9,11 +9,11 @@
 #include "ui/controls/cluster.h"
 #include "ui/controls/input_line.h"
 #include "ui/controls/label.h"
-#include "ui/dialogs/message_box.h"
+#include "ui/controls/static_text.h"
 #include "ui/core/pstring.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
-#include "ui/controls/static_text.h"
 
 namespace ui {
 namespace {
@@ -209,6 +209,17 @@ TEST(DialogTest, PlainHotLetterInAnInputLineIsTyped) {
   run.S().Type("k");
   EXPECT_FALSE(run.Ended());
   EXPECT_EQ(run.F().name->Text(), "k");
+}
+
+// A paste that no view takes as a whole is typed: its first line only, so
+// that no pasted line end presses the default button.
+TEST(DialogTest, PasteIntoAnInputLineTypesItsFirstLine) {
+  FormRun run;
+  Event paste = Event::Key(KeyEvent{Key::Paste, 0, kNoMod});
+  paste.paste = std::make_shared<const std::string>("IPA\tx\r\nnext line");
+  run.S().Post(paste);
+  EXPECT_FALSE(run.Ended());
+  EXPECT_EQ(run.F().name->Text(), "IPAx");
 }
 
 TEST(DialogTest, PressDraggedOffTheButtonDoesNothing) {

@@ -146,6 +146,23 @@ TEST(EditorViewTest, TypedTextShowsWithTheIndicatorAndModifiedMark) {
   EXPECT_TRUE(w->GetIndicator()->ModifiedMark());
 }
 
+// Typed, a line end takes the indentation of the line above; pasted, the
+// text stays exactly as it came, and one Undo takes the whole paste back.
+TEST(EditorViewTest, PasteIsInsertedAsItCameAndUndoneInOneStep) {
+  EditorRig rig;
+  EditWindow* w = rig.Open("");
+  ASSERT_NE(w, nullptr);
+  rig.Type("  Hops:");
+  Event paste = Event::Key(KeyEvent{Key::Paste, 0, kNoMod});
+  paste.paste = std::make_shared<const std::string>("\r\n  Cascade\r\n\t60 min\r\nDry hop");
+  rig.Send(paste);
+  EXPECT_EQ(w->GetEditor()->Text(), "  Hops:\r\n  Cascade\r\n\t60 min\r\nDry hop");
+  rig.Cmd(CmdUndo);
+  EXPECT_EQ(w->GetEditor()->Text(), "  Hops:");
+  rig.Type("\nx");
+  EXPECT_EQ(w->GetEditor()->Text(), "  Hops:\r\n  x") << "typing still indents";
+}
+
 TEST(EditorViewTest, PagingScrollsTheViewAndTheScrollBarMovesTheViewOnly) {
   EditorRig rig;
   EditWindow* w = rig.Open("");
