@@ -10,6 +10,10 @@ namespace recipes {
 
 namespace {
 
+// Frame cells a title does not get: the corners, the close icon and the
+// blanks around the title.
+constexpr int kTitleFrame = 10;
+
 uint8_t LongestText(const SelectionList& list) {
   size_t longest = 0;
   for (size_t i = 0; i < list.Count(); ++i) longest = std::max(longest, list.At(i).text.size());
@@ -72,16 +76,20 @@ void SelectionListBox::Draw() {
 
 // --- the dialog -------------------------------------------------------------
 
-ui::Rect ListSelectionDialog::Adjusted(ui::Rect bounds, uint8_t width) {
+ui::Rect ListSelectionDialog::Adjusted(ui::Rect bounds, uint8_t width, std::string_view title) {
   const int w = width < 10 ? 11 : width;
   if (bounds.b.x - bounds.a.x < w + 5) bounds.b.x = bounds.a.x + w + 5;
+  // Wide enough for the whole title between the close icon and the corner
+  // ("Recipe Selectio" over a list of short names).
+  const int titled = static_cast<int>(title.size()) + kTitleFrame;
+  if (bounds.b.x - bounds.a.x < titled) bounds.b.x = bounds.a.x + titled;
   if (bounds.b.y - bounds.a.y < 11) bounds.b.y = bounds.a.y + 11;
   return bounds;
 }
 
 ListSelectionDialog::ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions,
                                          const SelectionList& list, std::string_view header)
-    : ui::Dialog(Adjusted(bounds, LongestText(list)), std::move(title)),
+    : ui::Dialog(Adjusted(bounds, LongestText(list), title), title),
       list_(list),
       width_(LongestText(list)) {
   Build(listOptions, header);
@@ -90,7 +98,7 @@ ListSelectionDialog::ListSelectionDialog(ui::Rect bounds, std::string title, uin
 ListSelectionDialog::ListSelectionDialog(Owned, ui::Rect bounds, std::string title,
                                          uint16_t listOptions, std::unique_ptr<SelectionList> owned,
                                          std::string_view header)
-    : ui::Dialog(Adjusted(bounds, LongestText(*owned)), std::move(title)),
+    : ui::Dialog(Adjusted(bounds, LongestText(*owned), title), title),
       owned_(std::move(owned)),
       list_(*owned_),
       width_(LongestText(list_)) {

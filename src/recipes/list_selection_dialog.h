@@ -34,8 +34,8 @@
 #include <type_traits>
 
 #include "recipes/entry_list.h"
-#include "ui/core/dialog.h"
 #include "ui/controls/list_viewer.h"
+#include "ui/core/dialog.h"
 
 namespace recipes {
 
@@ -104,7 +104,7 @@ class ListSelectionDialog : public ui::Dialog {
   void SetData(const void* record) override;
 
  private:
-  static ui::Rect Adjusted(ui::Rect bounds, uint8_t width);
+  static ui::Rect Adjusted(ui::Rect bounds, uint8_t width, std::string_view title);
   void Build(uint16_t listOptions, std::string_view header);
   void ChooseFocused();
   void Search();

@@ -69,9 +69,17 @@ bool FitsMemo(Cookbook& cookbook, std::string_view text) {
   return true;
 }
 
-bool ConfirmDeletion(Cookbook& cookbook, const std::string& name) {
-  return ui::MessageBox(cookbook.App(),
-                        store::TrimRight(name) + " to be deleted.  Proceed with deletion?",
+// The brewing log entries of a recipe are not deleted with it: the question
+// says how many there are, so the brewer is not surprised by them later.
+bool ConfirmDeletion(Cookbook& cookbook, const std::string& name, int32_t recipeId) {
+  const int entries =
+      recipeId == 0 ? 0 : cookbook.Tables().VisitRecipeLogs(recipeId, [] { return true; });
+  std::string question = store::TrimRight(name) + " to be deleted.  ";
+  if (entries > 0)
+    question += "Its " + std::to_string(entries) +
+                (entries == 1 ? " brewing log entry stays" : " brewing log entries stay") +
+                " in the log.  ";
+  return ui::MessageBox(cookbook.App(), question + "Proceed with deletion?",
                         ui::kMfConfirmation | ui::kMfYesNoCancel) == ui::CmdYes;
 }
 
@@ -110,7 +118,8 @@ bool FindRecipeByName(Cookbook& cookbook, const std::string& name) {
 }
 
 void DeleteRecipeByName(Cookbook& cookbook, const std::string& name) {
-  if (!ConfirmDeletion(cookbook, name)) return;
+  const int32_t id = FindRecipeByName(cookbook, name) ? cookbook.Tables().recipe.ID_RCP : 0;
+  if (!ConfirmDeletion(cookbook, name, id)) return;
   if (!FindRecipeByName(cookbook, name)) {
     ui::MessageBox(cookbook.App(), "Error " + store::TrimRight(name) + " not found.",
                    ui::kMfError | ui::kMfOKButton);
@@ -385,7 +394,7 @@ void RecipeWindow::WriteMemo(bool always) {
 
 void RecipeWindow::DeleteRecipe() {
   if (recipeId_ == 0) return;
-  if (!ConfirmDeletion(cookbook_, storedName_)) return;
+  if (!ConfirmDeletion(cookbook_, storedName_, recipeId_)) return;
   if (!cookbook_.Tables().FindRecipe(recipeId_)) {
     ui::MessageBox(cookbook_.App(), "Error " + store::TrimRight(storedName_) + " not found.",
                    ui::kMfError | ui::kMfOKButton);

@@ -65,7 +65,8 @@ const std::vector<std::string> kNames{"Amber Ale", "Bock",  "Pale Ale", "Pilsner
 TEST(ListSelectionDialog, WidthRuleForShortTexts) {
   PickList p({"Ale", "Bock"});
   EXPECT_EQ(p.D().Width(), 4);
-  EXPECT_EQ(p.D().Size().x, 16);
+  // 16 by the width rule, widened to 20 for the whole title "Get Recipe".
+  EXPECT_EQ(p.D().Size().x, 20);
   EXPECT_EQ(p.D().Size().y, 13);
   EXPECT_EQ(p.D().ListBox()->Size().x, 5);
   EXPECT_EQ(p.D().ListBox()->Size().y, 6);
@@ -73,10 +74,13 @@ TEST(ListSelectionDialog, WidthRuleForShortTexts) {
 }
 
 TEST(ListSelectionDialog, WidthOfTenStaysTen) {
+  // 15 and 16 by the width rule; the title "Get Recipe" needs 20.
   PickList p({"0123456789"});
-  EXPECT_EQ(p.D().Size().x, 15);
+  EXPECT_EQ(p.D().Size().x, 20);
   PickList q({"012345678"});
-  EXPECT_EQ(q.D().Size().x, 16);
+  EXPECT_EQ(q.D().Size().x, 20);
+  PickList wide({std::string(18, 'x')});
+  EXPECT_EQ(wide.D().Size().x, 23);
 }
 
 TEST(ListSelectionDialog, HeaderLabelAndSearchLineDrawn) {
@@ -156,7 +160,7 @@ TEST(ListSelectionDialog, CancelAndEscGiveNone) {
 
 TEST(ListSelectionDialog, OkOnAnEmptyListGivesNone) {
   PickList p({});
-  EXPECT_EQ(p.D().Size().x, 16);
+  EXPECT_EQ(p.D().Size().x, 20);  // the whole title
   p.S().Type("x");
   p.S().Press({"Tab", "Enter"});  // the Ok button
   EXPECT_EQ(p.result_, ui::CmdOK);

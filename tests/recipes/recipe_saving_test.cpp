@@ -84,5 +84,45 @@ TEST_F(RecipeSavingTest, ANewRecipeUnderAStoredNameAsksToReplaceIt) {
   EXPECT_EQ(Book().Engine().RecCount(), 2u);  // the blank record and Bitter
 }
 
+// Deleting a recipe left its brewing log entries behind without a word.
+TEST_F(RecipeSavingTest, DeletingARecipeSaysItsLogEntriesStay) {
+  Start();
+  const int32_t bock = AddRecipe("Bock");
+  AddRecipe("Mild");
+  store::Tables& t = Book().Tables();
+  store::Engine& e = Book().Engine();
+  for (int32_t id = 1; id <= 2; ++id) {
+    e.Select(store::kLogArea);
+    e.ClearRecord();
+    t.log.ID_LOG = id;
+    t.log.ID_RCP = bock;
+    t.log.DTE_ST = "05/0" + std::to_string(id) + "/2026";
+    ASSERT_EQ(e.Append(), 0);
+  }
+  const struct {
+    const char* name;
+    bool told;
+  } cases[] = {{"Bock", true}, {"Mild", false}};
+  for (const auto& c : cases) {
+    DeleteByName(c.name);
+    ASSERT_TRUE(OnScreen(std::string(c.name) + " to be deleted.")) << c.name;
+    EXPECT_EQ(OnScreen("Its 2 brewing") && OnScreen("log entries stay in the log."), c.told)
+        << c.name;
+    S().Press("Esc");
+  }
+  EXPECT_EQ(ListTexts().size(), 2u);
+}
+
+// Over a list of short names the title was cut to "Recipe Selectio".
+TEST_F(RecipeSavingTest, TheNameOrderListShowsItsWholeTitle) {
+  Start();
+  AddRecipe("Alt");
+  Book().sortOrder = kByName;
+  BuildRecipeList(Book());
+  Command(CmdGetRecipe);
+  EXPECT_TRUE(OnScreen(" Recipe Selection ")) << S().Screen();
+  S().Press("Esc");
+}
+
 }  // namespace
 }  // namespace recipes::test
