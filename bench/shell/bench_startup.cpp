@@ -52,6 +52,7 @@ class NoSyncFileSystem final : public store::FileSystem {
   int Remove(const std::string& p) override { return posix_.Remove(p); }
   int Rename(const std::string& a, const std::string& b) override { return posix_.Rename(a, b); }
   int FreeSpace(const std::string& p, uint64_t* b) override { return posix_.FreeSpace(p, b); }
+  int SyncDir(const std::string&) override { return 0; }
 
  private:
   store::PosixFileSystem posix_;

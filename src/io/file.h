@@ -46,6 +46,9 @@ class FileSystem {
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   // Free bytes on the device that holds `path` (a file or a directory).
   virtual int FreeSpace(const std::string& path, uint64_t* bytes) = 0;
+  // Commits the entries of `directory` ("" = the current one): the files
+  // created, renamed and removed in it survive a power cut once this returns.
+  virtual int SyncDir(const std::string& directory) = 0;
 };
 
 // POSIX files: pread/pwrite, fdatasync, statvfs. Opening a directory for
@@ -57,6 +60,7 @@ class PosixFileSystem final : public FileSystem {
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int FreeSpace(const std::string& path, uint64_t* bytes) override;
+  int SyncDir(const std::string& directory) override;
 };
 
 // Reads `file` from its start into `text`, at most `limit` bytes; returns 0

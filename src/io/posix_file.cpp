@@ -118,4 +118,15 @@ int PosixFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {
   return 0;
 }
 
+int PosixFileSystem::SyncDir(const std::string& directory) {
+  const std::string dir = directory.empty() ? "." : directory;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, kErrPathNotFound);
+  // Some file systems cannot sync a directory (EINVAL): their entries are
+  // as durable as they will get.
+  int rc = ::fsync(fd) != 0 && errno != EINVAL ? FromErrno(errno, kErrDiskWrite) : 0;
+  ::close(fd);
+  return rc;
+}
+
 }  // namespace io

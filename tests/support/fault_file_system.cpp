@@ -135,6 +135,11 @@ int FaultFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {
   return inner_.FreeSpace(path, bytes);
 }
 
+int FaultFileSystem::SyncDir(const std::string& directory) {
+  if (int rc = Tick(Op::kSyncDir)) return rc;
+  return inner_.SyncDir(directory);
+}
+
 std::vector<FaultFileSystem::Pending> FaultFileSystem::PendingChanges() const {
   std::vector<std::pair<uint64_t, Pending>> all;
   for (const auto& [path, node] : nodes_) {

@@ -31,7 +31,19 @@
 namespace test_support {
 
 // The kinds of operation a fault can be aimed at; kAny matches them all.
-enum class Op { kAny, kOpen, kRead, kWrite, kSize, kTruncate, kSync, kRename, kRemove, kFreeSpace };
+enum class Op {
+  kAny,
+  kOpen,
+  kRead,
+  kWrite,
+  kSize,
+  kTruncate,
+  kSync,
+  kRename,
+  kRemove,
+  kFreeSpace,
+  kSyncDir
+};
 
 class FaultFileSystem final : public store::FileSystem {
  public:
@@ -97,6 +109,7 @@ class FaultFileSystem final : public store::FileSystem {
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int FreeSpace(const std::string& path, uint64_t* bytes) override;
+  int SyncDir(const std::string& directory) override;
 
  private:
   class FaultFile;

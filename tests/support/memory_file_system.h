@@ -42,6 +42,8 @@ class MemoryFileSystem final : public store::FileSystem {
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int FreeSpace(const std::string& path, uint64_t* bytes) override;
+  // Memory holds no directory to commit.
+  int SyncDir(const std::string&) override { return 0; }
 
  private:
   std::map<std::string, std::shared_ptr<std::string>> files_;

@@ -163,14 +163,16 @@ int Engine::CreateDbf(const std::string& name, std::vector<FieldDescriptor>& fie
     if (area && area->table && area->table->Path() == path)
       return Fail(kErrFileInUse, "File: " + path + " is already in use.");
 
+  // The memo file first: a table file that exists always has its memo file,
+  // so a creation cut short is simply done again at the next start.
+  if (memo) {
+    const std::string memoPath = MemoFileName(path);
+    int rc = MemoFile::Create(fs_, memoPath);
+    if (rc != 0) return Fail(rc, "Cannot create memo file " + memoPath + " [CreateDbf]");
+  }
   std::string message;
   int rc = TableFile::Create(fs_, path, fields, clock_->Now(), &message);
   if (rc != 0) return Fail(rc, message);
-  if (memo) {
-    const std::string memoPath = MemoFileName(path);
-    rc = MemoFile::Create(fs_, memoPath);
-    if (rc != 0) return Fail(rc, "Cannot create memo file " + memoPath + " [CreateDbf]");
-  }
   return 0;
 }
 

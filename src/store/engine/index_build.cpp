@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "store/engine/durable_file.h"
 #include "store/engine/errors.h"
 #include "store/engine/index_file.h"
 #include "store/engine/index_node.h"
@@ -15,9 +16,6 @@ namespace store {
 using namespace index_layout;
 
 namespace {
-
-// Large enough that a 100,000-entry build is a handful of writes.
-constexpr size_t kBuildWriteBlock = 1 << 20;
 
 struct BuildRange {
   size_t lo;  // positions in the sorted list, from 1
@@ -103,14 +101,13 @@ int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
   }
   EncodeHeader(image.data(), keyLength, first, last, static_cast<uint32_t>(count));
 
+  // The new file takes the name whole or not at all: a kill during the write
+  // leaves the old index (or none) under the name, never a cut-off one.
+  int rc = WriteWholeFile(fs, path, image.data(), image.size());
+  if (rc != kOk) return fail(rc, "Error writing index file: " + path);
   std::unique_ptr<File> file;
-  int rc = fs.Open(path, OpenMode::kCreate, &file);
-  if (rc != kOk) return fail(rc, "Error creating index file: " + path);
-  for (size_t offset = 0; offset < image.size(); offset += kBuildWriteBlock) {
-    size_t size = std::min(kBuildWriteBlock, image.size() - offset);
-    rc = file->Write(offset, image.data() + offset, size);
-    if (rc != kOk) return fail(rc, "Error writing index file: " + path);
-  }
+  rc = fs.Open(path, OpenMode::kReadWrite, &file);
+  if (rc != kOk) return fail(rc, "Error opening index file: " + path);
   std::unique_ptr<IndexFile> built(new IndexFile(std::move(file), path, keyLength));
   built->first_ = first;
   built->last_ = last;

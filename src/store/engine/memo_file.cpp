@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "store/engine/durable_file.h"
 #include "store/engine/errors.h"
 
 namespace store {
@@ -51,11 +52,7 @@ int MemoFile::Create(FileSystem& fs, const std::string& path) {
   std::string bytes(kNewMemoFileSize, '\0');
   PutU32(&bytes[kNextFreeOffset], 1);
   bytes[kMemoBlockSize] = kMemoEnd;
-  std::unique_ptr<File> file;
-  int rc = fs.Open(path, OpenMode::kCreate, &file);
-  if (rc == 0) rc = file->Write(0, bytes.data(), bytes.size());
-  if (rc == 0) rc = file->Sync();
-  return rc;
+  return WriteWholeFile(fs, path, bytes.data(), bytes.size());
 }
 
 int MemoFile::Open(FileSystem& fs, const std::string& path, std::unique_ptr<MemoFile>* memo) {

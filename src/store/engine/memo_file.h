@@ -35,7 +35,7 @@ class MemoFile {
   MemoFile(const MemoFile&) = delete;
   MemoFile& operator=(const MemoFile&) = delete;
 
-  // Writes a new, empty memo file of 513 bytes.
+  // Writes a new, empty memo file of 513 bytes, renamed into place whole.
   static int Create(FileSystem& fs, const std::string& path);
   static int Open(FileSystem& fs, const std::string& path, std::unique_ptr<MemoFile>* memo);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "store/engine/durable_file.h"
 #include "store/engine/errors.h"
 
 namespace store {
@@ -88,10 +89,7 @@ int TableFile::Create(FileSystem& fs, const std::string& path,
   bytes[headerLength - 1] = static_cast<char>(kDescriptorEnd);
   bytes[headerLength] = static_cast<char>(kEndOfFile);
 
-  std::unique_ptr<File> file;
-  int rc = fs.Open(path, OpenMode::kCreate, &file);
-  if (rc == 0) rc = file->Write(0, bytes.data(), bytes.size());
-  if (rc == 0) rc = file->Sync();
+  int rc = WriteWholeFile(fs, path, bytes.data(), bytes.size());
   if (rc != 0) *message = "Error writing " + path + ". [CreateDbf]";
   return rc;
 }

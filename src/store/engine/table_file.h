@@ -48,8 +48,10 @@ class TableFile {
   TableFile(const TableFile&) = delete;
   TableFile& operator=(const TableFile&) = delete;
 
-  // Writes a new empty table: header, descriptors, 0x0D and 0x1A. `fields`
-  // must be normalised. Messages name `path`.
+  // Writes a new empty table: header, descriptors, 0x0D and 0x1A, through a
+  // scratch file renamed into place (durable_file.h), so `path` holds the
+  // old file or the whole new one, never a part. `fields` must be
+  // normalised. Messages name `path`.
   static int Create(FileSystem& fs, const std::string& path,
                     const std::vector<FieldDescriptor>& fields, const ClockReading& today,
                     std::string* message);

@@ -1,0 +1,58 @@
+#include "store/engine/durable_file.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "store/engine/errors.h"
+
+namespace store {
+namespace {
+
+// Large writes go out in pieces, so no single call asks for gigabytes.
+constexpr size_t kWriteBlock = size_t{1} << 20;
+
+}  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return std::string();
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Beside(const std::string& path, const std::string& name) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+std::string ScratchFileName(const std::string& path) {
+  return path + ".tmp";
+}
+
+int WriteWholeFile(FileSystem& fs, const std::string& path, const void* data, size_t size) {
+  const std::string scratch = ScratchFileName(path);
+  std::unique_ptr<File> file;
+  int rc = fs.Open(scratch, OpenMode::kCreate, &file);
+  if (rc != kOk) return rc;
+  const auto* bytes = static_cast<const char*>(data);
+  for (size_t offset = 0; rc == kOk && offset < size; offset += kWriteBlock)
+    rc = file->Write(offset, bytes + offset, std::min(kWriteBlock, size - offset));
+  if (rc == kOk) rc = file->Sync();
+  file.reset();
+  if (rc == kOk) rc = SwitchIn(fs, scratch, path);
+  if (rc != kOk && fs.Exists(scratch)) fs.Remove(scratch);
+  return rc;
+}
+
+int SwitchIn(FileSystem& fs, const std::string& from, const std::string& to) {
+  int rc = fs.Rename(from, to);
+  if (rc != kOk) return rc;
+  return fs.SyncDir(DirectoryOf(to));
+}
+
+}  // namespace store

@@ -1,0 +1,39 @@
+#pragma once
+// The steps that let a whole new file take a name without a moment at which
+// a kill, a power cut or a failed write leaves a half-written file there: the
+// bytes go to a scratch file beside it, are committed, the scratch file is
+// renamed over the name (one step: the old file or the new one, never
+// neither) and the directory is committed so that the rename survives too.
+//
+// Every call returns 0 or an engine error number (errors.h). On failure the
+// name still holds what it held before (the old file, or nothing) and the
+// scratch file is removed when that is still possible; a scratch file that a
+// kill leaves behind is harmless, never read, and overwritten next time.
+
+#include <cstddef>
+#include <string>
+
+#include "store/engine/file.h"
+
+namespace store {
+
+// "dir/NAME.EXT" -> "dir" ("" for a bare name, "/" for a file in the root):
+// what SyncDir takes.
+std::string DirectoryOf(const std::string& path);
+// "dir/NAME.EXT" -> "NAME.EXT".
+std::string BaseNameOf(const std::string& path);
+// "dir/NAME.EXT" + "OTHER" -> "dir/OTHER".
+std::string Beside(const std::string& path, const std::string& name);
+
+// Where a new version of `path` is written before it takes the name.
+std::string ScratchFileName(const std::string& path);
+
+// Writes `size` bytes as the whole content of `path`: scratch file, commit,
+// rename, directory commit.
+int WriteWholeFile(FileSystem& fs, const std::string& path, const void* data, size_t size);
+
+// The committed file `from` takes the name `to` (replacing it) and the
+// directory is committed.
+int SwitchIn(FileSystem& fs, const std::string& from, const std::string& to);
+
+}  // namespace store
