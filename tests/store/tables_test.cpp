@@ -86,16 +86,18 @@ class TablesTest : public ::testing::Test {
 };
 
 TEST_F(TablesTest, FirstStartCreatesTheTenFilesWithOneBlankRecordEach) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
-  EXPECT_EQ(names, (std::set<std::string>{"ZYMORCP.DBF", "ZYMORCP.DBT", "ZYMOLOG.DBF",
-                                          "ZYMOLOG.DBT", "ZYMOHOP.DBF", "RCPID.IND", "RCPNAM.IND",
-                                          "LOGID.IND", "RCPLID.IND", "HOPLID.IND"}));
   for (int area : {kRecipeArea, kLogArea, kHopArea}) {
     engine_->Select(area);
     EXPECT_EQ(engine_->RecCount(), 1u) << area;
   }
   EXPECT_EQ(fatal_, 0);
+  // Closed, the index journal is gone and no scratch file is left.
+  tables_->CloseTables();
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"ZYMORCP.DBF", "ZYMORCP.DBT", "ZYMOLOG.DBF",
+                                          "ZYMOLOG.DBT", "ZYMOHOP.DBF", "RCPID.IND", "RCPNAM.IND",
+                                          "LOGID.IND", "RCPLID.IND", "HOPLID.IND"}));
   // Both dates of the log table are 8 wide in the file, whatever was passed.
   std::ifstream dbf(dir_ / "ZYMOLOG.DBF", std::ios::binary);
   std::string header(32 * 9 + 1, '\0');

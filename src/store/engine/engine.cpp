@@ -7,6 +7,7 @@
 
 #include "store/engine/errors.h"
 #include "store/engine/field_codec.h"
+#include "store/engine/index_journal.h"
 #include "store/engine/work_area.h"
 
 namespace store {
@@ -45,7 +46,7 @@ void Engine::SetFatalHandler(FatalHandler handler) {
 int Engine::Fail(int number, std::string message) {
   error_ = number;
   message_ = std::move(message);
-  if (halting_ && !inFatal_) {
+  if (halting_ && !inFatal_ && !(repairArmed_ && indexSuspect_)) {
     inFatal_ = true;
     int savedNumber = error_;
     std::string savedMessage = message_;
@@ -248,7 +249,10 @@ void Engine::CloseArea(WorkArea* area, int* firstError, std::string* firstMessag
   };
   for (auto& slot : area->slots) {
     if (!slot) continue;
-    note(slot->file->Close(), slot->file->ErrorMessage());
+    if (slot->stale)
+      slot->file->Drop();
+    else
+      note(slot->file->Close(), slot->file->ErrorMessage());
     slot.reset();
   }
   if (area->table) note(area->table->Close(), area->table->ErrorMessage());
@@ -264,6 +268,12 @@ int Engine::CloseDatabases() {
   std::string firstMessage;
   for (auto& area : areas_)
     if (area) CloseArea(area.get(), &firstError, &firstMessage);
+  for (auto& [directory, journal] : journals_)
+    if (int rc = journal->Close(); rc != 0 && firstError == 0) {
+      firstError = rc;
+      firstMessage = "Error writing index journal " + journal->Path();
+    }
+  journals_.clear();
   if (firstError != 0) return Fail(firstError, firstMessage);
   return 0;
 }

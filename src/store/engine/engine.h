@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@
 
 namespace store {
 
+class IndexJournal;
 class MemoStream;
 struct WorkArea;
 
@@ -76,6 +78,12 @@ class Engine {
   char DecimalMark() const;
   char ThousandsSeparator() const;
 
+  // Repairs the engine made on its own since the last call, one line each,
+  // for the program to show (status line, message box): an index rebuilt
+  // because it was damaged or its last update did not finish, a pack that
+  // an earlier run left half-way finished or undone.
+  std::vector<std::string> TakeNotes();
+
   // --- date operations (errors reported the engine's way) ------------------
   bool ValidDate(const std::string& text) const { return dates_.ValidDate(text); }
   std::string DatePlus(const std::string& text, int16_t n);
@@ -109,15 +117,18 @@ class Engine {
   // Blanks the current area's buffer (texts blanks, dates the blank date,
   // numbers 0, deletion flag false); the position does not change.
   void ClearRecord();
-  // Closes every area: index headers written when changed, table headers
-  // rewritten as the change state asks, memo and table files closed.
+  // Closes every area: index headers written when changed (never that of a
+  // stale index, whose update failed), table headers rewritten as the change
+  // state asks, memo and table files closed, the index journals closed.
   int CloseDatabases();
 
   // --- indexes ---------------------------------------------------------------
   // `name` carries the options (" DESCENDING", " NOCACHE", " SOUNDEX").
   // Set_Index_To opens an existing index into slot `order` (1..16); its entry
-  // count must equal the record count and the key maker's key its length.
-  // Opened into the controlling slot, it moves to its first entry.
+  // count must equal the record count, its shape pass IndexFile::CheckShape,
+  // the index journal must not name it as unfinished (all 222 otherwise) and
+  // the key maker's key must have its length. Opened into the controlling
+  // slot, it moves to its first entry.
   int Set_Index_To(KeyMaker keyMaker, const std::string& name, int order);
   // Builds (or rebuilds) the index file from every record, deleted ones
   // included; the current record stays current. An open index of the same
@@ -149,7 +160,17 @@ class Engine {
 
   // --- writes ----------------------------------------------------------------
   // Append and Replace make every open index's key first (a wrong length
-  // writes nothing), write and commit the record, then update the indexes.
+  // writes nothing), name the indexes they will change in the index journal,
+  // write and commit the record, update and commit the indexes, then end the
+  // journal entry. When an index turns out damaged (222, 254, 212) it is
+  // rebuilt at once and the write succeeds, with a note (TakeNotes). When
+  // an index write fails otherwise (disk full, I/O error) the record is put
+  // back as it was (an appended one cut off again), the indexes changed so
+  // far become stale, and the error is returned: the table is as before the
+  // call and the stale indexes are rebuilt before their next use, or at the
+  // next start. Navigation (GoTop, GoBottom, SKIP, FIND, SET_ORDER_TO)
+  // rebuilds stale indexes first, and rebuilds and retries once when it
+  // meets a damaged controlling index.
   int Append();
   int Replace();
   // Marks the current record deleted (one byte, committed).
@@ -199,9 +220,24 @@ class Engine {
   // Navigation in record order and in index order.
   int TopOrBottom(WorkArea& area, bool top);
   int Step(WorkArea& area, bool forward, bool* ran);
+  int SkipIn(WorkArea* area, int count);
+  int FindIn(WorkArea* area, const std::string& key);
 
   int PackMemo(WorkArea& area);
   int Rebuild(WorkArea& area, int slot);
+
+  // Index journal and repairs (engine_repair.cpp).
+  IndexJournal& JournalOf(const std::string& indexPath);
+  std::vector<std::string> IndexPaths(WorkArea& area, const std::vector<int>& slots);
+  int BeginIndexUpdate(WorkArea& area, const std::vector<int>& slots);
+  void EndIndexUpdate(WorkArea& area, const std::vector<int>& slots);
+  int CommitIndexes(WorkArea& area, const std::vector<int>& slots, int* failedSlot);
+  int IndexUpdateFailed(WorkArea& area, const std::vector<int>& slots, int number,
+                        std::string message, const std::function<int()>& rollBack);
+  int RepairIndexes(WorkArea& area);
+  int WithIndexRepair(WorkArea& area, const std::function<int()>& operation);
+  void AddNote(std::string note) { notes_.push_back(std::move(note)); }
+  static bool IndexDamage(int number);
   int BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::string& name, int reuseSlot);
 
   // Memo streams.
@@ -225,6 +261,13 @@ class Engine {
   // Blocks of the text that the last memo read returned, in any area: a
   // new text adds them to the memo file's abandoned-block count.
   uint32_t lastMemoBlocks_ = 0;
+  // One journal per directory that holds open indexes, by directory.
+  std::map<std::string, std::unique_ptr<IndexJournal>> journals_;
+  std::vector<std::string> notes_;
+  // While a navigation runs under WithIndexRepair, a failure that a damaged
+  // index caused does not halt: the index is rebuilt and the step retried.
+  bool repairArmed_ = false;
+  bool indexSuspect_ = false;
 };
 
 }  // namespace store

@@ -3,6 +3,7 @@
 #include "store/engine/engine.h"
 #include "store/engine/errors.h"
 #include "store/engine/field_codec.h"
+#include "store/engine/index_journal.h"
 #include "store/engine/work_area.h"
 
 namespace store {
@@ -39,14 +40,21 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
     if (rc != 0) return Fail(rc, closeMessage);
   }
 
+  bool unfinished = false;
+  int rc = JournalOf(options.path).Pending(options.path, &unfinished);
+  if (rc != 0) return Fail(rc, "Error reading index journal " + JournalOf(options.path).Path());
+  if (unfinished)
+    return Fail(kErrCorruptIndex,
+                "Index file corrupted. " + options.path + " (Its last update did not finish).");
   std::unique_ptr<IndexFile> file;
   std::string message;
-  int rc = IndexFile::Open(fs_, options.path, &file, &message);
+  rc = IndexFile::Open(fs_, options.path, &file, &message);
   if (rc != 0) return Fail(rc, message);
   const uint32_t count = area->table->RecordCount();
   if (file->Count() != count)
     return Fail(kErrCorruptIndex, "Index file corrupted. \r\nRecord count mismatch between " +
                                       options.path + " and " + area->Name());
+  if (file->CheckShape(count) != 0) return Fail(kErrCorruptIndex, file->ErrorMessage());
   std::string text = keyMaker();
   std::string key = TransformKey(options, text);
   if (static_cast<int>(key.size()) != file->KeyLength())
@@ -155,19 +163,25 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
     }
   }
 
-  // An open index of the same file is dropped without writing its header:
-  // the new file replaces it.
-  if (reuseSlot != 0) area.slots[static_cast<size_t>(reuseSlot)]->file.reset();
   std::unique_ptr<IndexFile> file;
   std::string message;
   int rc = IndexFile::Create(fs_, options.path, keyLength, entries, &file, &message);
   if (rc != 0) {
-    if (reuseSlot != 0) area.slots[static_cast<size_t>(reuseSlot)].reset();
+    // The old file still carries the name; an open one stays in its slot,
+    // stale, and is built again before its next use.
+    if (reuseSlot != 0) area.slots[static_cast<size_t>(reuseSlot)]->stale = true;
     restore();
     return Fail(rc, message);
   }
+  // Whatever the journal said of this file, the new one is whole.
+  JournalOf(options.path).End({options.path});
   if (reuseSlot != 0) {
-    area.slots[static_cast<size_t>(reuseSlot)]->file = std::move(file);
+    // The old file is dropped without writing its header: the new file has
+    // replaced it.
+    OpenIndex& open = *area.slots[static_cast<size_t>(reuseSlot)];
+    open.file->Drop();
+    open.file = std::move(file);
+    open.stale = false;
   } else {
     rc = file->Close();
     if (rc != 0) {
@@ -192,7 +206,7 @@ int Engine::SET_ORDER_TO(int order) {
   if (order == area->order) return 0;
   area->order = order;
   area->nodeKnown = false;
-  return LocateCurrent(*area);
+  return WithIndexRepair(*area, [&] { return LocateCurrent(*area); });
 }
 
 }  // namespace store

@@ -19,6 +19,7 @@ std::string TrimmedRight(const std::string& text) {
 // A walk of the controlling index failed: a broken tree that asked for node
 // 0 is named by work area and order, as the index cannot know them.
 int Engine::IndexFailure(WorkArea& area, int number) {
+  indexSuspect_ = IndexDamage(number);
   const std::string& message = area.Controlling()->file->ErrorMessage();
   if (number == kErrInternal && message.rfind("Invalid Node Number (0)", 0) == 0)
     return Fail(number, "Invalid Node Number (0) in DBF Area " + std::to_string(area.number) +
@@ -38,9 +39,11 @@ int Engine::LocateCurrent(WorkArea& area) {
   uint32_t node = 0;
   int rc = index->file->NodeOf(index->storedKey, area.recNo, &node);
   if (rc != 0) return IndexFailure(area, rc);
-  if (node == 0)
+  if (node == 0) {
+    indexSuspect_ = true;
     return Fail(kErrBeyondRange, "Key: \"" + TrimmedRight(index->storedKey) +
                                      "\" not in index: " + index->name + ". [GO]");
+  }
   area.node = node;
   area.nodeKnown = true;
   return 0;
@@ -68,6 +71,7 @@ int Engine::TopOrBottom(WorkArea& area, bool top) {
     int rc = top ? file.First(&node) : file.Last(&node);
     while (rc == 0 && node != 0) {
       rc = file.RecordOf(node, &record);
+      if (rc == 0) rc = file.CheckRecord(record, count);
       if (rc != 0) break;
       if (int loadRc = Load(area, record)) return loadRc;
       if (!Skipped(area)) {
@@ -95,14 +99,14 @@ int Engine::GoTop() {
   ClearError();
   WorkArea* area = Current();
   if (!area->table) return NoTable("GoTop");
-  return TopOrBottom(*area, true);
+  return WithIndexRepair(*area, [&] { return TopOrBottom(*area, true); });
 }
 
 int Engine::GoBottom() {
   ClearError();
   WorkArea* area = Current();
   if (!area->table) return NoTable("GoBottom");
-  return TopOrBottom(*area, false);
+  return WithIndexRepair(*area, [&] { return TopOrBottom(*area, false); });
 }
 
 // One step to the next (previous) record the settings let through. *ran is
@@ -149,6 +153,7 @@ int Engine::Step(WorkArea& area, bool forward, bool* ran) {
     }
     uint32_t record = 0;
     rc = file.RecordOf(next, &record);
+    if (rc == 0) rc = file.CheckRecord(record, count);
     if (rc != 0) return IndexFailure(area, rc);
     if (int loadRc = Load(area, record)) return loadRc;
     node = next;
@@ -168,6 +173,10 @@ int Engine::SKIP(int count) {
   ClearError();
   WorkArea* area = Current();
   if (!area->table) return NoTable("SKIP");
+  return WithIndexRepair(*area, [&] { return SkipIn(area, count); });
+}
+
+int Engine::SkipIn(WorkArea* area, int count) {
   const uint32_t records = area->table->RecordCount();
   if (records == 0 || (count > 0 && area->eof))
     return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(records + 1) + " (" +
@@ -221,6 +230,11 @@ int Engine::FIND(const std::string& key) {
   found_ = false;
   WorkArea* area = Current();
   if (!area->table) return NoTable("FIND");
+  return WithIndexRepair(*area, [&] { return FindIn(area, key); });
+}
+
+int Engine::FindIn(WorkArea* area, const std::string& key) {
+  found_ = false;
   OpenIndex* index = area->Controlling();
   if (index == nullptr)
     return Fail(kErrIndexNotOpen, "Index not open. while searching for \"" + key + "\" in " +
@@ -233,6 +247,7 @@ int Engine::FIND(const std::string& key) {
   while (rc == 0 && node != 0) {
     uint32_t record = 0;
     rc = file.RecordOf(node, &record);
+    if (rc == 0) rc = file.CheckRecord(record, area->table->RecordCount());
     if (rc != 0) break;
     if (int loadRc = Load(*area, record)) return loadRc;
     if (!Skipped(*area)) {

@@ -20,26 +20,58 @@ int Engine::Append() {
   // Every key first: a key maker that fails must not leave a record that
   // its indexes do not hold.
   std::array<std::string, kIndexSlots + 1> keys;
-  for (int s = 1; s <= kIndexSlots; ++s)
-    if (area->slots[static_cast<size_t>(s)])
-      if (int rc = MakeKey(*area, s, &keys[static_cast<size_t>(s)], "[REPLACE/APPEND]")) return rc;
+  std::vector<int> changed;  // the indexes this append writes to
+  for (int s = 1; s <= kIndexSlots; ++s) {
+    const auto& slot = area->slots[static_cast<size_t>(s)];
+    if (!slot) continue;
+    if (int rc = MakeKey(*area, s, &keys[static_cast<size_t>(s)], "[REPLACE/APPEND]")) return rc;
+    // A stale index is rebuilt whole before its next use: no node of it
+    // is written meanwhile.
+    if (!slot->stale) changed.push_back(s);
+  }
   std::string raw;
   // A number the field cannot hold is refused before anything is written.
   if (int rc = Encode(*area, &raw)) return rc;
-  if (int rc = area->table->AppendRecord(raw.data())) return Fail(rc, area->table->ErrorMessage());
+  if (int rc = BeginIndexUpdate(*area, changed)) return rc;
+  const uint32_t oldCount = area->table->RecordCount();
+  if (int rc = area->table->AppendRecord(raw.data())) {
+    EndIndexUpdate(*area, changed);
+    return Fail(rc, area->table->ErrorMessage());
+  }
   area->raw = std::move(raw);
   area->recNo = area->table->RecordCount();
   area->bof = false;
   area->eof = false;
   area->nodeKnown = false;
-  for (int s = 1; s <= kIndexSlots; ++s) {
-    auto& slot = area->slots[static_cast<size_t>(s)];
-    if (!slot) continue;
-    if (int rc = slot->file->Append(keys[static_cast<size_t>(s)], area->recNo))
-      return Fail(rc, slot->file->ErrorMessage());
-    slot->storedKey = keys[static_cast<size_t>(s)];
+  int failedSlot = 0;
+  int rc = 0;
+  for (int s : changed) {
+    OpenIndex& index = *area->slots[static_cast<size_t>(s)];
+    if ((rc = index.file->Append(keys[static_cast<size_t>(s)], area->recNo)) != 0) {
+      failedSlot = s;
+      break;
+    }
+    index.storedKey = keys[static_cast<size_t>(s)];
   }
-  return 0;
+  if (rc == 0) rc = CommitIndexes(*area, changed, &failedSlot);
+  if (rc == 0) {
+    EndIndexUpdate(*area, changed);
+    for (int s = 1; s <= kIndexSlots; ++s)
+      if (area->slots[static_cast<size_t>(s)])
+        area->slots[static_cast<size_t>(s)]->storedKey = keys[static_cast<size_t>(s)];
+    return 0;
+  }
+  std::string message = area->slots[static_cast<size_t>(failedSlot)]->file->ErrorMessage();
+  return IndexUpdateFailed(*area, changed, rc, std::move(message), [&] {
+    // The record goes again, so that saving it once more stores it once.
+    int cut = area->table->Cut(oldCount);
+    if (cut == 0) {
+      area->recNo = oldCount + 1;
+      area->eof = true;
+      area->raw.assign(area->raw.size(), ' ');
+    }
+    return cut;
+  });
 }
 
 int Engine::Replace() {
@@ -50,26 +82,49 @@ int Engine::Replace() {
     return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(area->recNo) + " (" +
                                      area->Name() + ")  [PutDbfRecord]");
   std::array<std::string, kIndexSlots + 1> keys;
-  for (int s = 1; s <= kIndexSlots; ++s)
-    if (area->slots[static_cast<size_t>(s)])
-      if (int rc = MakeKey(*area, s, &keys[static_cast<size_t>(s)], "[REPLACE]")) return rc;
+  std::vector<int> changed;  // the indexes whose key for the record changes
+  for (int s = 1; s <= kIndexSlots; ++s) {
+    const auto& slot = area->slots[static_cast<size_t>(s)];
+    if (!slot) continue;
+    if (int rc = MakeKey(*area, s, &keys[static_cast<size_t>(s)], "[REPLACE]")) return rc;
+    if (!slot->stale && keys[static_cast<size_t>(s)] != slot->storedKey) changed.push_back(s);
+  }
   std::string raw;
   // A number the field cannot hold is refused before anything is written.
   if (int rc = Encode(*area, &raw)) return rc;
-  if (int rc = area->table->WriteRecord(area->recNo, raw.data()))
+  if (int rc = BeginIndexUpdate(*area, changed)) return rc;
+  if (int rc = area->table->WriteRecord(area->recNo, raw.data())) {
+    EndIndexUpdate(*area, changed);
     return Fail(rc, area->table->ErrorMessage());
+  }
+  const std::string oldRaw = std::move(area->raw);
   area->raw = std::move(raw);
-  for (int s = 1; s <= kIndexSlots; ++s) {
-    auto& slot = area->slots[static_cast<size_t>(s)];
-    if (!slot) continue;
+  int failedSlot = 0;
+  int rc = 0;
+  for (int s : changed) {
+    OpenIndex& index = *area->slots[static_cast<size_t>(s)];
     const std::string& key = keys[static_cast<size_t>(s)];
-    if (key == slot->storedKey) continue;
-    if (int rc = slot->file->Replace(slot->storedKey, key, area->recNo))
-      return Fail(rc, slot->file->ErrorMessage());
-    slot->storedKey = key;
+    if ((rc = index.file->Replace(index.storedKey, key, area->recNo)) != 0) {
+      failedSlot = s;
+      break;
+    }
+    index.storedKey = key;
     if (s == area->order) area->nodeKnown = false;
   }
-  return 0;
+  if (rc == 0) rc = CommitIndexes(*area, changed, &failedSlot);
+  if (rc == 0) {
+    EndIndexUpdate(*area, changed);
+    for (int s = 1; s <= kIndexSlots; ++s)
+      if (area->slots[static_cast<size_t>(s)])
+        area->slots[static_cast<size_t>(s)]->storedKey = keys[static_cast<size_t>(s)];
+    return 0;
+  }
+  std::string message = area->slots[static_cast<size_t>(failedSlot)]->file->ErrorMessage();
+  return IndexUpdateFailed(*area, changed, rc, std::move(message), [&] {
+    int back = area->table->WriteRecord(area->recNo, oldRaw.data());
+    if (back == 0) area->raw = oldRaw;
+    return back;
+  });
 }
 
 int Engine::DeleteRec() {

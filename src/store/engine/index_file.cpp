@@ -58,6 +58,7 @@ int IndexFile::Open(FileSystem& fs, const std::string& path, std::unique_ptr<Ind
   opened->last_ = Get32(fixed + kLast);
   opened->count_ = Get32(fixed + kCount);
   opened->nodesInFile_ = static_cast<uint32_t>(nodes);
+  opened->partialNode_ = size % nodeSize != 0;
   *index = std::move(opened);
   return kOk;
 }
@@ -163,9 +164,13 @@ int IndexFile::Last(uint32_t* result) {
 // In-order neighbours follow the child links themselves (which child one
 // climbs out of) rather than comparing keys: the same answer on every sound
 // tree, and a walk that still ends on a tree whose keys are out of order.
-int IndexFile::Next(uint32_t number, uint32_t* next) { return Neighbour(number, true, next); }
+int IndexFile::Next(uint32_t number, uint32_t* next) {
+  return Neighbour(number, true, next);
+}
 
-int IndexFile::Prev(uint32_t number, uint32_t* prev) { return Neighbour(number, false, prev); }
+int IndexFile::Prev(uint32_t number, uint32_t* prev) {
+  return Neighbour(number, false, prev);
+}
 
 // The node after (forward) or before `number` in key order: the outermost
 // node of the subtree on that side, else the first ancestor reached from the
@@ -289,10 +294,44 @@ int IndexFile::Flush() {
   return kOk;
 }
 
+int IndexFile::Commit() {
+  int rc = Flush();
+  if (rc == kOk && file_ != nullptr) rc = file_->Sync();
+  if (rc != kOk) return Fail(rc, "Error writing index file: " + path_);
+  return kOk;
+}
+
 int IndexFile::Close() {
   int rc = Flush();
   file_.reset();
   return rc;
+}
+
+void IndexFile::Drop() {
+  file_.reset();
+}
+
+int IndexFile::CheckRecord(uint32_t record, uint32_t tableCount) {
+  if (record >= 1 && record <= tableCount) return kOk;
+  return Corrupt("Record number " + std::to_string(record) + " out of range");
+}
+
+int IndexFile::CheckShape(uint32_t tableCount) {
+  // A finished update leaves one node per entry: inserts take the node a
+  // removal freed before a new one, and every removal is followed by one.
+  const uint64_t expected = count_ == 0 ? 2 : static_cast<uint64_t>(count_) + 1;
+  if (partialNode_ || nodesInFile_ != expected)
+    return Corrupt("File size does not match " + std::to_string(count_) + " entries");
+  auto inRange = [tableCount](uint32_t record) { return record >= 1 && record <= tableCount; };
+  if (count_ == 0 ? (first_ != 0 || last_ != 0) : (!inRange(first_) || !inRange(last_)))
+    return Corrupt("First or last entry out of range");
+  Node root;
+  int rc = ReadNode(1, &root);
+  if (rc != kOk) return rc == kErrInternal ? Corrupt("Root unreadable") : rc;
+  if (root.parent != 0 || root.left >= nodesInFile_ || root.right >= nodesInFile_ ||
+      (count_ > 0 && !inRange(root.record)))
+    return Corrupt("Root out of range");
+  return kOk;
 }
 
 }  // namespace store

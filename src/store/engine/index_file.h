@@ -18,10 +18,13 @@
 // kErrCorruptIndex (222), a broken key length on open in 222 as well, a link
 // to node 0 where a node is needed in kErrInternal (254).
 //
-// Node writes go to the file at once; the header (node 0) is written only by
-// Flush()/Close() and only when it changed, so a program that stops without
-// closing leaves a header whose count lags behind the table. The destructor
-// does not write.
+// Node writes go to the file at once (WriteNode is the one place they are
+// made, so a node cache can sit there); the header (node 0) is written by
+// Commit(), Flush() and Close() and only when it changed. The Engine commits
+// every index it changed at the end of each Append and Replace, inside the
+// index journal's Begin and End (index_journal.h); an index whose update
+// failed is dropped with Drop(), never flushed. The destructor does not
+// write.
 
 #include <cstdint>
 #include <memory>
@@ -138,10 +141,22 @@ class IndexFile {
   // True when the node's key starts with `searchKey` (cut to the key length).
   int Matches(uint32_t node, const std::string& searchKey, bool* matches);
 
-  // Writes the header when it changed. Close also releases the file; the
-  // object is then unusable.
+  // The checks an open can afford before the index is trusted: the file
+  // holds exactly the header and one node per entry (two nodes when empty),
+  // first and last name records 1..tableCount (0 when empty), and node 1 is
+  // a root whose record and children lie in range. 222 otherwise.
+  int CheckShape(uint32_t tableCount);
+  // 222 when `record`, read from a node, is not one of the table's 1..count:
+  // a damaged index, not a read beyond the table.
+  int CheckRecord(uint32_t record, uint32_t tableCount);
+
+  // Writes the header when it changed. Commit then commits the file to the
+  // device. Close also releases the file; the object is then unusable.
   int Flush();
+  int Commit();
   int Close();
+  // Releases the file without writing anything: the index is stale.
+  void Drop();
 
  private:
   struct Node;  // one decoded node (index_node.h)
@@ -168,7 +183,8 @@ class IndexFile {
   uint32_t last_ = 0;
   uint32_t count_ = 0;
   uint32_t nodesInFile_ = 0;
-  uint32_t freedNode_ = 0;  // 0 = none remembered
+  bool partialNode_ = false;  // the file ends inside a node
+  uint32_t freedNode_ = 0;    // 0 = none remembered
   bool headerChanged_ = false;
   std::string message_;
 };

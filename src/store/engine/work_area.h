@@ -23,6 +23,11 @@ struct OpenIndex {
   // The key of the current record when it became current; Replace compares
   // the new key with it.
   std::string storedKey;
+  // An update of this index failed, or its file was found damaged: its
+  // bytes are not to be trusted, its header is never written, and it is
+  // rebuilt before its next use (the index journal still names it, so the
+  // next start rebuilds it should this run end first).
+  bool stale = false;
 };
 
 struct WorkArea {

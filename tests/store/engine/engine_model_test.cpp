@@ -129,27 +129,24 @@ TEST_F(EngineModelTest, RandomWritesKeepBothIndexesInStepWithTheTable) {
   }
 }
 
-TEST_F(EngineTest, StoppingWithoutClosingLeavesAnIndexThatIsRebuiltOnTheNextStart) {
+TEST_F(EngineTest, StoppingAfterAFinishedWriteLeavesAnIndexThatOpensAsItIs) {
   auto key = [this] { return Id5(hop_.ID_LOG); };
   OpenHops();
   ASSERT_EQ(engine_->Index_On(key, Path("HOPLID")), 0);
   ASSERT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), 0);
   AddHop(1, "a", 1);
   AddHop(2, "b", 2);
-  // The program stops here: the table is committed, the index header is
-  // not. Closing would write it, so the index goes back to what it was.
+  // The program stops here, killed: every append committed its index
+  // header, so the index is whole and needs no rebuild.
   const Bytes index = ReadFile(Path("HOPLID.IND"));
   engine_ = MakeEngine();
   WriteFile(Path("HOPLID.IND"), index);
   OpenHops();
   EXPECT_EQ(engine_->RecCount(), 2u);
-  engine_->SetHalting(false);
-  EXPECT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), store::kErrCorruptIndex);
-  ASSERT_EQ(engine_->Index_On(key, Path("HOPLID")), 0);
   ASSERT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), 0);
-  engine_->SetHalting(true);
   ASSERT_EQ(engine_->FIND("    2"), 0);
   EXPECT_TRUE(engine_->Found());
+  EXPECT_EQ(ReadFile(Path("HOPLID.IND")), index);
   EXPECT_TRUE(halts_.empty());
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+// The index journal: one small file, INDEX.JNL, beside the index files of a
+// directory, naming the indexes whose update may not have finished. The
+// index bytes keep their format; the journal alone tells a finished index
+// from one a kill, a power cut, an I/O error or a halt left half-updated.
+//
+// Protocol (the Engine follows it for every index change):
+//   1. Begin(names) appends "B name..." and commits it (the directory too,
+//      when the journal is new) before the first node of the update is
+//      written;
+//   2. the nodes and the header are written and the index files committed;
+//   3. End(names) appends "E name..." without a commit: an end mark lost to
+//      a power cut costs one needless rebuild, nothing else. When nothing is
+//      pending any more the file is emptied instead.
+// An update that fails never reaches End: its index stays named until it is
+// rebuilt. At the next open an index named by a "B" line without a later
+// "E" line is unfinished and must be rebuilt, never trusted. Lines that do
+// not read as either (a line torn by a power cut during Begin, before any
+// node of its update was written) are ignored.
+//
+// Close() (at CloseDatabases) removes the file when nothing is pending and
+// leaves it, committed, when something is. Every call returns 0 or an engine
+// error number.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/engine/file.h"
+
+namespace store {
+
+inline constexpr const char* kIndexJournalName = "INDEX.JNL";
+
+class IndexJournal {
+ public:
+  // The journal of `directory` (as DirectoryOf gives it); nothing is read
+  // until the first call.
+  IndexJournal(FileSystem& fs, std::string directory);
+  ~IndexJournal();
+  IndexJournal(const IndexJournal&) = delete;
+  IndexJournal& operator=(const IndexJournal&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+  // True when the index file `indexPath` is pending: named by an update
+  // that did not finish, in the last run or in this one. A journal that
+  // cannot be read is the read error.
+  int Pending(const std::string& indexPath, bool* pending);
+  int Begin(const std::vector<std::string>& indexPaths);
+  int End(const std::vector<std::string>& indexPaths);
+  int Close();
+
+ private:
+  int Load();
+  int Append(char kind, const std::vector<std::string>& names, bool commit);
+
+  FileSystem& fs_;
+  std::string directory_;
+  std::string path_;
+  bool loaded_ = false;
+  std::set<std::string> pending_;  // file names, without the directory
+  std::unique_ptr<File> file_;
+  uint64_t size_ = 0;
+};
+
+}  // namespace store
