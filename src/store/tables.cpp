@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/engine/errors.h"
 #include "store/text.h"
 
 namespace store {
@@ -130,8 +131,21 @@ void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName, const std
   if (engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0) return;
   // A missing, damaged or outdated index is not an error: it is rebuilt. When
   // even that fails, start-up goes on and the first use reports it.
-  if (engine_.Index_On(keyMaker, dataDir_ + buildName) == 0)
-    engine_.Set_Index_To(keyMaker, dataDir_ + openName, order);
+  const int number = engine_.ErrorNumber();
+  const std::string file = buildName.substr(0, buildName.find(' ')) + ".IND";
+  // A missing file is what a first start finds: nothing to tell.
+  const bool existed = number != kErrFileNotFound;
+  if (engine_.Index_On(keyMaker, dataDir_ + buildName) == 0 &&
+      engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0 && existed)
+    notes_.push_back("Index " + file + " was rebuilt (Error " + std::to_string(number) + ": " +
+                     ErrorText(number) + ").");
+}
+
+std::vector<std::string> Tables::TakeNotes() {
+  std::vector<std::string> notes = std::move(notes_);
+  notes_.clear();
+  for (std::string& note : engine_.TakeNotes()) notes.push_back(std::move(note));
+  return notes;
 }
 
 void Tables::OpenTables() {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/engine/engine.h"
 
@@ -121,6 +122,12 @@ class Tables {
   // Closes every table, headers brought up to date.
   void CloseTables();
 
+  // What start-up and the engine repaired on their own since the last call
+  // (an index rebuilt because it was damaged or its last update did not
+  // finish, an interrupted pack finished or undone), one line each, for the
+  // status line or a message box. Empty after a normal start.
+  std::vector<std::string> TakeNotes();
+
   void CreateRecipeTable();
   void CreateLogTable();
   void CreateHopTable();
@@ -208,6 +215,7 @@ class Tables {
   Engine& engine_;
   FileSystem& fs_;
   std::string dataDir_;
+  std::vector<std::string> notes_;
 };
 
 // The identifier written right-aligned in 5 characters: the key of the

@@ -116,6 +116,11 @@ TEST_F(TablesTest, MissingOrDamagedIndexIsRebuiltAtTheNextStart) {
   std::ofstream(dir_ / "RCPID.IND", std::ios::binary | std::ios::trunc) << "garbage";
   Open();
   EXPECT_EQ(fatal_, 0);
+  // The damaged one is told about; the missing one is simply made again.
+  EXPECT_EQ(
+      tables_->TakeNotes(),
+      std::vector<std::string>{"Index RCPID.IND was rebuilt (Error 222: Corrupted index file)."});
+  EXPECT_TRUE(tables_->TakeNotes().empty());
   engine_->Select(kRecipeArea);
   engine_->SET_ORDER_TO(2);
   engine_->FIND("Bitter");
