@@ -192,6 +192,8 @@ int Engine::USE(const std::string& name, const Schema& schema, void* buffer, std
   std::string closeMessage;
   CloseArea(area, &closeError, &closeMessage);
 
+  // A pack that an earlier run left half-way is finished or undone first.
+  if (int rc = RecoverPack(path)) return Fail(rc, "Error packing " + path + " [USE]");
   std::unique_ptr<TableFile> table;
   std::string message;
   FieldDescriptor badField;

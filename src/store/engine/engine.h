@@ -176,7 +176,12 @@ class Engine {
   // Marks the current record deleted (one byte, committed).
   int DeleteRec();
   // Removes the records marked deleted, packs the memo file, rebuilds every
-  // open index and makes record 1 current.
+  // open index and makes record 1 current. The packed table and memo file
+  // are written whole beside the old ones and switched in together
+  // (pack_switch.h); the old files are never written. A failure before the
+  // switch leaves both old files open and in use; a failure during it
+  // closes the work area (the next start finishes the switch); a failed
+  // index rebuild after it leaves that index stale.
   int Pack();
 
   // Binds a memo stream to a memo field of the current work area's buffer,
@@ -223,7 +228,10 @@ class Engine {
   int SkipIn(WorkArea* area, int count);
   int FindIn(WorkArea* area, const std::string& key);
 
-  int PackMemo(WorkArea& area);
+  // Pack (engine_pack.cpp).
+  int WritePacked(WorkArea& area, uint32_t* kept);
+  int SwitchPacked(WorkArea& area);
+  int RecoverPack(const std::string& tablePath);
   int Rebuild(WorkArea& area, int slot);
 
   // Index journal and repairs (engine_repair.cpp).

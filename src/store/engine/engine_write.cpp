@@ -1,5 +1,5 @@
-// Writing records: Append, Replace, DeleteRec and Pack, with the memo file
-// and the indexes kept in step.
+// Writing records: Append, Replace and DeleteRec, with the indexes kept in
+// step (Pack is engine_pack.cpp).
 
 #include "store/engine/engine.h"
 #include "store/engine/errors.h"
@@ -7,12 +7,6 @@
 #include "store/engine/work_area.h"
 
 namespace store {
-namespace {
-
-constexpr uint32_t kPackBatch = 4096;
-
-}  // namespace
-
 int Engine::Append() {
   ClearError();
   WorkArea* area = Current();
@@ -138,127 +132,6 @@ int Engine::DeleteRec() {
     return Fail(rc, area->table->ErrorMessage());
   area->raw[0] = '*';
   *area->schema->DeletedFlag(area->buffer) = true;
-  return 0;
-}
-
-int Engine::Pack() {
-  ClearError();
-  WorkArea* area = Current();
-  if (!area->table) return NoTable("Pack");
-  TableFile& table = *area->table;
-  const uint32_t count = table.RecordCount();
-  if (count == 0) return 0;
-  const std::string failure = "Error packing " + area->Name();
-  const size_t length = static_cast<size_t>(table.RecordLength());
-
-  // Kept records move down over the gaps in one pass; commits wait for the end.
-  table.SuspendCommits(true);
-  uint32_t gap = 0;  // 0 = no deleted record seen yet
-  uint32_t kept = 0;
-  std::string batch;
-  for (uint32_t first = 1; first <= count; first += kPackBatch) {
-    uint32_t n = count - first + 1 < kPackBatch ? count - first + 1 : kPackBatch;
-    if (int rc = table.ReadRecords(first, n, &batch)) {
-      table.SuspendCommits(false);
-      return Fail(rc, failure);
-    }
-    for (uint32_t k = 0; k < n; ++k) {
-      const char* record = batch.data() + k * length;
-      if (record[0] == '*') {
-        if (gap == 0) gap = first + k;
-        continue;
-      }
-      ++kept;
-      if (gap == 0) continue;
-      if (int rc = table.WriteRecord(gap, record)) {
-        table.SuspendCommits(false);
-        return Fail(rc, failure);
-      }
-      ++gap;
-    }
-  }
-  table.SuspendCommits(false);
-  if (int rc = table.Cut(kept)) return Fail(rc, failure);
-
-  if (area->memo) {
-    if (int rc = PackMemo(*area)) return rc;
-  }
-
-  area->nodeKnown = false;
-  if (kept > 0) {
-    if (int rc = Load(*area, 1)) return rc;
-    area->recNo = 1;
-    area->bof = false;
-    area->eof = false;
-  } else {
-    ToEnd(*area);
-    area->bof = true;
-  }
-  for (int s = 1; s <= kIndexSlots; ++s)
-    if (area->slots[static_cast<size_t>(s)])
-      if (int rc = Rebuild(*area, s)) return rc;
-  RefreshKeys(*area);
-  return 0;
-}
-
-int Engine::PackMemo(WorkArea& area) {
-  TableFile& table = *area.table;
-  MemoFile& memo = *area.memo;
-  std::vector<size_t> memoFields;
-  for (size_t i = 0; i < table.Fields().size(); ++i)
-    if (table.Fields()[i].type == 'M') memoFields.push_back(i);
-  if (memoFields.empty()) return 0;
-
-  int rc = memo.BeginPack();
-  if (rc == kErrNoSpaceToPackMemo) return Fail(rc, area.Name() + " [PackMemoFile]");
-  if (rc != 0) {
-    memo.AbandonPack();
-    return Fail(rc, "Unable to create temporary file for PackMemoFile");
-  }
-  const std::string failure = "Error packing " + area.Name();
-  const uint32_t count = table.RecordCount();
-  const size_t length = static_cast<size_t>(table.RecordLength());
-  // The old field texts, so that a pack that fails before the packed file
-  // takes over leaves every field pointing into the old memo file again.
-  struct Rewritten {
-    uint32_t record;
-    size_t field;
-    std::string oldText;
-  };
-  std::vector<Rewritten> rewritten;
-  auto giveUp = [&](int number) {
-    memo.AbandonPack();
-    for (const Rewritten& r : rewritten) table.WriteField(r.record, r.field, r.oldText);
-    table.Cut(count);
-    return Fail(number, failure);
-  };
-  std::string batch;
-  for (uint32_t first = 1; first <= count; first += kPackBatch) {
-    uint32_t n = count - first + 1 < kPackBatch ? count - first + 1 : kPackBatch;
-    if ((rc = table.ReadRecords(first, n, &batch)) != 0) return giveUp(rc);
-    for (uint32_t k = 0; k < n; ++k) {
-      for (size_t i : memoFields) {
-        const FieldDescriptor& field = table.Fields()[i];
-        std::string_view text(batch.data() + k * length + static_cast<size_t>(table.FieldOffset(i)),
-                              static_cast<size_t>(field.width));
-        int64_t block = 0;
-        if (!ParseStoredInteger(text, &block) || block <= 0 || block > UINT32_MAX) continue;
-        uint32_t newBlock = 0;
-        if ((rc = memo.PackText(static_cast<uint32_t>(block), &newBlock)) != 0) return giveUp(rc);
-        rewritten.push_back(Rewritten{first + k, i, std::string(text)});
-        if ((rc = table.WriteField(first + k, i, StoredInteger(newBlock, field.width))) != 0)
-          return giveUp(rc);
-      }
-    }
-  }
-  // The new block numbers are in the table before the packed memo file
-  // takes the old one's name: commit them first.
-  if ((rc = table.Cut(count)) != 0) return giveUp(rc);
-  bool replaced = false;
-  if ((rc = memo.FinishPack(&replaced)) != 0) {
-    if (!replaced) return giveUp(rc);
-    return Fail(rc, MemoFileName(area.Name()) + " [USE or PACK]");
-  }
   return 0;
 }
 

@@ -235,8 +235,7 @@ int MemoFile::PackText(uint32_t block, uint32_t* newBlock) {
   return 0;
 }
 
-int MemoFile::FinishPack(bool* replaced) {
-  *replaced = false;
+int MemoFile::EndPack() {
   const char marker = kMemoEnd;
   int rc = temp_->Write(tempSize_, &marker, 1);
   if (rc != 0) return rc;
@@ -245,16 +244,7 @@ int MemoFile::FinishPack(bool* replaced) {
   if (rc == 0) rc = temp_->Sync();
   if (rc != 0) return rc;
   temp_.reset();
-  file_.reset();
-  // rename replaces the old file in one step: at every moment one complete
-  // memo file carries the name, where removing it first would leave none.
-  rc = fs_.Rename(MemoPackFileName(path_), path_);
-  if (rc != 0)
-    fs_.Remove(MemoPackFileName(path_));
-  else
-    *replaced = true;
-  int reopen = fs_.Open(path_, OpenMode::kReadWrite, &file_);
-  return rc != 0 ? rc : reopen;
+  return 0;
 }
 
 void MemoFile::AbandonPack() {

@@ -59,12 +59,13 @@ class MemoFile {
   // creates the temporary file (any failure there is the caller's
   // "Unable to create temporary file"); PackText copies the text at block b
   // to the temporary file and gives its new block number (0 when b is 0 or
-  // outside the old file); FinishPack ends the temporary file, replaces the
-  // memo file with it and reopens it; *replaced tells whether the packed
-  // file took the memo file's name (when it did not, the old file stays).
+  // outside the old file); EndPack ends the temporary file (0x1A, next free
+  // block, abandoned count 0), commits and closes it. The memo file itself
+  // is never written: the caller switches the temporary file in
+  // (pack_switch.h) and opens the result.
   int BeginPack();
   int PackText(uint32_t block, uint32_t* newBlock);
-  int FinishPack(bool* replaced);
+  int EndPack();
   // Drops a half-done pack: the temporary file is removed, the memo file stays.
   void AbandonPack();
 

@@ -183,7 +183,7 @@ int TableFile::ReadRecords(uint32_t first, uint32_t n, std::string* out) {
 }
 
 int TableFile::Commit() {
-  return commitsSuspended_ ? 0 : file_->Sync();
+  return file_->Sync();
 }
 
 int TableFile::WriteRecord(uint32_t r, const char* record) {
@@ -242,17 +242,6 @@ int TableFile::WriteDeletionMark(uint32_t r, char mark) {
   return 0;
 }
 
-int TableFile::WriteField(uint32_t r, size_t i, const std::string& text) {
-  if (r < 1 || r > count_ || i >= fields_.size())
-    return Fail(kErrBeyondRange, "Error packing " + path_);
-  int rc = file_->Write(RecordOffset(r) + static_cast<uint64_t>(offsets_[i]), text.data(),
-                        text.size() < static_cast<size_t>(fields_[i].width)
-                            ? text.size()
-                            : static_cast<size_t>(fields_[i].width));
-  if (rc != 0) return Fail(rc, "Error packing " + path_);
-  return 0;
-}
-
 int TableFile::Cut(uint32_t count) {
   // The smaller count goes first: should the cut fail, the file is longer
   // than its count says, which every reader accepts, and never shorter.
@@ -265,6 +254,18 @@ int TableFile::Cut(uint32_t count) {
   if (rc == 0) rc = file_->Sync();
   if (rc != 0) return Fail(rc, "Error packing " + path_);
   state_ = ChangeState::kUnchanged;
+  return 0;
+}
+
+int TableFile::PackedHeader(uint32_t count, std::string* header) {
+  header->assign(static_cast<size_t>(headerLength_), '\0');
+  size_t got = 0;
+  int rc = file_->Read(0, header->data(), header->size(), &got);
+  if (rc == 0 && got != header->size()) rc = kErrDiskRead;
+  if (rc != 0) return Fail(rc, "Error packing " + path_);
+  (*header)[0] = static_cast<char>(version_);
+  PutDate(&(*header)[1], clock_.Now());
+  PutU32(&(*header)[4], count);
   return 0;
 }
 

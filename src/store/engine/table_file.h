@@ -9,10 +9,11 @@
 // undefined behaviour: a header that does not add up is 210, a record that
 // the file does not hold is 212 (outside 1..count) or 100 (cut off).
 //
-// Durability: WriteRecord and WriteDeletionMark commit the file (fdatasync)
-// unless commits are suspended; AppendRecord writes the record, the end
-// marker and header bytes 0-7 and commits. Closing rewrites what the change
-// state asks for.
+// Durability: WriteRecord and WriteDeletionMark commit the file
+// (fdatasync); AppendRecord writes the record, the end marker and header
+// bytes 0-7 and commits. Closing rewrites what the change state asks for.
+// Pack never writes an open table: it writes a packed copy (PackedHeader
+// and the kept records) that replaces the file whole.
 
 #include <cstdint>
 #include <memory>
@@ -79,13 +80,14 @@ class TableFile {
   int WriteRecord(uint32_t r, const char* record);
   int AppendRecord(const char* record);
   int WriteDeletionMark(uint32_t r, char mark);
-  // Writes `text` into field `i` of record r, without commit.
-  int WriteField(uint32_t r, size_t i, const std::string& text);
-
-  // Pack support: per-write commits off while moving records; Cut ends the
-  // table after `count` records (0x1A, header bytes 0-7) and commits.
-  void SuspendCommits(bool suspended) { commitsSuspended_ = suspended; }
+  // Ends the table after `count` records (0x1A, header bytes 0-7) and
+  // commits: an append undone.
   int Cut(uint32_t count);
+
+  // The header a packed copy of this table with `count` records starts
+  // with: this file's header and descriptors, bytes 0-7 for today and
+  // `count`.
+  int PackedHeader(uint32_t count, std::string* header);
 
   // Writes what the change state asks for and closes the file.
   int Close();
@@ -111,7 +113,6 @@ class TableFile {
   std::vector<FieldDescriptor> fields_;
   std::vector<int> offsets_;
   ChangeState state_ = ChangeState::kUnchanged;
-  bool commitsSuspended_ = false;
   std::string message_;
 };
 

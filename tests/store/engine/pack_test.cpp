@@ -129,10 +129,14 @@ TEST_F(PackTest, NotEnoughRoomForTheMemoPack) {
   EXPECT_EQ(engine_->Pack(), store::kErrNoSpaceToPackMemo);
   EXPECT_EQ(engine_->ErrorMessage(), Path("ZYMORCP.DBF") + " [PackMemoFile]");
   fs_.SetFreeSpace(std::nullopt);
-  // The table itself was packed; the memo file is whole and still readable.
-  EXPECT_EQ(engine_->RecCount(), 4u);
-  ASSERT_EQ(engine_->GO(2), 0);
+  // Nothing was packed: the table and its memo file are the old ones, in use.
+  EXPECT_EQ(engine_->RecCount(), 5u);
+  ASSERT_EQ(engine_->GO(3), 0);
   EXPECT_EQ(Text(), "text of 3" + std::string(600, '+').substr(0, 244));
+  EXPECT_FALSE(std::filesystem::exists(Path("ZYMORCP.$$$")));
+  EXPECT_FALSE(std::filesystem::exists(Path("ZYMORCP.DBF.tmp")));
+  EXPECT_EQ(engine_->Pack(), 0);
+  EXPECT_EQ(engine_->RecCount(), 4u);
 }
 
 }  // namespace
