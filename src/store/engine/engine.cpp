@@ -194,6 +194,9 @@ int Engine::USE(const std::string& name, const Schema& schema, void* buffer, std
 
   // A pack that an earlier run left half-way is finished or undone first.
   if (int rc = RecoverPack(path)) return Fail(rc, "Error packing " + path + " [USE]");
+  // A record a power cut tore while it was rewritten is made whole.
+  if (int rc = JournalOf(path).ApplyRedo(path))
+    return Fail(rc, "Error reading index journal " + JournalOf(path).Path() + " [USE]");
   std::unique_ptr<TableFile> table;
   std::string message;
   FieldDescriptor badField;

@@ -8,6 +8,7 @@
 #include "store/engine/engine.h"
 #include "store/engine/errors.h"
 #include "store/engine/field_codec.h"
+#include "store/engine/index_journal.h"
 #include "store/engine/pack_switch.h"
 #include "store/engine/work_area.h"
 
@@ -143,6 +144,12 @@ int Engine::SwitchPacked(WorkArea& area) {
     removeScratch();
     return rc;
   }
+  // No image of a record of the old table may be written again once the
+  // packed one has its name: their end marks are committed first.
+  if (int rc = JournalOf(path).Commit()) {
+    removeScratch();
+    return Fail(rc, failure);
+  }
   if (int rc = WriteSwitchMarker(fs_, marker, switches)) {
     // A marker that did reach the disk whole finds its scratch files gone
     // (nothing to rename) or present (the packed data): both are whole.
@@ -161,11 +168,16 @@ int Engine::SwitchPacked(WorkArea& area) {
     if (RecoverSwitch(fs_, path, &outcome) == 0) rc = 0;
   }
   std::unique_ptr<TableFile> table;
-  std::string message;
-  FieldDescriptor badField;
-  if (rc == 0) rc = TableFile::Open(fs_, path, *clock_, &table, &message, &badField);
   std::unique_ptr<MemoFile> memoFile;
-  if (rc == 0 && memo) rc = MemoFile::Open(fs_, MemoFileName(path), &memoFile);
+  // A read that fails once is tried again before the table is given up.
+  for (int attempt = 0; rc == 0 && attempt < 2; ++attempt) {
+    std::string message;
+    FieldDescriptor badField;
+    rc = TableFile::Open(fs_, path, *clock_, &table, &message, &badField);
+    if (rc == 0 && memo) rc = MemoFile::Open(fs_, MemoFileName(path), &memoFile);
+    if (rc == 0) break;
+    if (attempt == 0) rc = 0;
+  }
   if (rc != 0) {
     // Nothing here can be trusted any more: the next start finishes the
     // switch from the marker and rebuilds the indexes.

@@ -4,6 +4,7 @@
 #include "store/engine/engine.h"
 #include "store/engine/errors.h"
 #include "store/engine/field_codec.h"
+#include "store/engine/index_journal.h"
 #include "store/engine/work_area.h"
 
 namespace store {
@@ -87,10 +88,25 @@ int Engine::Replace() {
   // A number the field cannot hold is refused before anything is written.
   if (int rc = Encode(*area, &raw)) return rc;
   if (int rc = BeginIndexUpdate(*area, changed)) return rc;
-  if (int rc = area->table->WriteRecord(area->recNo, raw.data())) {
+  // The record is rewritten in place: its new image goes to the journal
+  // first, so that a write torn by a power cut is made whole at the next
+  // start.
+  IndexJournal& journal = JournalOf(area->Name());
+  const uint64_t offset = static_cast<uint64_t>(area->table->HeaderLength()) +
+                          static_cast<uint64_t>(area->recNo - 1) * area->table->RecordLength();
+  if (int rc = journal.Redo(area->Name(), offset, raw)) {
     EndIndexUpdate(*area, changed);
-    return Fail(rc, area->table->ErrorMessage());
+    return Fail(rc, "Error writing index journal " + journal.Path());
   }
+  if (int rc = area->table->WriteRecord(area->recNo, raw.data())) {
+    std::string message = area->table->ErrorMessage();
+    // A write that failed part-way may have left some of the new bytes.
+    area->table->WriteRecord(area->recNo, area->raw.data());
+    journal.Done(area->Name(), offset);
+    EndIndexUpdate(*area, changed);
+    return Fail(rc, std::move(message));
+  }
+  journal.Done(area->Name(), offset);
   const std::string oldRaw = std::move(area->raw);
   area->raw = std::move(raw);
   int failedSlot = 0;

@@ -1,5 +1,7 @@
 #include "store/engine/index_journal.h"
 
+#include <cstdlib>
+
 #include "store/engine/durable_file.h"
 #include "store/engine/errors.h"
 
@@ -19,6 +21,32 @@ std::vector<std::string> Words(const std::string& line) {
     pos = end + 1;
   }
   return words;
+}
+
+bool FromHex(const std::string& hex, std::string* bytes) {
+  if (hex.size() % 2 != 0) return false;
+  bytes->clear();
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int value = 0;
+    for (size_t j = i; j < i + 2; ++j) {
+      const char c = hex[j];
+      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) return false;
+      value = value * 16 + digit;
+    }
+    bytes->push_back(static_cast<char>(value));
+  }
+  return true;
+}
+
+std::string ToHex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
 }
 
 bool Printable(const std::string& line) {
@@ -41,6 +69,7 @@ IndexJournal::~IndexJournal() = default;
 int IndexJournal::Load() {
   if (loaded_) return kOk;
   pending_.clear();
+  redo_.clear();
   if (fs_.Exists(path_)) {
     std::unique_ptr<File> file;
     int rc = fs_.Open(path_, OpenMode::kReadWrite, &file);
@@ -56,7 +85,25 @@ int IndexJournal::Load() {
     for (size_t end; (end = bytes.find('\n', pos)) != std::string::npos; pos = end + 1) {
       const std::string line = bytes.substr(pos, end - pos);
       std::vector<std::string> words = Words(line);
-      if (!Printable(line) || words.size() < 2 || (words[0] != "B" && words[0] != "E")) continue;
+      if (!Printable(line) || words.size() < 2) continue;
+      if ((words[0] == "R" && words.size() == 4) || (words[0] == "D" && words.size() == 3)) {
+        char* stop = nullptr;
+        const uint64_t offset = std::strtoull(words[2].c_str(), &stop, 10);
+        if (stop == nullptr || *stop != '\0') continue;
+        if (words[0] == "D") {
+          for (auto it = redo_.begin(); it != redo_.end(); ++it)
+            if (it->file == words[1] && it->offset == offset) {
+              redo_.erase(it);
+              break;
+            }
+          continue;
+        }
+        std::string image;
+        if (!FromHex(words[3], &image)) continue;
+        redo_.push_back({words[1], offset, std::move(image)});
+        continue;
+      }
+      if (words[0] != "B" && words[0] != "E") continue;
       for (size_t i = 1; i < words.size(); ++i) {
         if (words[0] == "B")
           pending_.insert(words[i]);
@@ -105,7 +152,7 @@ int IndexJournal::Begin(const std::vector<std::string>& indexPaths) {
   // A journal with nothing pending starts over: an emptying lost to a power
   // cut can only leave lines of updates that finished, since this line is
   // committed before any node of its update is written.
-  if (pending_.empty() && file_ && size_ > 0) {
+  if (Idle() && file_ && size_ > 0) {
     if (int rc = file_->Truncate(0)) return rc;
     size_ = 0;
   }
@@ -120,18 +167,70 @@ int IndexJournal::End(const std::vector<std::string>& indexPaths) {
   for (const std::string& path : indexPaths)
     if (pending_.erase(BaseNameOf(path)) != 0) names.push_back(BaseNameOf(path));
   if (names.empty()) return kOk;
-  if (pending_.empty()) {
+  if (Idle()) {
     size_ = 0;
     return file_->Truncate(0);
   }
   return Append('E', names, false);
 }
 
+int IndexJournal::Redo(const std::string& filePath, uint64_t offset, const std::string& bytes) {
+  if (int rc = Load()) return rc;
+  if (Idle() && file_ && size_ > 0) {
+    if (int rc = file_->Truncate(0)) return rc;
+    size_ = 0;
+  }
+  const std::string file = BaseNameOf(filePath);
+  if (int rc = Append('R', {file, std::to_string(offset), ToHex(bytes)}, true)) return rc;
+  redo_.push_back({file, offset, bytes});
+  return kOk;
+}
+
+int IndexJournal::Done(const std::string& filePath, uint64_t offset) {
+  if (int rc = Load()) return rc;
+  const std::string file = BaseNameOf(filePath);
+  for (auto it = redo_.begin(); it != redo_.end(); ++it) {
+    if (it->file != file || it->offset != offset) continue;
+    redo_.erase(it);
+    if (Idle()) {
+      size_ = 0;
+      return file_->Truncate(0);
+    }
+    return Append('D', {file, std::to_string(offset)}, false);
+  }
+  return kOk;
+}
+
+int IndexJournal::ApplyRedo(const std::string& filePath) {
+  if (int rc = Load()) return rc;
+  const std::string file = BaseNameOf(filePath);
+  std::vector<Image> images;
+  for (const Image& image : redo_)
+    if (image.file == file) images.push_back(image);
+  if (images.empty()) return kOk;
+  std::unique_ptr<File> table;
+  int rc = fs_.Open(filePath, OpenMode::kReadWrite, &table);
+  for (size_t i = 0; rc == kOk && i < images.size(); ++i)
+    rc = table->Write(images[i].offset, images[i].bytes.data(), images[i].bytes.size());
+  if (rc == kOk) rc = table->Sync();
+  if (rc != kOk) return rc;
+  table.reset();
+  for (const Image& image : images)
+    if ((rc = Done(filePath, image.offset)) != kOk) return rc;
+  // Committed, so that no image of this run's past is written again over a
+  // later save.
+  return file_ ? file_->Sync() : kOk;
+}
+
+int IndexJournal::Commit() {
+  return file_ ? file_->Sync() : kOk;
+}
+
 int IndexJournal::Close() {
   if (!loaded_) return kOk;
   int rc = kOk;
   if (file_) {
-    if (pending_.empty()) {
+    if (Idle()) {
       // Emptied and committed first: should the removal be lost, the file
       // that comes back names nothing.
       rc = file_->Truncate(0);
@@ -145,6 +244,7 @@ int IndexJournal::Close() {
   }
   loaded_ = false;
   pending_.clear();
+  redo_.clear();
   size_ = 0;
   return rc;
 }

@@ -18,10 +18,20 @@
 // not read as either (a line torn by a power cut during Begin, before any
 // node of its update was written) are ignored.
 //
+// The journal also carries the new image of a record that is rewritten in
+// place (Replace): Redo appends "R file offset hex" and commits it before
+// the record is written; Done appends "D file offset" once the record is
+// committed (not committed itself: a lost "D" only rewrites the same bytes
+// again). At the next USE of the table ApplyRedo writes every image that
+// has no "D", in order, commits the table and then the "D" lines, so that
+// a record torn by a power cut (a write across a sector boundary) is whole
+// again, the new image of the interrupted save.
+//
 // Close() (at CloseDatabases) removes the file when nothing is pending and
 // leaves it, committed, when something is. Every call returns 0 or an engine
 // error number.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,17 +60,29 @@ class IndexJournal {
   int Pending(const std::string& indexPath, bool* pending);
   int Begin(const std::vector<std::string>& indexPaths);
   int End(const std::vector<std::string>& indexPaths);
+  int Redo(const std::string& filePath, uint64_t offset, const std::string& bytes);
+  int Done(const std::string& filePath, uint64_t offset);
+  int ApplyRedo(const std::string& filePath);
+  // Commits what was appended without a commit (the "D" and "E" lines).
+  int Commit();
   int Close();
 
  private:
+  struct Image {
+    std::string file;
+    uint64_t offset;
+    std::string bytes;
+  };
   int Load();
   int Append(char kind, const std::vector<std::string>& names, bool commit);
+  bool Idle() const { return pending_.empty() && redo_.empty(); }
 
   FileSystem& fs_;
   std::string directory_;
   std::string path_;
   bool loaded_ = false;
   std::set<std::string> pending_;  // file names, without the directory
+  std::vector<Image> redo_;        // images without their "D", in order
   std::unique_ptr<File> file_;
   uint64_t size_ = 0;
 };

@@ -217,17 +217,27 @@ int TableFile::AppendRecord(const char* record) {
   // The record and its end marker go first, then the count that makes them
   // part of the table, then one commit: a reader sees the old or the new
   // table, both complete.
+  const uint32_t oldCount = count_;
   int rc = file_->Write(RecordOffset(count_ + 1), record, static_cast<size_t>(recordLength_));
   if (rc == 0) {
     ++count_;
     rc = WriteEndMarker();
     if (rc == 0) rc = WriteHeaderStart();
     if (rc == 0) rc = file_->Sync();
-    // Header and marker are on disk: closing has nothing left to rewrite,
-    // unless they failed, when closing tries again.
-    state_ = rc == 0 ? ChangeState::kUnchanged : ChangeState::kGrown;
   }
-  if (rc != 0) return Fail(rc, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
+  if (rc != 0) {
+    // The table stays as it was, so that saving again stores the record
+    // once: the old count, on disk too when that write still works (and
+    // rewritten at closing otherwise).
+    const std::string failure = "File:  " + path_ + " [Replace/Append/PutDbfRecord]";
+    if (Cut(oldCount) != 0) {
+      count_ = oldCount;
+      state_ = ChangeState::kReplaced;
+    }
+    return Fail(rc, failure);
+  }
+  // Header and marker are on disk: closing has nothing left to rewrite.
+  state_ = ChangeState::kUnchanged;
   return 0;
 }
 
