@@ -1,60 +1,126 @@
 #include "log/log_list.h"
 
+#include <algorithm>
+
 #include "store/text.h"
 
 namespace logbook {
 
-std::string LogList::SortText(std::string_view key) const {
-  std::string date(key.substr(0, 10));
-  std::string rest(key.size() > 10 ? key.substr(10) : std::string_view());
-  return store::DateSortText(date, form_) + rest;
+LogList::SortKey LogList::KeyOf(std::string_view text) const {
+  SortKey key;
+  key.newEntry = text == kNewEntryText;
+  if (key.newEntry) return key;
+  std::string date(text.substr(0, 10));
+  key.text = store::DateSortText(date, form_);
+  if (text.size() > 10) key.text += text.substr(10);
+  return key;
+}
+
+int LogList::CompareKeys(const SortKey& a, const SortKey& b) {
+  if (a.newEntry || b.newEntry) return a.newEntry == b.newEntry ? 0 : (a.newEntry ? -1 : 1);
+  int c = a.text.compare(b.text);
+  return c == 0 ? 0 : (c > 0 ? -1 : 1);
 }
 
 int LogList::Compare(std::string_view a, std::string_view b) const {
-  bool aNew = a == kNewEntryText;
-  bool bNew = b == kNewEntryText;
-  if (aNew || bNew) return aNew == bNew ? 0 : (aNew ? -1 : 1);
-  std::string sa = SortText(a);
-  std::string sb = SortText(b);
-  if (sa == sb) return 0;
-  return sa > sb ? -1 : 1;
+  return CompareKeys(KeyOf(a), KeyOf(b));
 }
 
-bool LogList::Before(const LogListItem& a, std::string_view text, int32_t id) const {
-  int c = Compare(a.text, text);
-  return c < 0 || (c == 0 && a.number > id);
+bool LogList::Before(const SortKey& a, int32_t aId, const SortKey& b, int32_t bId) {
+  int c = CompareKeys(a, b);
+  return c < 0 || (c == 0 && aId > bId);
 }
 
 bool LogList::Insert(LogListItem item) {
-  size_t pos = 0;
-  while (pos < items_.size() && Before(items_[pos], item.text, item.number)) ++pos;
-  if (pos < items_.size() && items_[pos].text == item.text && items_[pos].number == item.number)
+  SortKey key = KeyOf(item.text);
+  // The list is kept in the order Before gives, so the first item not before
+  // the new one is found by halving.
+  size_t low = 0;
+  size_t high = items_.size();
+  while (low < high) {
+    size_t mid = low + (high - low) / 2;
+    if (Before(keys_[mid], items_[mid].number, key, item.number))
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  if (low < items_.size() && items_[low].text == item.text && items_[low].number == item.number)
     return false;
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(low), std::move(item));
+  keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(low), std::move(key));
   return true;
 }
 
+void LogList::Fill(std::vector<LogListItem> items) {
+  std::vector<SortKey> keys;
+  keys.reserve(items.size());
+  for (const LogListItem& item : items) keys.push_back(KeyOf(item.text));
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto before = [&](size_t a, size_t b) {
+    return Before(keys[a], items[a].number, keys[b], items[b].number);
+  };
+  std::stable_sort(order.begin(), order.end(), before);
+
+  Clear();
+  items_.reserve(items.size());
+  keys_.reserve(items.size());
+  // Within a run of items of equal place and ID, one-by-one inserting puts
+  // each newcomer first and drops it when the first one has its text: keep
+  // them in arrival order, drop a repeat of the last one kept, then turn the
+  // run round.
+  std::vector<size_t> kept;
+  for (size_t from = 0; from < order.size();) {
+    size_t to = from + 1;
+    while (to < order.size() && !before(order[from], order[to])) ++to;
+    kept.clear();
+    for (size_t i = from; i < to; ++i)
+      if (kept.empty() || items[kept.back()].text != items[order[i]].text) kept.push_back(order[i]);
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+      items_.push_back(std::move(items[*it]));
+      keys_.push_back(std::move(keys[*it]));
+    }
+    from = to;
+  }
+}
+
+size_t LogList::SearchKey(const SortKey& key) const {
+  size_t low = 0;
+  size_t high = items_.size();
+  while (low < high) {
+    size_t mid = low + (high - low) / 2;
+    if (CompareKeys(keys_[mid], key) < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}
+
 size_t LogList::Search(std::string_view text) const {
-  size_t pos = 0;
-  while (pos < items_.size() && Compare(items_[pos].text, text) < 0) ++pos;
-  return pos;
+  return SearchKey(KeyOf(text));
+}
+
+void LogList::Erase(size_t position) {
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 bool LogList::RemoveLogLine(std::string_view text) {
-  for (size_t pos = Search(text); pos < items_.size() && Compare(items_[pos].text, text) == 0;
-       ++pos)
+  SortKey key = KeyOf(text);
+  for (size_t pos = SearchKey(key); pos < items_.size() && CompareKeys(keys_[pos], key) == 0; ++pos)
     if (items_[pos].text == text) {
-      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
+      Erase(pos);
       return true;
     }
   return false;
 }
 
 bool LogList::RemoveLogLine(std::string_view text, int32_t id) {
-  for (size_t pos = Search(text); pos < items_.size() && Compare(items_[pos].text, text) == 0;
-       ++pos)
+  SortKey key = KeyOf(text);
+  for (size_t pos = SearchKey(key); pos < items_.size() && CompareKeys(keys_[pos], key) == 0; ++pos)
     if (items_[pos].text == text && items_[pos].number == id) {
-      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
+      Erase(pos);
       return true;
     }
   return false;
@@ -70,14 +136,25 @@ LogList& CookbookLogList(recipes::Cookbook& cookbook) {
   return *list;
 }
 
-std::string LogLine(store::Tables& tables) {
+std::string LogLine(store::Tables& tables, RecipeNames& names) {
   store::Engine& engine = tables.GetEngine();
   int32_t recipeId = tables.log.ID_RCP;
   std::string line = store::PadRight(tables.log.DTE_ST, 11) + " ";
-  if (tables.FindRecipe(recipeId)) line += store::TrimRight(tables.recipe.NAM_RCP);
+  auto known = names.find(recipeId);
+  if (known == names.end()) {
+    std::string name;
+    if (tables.FindRecipe(recipeId)) name = store::TrimRight(tables.recipe.NAM_RCP);
+    known = names.emplace(recipeId, std::move(name)).first;
+  }
+  line += known->second;
   engine.Select(store::kLogArea);
   if (line.size() > kLogLineLength) line.resize(kLogLineLength);
   return line;
+}
+
+std::string LogLine(store::Tables& tables) {
+  RecipeNames names;
+  return LogLine(tables, names);
 }
 
 void FillLogList(store::Tables& tables, LogList& list, int32_t recipeId) {
@@ -89,20 +166,23 @@ void FillLogList(store::Tables& tables, LogList& list, int32_t recipeId) {
   engine.GoTop();
   engine.SET_ORDER_TO(store::kRecipeLogOrder);
   bool any = true;
+  std::vector<LogListItem> items;
+  RecipeNames names;
   if (recipeId != 0) {
     engine.FIND(store::IdKey(recipeId));
     any = engine.Found();
     if (any) {
-      list.Insert({0, std::string(kNewEntryText)});
+      items.push_back({0, std::string(kNewEntryText)});
       engine.Set_While_To([&log, recipeId] { return log.ID_RCP == recipeId; });
     }
   } else {
     engine.GoTop();
   }
   while (any && !engine.dEOF()) {
-    list.Insert({log.ID_LOG, LogLine(tables)});
+    items.push_back({log.ID_LOG, LogLine(tables, names)});
     engine.SKIP(1);
   }
+  list.Fill(std::move(items));
   engine.Set_While_To(nullptr);
   engine.Set_Filter_To(nullptr);
 }

@@ -13,6 +13,7 @@
 // Log made it; the list selection dialog reads it while it runs.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,11 +43,17 @@ class LogList final : public recipes::SelectionList {
   // Inserts in order; false (nothing inserted) only when an item with the
   // same text and the same ID is already there.
   bool Insert(LogListItem item);
+  // Replaces the list with `items`, giving exactly the list that Clear and
+  // then Insert of each item in turn would give, but sorted once.
+  void Fill(std::vector<LogListItem> items);
   // Removes the first item with `text`; false when there is none.
   bool RemoveLogLine(std::string_view text);
   // Removes the item with `text` and `id`; false when there is none.
   bool RemoveLogLine(std::string_view text, int32_t id);
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    keys_.clear();
+  }
   bool Empty() const { return items_.empty(); }
 
   size_t Count() const override { return items_.size(); }
@@ -55,13 +62,27 @@ class LogList final : public recipes::SelectionList {
   size_t Search(std::string_view text) const override;
 
  private:
+  // A text's place in the order, worked out once per item so that a
+  // comparison allocates nothing.
+  struct SortKey {
+    bool newEntry = false;
+    std::string text;  // the date as year.month.day and the rest of the line
+  };
+  SortKey KeyOf(std::string_view text) const;
+  static int CompareKeys(const SortKey& a, const SortKey& b);
   // Item order: the text order, then the higher ID first.
-  bool Before(const LogListItem& a, std::string_view text, int32_t id) const;
-  std::string SortText(std::string_view key) const;
+  static bool Before(const SortKey& a, int32_t aId, const SortKey& b, int32_t bId);
+  size_t SearchKey(const SortKey& key) const;
+  void Erase(size_t position);
 
   store::DateForm form_;
   std::vector<LogListItem> items_;
+  std::vector<SortKey> keys_;  // keys_[i] belongs to items_[i]
 };
+
+// The trimmed recipe names by ID_RCP, found in the recipe table on first
+// use; kept for one fill of the list, over which the table does not change.
+using RecipeNames = std::map<int32_t, std::string>;
 
 // The Cookbook's log list, made on first use.
 LogList& CookbookLogList(recipes::Cookbook& cookbook);
@@ -69,6 +90,9 @@ LogList& CookbookLogList(recipes::Cookbook& cookbook);
 // The line of the current log record. Looks the recipe up in the recipe
 // table and returns with the log table selected.
 std::string LogLine(store::Tables& tables);
+// The same line, with the recipe name taken from `names` or looked up once
+// and kept there.
+std::string LogLine(store::Tables& tables, RecipeNames& names);
 
 // Refills `list` from the log table: every entry when `recipeId` is 0;
 // otherwise "--- New Entry ---" and that recipe's entries, or nothing when

@@ -21,6 +21,10 @@ class EntryList {
   // Inserts in order; an entry whose text is already present is discarded and
   // false returned.
   bool Insert(ListEntry entry);
+  // Replaces the entries with `entries`, giving exactly what Clear and then
+  // Insert of each in turn would give (the first of equal texts kept), but
+  // sorted once.
+  void Fill(std::vector<ListEntry> entries);
   // The position of the entry with `text`, or where it would be inserted;
   // `found` tells which.
   size_t Search(std::string_view text, bool* found = nullptr) const;

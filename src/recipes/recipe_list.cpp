@@ -1,5 +1,7 @@
 #include "recipes/recipe_list.h"
 
+#include <vector>
+
 #include "store/text.h"
 
 namespace recipes {
@@ -18,7 +20,6 @@ std::string NameOfEntry(const std::string& text, int sortOrder) {
 }
 
 void BuildRecipeList(Cookbook& cookbook) {
-  cookbook.recipeList.Clear();
   store::Engine& engine = cookbook.Engine();
   store::Tables& tables = cookbook.Tables();
   engine.Select(store::kRecipeArea);
@@ -26,12 +27,14 @@ void BuildRecipeList(Cookbook& cookbook) {
   engine.Set_Filter_To([&tables] { return tables.recipe.ID_RCP != 0; });
   engine.SET_ORDER_TO(store::kRecipeIdOrder);
   engine.GoTop();
+  std::vector<ListEntry> entries;
   while (!engine.dEOF()) {
-    cookbook.recipeList.Insert(
+    entries.push_back(
         {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook.sortOrder)});
     engine.SKIP(1);
   }
   engine.Set_Filter_To(nullptr);
+  cookbook.recipeList.Fill(std::move(entries));
 }
 
 }  // namespace recipes

@@ -60,6 +60,91 @@ TEST(LogListOrder, SearchGoesWhereTheTextWouldBeInserted) {
   EXPECT_EQ(list.Search("01/01/1980"), 3u);
 }
 
+// The order one-by-one inserting had: the first place the new item does not
+// follow, found by walking from the top.
+std::vector<LogListItem> InsertedOneByOne(const LogList& order,
+                                          const std::vector<LogListItem>& items) {
+  std::vector<LogListItem> out;
+  for (const LogListItem& item : items) {
+    size_t pos = 0;
+    auto before = [&](const LogListItem& a) {
+      int c = order.Compare(a.text, item.text);
+      return c < 0 || (c == 0 && a.number > item.number);
+    };
+    while (pos < out.size() && before(out[pos])) ++pos;
+    if (pos < out.size() && out[pos].text == item.text && out[pos].number == item.number) continue;
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(pos), item);
+  }
+  return out;
+}
+
+std::vector<std::pair<int32_t, std::string>> Pairs(const std::vector<LogListItem>& items) {
+  std::vector<std::pair<int32_t, std::string>> out;
+  for (const LogListItem& item : items) out.emplace_back(item.number, item.text);
+  return out;
+}
+std::vector<std::pair<int32_t, std::string>> Pairs(const LogList& list) {
+  std::vector<std::pair<int32_t, std::string>> out;
+  for (size_t i = 0; i < list.Count(); ++i) out.emplace_back(list.At(i).number, list.At(i).text);
+  return out;
+}
+
+TEST(LogListFill, GivesTheEntriesAndOrderOfOneByOneInsertsInEveryDateForm) {
+  const std::vector<std::vector<LogListItem>> cases = {
+      // Brews of one recipe started the same day, arriving in any ID order.
+      {{4, "05/01/1992  Pale Ale"}, {9, "05/01/1992  Pale Ale"}, {6, "05/01/1992  Pale Ale"}},
+      // The same line and ID twice: the repeat is dropped.
+      {{6, "05/01/1992  Pale Ale"}, {3, "05/01/1992  Bitter"}, {6, "05/01/1992  Pale Ale"}},
+      // "--- New Entry ---" wherever it arrives, blank and short dates.
+      {{1, "12/31/1991  Stout"},
+       {0, std::string(kNewEntryText)},
+       {4, "  /  /      Mild"},
+       {5, "1/5"},
+       {2, "01/05/1993  "}},
+      // Texts of one place and one ID that differ only in their separators:
+      // each newcomer goes first, a repeat of the first one is dropped.
+      {{7, "12/31/1992  Ale"},
+       {7, "12-31-1992  Ale"},
+       {7, "12/31/1992  Ale"},
+       {7, "12-31-1992  Ale"},
+       {7, "12-31-1992  Ale"}},
+      {},
+  };
+  const store::DateForm forms[] = {store::kDateAmerican, store::kDateAnsi,   store::kDateBritish,
+                                   store::kDateItalian,  store::kDateFrench, store::kDateGerman,
+                                   store::kDateSpanish};
+  // And a shuffled pile of every kind of line, repeats and equal IDs among them.
+  std::vector<LogListItem> pile;
+  const char* dates[] = {"05/01/1992", "01/05/1992", "1992.05.01", "  /  /    ",
+                         "12-31-1991", "31.12.1991", "5/1"};
+  const char* names[] = {"", "Pale Ale", "Bitter", "\x84pfel"};
+  uint32_t seed = 12345;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const uint32_t r = seed >> 8;
+    std::string text = std::string(dates[r % 7]) + "  " + names[(r / 7) % 4];
+    if (r % 53 == 0) text = std::string(kNewEntryText);
+    pile.push_back({static_cast<int32_t>((r / 28) % 40), text});
+  }
+  for (store::DateForm form : forms) {
+    for (size_t c = 0; c <= cases.size(); ++c) {
+      const std::vector<LogListItem>& items = c < cases.size() ? cases[c] : pile;
+      SCOPED_TRACE("form " + std::to_string(form) + ", case " + std::to_string(c));
+      LogList filled(form);
+      filled.Insert({99, "stale"});
+      filled.Fill(items);
+      LogList inserted(form);
+      for (const LogListItem& item : items) inserted.Insert(item);
+      const auto expected = Pairs(InsertedOneByOne(filled, items));
+      EXPECT_EQ(Pairs(filled), expected);
+      EXPECT_EQ(Pairs(inserted), expected);
+      // Search and removal still find their places in a filled list.
+      for (const LogListItem& item : items)
+        EXPECT_EQ(filled.Search(item.text), inserted.Search(item.text));
+    }
+  }
+}
+
 TEST_F(LogScriptTest, FillLogListForAllEntriesAndForOneRecipe) {
   Start();
   AddRecipe(1, "Pale Ale");

@@ -22,6 +22,26 @@ TEST(EntryList, KeepsByteOrderWithoutDuplicates) {
   EXPECT_EQ(list.At(2).number, 1);  // the first entry of a text stays
 }
 
+TEST(EntryList, FillGivesWhatOneByOneInsertsGive) {
+  const std::vector<std::vector<ListEntry>> cases = {
+      {{1, "ale"}, {2, "Stout"}, {3, "Stout Imperial"}, {4, "\x84pfel"}, {5, "ale"}},
+      {{7, "Mild"}, {8, "Mild"}, {9, "Mild"}},  // the first of equal texts stays
+      {{1, ""}, {2, "a"}, {3, ""}, {4, "A"}, {5, "a "}},
+      {},
+  };
+  for (size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    EntryList inserted;
+    for (const ListEntry& e : cases[c]) inserted.Insert(e);
+    EntryList filled;
+    filled.Insert({99, "stale"});
+    filled.Fill(cases[c]);
+    ASSERT_EQ(Texts(filled), Texts(inserted));
+    for (size_t i = 0; i < filled.Count(); ++i)
+      EXPECT_EQ(filled.At(i).number, inserted.At(i).number);
+  }
+}
+
 TEST(EntryList, SearchAndRemove) {
   EntryList list;
   for (const char* t : {"b", "d", "f"}) list.Insert({0, t});
