@@ -104,7 +104,8 @@ std::string LargeDatabase() {
       store::MemoStream memo;
       engine.AssignMemo(memo, tables.recipe.TXT_RCP);
       memo.Rewrite();
-      for (int line = 0; line < 20; ++line) memo.WriteLine("8 lb pale malt, 1 oz Cascade at 60 minutes");
+      for (int line = 0; line < 20; ++line)
+        memo.WriteLine("8 lb pale malt, 1 oz Cascade at 60 minutes");
       memo.Close();
       engine.Append();
     }
@@ -196,8 +197,35 @@ void BM_StartupEmptyDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupEmptyDatabase)->Unit(benchmark::kMillisecond);
 
-void BM_StartupLargeDatabase(benchmark::State& state) { StartToFirstScreen(state, LargeDatabase()); }
+void BM_StartupLargeDatabase(benchmark::State& state) {
+  StartToFirstScreen(state, LargeDatabase());
+}
 BENCHMARK(BM_StartupLargeDatabase)->Unit(benchmark::kMillisecond);
+
+// The floor of the large start: the walk of every recipe in identifier order
+// that the pick list is built from, on tables already open.
+void BM_WalkLargeRecipeTable(benchmark::State& state) {
+  std::string dir = LargeDatabase();
+  store::PosixFileSystem files;
+  store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+  store::Tables tables(engine, files, dir);
+  tables.OpenTables();
+  for (auto _ : state) {
+    engine.Select(store::kRecipeArea);
+    engine.Set_Filter_To([&tables] { return tables.recipe.ID_RCP != 0; });
+    engine.SET_ORDER_TO(store::kRecipeIdOrder);
+    engine.GoTop();
+    int n = 0;
+    while (!engine.dEOF()) {
+      ++n;
+      engine.SKIP(1);
+    }
+    engine.Set_Filter_To(nullptr);
+    benchmark::DoNotOptimize(n);
+  }
+  tables.CloseTables();
+}
+BENCHMARK(BM_WalkLargeRecipeTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,91 @@
+// File > Open Log with no recipe window: the pick list of every log entry,
+// at 2,000, 5,000 and 20,000 entries over 200 recipes in an in-memory table,
+// against a bare walk of the same log records in the same order.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "log/log_list.h"
+#include "store/engine/engine.h"
+#include "store/tables.h"
+#include "store/text.h"
+#include "support/memory_file_system.h"
+
+namespace {
+
+constexpr int kRecipes = 200;
+
+struct Rig {
+  explicit Rig(int entries) : tables(engine, files, "/data/") {
+    tables.OpenTables();
+    engine.Select(store::kRecipeArea);
+    for (int i = 1; i <= kRecipes; ++i) {
+      engine.ClearRecord();
+      tables.recipe.ID_RCP = i;
+      tables.recipe.NAM_RCP = store::PadRight("Recipe " + std::to_string(i * 7919 % 1000), 50);
+      engine.Append();
+    }
+    engine.Select(store::kLogArea);
+    for (int i = 1; i <= entries; ++i) {
+      engine.ClearRecord();
+      tables.log.ID_LOG = i;
+      tables.log.ID_RCP = 1 + i * 37 % kRecipes;
+      // Brews over thirty years, a few of them started on one day.
+      const int day = i * 7 % 10950;
+      char date[16];
+      std::snprintf(date, sizeof date, "%02d/%02d/%04d", 1 + day % 12, 1 + day % 28,
+                    1995 + day / 365);
+      tables.log.DTE_ST = date;
+      engine.Append();
+    }
+  }
+  test_support::MemoryFileSystem files;
+  store::Engine engine{files};
+  store::Tables tables;
+};
+
+Rig& RigOf(int entries) {
+  static std::map<int, std::unique_ptr<Rig>> rigs;
+  auto& rig = rigs[entries];
+  if (!rig) rig = std::make_unique<Rig>(entries);
+  return *rig;
+}
+
+void BM_OpenLogList(benchmark::State& state) {
+  Rig& rig = RigOf(static_cast<int>(state.range(0)));
+  logbook::LogList list;
+  for (auto _ : state) logbook::FillLogList(rig.tables, list, 0);
+  if (list.Count() != static_cast<size_t>(state.range(0))) state.SkipWithError("entries missing");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The floor: the walk FillLogList makes, with no line built and no list.
+void BM_WalkLog(benchmark::State& state) {
+  Rig& rig = RigOf(static_cast<int>(state.range(0)));
+  store::Engine& e = rig.engine;
+  store::LogRecord& log = rig.tables.log;
+  for (auto _ : state) {
+    e.Select(store::kLogArea);
+    e.Set_Filter_To([&log] { return log.ID_LOG != 0; });
+    e.SET_ORDER_TO(store::kRecipeLogOrder);
+    e.GoTop();
+    int n = 0;
+    while (!e.dEOF()) {
+      ++n;
+      e.SKIP(1);
+    }
+    e.Set_Filter_To(nullptr);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_OpenLogList)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkLog)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
