@@ -5,6 +5,7 @@
 #include "exchange/beerxml_document.h"
 #include "exchange/beerxml_recipe.h"
 #include "exchange/beerxml_writer.h"
+#include "exchange/progress_count.h"
 #include "recipes/recipe_list.h"
 #include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
@@ -200,7 +201,9 @@ BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::strin
   summary.found = static_cast<int>(read.recipes.size());
   // A table error is reported in a message box, the recipes before it kept.
   store::HaltingOff halting(cookbook.Engine());
+  ProgressCount progress(cookbook, "Importing", read.recipes.size());
   for (const BeerXmlRecipe& recipe : read.recipes) {
+    progress.Step();
     BookRecipe book = BookRecipeFrom(recipe);
     summary.replaced = summary.replaced || book.replaced;
     if (NameStored(cookbook.Tables(), book.name)) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "exchange/progress_count.h"
 #include "exchange/recipe_line.h"
 #include "exchange/text_file.h"
 #include "recipes/recipe_list.h"
@@ -26,6 +27,8 @@ class Importer {
         tables_(cookbook.Tables()),
         engine_(cookbook.Engine()),
         recipe_(tables_.recipe) {}
+
+  void SetProgress(ProgressCount* progress) { progress_ = progress; }
 
   void Start() {
     tables_.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
@@ -62,6 +65,7 @@ class Importer {
  private:
   void Recipe(const std::string& line) {
     if (pending_) Commit();
+    if (progress_) progress_->Step();
     pending_ = textOpen_ = skipping_ = false;
     store::RecipeRecord parsed = ParseRecipeLine(line, engine_.DecimalMark());
     // Taken before the lookup, which moves the record buffer.
@@ -102,6 +106,7 @@ class Importer {
   // over like those of a duplicate rather than stored under a blank record.
   bool skipping_ = true;
   size_t textLines_ = 0;
+  ProgressCount* progress_ = nullptr;
 };
 
 }  // namespace
@@ -177,10 +182,12 @@ int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::F
   engine.AssignMemo(text, recipe.TXT_RCP);
   std::string line;
   int rc = 0;
+  ProgressCount progress(cookbook, "Exporting", cookbook.recipeList.Count());
   while (rc == 0 && !engine.dEOF()) {
     if (recipe.ID_RCP > 0) {
       rc = out.WriteLine(RecipeLine(recipe));
       if (rc == 0 && written) ++*written;
+      progress.Step();
       // The reader ends every text with one empty line, which is not a line
       // of the text: the line read last is never written.
       text.Reset();
@@ -216,6 +223,9 @@ ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
     return ImportResult::kFileError;
   }
   Importer importer(cookbook, shortened, summary);
+  // The file is read once, as it goes: the count stands without a total.
+  ProgressCount progress(cookbook, "Importing", 0);
+  importer.SetProgress(&progress);
   importer.Start();
   std::string line;
   bool more = in.ReadLine(&line);
