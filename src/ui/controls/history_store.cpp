@@ -7,10 +7,12 @@ namespace ui {
 void HistoryStore::Add(uint8_t id, std::string_view text) {
   // Stored fields come back padded to their width: "Lager          " is the
   // entry "Lager", not a second one beside it.
+  // Cut before the trailing blanks go, so that no cut leaves any behind and
+  // adding an entry again gives the same entry.
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.size() > kMaxEntryLength) text = text.substr(0, kMaxEntryLength);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return;
-  if (text.size() > kMaxEntryLength) text = text.substr(0, kMaxEntryLength);
 
   auto same = [&](const Record& r) { return r.id == id && r.text == text; };
   for (auto it = records_.begin(); it != records_.end();) {

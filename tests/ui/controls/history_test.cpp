@@ -101,6 +101,9 @@ TEST(HistoryStoreTest, OverlongTextIsCutToARecord) {
   HistoryStore store;
   store.Add(1, std::string(300, 'x'));
   EXPECT_EQ(store.Entry(1, 0).size(), HistoryStore::kMaxEntryLength);
+  // A cut that falls among blanks leaves none at the end.
+  store.Add(2, std::string(250, 'y') + std::string(10, ' ') + "z");
+  EXPECT_EQ(store.Entry(2, 0), std::string(250, 'y'));
   store.Clear();
   EXPECT_EQ(store.Count(1), 0);
   EXPECT_EQ(store.BytesUsed(), 0u);
