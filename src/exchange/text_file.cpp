@@ -1,7 +1,10 @@
 #include "exchange/text_file.h"
 
+#include <algorithm>
+
 #include "exchange/recipe_line.h"
 #include "store/engine/errors.h"
+#include "ui/core/cp437.h"
 
 namespace exchange {
 namespace {
@@ -50,6 +53,9 @@ int ExchangeReader::Open(store::FileSystem& fs, const std::string& path) {
   next_ = 0;
   offset_ = 0;
   atEnd_ = false;
+  scanned_ = false;
+  utf8_ = false;
+  pendingError_ = 0;
   error_ = fs.Open(path, store::OpenMode::kReadOnly, &file_);
   if (error_ != 0) {
     file_.reset();
@@ -60,22 +66,40 @@ int ExchangeReader::Open(store::FileSystem& fs, const std::string& path) {
 
 bool ExchangeReader::Fill() {
   if (next_ < buffer_.size()) return true;
-  if (atEnd_ || error_ != 0 || !file_) return false;
-  buffer_.resize(kChunk);
-  size_t got = 0;
-  error_ = file_->Read(offset_, buffer_.data(), buffer_.size(), &got);
-  buffer_.resize(error_ == 0 ? got : 0);
-  next_ = 0;
-  offset_ += got;
-  if (error_ != 0 || got == 0) {
-    atEnd_ = true;
-    return false;
+  // A read error shows once the lines read before it are handed out.
+  if (error_ == 0) error_ = pendingError_;
+  return false;
+}
+
+bool ExchangeReader::Scan() {
+  scanned_ = true;
+  if (error_ != 0 || !file_) return false;
+  // The whole text is read at once: whether it is UTF-8 is known only at
+  // its end. It stops at a DOS end-of-file mark, which stays to end it.
+  size_t end = std::string::npos;
+  while (end == std::string::npos) {
+    const size_t before = buffer_.size();
+    buffer_.resize(before + kChunk);
+    size_t got = 0;
+    pendingError_ = file_->Read(offset_, buffer_.data() + before, kChunk, &got);
+    buffer_.resize(before + (pendingError_ == 0 ? got : 0));
+    offset_ += got;
+    if (pendingError_ != 0 || got == 0) break;
+    end = buffer_.find(kEndOfFile, before);
   }
+  if (end != std::string::npos) buffer_.resize(end + 1);
+  file_.reset();
+  std::string_view text(buffer_);
+  if (end != std::string::npos) text = text.substr(0, end);
+  utf8_ = ui::IsValidUtf8(text) && std::any_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x80;
+          });
   return true;
 }
 
 bool ExchangeReader::ReadLine(std::string* line) {
   line->clear();
+  if (!scanned_ && !Scan()) return false;
   if (!Fill()) return false;
   if (buffer_[next_] == kEndOfFile) {
     atEnd_ = true;
@@ -92,7 +116,12 @@ bool ExchangeReader::ReadLine(std::string* line) {
       if (Fill() && buffer_[next_] == '\n') ++next_;
       break;
     }
-    if (line->size() < kMaxLineLength) line->push_back(c);
+    // A UTF-8 line is cut once converted, so that no character is split.
+    if (line->size() < (utf8_ ? 4 * kMaxLineLength : kMaxLineLength)) line->push_back(c);
+  }
+  if (utf8_) {
+    *line = ui::Utf8TextToCp437(*line);
+    if (line->size() > kMaxLineLength) line->resize(kMaxLineLength);
   }
   return error_ == 0;
 }

@@ -9,6 +9,11 @@
 // byte, which DOS editors put after the last line, ends the file. A line
 // ended by the end of the file counts; no empty line follows a final line
 // end. Lines longer than kMaxLineLength are cut and their rest passed over.
+// The file is in CP 437; one that is valid UTF-8 up to its end (a file
+// written by a Linux editor) is read as UTF-8 and its lines handed out in
+// CP 437, a character without a code as '?'. The reader finds out which on
+// the first ReadLine, reading the whole file then; a read error is reported
+// once the lines read before it are handed out.
 //
 // Errors are the engine's numbers (store/engine/errors.h: 2 file not found,
 // 5 access denied, 100 read error, 101 write error, 1004 disk full, ...).
@@ -51,8 +56,10 @@ class ExchangeReader {
   int Error() const { return error_; }
 
  private:
-  // Makes at least one unread byte available; false at the end or on error.
+  // Whether an unread byte is there; false at the end or on error.
   bool Fill();
+  // Reads the whole file and tells whether it is UTF-8; false on error.
+  bool Scan();
 
   std::unique_ptr<store::File> file_;
   std::string buffer_;
@@ -60,6 +67,9 @@ class ExchangeReader {
   uint64_t offset_ = 0;
   bool atEnd_ = false;
   int error_ = 0;
+  bool scanned_ = false;
+  bool utf8_ = false;
+  int pendingError_ = 0;  // the read error that ended the file early
 };
 
 }  // namespace exchange

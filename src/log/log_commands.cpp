@@ -23,10 +23,10 @@ int64_t ChooseLogEntry(recipes::Cookbook& cookbook, const LogList& list) {
 
 LogEntryWindow* OpenLogWindow(recipes::Cookbook& cookbook, int32_t recipeId, int32_t logId) {
   int n = cookbook.TakeWindowNumber();
-  auto window = std::make_unique<LogEntryWindow>(cookbook, ui::Rect{n - 1, n - 1, 80, 23},
+  ui::Program& app = cookbook.App();
+  auto window = std::make_unique<LogEntryWindow>(cookbook, app.GetDesktop()->Room({n - 1, n - 1}),
                                                  kLogWindowTitle, n, recipeId, logId);
   LogEntryWindow* raw = window.get();
-  ui::Program& app = cookbook.App();
   std::unique_ptr<ui::View> valid = app.ValidView(std::move(window));
   if (!valid) return nullptr;
   raw->LoadFields();

@@ -35,13 +35,14 @@ ui::Window* OpenEditor(Cookbook& cookbook, EditorKind kind, const std::string& n
                        bool visible) {
   ui::Program& app = cookbook.App();
   std::unique_ptr<ui::Window> window;
+  const ui::Desktop& desk = *app.GetDesktop();
   if (kind == EditorKind::kClipboard) {
-    window = std::make_unique<ui::EditWindow>(ui::Rect{0, 0, 80, 23}, std::string(), 0,
+    window = std::make_unique<ui::EditWindow>(desk.Room({0, 0}), std::string(), 0,
                                               cookbook.Editor());
   } else {
     cookbook.WindowOpened();
     const int n = cookbook.TakeWindowNumber();
-    const ui::Rect bounds{n - 1, n - 1, 80, 23};
+    const ui::Rect bounds = desk.Room({n - 1, n - 1});
     if (kind == EditorKind::kTemplate)
       window = std::make_unique<TemplateWindow>(cookbook, bounds, name, n);
     else

@@ -24,6 +24,7 @@
 #include "shell/menus.h"
 #include "ui/controls/button.h"
 #include "ui/dialogs/chdir_dialog.h"
+#include "ui/core/cp437.h"
 #include "ui/core/desktop.h"
 #include "ui/core/dialog.h"
 #include "ui/dialogs/file_dialog.h"
@@ -67,6 +68,7 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   DisableCommands(Cookbook::WindowCommands());
   DisableCommand(CmdHopWorksheet);
   DisableCommand(CmdBeerLabels);
+  editor_.saveUtf8 = ui::LocaleUsesUtf8();
   editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
     return recipes::EditorMessage(cookbook_, code, args);
   };

@@ -66,6 +66,35 @@ TEST_F(TextFileTest, ReaderLinesAcrossItsReadChunks) {
   EXPECT_EQ(ReadAll(bytes), expected);
 }
 
+// An exchange file is CP 437; one written as UTF-8 by a Linux editor is
+// read as UTF-8, decided over the whole file.
+TEST_F(TextFileTest, ReaderTakesAUtf8FileAsUtf8) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"DBi\xc3\xa8re\r\nM\xe2\x9c\x93 caf\xc3\xa9", {"DBi\x8Are", "M? caf\x82"}},
+      {"DBi\x8Are\r\n", {"DBi\x8Are"}},
+      {"DBi\xc3\xa8re\r\nM\x82\r\n", {"DBi\xc3\xa8re", "M\x82"}},  // not UTF-8 throughout
+      {"D\xc3\xa8\r\n\x1A\xff", {"D\x8A"}},  // past the end-of-file mark does not count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(ReadAll(c.bytes), c.lines);
+  }
+  // A character split by the reader's chunks of 64 KiB.
+  std::string bytes;
+  for (int i = 0; i < 21845; ++i) bytes += "x\r\n";
+  Lines lines = ReadAll(bytes + "\xc3\xa8");
+  ASSERT_EQ(lines.size(), 21846u);
+  EXPECT_EQ(lines.back(), "\x8A");
+  // A long line is cut once converted, never inside a character.
+  std::string accents;
+  for (int i = 0; i < 300; ++i) accents += "\xc3\xa8";
+  EXPECT_EQ(ReadAll("M" + accents)[0], "M" + std::string(254, '\x8A'));
+}
+
 TEST_F(TextFileTest, WriterEndsEveryLineWithCrLf) {
   ExchangeWriter out;
   ASSERT_EQ(out.Create(files_, Path("OUT.ZEX")), 0);

@@ -3,7 +3,7 @@
 # command line, where the data go, and how it copes with the terminal.
 #
 #   zymo_linux_test.sh ZYMO CASE      CASE: options, newdir, baddir, xdg, small,
-#                                           paste, emoji, langc, dumb
+#                                           paste, emoji, langc, large, dumb
 set -euo pipefail
 
 zymo=$(realpath "$1")
@@ -140,6 +140,21 @@ case $case_name in
     screen | grep -q $'\u2550\|\u2551\|\u2591\|\u2592' && fail "UTF-8 box drawing under LANG=C"
     keys Enter
     wait_gone "A Brewer's cookbook and log program"
+    quit_zymo
+    ;;
+  large)
+    # On a larger terminal a new recipe window takes the whole desktop (its
+    # lower right corner is the size grip).
+    mkdir -p "$work/data"
+    start_pane
+    tm resize-window -t main -x 132 -y 43
+    start_zymo "ZYMO_DATA='$work/data' '$zymo'"
+    keys M-n
+    wait_for "Untitled"
+    size=$(screen | /usr/bin/python3 -c 'import sys
+rows = sys.stdin.read().split("\n")
+print(len(rows[1].rstrip()), rows[1][0], rows[1].rstrip()[-1], rows[41][0], rows[41].rstrip()[-1])')
+    [ "$size" = $'132 \u2554 \u2557 \u255a \u2518' ] || fail "recipe window frame: $size"
     quit_zymo
     ;;
   dumb)

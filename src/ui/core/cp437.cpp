@@ -1,7 +1,10 @@
 #include "ui/core/cp437.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace ui {
@@ -132,7 +135,9 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-std::string Utf8ToCp437(std::string_view text, bool* replaced) {
+namespace {
+
+std::string FromUtf8(std::string_view text, bool* replaced, bool textOfLines) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
@@ -152,12 +157,39 @@ std::string Utf8ToCp437(std::string_view text, bool* replaced) {
       for (size_t k = 1; k < length; ++k)
         cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
       code = UnicodeToCp437(cp);
+      if (textOfLines && code && (*code < 0x20 || *code == 0x7F)) code.reset();
     }
     if (!code && replaced) *replaced = true;
     out += code ? static_cast<char>(*code) : '?';
     i += length;
   }
   return out;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view text, bool* replaced) {
+  return FromUtf8(text, replaced, false);
+}
+
+std::string Utf8TextToCp437(std::string_view text, bool* replaced) {
+  return FromUtf8(text, replaced, true);
+}
+
+std::string Cp437TextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F)
+      out += static_cast<char>(c);
+    else
+      AppendUtf8(out, Cp437ToUnicode(c));
+  }
+  return out;
+}
+
+bool LocaleUsesUtf8() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 }  // namespace ui

@@ -29,4 +29,15 @@ bool IsValidUtf8(std::string_view text);
 // UTF-8 become '?', and `*replaced` (when given) is set when any did.
 std::string Utf8ToCp437(std::string_view text, bool* replaced = nullptr);
 
+// The same for a text of lines (a file, a paste): ASCII control codes stay
+// what they are, and a character whose PC code is a control code (U+266A is
+// 0x0D) becomes '?' too, so that only real line ends end lines.
+std::string Utf8TextToCp437(std::string_view text, bool* replaced = nullptr);
+// A CP 437 text of lines as UTF-8: control codes (CR, LF, tab) stay as they
+// are, every other code becomes its character.
+std::string Cp437TextToUtf8(std::string_view text);
+
+// Whether the locale's character set (LC_CTYPE) is UTF-8.
+bool LocaleUsesUtf8();
+
 }  // namespace ui

@@ -23,6 +23,10 @@ class Desktop : public Group {
   explicit Desktop(const Rect& bounds);
 
   Background* GetBackground() const { return background_; }
+  // From `topLeft` to the desktop's lower right corner: where a window opens
+  // that fills the 80 x 23 desktop of the smallest screen from there, so
+  // that on a larger terminal it gets the room there is.
+  Rect Room(Point topLeft) const { return {topLeft.x, topLeft.y, Size().x, Size().y}; }
   // Both do nothing when no visible window is tileable.
   void Tile(const Rect& area);
   void Cascade(const Rect& area);

@@ -4,6 +4,7 @@
 
 #include "io/errors.h"
 #include "io/file.h"
+#include "ui/core/cp437.h"
 #include "ui/core/group.h"
 
 namespace ui {
@@ -52,6 +53,8 @@ bool FileEditor::LoadFile() {
     LoadText({});
     return false;
   }
+  // Linux text files are UTF-8; one that is not is taken for a DOS file.
+  if (IsValidUtf8(text)) text = Utf8TextToCp437(text);
   return LoadText(text);  // too large once converted: reported as code 0
 }
 
@@ -84,7 +87,7 @@ bool FileEditor::SaveFile() {
     Ask(kEdCreateError, rc);
     return false;
   }
-  std::string text = Text();
+  const std::string text = Services().saveUtf8 ? Cp437TextToUtf8(Text()) : Text();
   int rc = file->Write(0, text.data(), text.size());
   if (rc == 0) rc = file->Sync();
   if (rc != 0) {

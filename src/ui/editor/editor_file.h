@@ -21,7 +21,10 @@
 //    the save succeeded, No forgets the changes, Cancel keeps the editor
 //    open. The clipboard never asks, nor does an editor whose confirmClose is
 //    off (a window that asks its own question before it closes).
-// Text is written byte for byte as held (CP 437, CR LF line ends).
+// Text is held in CP 437 with CR LF line ends. A file that is valid UTF-8
+// is read as UTF-8 (a character without a CP 437 code becomes '?'), any
+// other as CP 437; Save writes UTF-8 when the services' saveUtf8 is on,
+// else the text byte for byte.
 
 #include <string>
 #include <string_view>

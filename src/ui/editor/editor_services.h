@@ -116,6 +116,9 @@ struct EditorServices {
   uint16_t options = kEfPromptOnReplace;
   // Whether "search again" repeats a replace.
   bool lastWasReplace = false;
+  // Save to File writes UTF-8 (the program runs in a UTF-8 locale), else
+  // the text's own CP 437.
+  bool saveUtf8 = false;
 
   Command Ask(int code, EditorMessageArgs& args) const {
     return messageFn ? messageFn(code, args) : CmdCancel;

@@ -73,7 +73,7 @@ DecodedInput PasteInput(std::string_view raw) {
     }
     // C1 controls (U+0080 to U+009F) are control characters too.
     const bool c1 = c == 0xC2 && static_cast<unsigned char>(raw[i + 1]) < 0xA0;
-    if (!c1) text += Utf8ToCp437(raw.substr(i, length), &replaced);
+    if (!c1) text += Utf8TextToCp437(raw.substr(i, length), &replaced);
     i += length;
   }
   DecodedInput in = KeyInput(Key::Paste);

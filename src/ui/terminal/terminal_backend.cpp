@@ -39,10 +39,6 @@ std::string Capability(const char* name) {
   return value;
 }
 
-bool LocaleIsUtf8() {
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
 // Whether the locale's character set has `wc` (the C library's own
 // conversion, which ncursesw uses to write it).
 bool LocaleShows(wchar_t wc) {
@@ -375,7 +371,7 @@ void TerminalBackend::Resume() {
 }
 
 void TerminalBackend::BuildGlyphs() {
-  const bool utf8 = LocaleIsUtf8();
+  const bool utf8 = LocaleUsesUtf8();
   for (int code = 0; code < 256; ++code) {
     const auto ch = static_cast<uint8_t>(code);
     const auto wc = static_cast<wchar_t>(Cp437ToUnicode(ch));

@@ -475,6 +475,37 @@ TEST(EditorViewTest, LoadingFiles) {
   EXPECT_EQ(rig.Codes(), std::vector<int>{kEdOutOfMemory});
 }
 
+// Linux text files are UTF-8: one that is valid UTF-8 is read as such, any
+// other is a DOS file in CP 437; saving writes UTF-8 where the locale is.
+TEST(EditorViewTest, TextFilesAreReadAsUtf8WhenTheyAreAndSavedInTheLocalesSet) {
+  struct Case {
+    std::string bytes, text;
+  } cases[] = {
+      {"Bi\xc3\xa8re\n", "Bi\x8Are\r\n"},            // UTF-8
+      {"Bi\x8Are\r\n", "Bi\x8Are\r\n"},              // CP 437, not UTF-8
+      {"\xe2\x9c\x93 \xe2\x99\xaa\tok", "? ?\tok"},  // no PC code; a glyph is no line end
+      {"\xc3\xa8 \xff", "\xc3\xa8 \xff"},            // one stray byte: all CP 437
+  };
+  for (const Case& c : cases) {
+    EditorRig rig;
+    WriteFile(rig.dir / "in.txt", c.bytes);
+    EditWindow* w = rig.Open((rig.dir / "in.txt").string());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetEditor()->Text(), c.text) << testing::PrintToString(c.bytes);
+  }
+  EditorRig rig;
+  fs::path file = rig.dir / "out.txt";
+  EditWindow* w = rig.Open(file.string());
+  rig.Type("Bi\x8Are\n\x9C 3");
+  rig.Cmd(CmdSaveToFile);
+  EXPECT_EQ(ReadFile(file), "Bi\x8Are\r\n\x9C 3");
+  rig.services.saveUtf8 = true;
+  rig.Type("!");
+  rig.Cmd(CmdSaveToFile);
+  EXPECT_EQ(ReadFile(file), "Bi\xc3\xa8re\r\n\xc2\xa3 3!");
+  EXPECT_FALSE(w->GetEditor()->Modified());
+}
+
 TEST(EditorViewTest, SavingRenamesTheOldFileToBak) {
   EditorRig rig;
   fs::path file = rig.dir / "recipe.txt";
