@@ -13,6 +13,7 @@
 #include "shell/cookbook_app.h"
 #include "shell/data_dir.h"
 #include "shell/fatal.h"
+#include "shell/instance_lock.h"
 #include "store/engine/engine.h"
 #include "store/engine/errors.h"
 #include "ui/terminal/terminal_backend.h"
@@ -46,6 +47,15 @@ int main(int argc, char** argv) {
   if (const char* printer = std::getenv("ZYMO_PRINTER"); printer && *printer && *printer != '|')
     ::setenv("ZYMO_PRINTER", shell::Anchored(printer).c_str(), 1);
 
+  // Before anything is opened: a second copy leaves every file alone.
+  shell::InstanceLock::Outcome locking;
+  pid_t holder = 0;
+  auto lock = shell::InstanceLock::Acquire(dataDir, &locking, &holder);
+  if (locking == shell::InstanceLock::Outcome::kHeld) {
+    std::fprintf(stderr, "%s\n", shell::AlreadyRunningMessage(dataDir, holder).c_str());
+    return shell::kAlreadyRunningStatus;
+  }
+
   store::PosixFileSystem files;
   store::Engine engine(files);
   // The engine's halt: the terminal back to normal first, then the report in
@@ -66,16 +76,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zymo: %s\n", error.c_str());
     return 1;
   }
-  // SIGTERM and SIGHUP end the program, but the tables are closed first.
-  backend->SetSignalHook([&engine](int) { engine.CloseDatabases(); });
   shell::SetFatalCleanup([&engine] {
     ui::RestoreTerminalNow();
     engine.CloseDatabases();
   });
 
+  // SIGINT, SIGTERM and SIGHUP are acted on between operations: unsaved
+  // texts to rescue files, the tables closed as after Exit, 128 + signal.
+  int stopSignal = 0;
+  std::vector<std::string> rescued;
   {
     shell::CookbookApp app(std::move(backend), dataDir, files, engine);
     app.RunSession();
+    stopSignal = app.StopSignal();
+    rescued = app.RescuedFiles();
   }
-  return 0;
+  if (stopSignal == 0) return 0;
+  for (const std::string& name : rescued)
+    std::fprintf(stderr, "zymo: unsaved text kept in %s%s\n", dataDir.c_str(), name.c_str());
+  return 128 + stopSignal;
 }

@@ -231,6 +231,12 @@ ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
   bool more = in.ReadLine(&line);
   if (in.Error() == 0 && !line.empty() && line[0] != 'D') return ImportResult::kNotExchangeFile;
   while (more) {
+    // Between two recipes, the one read so far stored, is where a stop
+    // signal may end a long import; the rest of the file stays unread.
+    if (!line.empty() && line[0] == 'D') {
+      importer.Finish();
+      if (cookbook.App().SafePoint()) return ImportResult::kStopped;
+    }
     importer.Line(line);
     more = in.ReadLine(&line);
   }

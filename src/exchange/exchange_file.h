@@ -56,6 +56,7 @@ enum class ImportResult {
   kImported,         // every new recipe of the file is in the table
   kNotExchangeFile,  // the first line is neither empty nor a D line: nothing read
   kFileError,        // the file failed (after ReportFileError); earlier recipes stay
+  kStopped,          // a stop signal ended it between two recipes; earlier ones stay
 };
 
 // Adds each recipe of `path` whose name is not yet in the recipe table (its

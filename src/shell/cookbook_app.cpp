@@ -22,6 +22,7 @@
 #include "shell/fatal.h"
 #include "shell/history_file.h"
 #include "shell/menus.h"
+#include "shell/rescue_files.h"
 #include "ui/controls/button.h"
 #include "ui/dialogs/chdir_dialog.h"
 #include "ui/core/cp437.h"
@@ -95,7 +96,16 @@ CookbookApp::~CookbookApp() {
 
 void CookbookApp::RunSession() {
   ShowAbout();
+  if (std::vector<std::string> rescued = FindRescueFiles(dataDir_); !rescued.empty() && !Stopping())
+    ui::MessageBox(*this, RescueMessage(rescued), ui::kMfInformation | ui::kMfOKButton);
   Run();
+}
+
+void CookbookApp::OnStopSignal(int) {
+  // Between two operations: the tables are whole, and the windows hold
+  // what the brewer has not saved. The destructor closes the tables.
+  if (auto* desktop = GetDesktop())
+    rescued_ = WriteRescueFiles(files_, dataDir_, CollectRescueTexts(*desktop));
 }
 
 std::unique_ptr<ui::MenuBar> CookbookApp::BuildMenuBar(const ui::Rect& extent) {

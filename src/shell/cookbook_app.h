@@ -6,22 +6,27 @@
 //
 // Life cycle: the constructor builds the framework, opens the tables, fills
 // the recipe pick list and loads the history file; RunSession() shows the
-// about box and runs the event loop until Exit is accepted; the destructor
-// saves the history file and closes the tables. A failure to open the tables
+// about box (and names the rescue files an earlier stop left) and runs the
+// event loop until Exit is accepted or a stop signal arrives; the destructor
+// saves the history file and closes the tables. A stop signal is acted on at
+// the next safe point: the unsaved texts go to rescue files
+// (rescue_files.h), then every loop unwinds and the destructor shuts down as
+// after Exit; StopSignal() then tells which signal it was. A failure to open the tables
 // ends the program with the engine's report; a failed read or write of the
 // history file with the text-file report.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "recipes/cookbook.h"
 #include "recipes/recipe_commands.h"
 #include "shell/message_window.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
-#include "ui/editor/editor_services.h"
 #include "ui/controls/history_store.h"
 #include "ui/core/program.h"
+#include "ui/editor/editor_services.h"
 
 namespace shell {
 
@@ -36,6 +41,7 @@ class CookbookApp : public ui::Program {
   void RunSession();
 
   void NextEvent(ui::Event& ev) override;
+  void OnStopSignal(int signal) override;
   ui::Palette AppPalette() const override;
   void HandleCommand(ui::Event& ev) override;
   std::unique_ptr<ui::MenuBar> BuildMenuBar(const ui::Rect& extent) override;
@@ -50,6 +56,9 @@ class CookbookApp : public ui::Program {
   recipes::Cookbook& GetCookbook() { return cookbook_; }
   store::Tables& Tables() { return tables_; }
   ui::HistoryStore& History() { return history_; }
+
+  // The rescue files written when a stop signal was acted on.
+  const std::vector<std::string>& RescuedFiles() const { return rescued_; }
 
   // The one-line window shown while a long operation runs.
   void ShowMessage(const std::string& text);
@@ -72,6 +81,7 @@ class CookbookApp : public ui::Program {
   MessageWindow* message_ = nullptr;
   ui::Window* clipboard_ = nullptr;
   bool helpInUse_ = false;
+  std::vector<std::string> rescued_;
 };
 
 }  // namespace shell

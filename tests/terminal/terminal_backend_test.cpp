@@ -338,15 +338,20 @@ TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
       if (!backend) _exit(100);
       // A second start is refused and must leave the first one's way back alone.
       if (TerminalBackend::Create(pty.Options(), &error)) _exit(103);
-      int fd = hookPipe[1];
-      backend->SetSignalHook([fd](int signal) {
-        char c = static_cast<char>(signal);
-        if (write(fd, &c, 1) < 0) _exit(101);
-      });
       ScreenBuffer screen(80, 25);
       screen.cursorShape = CursorShape::Hidden;
       backend->Present(screen);
       way.leave(pty.Options().output);
+      // Only a stop signal comes back here: recorded, and a wait that does
+      // not end on its own returns at once. The program then leaves the
+      // ordinary way.
+      if (!backend->Poll(-1)) {
+        char c = static_cast<char>(backend->PendingSignal());
+        if (write(hookPipe[1], &c, 1) < 0) _exit(101);
+        int status = 128 + backend->PendingSignal();
+        backend.reset();
+        _exit(status);
+      }
       _exit(102);
     }
     close(hookPipe[1]);
@@ -358,7 +363,11 @@ TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
     ssize_t hookBytes = read(hookPipe[0], &hook, 1);
     close(hookPipe[0]);
 
-    if (way.signal) {
+    const bool stop = way.signal == SIGTERM || way.signal == SIGHUP || way.signal == SIGINT;
+    if (stop) {
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), 128 + way.signal);
+    } else if (way.signal) {
       ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
       EXPECT_EQ(WTERMSIG(status), way.signal);
     } else {
@@ -377,9 +386,8 @@ TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
       EXPECT_NE(output.find("Program halted.", left), std::string::npos)
           << "the report follows the restore";
     }
-    const bool polite = way.signal == SIGTERM || way.signal == SIGHUP || way.signal == SIGINT;
-    EXPECT_EQ(hookBytes == 1 && hook == way.signal, polite)
-        << "the hook runs for polite signals only";
+    EXPECT_EQ(hookBytes == 1 && hook == way.signal, stop)
+        << "stop signals are recorded and reported, the others end the program";
   }
 }
 
@@ -520,7 +528,9 @@ TEST(TerminalBackendTest, HungUpTerminalEndsTheProgramInsteadOfSpinning) {
     if (!backend) _exit(100);
     if (write(ready[1], "r", 1) != 1) _exit(101);
     alarm(10);  // a spinning Poll dies of SIGALRM instead of hanging the test
-    for (;;) backend->Poll(-1);
+    while (backend->Poll(-1) || backend->PendingSignal() == 0) {
+    }
+    _exit(128 + backend->PendingSignal());
   }
   close(ready[1]);
   char c = 0;
@@ -529,8 +539,9 @@ TEST(TerminalBackendTest, HungUpTerminalEndsTheProgramInsteadOfSpinning) {
   pty.CloseMaster();
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGHUP);
+  // The hang-up way out: a SIGHUP recorded for the program to act on.
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
 }
 
 }  // namespace

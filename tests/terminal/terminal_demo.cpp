@@ -4,8 +4,8 @@
 // F10 or Alt+F, runs a shell in the normal screen on Alt+S, and ends on Alt+X.
 //
 //   terminal_demo [--hook-file PATH]
-// With --hook-file, a signal that ends the demo writes "hook <signal>" to
-// PATH from the backend's signal hook.
+// With --hook-file, a stop signal (SIGINT, SIGTERM, SIGHUP) that ends the
+// demo writes "stop <signal>" to PATH once the terminal is back to normal.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -107,6 +107,19 @@ void RunShell() {
 
 std::string gHookFile;
 
+// A stop signal, noticed outside its handler: the terminal back to normal
+// by the backend's destruction, a note in the hook file, 128 + signal.
+int Stop(std::unique_ptr<ui::TerminalBackend> backend, int signal) {
+  backend.reset();
+  if (!gHookFile.empty()) {
+    if (FILE* f = std::fopen(gHookFile.c_str(), "w")) {
+      std::fprintf(f, "stop %d\n", signal);
+      std::fclose(f);
+    }
+  }
+  return 128 + signal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,18 +132,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "terminal_demo: %s\n", error.c_str());
     return 1;
   }
-  if (!gHookFile.empty()) {
-    backend->SetSignalHook([](int signal) {
-      int fd = open(gHookFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0) return;
-      char text[32];
-      int n = std::snprintf(text, sizeof text, "hook %d\n", signal);
-      if (write(fd, text, static_cast<size_t>(n)) < 0) {
-      }
-      close(fd);
-    });
-  }
-
   DemoState state;
   ui::Point size = backend->Size();
   ui::ScreenBuffer screen(size.x, size.y);
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     Draw(screen, state);
     backend->Present(screen);
     auto event = backend->Poll(-1);
+    if (int signal = backend->PendingSignal()) return Stop(std::move(backend), signal);
     if (!event) continue;
     ++state.events;
     state.lastEvent = Describe(*event);

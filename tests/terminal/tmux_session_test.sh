@@ -193,7 +193,7 @@ case $case_name in
     kill -"$signal" "$pid"
     expect_normal_terminal_modes "$status"
     if ((HOOK_ARGS)); then
-      grep -qx "hook $number" "$work/hook" || fail "the signal hook did not run"
+      grep -qx "stop $number" "$work/hook" || fail "the stop signal was not acted on"
     fi
     ;;
   resize)

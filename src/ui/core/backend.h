@@ -42,6 +42,11 @@ class Backend {
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
 
+  // A stop signal (SIGINT, SIGTERM, SIGHUP) that has arrived, 0 while none.
+  // Poll() returns early once one has. The program acts on it between its
+  // operations (Program::SafePoint); nothing acts on it where it arrives.
+  virtual int PendingSignal() const { return 0; }
+
   // True once the device is gone for good (a test script ended, the terminal
   // hung up): the application's loops then unwind without asking anyone.
   virtual bool Closed() const { return false; }

@@ -42,7 +42,7 @@ void HeadlessBackend::Present(const ScreenBuffer& screen) {
 std::optional<Event> HeadlessBackend::Poll(int timeoutMs) {
   std::unique_lock lock(mu_);
   for (;;) {
-    if (closed_) return std::nullopt;
+    if (closed_ || signal_) return std::nullopt;
     if (!queue_.empty()) {
       Item item = queue_.front();
       queue_.pop_front();
@@ -66,7 +66,7 @@ std::optional<Event> HeadlessBackend::Poll(int timeoutMs) {
     // the script instead.
     waiting_ = true;
     cv_.notify_all();
-    cv_.wait(lock, [&] { return closed_ || !queue_.empty(); });
+    cv_.wait(lock, [&] { return closed_ || signal_ || !queue_.empty(); });
     waiting_ = false;
   }
 }
@@ -91,6 +91,19 @@ void HeadlessBackend::Resume() {
 bool HeadlessBackend::Closed() const {
   std::lock_guard lock(mu_);
   return closed_;
+}
+
+int HeadlessBackend::PendingSignal() const {
+  std::lock_guard lock(mu_);
+  return signal_;
+}
+
+void HeadlessBackend::Signal(int number) {
+  std::lock_guard lock(mu_);
+  if (signal_ == 0) signal_ = number;
+  // The application is busy again until it waits anew or finishes.
+  waiting_ = false;
+  cv_.notify_all();
 }
 
 void HeadlessBackend::QueueEvent(const Event& ev) {

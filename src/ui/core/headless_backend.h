@@ -38,6 +38,7 @@ class HeadlessBackend : public Backend {
   void Suspend() override;
   void Resume() override;
   bool Closed() const override;
+  int PendingSignal() const override;
 
   // --- Script side (any thread) ---
   void QueueEvent(const Event& ev);
@@ -48,6 +49,10 @@ class HeadlessBackend : public Backend {
   void QueueClock(int ms);
   // The screen changes size when the application reaches this point.
   void QueueResize(Point size);
+  // A stop signal arrives now, as a kill would deliver it: recorded (the
+  // first only), a waiting Poll returns. May be called from any thread,
+  // also from inside the application's own operations.
+  void Signal(int number);
   // Waits until the queue is empty and the application waits for input (or
   // has stopped polling for good, see SetFinished). False on timeout.
   bool WaitIdle(int timeoutMs = 10000);
@@ -90,6 +95,7 @@ class HeadlessBackend : public Backend {
   bool fullRedraw_ = true;
   int64_t now_ = 1000;
   bool closed_ = false;
+  int signal_ = 0;
   bool nonBlocking_ = false;
   bool waiting_ = false;
   bool finished_ = false;

@@ -117,11 +117,12 @@ void Program::NextEvent(Event& ev) {
   // loop: a nested loop may run inside a handler of the very view.
   if (modal_.empty()) discarded_.clear();
   ev = Event{};
+  if (SafePoint()) return;
   if (!pending_.empty()) {
     ev = pending_.front();
     pending_.pop_front();
   } else {
-    while (!stopping_ && !PollRaw(ev)) {
+    while (!SafePoint() && !PollRaw(ev)) {
     }
     if (stopping_) {
       ev = Event{};
@@ -173,6 +174,19 @@ bool Program::PollRaw(Event& ev) {
   if (ev.what & kEvMouse) TranslateMouse(ev);
   return true;
 }
+
+bool Program::SafePoint() {
+  if (!stopping_ && stopSignal_ == 0) {
+    if (int signal = backend_->PendingSignal()) {
+      stopSignal_ = signal;
+      OnStopSignal(signal);
+      stopping_ = true;
+    }
+  }
+  return stopping_;
+}
+
+void Program::OnStopSignal(int) {}
 
 void Program::TranslateMouse(Event& ev) {
   int64_t now = backend_->NowMs();

@@ -20,7 +20,15 @@
 //     clicks (two presses on one cell within kDoubleClickMs) and auto-repeat
 //     events (kEvMouseAuto after kAutoDelayMs, then every kAutoRepeatMs while
 //     a button is held). Status-line keys are translated into commands.
-//  4. The handling: HandleCommand() (the application's handler) runs the
+//  4. Safe points: before every event is taken (at any depth of nested
+//     loops) the program looks for a stop signal the backend recorded
+//     (SIGINT, SIGTERM, SIGHUP). One found is acted on there, between two
+//     operations, never where it arrived: OnStopSignal() runs once and then
+//     every loop unwinds as when the backend closes; StopSignal() tells the
+//     caller of Run() which signal it was. A long operation that takes no
+//     events (an import, a pack) calls SafePoint() between its records and
+//     gives up when it returns true.
+//  5. The handling: HandleCommand() (the application's handler) runs the
 //     group dispatch (menu bar and status line pre-process, then the focused
 //     window and its controls), Alt+1..Alt+9 and CmdQuit. Overrides call the
 //     base first and then dispatch what is left.
@@ -60,6 +68,9 @@ class Program : public Group {
   virtual void HandleCommand(Event& ev);
   // Runs while no event is waiting.
   virtual void Idle();
+  // Runs once, at the safe point where a stop signal is first noticed,
+  // before the loops unwind: the place to put unsaved work somewhere safe.
+  virtual void OnStopSignal(int signal);
   virtual std::unique_ptr<Desktop> BuildDesktop(const Rect& extent);
   virtual std::unique_ptr<MenuBar> BuildMenuBar(const Rect& extent);
   virtual std::unique_ptr<StatusLine> BuildStatusLine(const Rect& extent);
@@ -114,8 +125,14 @@ class Program : public Group {
   // every view is redrawn and the whole screen sent again.
   void Suspend();
   void Resume();
-  // The backend closed (tests ended, terminal hung up): all loops unwind.
+  // The backend closed (tests ended) or a stop signal was acted on: all
+  // loops unwind.
   bool Stopping() const { return stopping_; }
+  // A safe point (see step 4): acts on a pending stop signal; true when the
+  // program is stopping, for whatever reason.
+  bool SafePoint();
+  // The stop signal acted on, 0 when none was.
+  int StopSignal() const { return stopSignal_; }
 
   // --- View overrides ---------------------------------------------------------
   void GetEvent(Event& ev) override;
@@ -149,6 +166,7 @@ class Program : public Group {
   bool commandsChanged_ = false;
   bool initialized_ = false;
   bool stopping_ = false;
+  int stopSignal_ = 0;
   std::deque<Event> pending_;
   std::vector<std::unique_ptr<View>> discarded_;
   std::vector<View*> modal_;

@@ -259,8 +259,21 @@ bool TerminalBackend::InputGone() const {
 }
 
 int TerminalBackend::ReadByte(int timeoutMs) {
-  wtimeout(stdscr, timeoutMs);
+  // The wait is ours, not ncurses', so that a stop signal ends it through
+  // the wake pipe. With the keypad off ncurses reads one byte per call and
+  // keeps none back, so a quiet descriptor means nothing is waiting.
+  if (timeoutMs != 0) {
+    pollfd fds[2] = {{inputFd_, POLLIN, 0}, {restore_->WakeFd(), POLLIN, 0}};
+    poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+    if (restore_->StopSignal()) return ERR;
+  }
+  // A resize that interrupted the wait comes out of here as KEY_RESIZE.
+  wtimeout(stdscr, 0);
   return wgetch(stdscr);
+}
+
+int TerminalBackend::PendingSignal() const {
+  return restore_ ? restore_->StopSignal() : 0;
 }
 
 std::optional<Event> TerminalBackend::Deliver(const DecodedInput& input) {
@@ -300,6 +313,7 @@ std::optional<Event> TerminalBackend::Poll(int timeoutMs) {
       resize.what = kEvResize;
       return resize;
     }
+    if (PendingSignal()) return std::nullopt;
     const bool partial = decoder_.HasPartial();
     int wait = -1;
     if (partial) {
@@ -320,6 +334,7 @@ std::optional<Event> TerminalBackend::Poll(int timeoutMs) {
         continue;
       }
       if (deadline >= 0 && NowMs() >= deadline) return std::nullopt;
+      if (PendingSignal()) return std::nullopt;
       // A terminal that has gone away answers every wait at once; without
       // this the program would spin. It is a hang-up, whether or not the
       // signal came.
@@ -423,10 +438,6 @@ void TerminalBackend::ShowNote(const ScreenBuffer& screen, int rows) {
   // Marked unknown, so that the status line is sent again once the note goes.
   for (int x = 0; x < width; ++x)
     shadow_[static_cast<size_t>(row) * shadowWidth_ + x] = Cell{0xFF, 0xFF};
-}
-
-void TerminalBackend::SetSignalHook(std::function<void(int)> hook) {
-  restore_->SetSignalHook(std::move(hook));
 }
 
 void TerminalBackend::WriteRaw(const std::string& bytes) {

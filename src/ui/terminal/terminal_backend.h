@@ -8,7 +8,9 @@
 // and where the terminal has a mouse, SGR mouse reporting and bracketed
 // paste); destroying the backend gives it back. Every mode is
 // registered with a TerminalRestore, so the terminal also comes back on
-// SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, std::terminate and exit().
+// SIGSEGV, SIGABRT, std::terminate and exit(). SIGINT, SIGTERM and SIGHUP
+// are recorded only (PendingSignal); the program stops on its own and
+// destroys the backend, which gives the terminal back.
 // ncurses is process-wide: only one TerminalBackend can exist at a time.
 
 #include <array>
@@ -71,15 +73,15 @@ class TerminalBackend final : public Backend {
   // time the status line says so until the next key or click; bytes that are
   // no character ring the bell. A paste arrives whole as one Key::Paste. A
   // terminal that has hung up raises SIGHUP (the hang-up way out) rather
-  // than report nothing forever.
+  // than report nothing forever. Returns nothing at once while a stop signal
+  // is pending.
   std::optional<Event> Poll(int timeoutMs) override;
+  int PendingSignal() const override;
   int64_t NowMs() const override;
   void Beep() override;
   void Suspend() override;
   void Resume() override;
 
-  // See TerminalRestore::SetSignalHook.
-  void SetSignalHook(std::function<void(int)> hook);
   const PresentStats& Stats() const { return stats_; }
 
  private:
@@ -88,7 +90,8 @@ class TerminalBackend final : public Backend {
   void SetUpColors();
   void PlaceCursor(const ScreenBuffer& screen);
   void WriteRaw(const std::string& bytes);
-  // The next byte, ERR on timeout, KEY_RESIZE when the terminal changed size.
+  // The next byte, ERR on timeout or a stop signal, KEY_RESIZE when the
+  // terminal changed size.
   int ReadByte(int timeoutMs);
   bool InputGone() const;
   std::optional<Event> Deliver(const DecodedInput& input);

@@ -1,0 +1,138 @@
+#include "shell/rescue_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "log/log_entry_window.h"
+#include "recipes/recipe_window.h"
+#include "ui/core/desktop.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kPrefix = "RESCUE";
+constexpr const char* kRecipeExtension = ".TXT";
+constexpr const char* kLogExtension = ".LOG";
+// Far beyond what one desktop holds; only a directory full of old rescue
+// files stops the numbering.
+constexpr int kMaxNumber = 9999;
+
+std::string Name(int number, bool logNotes) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", number);
+  return std::string(kPrefix) + digits + (logNotes ? kLogExtension : kRecipeExtension);
+}
+
+// The number of a rescue file's name, 0 when it is not one.
+int NumberOf(const std::string& name) {
+  const std::string prefix = kPrefix;
+  if (name.size() < prefix.size() + 2 + 4 || name.compare(0, prefix.size(), prefix) != 0) return 0;
+  std::string extension = name.substr(name.size() - 4);
+  if (extension != kRecipeExtension && extension != kLogExtension) return 0;
+  std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  if (digits.size() > 4) return 0;
+  int number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+// CR LF after every line, whatever the editor kept (CR alone in memo
+// notes, CR LF in recipe texts, LF in a pasted text).
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && out.back() != '\n') out += "\r\n";
+  return out;
+}
+
+std::string LogHeading(logbook::LogEntryWindow& window) {
+  logbook::LogFields f = window.ReadFields();
+  std::string heading = "Log entry of " + window.RecipeName();
+  heading += ": started " + f.DateStarted.Str() + ", gravity " + f.StartGravity.Str();
+  heading += "; bottled " + f.DateBottled.Str() + ", gravity " + f.FinishGravity.Str();
+  heading += "; hop IBUs " + f.HopIbus.Str() + ".\r\n\r\n";
+  return heading;
+}
+
+int WriteFile(store::FileSystem& fs, const std::string& path, const std::string& bytes) {
+  std::unique_ptr<store::File> file;
+  if (int rc = fs.Open(path, store::OpenMode::kCreate, &file)) return rc;
+  if (int rc = file->Write(0, bytes.data(), bytes.size())) return rc;
+  return file->Sync();
+}
+
+}  // namespace
+
+std::vector<RescueText> CollectRescueTexts(ui::Desktop& desktop) {
+  std::vector<RescueText> texts;
+  const auto& children = desktop.Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (auto* recipe = dynamic_cast<recipes::RecipeWindow*>(*it)) {
+      ui::Editor& editor = recipe->TextEditor();
+      if (editor.Modified() && !editor.IsClipboard())
+        texts.push_back(RescueText{false, WithCrLf(editor.Text())});
+    } else if (auto* log = dynamic_cast<logbook::LogEntryWindow*>(*it)) {
+      if (!log->Deleted() && log->Changed())
+        texts.push_back(RescueText{true, LogHeading(*log) + WithCrLf(log->Notes()->Text())});
+    }
+  }
+  return texts;
+}
+
+std::vector<std::string> WriteRescueFiles(store::FileSystem& fs, const std::string& dataDir,
+                                          const std::vector<RescueText>& texts) {
+  std::vector<std::string> written;
+  int number = 1;
+  for (const RescueText& text : texts) {
+    for (; number <= kMaxNumber; ++number)
+      if (!fs.Exists(dataDir + Name(number, false)) && !fs.Exists(dataDir + Name(number, true)))
+        break;
+    if (number > kMaxNumber) break;
+    std::string name = Name(number, text.logNotes);
+    ++number;
+    // A failed one is left out of the message rather than named half written.
+    if (WriteFile(fs, dataDir + name, text.text) == 0) written.push_back(name);
+  }
+  return written;
+}
+
+std::vector<std::string> FindRescueFiles(const std::string& dataDir) {
+  std::vector<std::pair<int, std::string>> found;
+  std::error_code error;
+  std::filesystem::path dir =
+      dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
+  for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+       it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (int number = NumberOf(name)) found.emplace_back(number, name);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (auto& [number, name] : found) names.push_back(name);
+  return names;
+}
+
+std::string RescueMessage(const std::vector<std::string>& names) {
+  if (names.size() == 1)
+    return "An unsaved text was kept in " + names.front() + " in the data directory.";
+  return std::to_string(names.size()) +
+         " unsaved texts were kept in the data directory: " + names.front() + " to " +
+         names.back() + ".";
+}
+
+}  // namespace shell
