@@ -91,7 +91,9 @@ std::string HelpText(const std::string& dataDir) {
          "\n"
          "\n"
          "Exit status: 0 when all went well, 1 when the program cannot start,\n"
-         "2 for a usage error, a table engine error number when it halts.\n";
+         "2 for a usage error, a table engine error number when it halts,\n"
+         "200 when another zymo runs on the data directory, 128 + the signal\n"
+         "number after SIGINT, SIGTERM or SIGHUP (unsaved texts go to rescue files).\n";
 }
 
 std::string VersionText() {
