@@ -114,7 +114,9 @@ case $case_name in
     # The rest comes in with a second import; nothing twice.
     start_zymo
     import
-    wait_gone "Importing files from"
+    wait_for "$((count - first)) recipes added"
+    keys Enter
+    wait_gone "recipes added"
     keys M-x
     expect_normal_terminal 0
     check_store
