@@ -6,6 +6,7 @@
 #include "exchange/recipe_line.h"
 #include "exchange/text_file.h"
 #include "recipes/recipe_list.h"
+#include "recipes/write_failure.h"
 #include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
 #include "store/text.h"
@@ -57,6 +58,9 @@ class Importer {
     }
   }
 
+  int Failed() const { return failed_; }
+  const std::string& Failure() const { return failure_; }
+
   void Finish() {
     if (pending_) Commit();
     pending_ = false;
@@ -84,10 +88,17 @@ class Importer {
   // The text is stored first: closing the stream puts its block number into
   // the record that Append then writes.
   void Commit() {
-    if (textOpen_) text_.Close();
+    // A failed write ends the import with the recipes before it stored.
+    store::HaltingOff halting(engine_);
+    int rc = textOpen_ ? text_.Close() : 0;
     textOpen_ = false;
     engine_.Select(store::kRecipeArea);
-    if (engine_.Append() != 0) return;
+    if (rc == 0) rc = engine_.Append();
+    if (rc != 0) {
+      failed_ = rc;
+      failure_ = engine_.ErrorMessage();
+      return;
+    }
     if (summary_) ++summary_->added;
     cookbook_.recipeList.Insert({static_cast<int32_t>(engine_.RecNo()),
                                  recipes::RecipeListLine(recipe_, cookbook_.sortOrder)});
@@ -102,6 +113,8 @@ class Importer {
   store::MemoStream text_;
   bool pending_ = false;
   bool textOpen_ = false;
+  int failed_ = 0;
+  std::string failure_;
   // M lines before the first D line belong to no recipe: they are passed
   // over like those of a duplicate rather than stored under a blank record.
   bool skipping_ = true;
@@ -235,6 +248,7 @@ ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
     // signal may end a long import; the rest of the file stays unread.
     if (!line.empty() && line[0] == 'D') {
       importer.Finish();
+      if (importer.Failed()) break;
       if (cookbook.App().SafePoint()) return ImportResult::kStopped;
     }
     importer.Line(line);
@@ -245,6 +259,10 @@ ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
     return ImportResult::kFileError;
   }
   importer.Finish();
+  if (importer.Failed()) {
+    recipes::ShowWriteFailure(cookbook, importer.Failed(), importer.Failure());
+    return ImportResult::kWriteError;
+  }
   return ImportResult::kImported;
 }
 

@@ -57,6 +57,7 @@ enum class ImportResult {
   kNotExchangeFile,  // the first line is neither empty nor a D line: nothing read
   kFileError,        // the file failed (after ReportFileError); earlier recipes stay
   kStopped,          // a stop signal ended it between two recipes; earlier ones stay
+  kWriteError,       // a table write failed (told in an error box); earlier ones stay
 };
 
 // Adds each recipe of `path` whose name is not yet in the recipe table (its
@@ -86,7 +87,7 @@ std::string ShortenedTextsMessage(const std::vector<std::string>& names);
 bool IsDuplicateName(store::Tables& tables, const std::string& name);
 
 // Hands an input/output error on the exchange file to cookbook.fatalFileError,
-// the shell's fatal path in the program. Returns `code` when the hook returns
+// which the program shows in an error box. Returns `code` when the hook returns
 // or is empty.
 int ReportFileError(recipes::Cookbook& cookbook, const std::string& path, int code);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "input/log_date_input_line.h"
 #include "input/number_input_line.h"
@@ -10,6 +11,7 @@
 #include "log/log_report.h"
 #include "recipes/commands.h"
 #include "recipes/number_fields.h"
+#include "recipes/write_failure.h"
 #include "store/engine/memo_file.h"
 #include "store/text.h"
 #include "tools/beer_labels.h"
@@ -230,7 +232,13 @@ bool LogEntryWindow::SaveEntry() {
     log.TXT_LOG = 0;
   }
   log.deleted = false;
-  notes_->SaveMemo();
+  // A failed write is told and the window stays as it is; the engine has
+  // left the log table as it was before this save.
+  std::optional<store::HaltingOff> halting(std::in_place, engine);
+  if (int rc = notes_->SaveMemo(); rc != 0) {
+    recipes::ShowEngineFailure(cookbook_);
+    return false;
+  }
 
   const char point = engine.DecimalMark();
   const std::string blank = store::BlankDate(engine.Dates().Settings());
@@ -241,11 +249,13 @@ bool LogEntryWindow::SaveEntry() {
   log.DTE_END = date(fields_.DateBottled);
   log.END_GRAV = store::TypedNumber(fields_.FinishGravity.View(), point);
   log.QTY_HOP_IBU = store::TypedNumber(fields_.HopIbus.View(), point) / kIbuPerStoredUnit;
-  if (append) {
-    engine.Append();
-  } else {
-    engine.Replace();
+  if (int rc = append ? engine.Append() : engine.Replace(); rc != 0) {
+    recipes::ShowEngineFailure(cookbook_);
+    // The notes were stored into a memo the record never took up.
+    notes_->SetModified(true);
+    return false;
   }
+  halting.reset();
   logId_ = log.ID_LOG;
   recordNo_ = engine.RecNo();
 

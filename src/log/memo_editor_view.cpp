@@ -44,22 +44,23 @@ void MemoEditorView::LoadMemo() {
   isValid = true;
 }
 
-void MemoEditorView::SaveMemo() {
-  if (Modified()) {
-    store::MemoStream stream;
-    engine_.AssignMemo(stream, memoField_);
-    stream.Rewrite();
-    const std::string text = Text();
-    for (char c : text) {
-      if (c == '\r')
-        stream.WriteLine();
-      else
-        stream.Write(std::string_view(&c, 1));
-    }
-    stream.WriteLine();
-    stream.Close();
+int MemoEditorView::SaveMemo() {
+  if (!Modified()) return 0;
+  store::MemoStream stream;
+  int rc = engine_.AssignMemo(stream, memoField_);
+  if (rc == 0) rc = stream.Rewrite();
+  const std::string text = Text();
+  for (size_t i = 0; rc == 0 && i < text.size(); ++i) {
+    char c = text[i];
+    rc = c == '\r' ? stream.WriteLine() : stream.Write(std::string_view(&c, 1));
   }
-  SetModified(false);
+  if (rc == 0) rc = stream.WriteLine();
+  // Closed in every case; a failed store keeps the field's old block number.
+  int closed = stream.Close();
+  if (rc == 0) rc = closed;
+  // Still modified after a failure: the notes are not stored yet.
+  if (rc == 0) SetModified(false);
+  return rc;
 }
 
 }  // namespace logbook

@@ -41,9 +41,10 @@ class MemoEditorView : public ui::Editor {
   // Only when the text was modified: writes it to the memo field of the
   // current record of the current work area (the caller has positioned it
   // on the record being saved), a line at each CR, line feeds dropped,
-  // ending with one line end. The caller then writes the record. The view
-  // is unmodified afterwards in every case.
-  void SaveMemo();
+  // ending with one line end. The caller then writes the record. Returns
+  // the engine's error number; the view is unmodified afterwards unless the
+  // store failed.
+  int SaveMemo();
 
   bool SetBufSize(size_t newLength) override;
   void DoneBuffer() override;

@@ -75,12 +75,11 @@ class Cookbook {
   // Shows and hides the one-line message window of a long operation.
   std::function<void(const std::string& text)> showMessage;
   std::function<void()> hideMessage;
-  // Ends the program after an input/output error on a plain text file (an
-  // exchange file): terminal restored, tables closed, a one-line report
-  // naming `path` and `code` (an engine error number, store/engine/errors.h),
-  // exit with `code`: the shell installs its fatal path. A hook that returns
-  // (tests), or none, makes the caller give up the file operation and return
-  // the code.
+  // Tells of an input/output error on a plain text file (an exchange file)
+  // naming `path` and `code` (an engine error number, store/engine/errors.h).
+  // The program's hook shows it in an error box and returns; a hook that
+  // returns, or none, makes the caller give up the file operation and
+  // return the code.
   std::function<void(const std::string& path, int code)> fatalFileError;
 
  private:

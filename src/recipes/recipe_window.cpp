@@ -8,6 +8,7 @@
 #include "recipes/memo_lines.h"
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_report.h"
+#include "recipes/write_failure.h"
 #include "store/engine/memo_file.h"
 #include "store/engine/memo_stream.h"
 #include "store/text.h"
@@ -298,21 +299,26 @@ bool RecipeWindow::SaveRecipe() {
   }
 
   store::Engine& engine = cookbook_.Engine();
-  if (sameName != 0 && tables.FindRecipe(sameName)) {
-    StoreOver();
-    Saved();
-    return true;
-  }
+  if (sameName != 0 && tables.FindRecipe(sameName)) return Stored(StoreOver());
   if (recipeId_ == 0) {
     tables.SelectOrdered(store::kRecipeArea, store::kRecipeIdOrder);
   } else if (tables.FindRecipe(recipeId_)) {
-    if (!StoreReplacing()) return false;
-    Saved();
-    return true;
+    int rc = 0;
+    if (!StoreReplacing(&rc)) return false;
+    return Stored(rc);
   }
   // A recipe deleted meanwhile is stored anew rather than over another one.
   engine.ClearRecord();
-  StoreNew();
+  return Stored(StoreNew());
+}
+
+bool RecipeWindow::Stored(int rc) {
+  if (rc != 0) {
+    // The window keeps its text and stays modified; the tables are as
+    // before this save.
+    ShowEngineFailure(cookbook_);
+    return false;
+  }
   Saved();
   return true;
 }
@@ -324,29 +330,34 @@ int32_t RecipeWindow::StoredNameId(const std::string& name) {
                                                                            : 0;
 }
 
-bool RecipeWindow::StoreReplacing() {
+bool RecipeWindow::StoreReplacing(int* rc) {
   store::Tables& tables = cookbook_.Tables();
   const std::string question = "Replace " + store::TrimRight(tables.recipe.NAM_RCP) + "?";
   if (ui::MessageBox(cookbook_.App(), question, ui::kMfWarning | ui::kMfYesNoCancel) != ui::CmdYes)
     return false;
-  StoreOver();
+  *rc = StoreOver();
   return true;
 }
 
-void RecipeWindow::StoreOver() {
+int RecipeWindow::StoreOver() {
   store::Tables& tables = cookbook_.Tables();
+  store::Engine& engine = cookbook_.Engine();
   // The record may hold another text than this window's (a recipe of the
   // same name replaced): the text is always written then.
   const bool ownRecord = tables.recipe.ID_RCP == recipeId_;
-  cookbook_.recipeList.Remove(RecipeListLine(tables.recipe, cookbook_.sortOrder));
-  StoreDetails(details_, cookbook_.Engine(), tables.recipe);
-  WriteMemo(!ownRecord);
-  cookbook_.Engine().Replace();
-  cookbook_.recipeList.Insert({static_cast<int32_t>(cookbook_.Engine().RecNo()),
-                               RecipeListLine(tables.recipe, cookbook_.sortOrder)});
+  const std::string oldLine = RecipeListLine(tables.recipe, cookbook_.sortOrder);
+  StoreDetails(details_, engine, tables.recipe);
+  store::HaltingOff halting(engine);
+  int rc = WriteMemo(!ownRecord);
+  if (rc == 0) rc = engine.Replace();
+  if (rc != 0) return rc;
+  cookbook_.recipeList.Remove(oldLine);
+  cookbook_.recipeList.Insert(
+      {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook_.sortOrder)});
+  return 0;
 }
 
-void RecipeWindow::StoreNew() {
+int RecipeWindow::StoreNew() {
   store::Tables& tables = cookbook_.Tables();
   store::Engine& engine = cookbook_.Engine();
   const int32_t id = tables.NextRecipeId();
@@ -354,11 +365,14 @@ void RecipeWindow::StoreNew() {
   engine.ClearRecord();
   tables.recipe.ID_RCP = id;
   StoreDetails(details_, engine, tables.recipe);
+  store::HaltingOff halting(engine);
   // A new record has no memo unless the text is written now.
-  WriteMemo(true);
-  engine.Append();
+  int rc = WriteMemo(true);
+  if (rc == 0) rc = engine.Append();
+  if (rc != 0) return rc;
   cookbook_.recipeList.Insert(
       {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook_.sortOrder)});
+  return 0;
 }
 
 void RecipeWindow::Saved() {
@@ -369,25 +383,28 @@ void RecipeWindow::Saved() {
     ui::Message(desktop, ui::kEvBroadcast, ui::CmdUpdateTitle);
 }
 
-void RecipeWindow::WriteMemo(bool always) {
+int RecipeWindow::WriteMemo(bool always) {
   ui::FileEditor& editor = *GetEditor();
-  if (!always && !TextChanged()) return;
+  if (!always && !TextChanged()) return 0;
   store::Engine& engine = cookbook_.Engine();
   store::MemoStream memo;
-  engine.AssignMemo(memo, cookbook_.Tables().recipe.TXT_RCP);
-  memo.Rewrite();
+  int rc = engine.AssignMemo(memo, cookbook_.Tables().recipe.TXT_RCP);
+  if (rc == 0) rc = memo.Rewrite();
   // The memo writer leaves out a Ctrl+Z (the DOS end-of-file mark old files
   // carry), which would otherwise end the stored text there.
   const std::string text = editor.Text();
   size_t from = 0;
   // A carriage return ends a line; the final line end stores what follows
   // the last one, an empty line when the text ends with a line break.
-  for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', from)) {
-    memo.WriteLine(std::string_view(text).substr(from, at - from));
+  for (size_t at = text.find('\r'); rc == 0 && at != std::string::npos;
+       at = text.find('\r', from)) {
+    rc = memo.WriteLine(std::string_view(text).substr(from, at - from));
     from = at + 1;
   }
-  memo.WriteLine(std::string_view(text).substr(from));
-  memo.Close();
+  if (rc == 0) rc = memo.WriteLine(std::string_view(text).substr(from));
+  // Closed in every case; a failed store keeps the field's old block number.
+  int closed = memo.Close();
+  return rc != 0 ? rc : closed;
 }
 
 // --- delete, log, print -------------------------------------------------------

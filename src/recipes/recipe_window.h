@@ -20,8 +20,10 @@
 // No forgets the changes, Cancel keeps the window open, and so does a save
 // that did not happen (Esc in the details dialog), which stops an exit too.
 //
-// Table access selects its work area first; engine failures end the program
-// through the engine's handler.
+// Table access selects its work area first. A write that fails while saving
+// (disk full, I/O error) is told in an error box (write_failure.h) and the
+// window stays open, modified, with its text; other engine failures end the
+// program through the engine's handler.
 
 #include <cstdint>
 #include <optional>
@@ -78,14 +80,21 @@ class RecipeWindow : public ui::EditWindow {
   // Proposals from the text for a recipe never stored.
   void ProposeDetails();
   // Writes the text into the current record's memo when it changed (or
-  // `always`, for a record that does not hold this window's text).
-  void WriteMemo(bool always = false);
-  bool StoreReplacing();
-  // Stores the details and text over the current record.
-  void StoreOver();
+  // `always`, for a record that does not hold this window's text). The
+  // engine's error number, 0 on success.
+  int WriteMemo(bool always = false);
+  // "Replace ...?"; on Yes StoreOver, its number in `*rc`. False on No.
+  bool StoreReplacing(int* rc);
+  // Stores the details and text over the current record; StoreNew as a new
+  // record. Both run with halting off and return the engine's error number;
+  // on failure the recipe list is left as it was.
+  int StoreOver();
   // The identifier of the stored recipe whose whole name is `name`, 0 when none.
   int32_t StoredNameId(const std::string& name);
-  void StoreNew();
+  int StoreNew();
+  // After a store: on success Saved() and true; on failure the error box
+  // and false, the window left modified with its text.
+  bool Stored(int rc);
   void Saved();
 
   std::string storedName_;

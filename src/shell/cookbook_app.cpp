@@ -18,6 +18,7 @@
 #include "recipes/editor_dialogs.h"
 #include "recipes/recipe_commands.h"
 #include "recipes/recipe_list.h"
+#include "recipes/write_failure.h"
 #include "shell/data_dir.h"
 #include "shell/fatal.h"
 #include "shell/history_file.h"
@@ -74,7 +75,10 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
     return recipes::EditorMessage(cookbook_, code, args);
   };
   cookbook_.openRecipeLog = [this](int32_t recipeId) { logbook::OpenRecipeLog(cookbook_, recipeId); };
-  cookbook_.fatalFileError = [](const std::string& path, int code) { FatalTextFileError(path, code); };
+  // A failed exchange file is told and given up; the windows stay.
+  cookbook_.fatalFileError = [this](const std::string& path, int code) {
+    recipes::ShowWriteFailure(cookbook_, code, path);
+  };
   cookbook_.showMessage = [this](const std::string& text) { ShowMessage(text); };
   cookbook_.hideMessage = [this] { HideMessage(); };
   clipboard_ = OpenEditor(EditorKind::kClipboard, "", false);
@@ -253,8 +257,20 @@ void CookbookApp::ShowClipboard() {
 
 void CookbookApp::PackDatabase() {
   ShowMessage("Reorganizing ZYMO database...");
-  tables_.Pack();
+  store::Engine& engine = tables_.GetEngine();
+  int rc = 0;
+  {
+    // A failed pack leaves the table it worked on whole (old or packed) and
+    // is told; a stop signal ends it between two tables.
+    store::HaltingOff halting(engine);
+    for (int area : {store::kRecipeArea, store::kLogArea, store::kHopArea}) {
+      if (SafePoint()) break;
+      engine.Select(area);
+      if ((rc = engine.Pack()) != 0) break;
+    }
+  }
   HideMessage();
+  if (rc != 0) recipes::ShowWriteFailure(cookbook_, rc, engine.ErrorMessage());
 }
 
 void CookbookApp::DosShell() {

@@ -1,0 +1,35 @@
+#include "recipes/write_failure.h"
+
+#include "store/engine/errors.h"
+#include "ui/dialogs/message_box.h"
+
+namespace recipes {
+
+std::string WriteFailureText(int number, const std::string& message) {
+  std::string text = "Error # " + std::to_string(number) + " (" + store::ErrorText(number) + ")";
+  std::string shown;
+  size_t wordStart = 0;
+  for (size_t i = 0; i <= message.size(); ++i) {
+    if (i < message.size() && message[i] != ' ' && message[i] != '\n') continue;
+    std::string word = message.substr(wordStart, i - wordStart);
+    if (size_t slash = word.rfind('/'); slash != std::string::npos && slash + 1 < word.size())
+      word = word.substr(slash + 1);
+    shown += word;
+    if (i < message.size()) shown += ' ';
+    wordStart = i + 1;
+  }
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  if (!shown.empty()) text += "\n" + shown;
+  return text;
+}
+
+void ShowWriteFailure(Cookbook& cookbook, int number, const std::string& message) {
+  ui::MessageBox(cookbook.App(), WriteFailureText(number, message), ui::kMfError | ui::kMfOKButton);
+}
+
+void ShowEngineFailure(Cookbook& cookbook) {
+  store::Engine& engine = cookbook.Engine();
+  ShowWriteFailure(cookbook, engine.ErrorNumber(), engine.ErrorMessage());
+}
+
+}  // namespace recipes
