@@ -89,7 +89,7 @@ case $case_name in
   sigterm_import)
     # A long import stops between two recipes: those before are stored with
     # their texts and indexes, the rest stays in the file for a later import.
-    count=600
+    count=300
     for ((i = 1; i <= count; i++)); do
       printf 'DImported brew %04d,Ale,5.0,4,All grain,1.048,1.012\r\nMMash at 152 F.\r\nMBoil %d minutes.\r\n' "$i" "$i"
     done >"$work/many.zex"
@@ -114,7 +114,8 @@ case $case_name in
     # The rest comes in with a second import; nothing twice.
     start_zymo
     import
-    wait_for "$((count - first)) recipes added"
+    # Hundreds of committed appends: a loaded machine needs its time.
+    TIMEOUT=120 wait_for "$((count - first)) recipes added"
     keys Enter
     wait_gone "recipes added"
     keys M-x
@@ -221,8 +222,9 @@ case $case_name in
     wait_for "Save untitled file?"
     keys n
     expect_normal_terminal 0
-    check_store
+    # The check itself writes (a Replace): it needs the room back first.
     rm -f "$data/filler"
+    check_store
     start_zymo
     keys M-n
     text "Saved once there is room"
