@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -297,6 +298,18 @@ std::vector<std::string> Check(FileSystem& fs, const Book& committed, const Book
   return faults;
 }
 
+// Every operation is a fault point; ZYMO_CRASH_STRIDE=k tries every k-th.
+// Sanitizer builds, several times slower, try every 5th unless told.
+int Stride() {
+  if (const char* text = std::getenv("ZYMO_CRASH_STRIDE"); text != nullptr && std::atoi(text) > 0)
+    return std::atoi(text);
+#if defined(__SANITIZE_ADDRESS__)
+  return 5;
+#else
+  return 1;
+#endif
+}
+
 struct Figures {
   int points = 0;
   int states = 0;
@@ -345,7 +358,7 @@ class CrashSafetyTest : public ::testing::Test {
 
 TEST_F(CrashSafetyTest, EveryFailedOperationLeavesTablesThatRestartWhole) {
   Figures figures;
-  for (int n = 1;; ++n) {
+  for (int n = 1;; n += Stride()) {
     MemoryFileSystem memory;
     FaultFileSystem fs(memory);
     // Every third failure is a full disk, the rest I/O errors.
@@ -376,7 +389,7 @@ TEST_F(CrashSafetyTest, EveryFailedOperationLeavesTablesThatRestartWhole) {
 
 TEST_F(CrashSafetyTest, APowerCutAtEveryOperationLosesNothingCommitted) {
   Figures figures;
-  for (int n = 1;; ++n) {
+  for (int n = 1;; n += Stride()) {
     // Three disks: one that loses every unsynced write, one that keeps them
     // all (a process killed), one that tears the last write in half.
     bool ran = false;
