@@ -105,95 +105,120 @@ void View::GrowTo(int x, int y) {
   Locate({origin_.x, origin_.y, origin_.x + x, origin_.y + y});
 }
 
-void View::DragView(Event& ev, uint8_t mode, Rect limits, Point minSize, Point maxSize) {
-  auto place = [&](Point p, Point s) {
-    s.x = std::clamp(s.x, minSize.x, std::max(minSize.x, maxSize.x));
-    s.y = std::clamp(s.y, minSize.y, std::max(minSize.y, maxSize.y));
-    // Unless limited, a view may leave the area as long as one cell stays in.
-    p.x = (mode & kDmLimitLoX) ? std::max(p.x, limits.a.x) : std::max(p.x, limits.a.x - s.x + 1);
-    p.y = (mode & kDmLimitLoY) ? std::max(p.y, limits.a.y) : std::max(p.y, limits.a.y - s.y + 1);
-    p.x = (mode & kDmLimitHiX) ? std::min(p.x, limits.b.x - s.x) : std::min(p.x, limits.b.x - 1);
-    p.y = (mode & kDmLimitHiY) ? std::min(p.y, limits.b.y - s.y) : std::min(p.y, limits.b.y - 1);
-    Locate({p, p + s});
-  };
+// What a drag may do (DragMode bits), the area it stays in and the sizes it
+// may give.
+struct View::DragBounds {
+  uint8_t mode;
+  Rect limits;
+  Point minSize;
+  Point maxSize;
+};
 
-  SetState(kSfDragging, true);
-  if (ev.what == kEvMouseDown) {
-    Point where = owner_ ? owner_->MakeLocal(ev.mouse.where) : ev.mouse.where;
-    if (mode & kDmDragMove) {
-      Point offset = origin_ - where;
-      do {
-        where = owner_ ? owner_->MakeLocal(ev.mouse.where) : ev.mouse.where;
-        place(where + offset, size_);
-      } while (MouseEvent(ev, kEvMouseMove));
-    } else if (mode & kDmDragGrow) {
-      Point offset = size_ - where;
-      do {
-        where = owner_ ? owner_->MakeLocal(ev.mouse.where) : ev.mouse.where;
-        place(origin_, where + offset);
-      } while (MouseEvent(ev, kEvMouseMove));
-    }
-  } else {
-    Rect saved = GetBounds();
-    Program* program = GetProgram();
-    for (;;) {
-      GetEvent(ev);
-      if (program && program->Stopping()) break;
-      if (ev.what != kEvKeyDown) continue;
-      const KeyEvent& k = ev.key;
-      Point p = origin_;
-      Point s = size_;
-      bool grow = (k.mods & kShift) != 0;
-      int dx = 0, dy = 0;
-      switch (k.key) {
-        case Key::Left:
-          dx = -1;
-          break;
-        case Key::Right:
-          dx = 1;
-          break;
-        case Key::Up:
-          dy = -1;
-          break;
-        case Key::Down:
-          dy = 1;
-          break;
-        case Key::Home:
-          if (!grow) p.x = limits.a.x;
-          break;
-        case Key::End:
-          if (!grow) p.x = limits.b.x - s.x;
-          break;
-        case Key::PageUp:
-          if (!grow) p.y = limits.a.y;
-          break;
-        case Key::PageDown:
-          if (!grow) p.y = limits.b.y - s.y;
-          break;
-        case Key::Enter:
-          SetState(kSfDragging, false);
-          ClearEvent(ev);
-          return;
-        case Key::Esc:
-          Locate(saved);
-          SetState(kSfDragging, false);
-          ClearEvent(ev);
-          return;
-        default:
-          break;
-      }
-      if (grow && (mode & kDmDragGrow)) {
-        s.x += dx;
-        s.y += dy;
-      } else if (!grow && (mode & kDmDragMove)) {
-        p.x += dx;
-        p.y += dy;
-      }
-      place(p, s);
-    }
+namespace {
+
+// Where a key of the keyboard drag moves the origin `p` or the size `s` to:
+// arrows by one cell (with Shift they grow), Home/End and PgUp/PgDn to the
+// edges of the limits.
+void StepByKey(const KeyEvent& k, uint8_t mode, const Rect& limits, Point& p, Point& s) {
+  bool grow = (k.mods & kShift) != 0;
+  int dx = 0, dy = 0;
+  switch (k.key) {
+    case Key::Left:
+      dx = -1;
+      break;
+    case Key::Right:
+      dx = 1;
+      break;
+    case Key::Up:
+      dy = -1;
+      break;
+    case Key::Down:
+      dy = 1;
+      break;
+    case Key::Home:
+      if (!grow) p.x = limits.a.x;
+      break;
+    case Key::End:
+      if (!grow) p.x = limits.b.x - s.x;
+      break;
+    case Key::PageUp:
+      if (!grow) p.y = limits.a.y;
+      break;
+    case Key::PageDown:
+      if (!grow) p.y = limits.b.y - s.y;
+      break;
+    default:
+      break;
   }
+  if (grow && (mode & kDmDragGrow)) {
+    s.x += dx;
+    s.y += dy;
+  } else if (!grow && (mode & kDmDragMove)) {
+    p.x += dx;
+    p.y += dy;
+  }
+}
+
+}  // namespace
+
+void View::DragView(Event& ev, uint8_t mode, Rect limits, Point minSize, Point maxSize) {
+  const DragBounds bounds{mode, limits, minSize, maxSize};
+  SetState(kSfDragging, true);
+  if (ev.what == kEvMouseDown)
+    DragByMouse(ev, bounds);
+  else
+    DragByKeys(ev, bounds);
   SetState(kSfDragging, false);
   ClearEvent(ev);
+}
+
+void View::PlaceDragged(const DragBounds& bounds, Point p, Point s) {
+  const Rect& limits = bounds.limits;
+  const uint8_t mode = bounds.mode;
+  s.x = std::clamp(s.x, bounds.minSize.x, std::max(bounds.minSize.x, bounds.maxSize.x));
+  s.y = std::clamp(s.y, bounds.minSize.y, std::max(bounds.minSize.y, bounds.maxSize.y));
+  // Unless limited, a view may leave the area as long as one cell stays in.
+  p.x = (mode & kDmLimitLoX) ? std::max(p.x, limits.a.x) : std::max(p.x, limits.a.x - s.x + 1);
+  p.y = (mode & kDmLimitLoY) ? std::max(p.y, limits.a.y) : std::max(p.y, limits.a.y - s.y + 1);
+  p.x = (mode & kDmLimitHiX) ? std::min(p.x, limits.b.x - s.x) : std::min(p.x, limits.b.x - 1);
+  p.y = (mode & kDmLimitHiY) ? std::min(p.y, limits.b.y - s.y) : std::min(p.y, limits.b.y - 1);
+  Locate({p, p + s});
+}
+
+void View::DragByMouse(Event& ev, const DragBounds& bounds) {
+  auto local = [&] { return owner_ ? owner_->MakeLocal(ev.mouse.where) : ev.mouse.where; };
+  // The cell under the pointer keeps its place in the view (moving) or its
+  // distance to the lower right corner (growing).
+  if (bounds.mode & kDmDragMove) {
+    Point offset = origin_ - local();
+    do {
+      PlaceDragged(bounds, local() + offset, size_);
+    } while (MouseEvent(ev, kEvMouseMove));
+  } else if (bounds.mode & kDmDragGrow) {
+    Point offset = size_ - local();
+    do {
+      PlaceDragged(bounds, origin_, local() + offset);
+    } while (MouseEvent(ev, kEvMouseMove));
+  }
+}
+
+void View::DragByKeys(Event& ev, const DragBounds& bounds) {
+  Rect saved = GetBounds();
+  Program* program = GetProgram();
+  for (;;) {
+    GetEvent(ev);
+    if (program && program->Stopping()) return;
+    if (ev.what != kEvKeyDown) continue;
+    if (ev.key.key == Key::Enter) return;
+    if (ev.key.key == Key::Esc) {
+      Locate(saved);
+      return;
+    }
+    Point p = origin_;
+    Point s = size_;
+    StepByKey(ev.key, bounds.mode, bounds.limits, p, s);
+    PlaceDragged(bounds, p, s);
+  }
 }
 
 // --- Events ------------------------------------------------------------------

@@ -230,6 +230,11 @@ class View {
   virtual const Group* AsGroup() const { return nullptr; }
 
  private:
+  // DragView's two ways, with the bounds it was given.
+  struct DragBounds;
+  void PlaceDragged(const DragBounds& bounds, Point origin, Point size);
+  void DragByMouse(Event& ev, const DragBounds& bounds);
+  void DragByKeys(Event& ev, const DragBounds& bounds);
   // Writes `cells` to row y from column x, clipped and occlusion-checked.
   void WriteRow(int x, int y, int w, const Cell* cells);
   void DrawUnderRect(const Rect& screenRect);
