@@ -8,9 +8,9 @@
 
 #include <memory>
 
+#include "ui/controls/input_line.h"
 #include "ui/core/cp437.h"
 #include "ui/core/desktop.h"
-#include "ui/controls/input_line.h"
 #include "ui/core/program.h"
 #include "ui/core/window.h"
 

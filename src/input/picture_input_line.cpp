@@ -2,8 +2,8 @@
 
 #include "input/picture.h"
 #include "input/picture_typing.h"
-#include "ui/dialogs/message_box.h"
 #include "ui/core/program.h"
+#include "ui/dialogs/message_box.h"
 
 namespace input {
 namespace {

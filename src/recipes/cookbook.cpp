@@ -10,9 +10,9 @@ Cookbook::Cookbook(ui::Program& app, store::Tables& tables, ui::HistoryStore& hi
 
 ui::CommandSet Cookbook::WindowCommands() {
   ui::CommandSet set;
-  for (ui::Command c : {ui::CmdCut, ui::CmdCopy, ui::CmdPaste, ui::CmdUndo, ui::CmdClear,
-                        ui::CmdSaveToFile, ui::CmdFind, ui::CmdReplace, ui::CmdSearchAgain,
-                        CmdSave, CmdPrint, CmdTile, CmdCascade})
+  for (ui::Command c :
+       {ui::CmdCut, ui::CmdCopy, ui::CmdPaste, ui::CmdUndo, ui::CmdClear, ui::CmdSaveToFile,
+        ui::CmdFind, ui::CmdReplace, ui::CmdSearchAgain, CmdSave, CmdPrint, CmdTile, CmdCascade})
     set.Enable(c);
   return set;
 }

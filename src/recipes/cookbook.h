@@ -24,10 +24,10 @@
 #include "recipes/entry_list.h"
 #include "recipes/list_selection_dialog.h"
 #include "store/tables.h"
-#include "ui/core/command_set.h"
-#include "ui/editor/editor_services.h"
 #include "ui/controls/history_store.h"
+#include "ui/core/command_set.h"
 #include "ui/core/program.h"
+#include "ui/editor/editor_services.h"
 
 namespace ui {
 class Window;

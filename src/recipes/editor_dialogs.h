@@ -8,8 +8,8 @@
 
 #include "recipes/cookbook.h"
 #include "ui/core/dialog.h"
-#include "ui/editor/editor_services.h"
 #include "ui/core/geometry.h"
+#include "ui/editor/editor_services.h"
 
 namespace recipes {
 

@@ -31,14 +31,13 @@ const char* RecipeHeader(const Cookbook& cookbook) {
 
 }  // namespace
 
-ui::Window* OpenEditor(Cookbook& cookbook, EditorKind kind, const std::string& name,
-                       bool visible) {
+ui::Window* OpenEditor(Cookbook& cookbook, EditorKind kind, const std::string& name, bool visible) {
   ui::Program& app = cookbook.App();
   std::unique_ptr<ui::Window> window;
   const ui::Desktop& desk = *app.GetDesktop();
   if (kind == EditorKind::kClipboard) {
-    window = std::make_unique<ui::EditWindow>(desk.Room({0, 0}), std::string(), 0,
-                                              cookbook.Editor());
+    window =
+        std::make_unique<ui::EditWindow>(desk.Room({0, 0}), std::string(), 0, cookbook.Editor());
   } else {
     cookbook.WindowOpened();
     const int n = cookbook.TakeWindowNumber();
@@ -94,7 +93,8 @@ void GetTemplate(Cookbook& cookbook) {
   EntryList templates;
   BuildTemplateList(cookbook, templates);
   std::string name;
-  if (PickRecipe(cookbook, templates, "Name", &name)) OpenEditor(cookbook, EditorKind::kTemplate, name, true);
+  if (PickRecipe(cookbook, templates, "Name", &name))
+    OpenEditor(cookbook, EditorKind::kTemplate, name, true);
 }
 
 void DeleteFromList(Cookbook& cookbook) {

@@ -25,14 +25,14 @@
 #include "shell/menus.h"
 #include "shell/rescue_files.h"
 #include "ui/controls/button.h"
-#include "ui/dialogs/chdir_dialog.h"
+#include "ui/controls/static_text.h"
 #include "ui/core/cp437.h"
 #include "ui/core/desktop.h"
 #include "ui/core/dialog.h"
+#include "ui/dialogs/chdir_dialog.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/controls/static_text.h"
 
 namespace shell {
 namespace {
@@ -74,7 +74,9 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
     return recipes::EditorMessage(cookbook_, code, args);
   };
-  cookbook_.openRecipeLog = [this](int32_t recipeId) { logbook::OpenRecipeLog(cookbook_, recipeId); };
+  cookbook_.openRecipeLog = [this](int32_t recipeId) {
+    logbook::OpenRecipeLog(cookbook_, recipeId);
+  };
   // A failed exchange file is told and given up; the windows stay.
   cookbook_.fatalFileError = [this](const std::string& path, int code) {
     recipes::ShowWriteFailure(cookbook_, code, path);
@@ -83,12 +85,14 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   cookbook_.hideMessage = [this] { HideMessage(); };
   clipboard_ = OpenEditor(EditorKind::kClipboard, "", false);
   std::string historyPath = dataDir_ + kHistoryFileName;
-  if (int err = LoadHistory(files_, historyPath, history_); err != 0) FatalTextFileError(historyPath, err);
+  if (int err = LoadHistory(files_, historyPath, history_); err != 0)
+    FatalTextFileError(historyPath, err);
 }
 
 CookbookApp::~CookbookApp() {
   std::string historyPath = dataDir_ + kHistoryFileName;
-  if (int err = SaveHistory(files_, historyPath, history_); err != 0) FatalTextFileError(historyPath, err);
+  if (int err = SaveHistory(files_, historyPath, history_); err != 0)
+    FatalTextFileError(historyPath, err);
   // The windows go before the tables they may still write to.
   if (auto* desktop = GetDesktop()) {
     std::vector<ui::View*> windows(desktop->Children().begin(), desktop->Children().end());
@@ -129,9 +133,12 @@ ui::Palette CookbookApp::AppPalette() const {
   static const std::vector<uint8_t> blackWhite = BuildPalette(ui::ScreenKind::BlackWhite);
   static const std::vector<uint8_t> mono = BuildPalette(ui::ScreenKind::Monochrome);
   switch (GetBackend().Kind()) {
-    case ui::ScreenKind::Color: return color;
-    case ui::ScreenKind::BlackWhite: return blackWhite;
-    case ui::ScreenKind::Monochrome: return mono;
+    case ui::ScreenKind::Color:
+      return color;
+    case ui::ScreenKind::BlackWhite:
+      return blackWhite;
+    case ui::ScreenKind::Monochrome:
+      return mono;
   }
   return color;
 }
@@ -174,8 +181,8 @@ void CookbookApp::ShowAbout() {
   about.Insert(std::make_unique<ui::StaticText>(ui::Rect{18, 1, 26, 2}, "ZYMO 1.1"));
   about.Insert(std::make_unique<ui::StaticText>(ui::Rect{4, 3, 39, 4},
                                                 "A Brewer's cookbook and log program"));
-  about.Insert(std::make_unique<ui::StaticText>(ui::Rect{2, 5, 41, 6},
-                                                "  (c) 2026 The ZYMO brewing team"));
+  about.Insert(
+      std::make_unique<ui::StaticText>(ui::Rect{2, 5, 41, 6}, "  (c) 2026 The ZYMO brewing team"));
   auto* ok = about.Insert(
       std::make_unique<ui::Button>(ui::Rect{19, 8, 25, 10}, "OK", ui::CmdOK, ui::kBfNormal));
   ok->Select();
@@ -213,28 +220,69 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
   ui::Program::HandleCommand(ev);
   if (ev.what != ui::kEvCommand) return;
   switch (ev.message.command) {
-    case CmdOpenFile: OpenFile(); break;
-    case CmdNewRecipe: OpenEditor(EditorKind::kFile, "", true); break;
-    case CmdGetTemplate: recipes::GetTemplate(cookbook_); break;
-    case CmdGetRecipe: recipes::GetRecipe(cookbook_); break;
-    case CmdDelete: recipes::DeleteFromList(cookbook_); break;
-    case CmdSortOrder: recipes::ChooseSortOrder(cookbook_); break;
-    case CmdAbout: ShowAbout(); break;
-    case CmdChangeDir: ChangeDir(); break;
-    case CmdDosShell: DosShell(); break;
-    case CmdCalculator: InsertWindow(std::make_unique<accessories::CalculatorWindow>()); break;
-    case CmdCalendar: InsertWindow(std::make_unique<accessories::CalendarWindow>()); break;
-    case CmdShowClipboard: ShowClipboard(); break;
-    case CmdTile: GetDesktop()->Tile(GetDesktop()->GetExtent()); break;
-    case CmdCascade: GetDesktop()->Cascade(GetDesktop()->GetExtent()); break;
-    case CmdPack: PackDatabase(); break;
-    case CmdOpenLog: logbook::OpenLog(cookbook_); break;
-    case CmdExport: exchange::ExportCommand(cookbook_); break;
-    case CmdImport: exchange::ImportCommand(cookbook_); break;
-    case CmdExportBeerXml: exchange::ExportBeerXmlCommand(cookbook_); break;
-    case CmdImportBeerXml: exchange::ImportBeerXmlCommand(cookbook_); break;
+    case CmdOpenFile:
+      OpenFile();
+      break;
+    case CmdNewRecipe:
+      OpenEditor(EditorKind::kFile, "", true);
+      break;
+    case CmdGetTemplate:
+      recipes::GetTemplate(cookbook_);
+      break;
+    case CmdGetRecipe:
+      recipes::GetRecipe(cookbook_);
+      break;
+    case CmdDelete:
+      recipes::DeleteFromList(cookbook_);
+      break;
+    case CmdSortOrder:
+      recipes::ChooseSortOrder(cookbook_);
+      break;
+    case CmdAbout:
+      ShowAbout();
+      break;
+    case CmdChangeDir:
+      ChangeDir();
+      break;
+    case CmdDosShell:
+      DosShell();
+      break;
+    case CmdCalculator:
+      InsertWindow(std::make_unique<accessories::CalculatorWindow>());
+      break;
+    case CmdCalendar:
+      InsertWindow(std::make_unique<accessories::CalendarWindow>());
+      break;
+    case CmdShowClipboard:
+      ShowClipboard();
+      break;
+    case CmdTile:
+      GetDesktop()->Tile(GetDesktop()->GetExtent());
+      break;
+    case CmdCascade:
+      GetDesktop()->Cascade(GetDesktop()->GetExtent());
+      break;
+    case CmdPack:
+      PackDatabase();
+      break;
+    case CmdOpenLog:
+      logbook::OpenLog(cookbook_);
+      break;
+    case CmdExport:
+      exchange::ExportCommand(cookbook_);
+      break;
+    case CmdImport:
+      exchange::ImportCommand(cookbook_);
+      break;
+    case CmdExportBeerXml:
+      exchange::ExportBeerXmlCommand(cookbook_);
+      break;
+    case CmdImportBeerXml:
+      exchange::ImportBeerXmlCommand(cookbook_);
+      break;
     // The commands of layers not wired in yet pass through untouched.
-    default: return;
+    default:
+      return;
   }
   ClearEvent(ev);
 }
@@ -294,7 +342,8 @@ void CookbookApp::DosShell() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    struct sigaction oldInt {}, oldQuit {};
+    struct sigaction oldInt {
+    }, oldQuit{};
     ::sigaction(SIGINT, &ignore, &oldInt);
     ::sigaction(SIGQUIT, &ignore, &oldQuit);
     int status = 0;

@@ -8,7 +8,9 @@ namespace {
 using ui::MenuItem;
 using namespace recipes;
 
-ui::KeyEvent K(const char* name) { return *ui::ParseKeyName(name); }
+ui::KeyEvent K(const char* name) {
+  return *ui::ParseKeyName(name);
+}
 
 MenuItem Item(const char* text, ui::Command command, uint16_t helpCtx) {
   return MenuItem::Item(text, command, {}, helpCtx);
@@ -86,7 +88,8 @@ ui::Menu MainMenu() {
 }
 
 std::vector<ui::StatusDef> MainStatusLine() {
-  return {{0, 0xFFFF,
+  return {{0,
+           0xFFFF,
            {
                {"~F1~ Help", K("F1"), ui::CmdHelp},
                {"~F2~ Save", K("F2"), CmdSave},

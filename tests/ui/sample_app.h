@@ -49,12 +49,9 @@ class SampleApp : public Program {
 
   std::unique_ptr<StatusLine> BuildStatusLine(const Rect& r) override {
     StatusDef d;
-    d.items = {{"~F1~ Help", K("F1"), CmdHelp},
-               {"~F2~ Save", K("F2"), kCmSave},
-               {"~F3~ Open", K("F3"), kCmOpen},
-               {"~Alt-F3~ Close", K("Alt+F3"), CmdClose},
-               {"~F10~ Menu", K("F10"), CmdMenu},
-               {"", K("Ctrl+F5"), CmdResize}};
+    d.items = {{"~F1~ Help", K("F1"), CmdHelp},   {"~F2~ Save", K("F2"), kCmSave},
+               {"~F3~ Open", K("F3"), kCmOpen},   {"~Alt-F3~ Close", K("Alt+F3"), CmdClose},
+               {"~F10~ Menu", K("F10"), CmdMenu}, {"", K("Ctrl+F5"), CmdResize}};
     return std::make_unique<StatusLine>(r, std::vector<StatusDef>{d});
   }
 

@@ -115,7 +115,9 @@ int MemoStream::NotOpen(const char* operation) {
                        std::string("Memo stream not open [") + operation + "]");
 }
 
-int MemoStream::Reset() { return Load(Mode::kReading); }
+int MemoStream::Reset() {
+  return Load(Mode::kReading);
+}
 
 int MemoStream::Rewrite() {
   if (engine_ == nullptr) return kErrNotAssigned;
@@ -130,7 +132,9 @@ int MemoStream::Rewrite() {
   return 0;
 }
 
-int MemoStream::Append() { return Load(Mode::kWriting); }
+int MemoStream::Append() {
+  return Load(Mode::kWriting);
+}
 
 // Opens on the stored text: for reading it, or for writing after its last
 // line (a text that is one empty line is written over).

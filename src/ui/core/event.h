@@ -18,7 +18,7 @@ enum EventKind : uint16_t {
   kEvMouseDown = 0x0001,
   kEvMouseUp = 0x0002,
   kEvMouseMove = 0x0004,
-  kEvMouseAuto = 0x0008,  // repeated while a button is held and the mouse rests
+  kEvMouseAuto = 0x0008,   // repeated while a button is held and the mouse rests
   kEvMouseWheel = 0x0020,  // one notch of the wheel; mouse.wheel gives the direction
   kEvKeyDown = 0x0010,
   kEvCommand = 0x0100,
@@ -37,8 +37,8 @@ enum MouseButton : uint8_t {
 };
 
 struct MouseEvent {
-  Point where;              // screen cell, absolute
-  uint8_t buttons = 0;      // MouseButton bits held (for up: the button released)
+  Point where;          // screen cell, absolute
+  uint8_t buttons = 0;  // MouseButton bits held (for up: the button released)
   bool doubleClick = false;
   uint8_t mods = kNoMod;
   int8_t wheel = 0;  // kEvMouseWheel: -1 up (towards the start), +1 down

@@ -31,12 +31,10 @@ struct Rect {
   // Shrinks by dx on the left and right and by dy on the top and bottom (negative grows).
   Rect Grown(int dx, int dy) const { return {a.x - dx, a.y - dy, b.x + dx, b.y + dy}; }
   Rect Intersect(const Rect& r) const {
-    return {std::max(a.x, r.a.x), std::max(a.y, r.a.y), std::min(b.x, r.b.x),
-            std::min(b.y, r.b.y)};
+    return {std::max(a.x, r.a.x), std::max(a.y, r.a.y), std::min(b.x, r.b.x), std::min(b.y, r.b.y)};
   }
   Rect Union(const Rect& r) const {
-    return {std::min(a.x, r.a.x), std::min(a.y, r.a.y), std::max(b.x, r.b.x),
-            std::max(b.y, r.b.y)};
+    return {std::min(a.x, r.a.x), std::min(a.y, r.a.y), std::max(b.x, r.b.x), std::max(b.y, r.b.y)};
   }
   friend bool operator==(const Rect&, const Rect&) = default;
 };

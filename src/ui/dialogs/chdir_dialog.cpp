@@ -4,8 +4,8 @@
 
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
-#include "ui/dialogs/message_box.h"
 #include "ui/core/scroll_bar.h"
+#include "ui/dialogs/message_box.h"
 
 namespace ui {
 namespace {

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/dialog.h"
-#include "ui/dialogs/dir_listing.h"
 #include "ui/controls/history.h"
 #include "ui/controls/input_line.h"
 #include "ui/controls/list_viewer.h"
+#include "ui/core/dialog.h"
+#include "ui/dialogs/dir_listing.h"
 
 namespace ui {
 

@@ -29,11 +29,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/core/dialog.h"
-#include "ui/dialogs/dir_listing.h"
 #include "ui/controls/history.h"
 #include "ui/controls/input_line.h"
 #include "ui/controls/list_viewer.h"
+#include "ui/core/dialog.h"
+#include "ui/dialogs/dir_listing.h"
 
 namespace ui {
 

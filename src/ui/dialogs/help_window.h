@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "ui/core/backend.h"
-#include "ui/dialogs/help_file.h"
 #include "ui/core/scroll_bar.h"
 #include "ui/core/window.h"
+#include "ui/dialogs/help_file.h"
 
 namespace ui {
 

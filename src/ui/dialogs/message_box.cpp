@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ui/controls/button.h"
-#include "ui/core/program.h"
 #include "ui/controls/static_text.h"
+#include "ui/core/program.h"
 
 namespace ui {
 namespace {

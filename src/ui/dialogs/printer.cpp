@@ -17,7 +17,9 @@
 namespace ui {
 namespace {
 
-std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string ErrnoText(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
@@ -38,8 +40,10 @@ std::string PrintableUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) out += static_cast<char>(c);
-    else AppendUtf8(out, Cp437ToUnicode(c));
+    if (c < 0x20 || c == 0x7F)
+      out += static_cast<char>(c);
+    else
+      AppendUtf8(out, Cp437ToUnicode(c));
   }
   return out;
 }
@@ -73,7 +77,9 @@ PrinterTarget ResolvePrinter(const char* setting, const std::string& dataDir) {
 PrintJob::PrintJob(PrinterTarget target, RetryQuestion retry)
     : target_(std::move(target)), retry_(std::move(retry)) {}
 
-void PrintJob::Write(std::string_view text) { text_.append(text); }
+void PrintJob::Write(std::string_view text) {
+  text_.append(text);
+}
 
 void PrintJob::WriteLine(std::string_view text) {
   text_.append(text);
@@ -116,7 +122,8 @@ std::string PrintJob::Deliver(const std::string& bytes) const {
   }
   ::close(pipeFds[0]);
   // A command that exits early must not kill us with SIGPIPE.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &previous);
   bool ok = WriteAll(pipeFds[1], bytes);

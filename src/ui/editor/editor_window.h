@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/editor/editor_file.h"
 #include "ui/core/window.h"
+#include "ui/editor/editor_file.h"
 
 namespace ui {
 

@@ -8,12 +8,12 @@
 
 #include "ui/controls/button.h"
 #include "ui/controls/cluster.h"
-#include "ui/core/dialog.h"
 #include "ui/controls/input_line.h"
 #include "ui/controls/label.h"
+#include "ui/controls/static_text.h"
+#include "ui/core/dialog.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
-#include "ui/controls/static_text.h"
 
 namespace ui {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ui/core/dialog.h"
+#include "ui/core/scroll_bar.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
-#include "ui/core/scroll_bar.h"
 
 namespace ui {
 namespace {

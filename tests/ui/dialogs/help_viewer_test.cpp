@@ -6,8 +6,8 @@
 #include <atomic>
 #include <vector>
 
-#include "ui/script.h"
 #include "ui/dialogs/help_window.h"
+#include "ui/script.h"
 
 namespace ui {
 namespace {

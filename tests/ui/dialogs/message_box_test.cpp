@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/static_text.h"
 #include "ui/dialogs/device_prompt.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
-#include "ui/controls/static_text.h"
 
 namespace ui {
 namespace {

@@ -22,7 +22,8 @@ class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("zymo_printer_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("zymo_printer_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
