@@ -67,6 +67,9 @@ expect_normal_terminal() {
     ((SECONDS < deadline)) || fail "the program did not end"
     sleep 0.05
   done
+  # A terminal's late answer to a query can still reach the shell's line:
+  # the line is killed first, so only the mark is read.
+  keys C-u
   keys "echo MARK-$marks-\$?" Enter
   wait_for "MARK-$marks-$1"
   keys "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '; echo :STTY" Enter
