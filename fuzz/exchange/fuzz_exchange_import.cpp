@@ -15,7 +15,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The program only lends itself to the cookbook; one serves every input.
-  static ui::Program app(std::make_unique<ui::HeadlessBackend>());
+  // Its backend is closed, so a message box the import raises (a value the
+  // table refuses) ends at once instead of waiting for a key.
+  static ui::Program app([] {
+    auto backend = std::make_unique<ui::HeadlessBackend>();
+    backend->Close();
+    return backend;
+  }());
   test_support::MemoryFileSystem fs;
   store::FixedDateClock clock(store::ClockReading{1992, 12, 31, 0});
   store::Engine engine(fs, clock, store::DateSettings{});
