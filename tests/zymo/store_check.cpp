@@ -23,7 +23,7 @@
 
 namespace {
 
-struct IndexSpec {
+struct IndexOpening {
   const char* name;
   bool descending;
   std::function<std::string()> key;
@@ -37,21 +37,21 @@ void Finding(const std::string& text) {
 }
 
 void CheckIndexes(store::Engine& engine, const std::string& dir, const std::string& table,
-                  const std::vector<IndexSpec>& indexes) {
+                  const std::vector<IndexOpening>& indexes) {
   const uint32_t count = engine.RecCount();
   for (size_t i = 0; i < indexes.size(); ++i) {
-    const IndexSpec& spec = indexes[i];
+    const IndexOpening& opening = indexes[i];
     const int order = static_cast<int>(i) + 1;
-    std::string label = table + " " + spec.name;
-    std::string options = std::string(spec.name) + (spec.descending ? " DESCENDING" : "");
-    if (engine.Set_Index_To(spec.key, dir + options, order) != 0) {
+    std::string label = table + " " + opening.name;
+    std::string options = std::string(opening.name) + (opening.descending ? " DESCENDING" : "");
+    if (engine.Set_Index_To(opening.key, dir + options, order) != 0) {
       Finding(label + " does not open: " + engine.ErrorMessage());
       continue;
     }
   }
   for (size_t i = 0; i < indexes.size(); ++i) {
-    const IndexSpec& spec = indexes[i];
-    std::string label = table + " " + spec.name;
+    const IndexOpening& opening = indexes[i];
+    std::string label = table + " " + opening.name;
     if (engine.SET_ORDER_TO(static_cast<int>(i) + 1) != 0) continue;
     std::set<uint32_t> seen;
     std::vector<std::string> keys;
@@ -61,8 +61,8 @@ void CheckIndexes(store::Engine& engine, const std::string& dir, const std::stri
       uint32_t record = engine.RecNo();
       if (!seen.insert(record).second)
         Finding(label + " lists record " + std::to_string(record) + " twice");
-      std::string key = spec.key();
-      if (!previous.empty() && (spec.descending ? key > previous : key < previous))
+      std::string key = opening.key();
+      if (!previous.empty() && (opening.descending ? key > previous : key < previous))
         Finding(label + " out of order at record " + std::to_string(record));
       previous = key;
       keys.push_back(key);
@@ -74,7 +74,7 @@ void CheckIndexes(store::Engine& engine, const std::string& dir, const std::stri
       Finding(label + " holds " + std::to_string(seen.size()) + " of " + std::to_string(count) +
               " records");
     for (const std::string& key : keys) {
-      if (engine.FIND(key) != 0 || !engine.Found() || spec.key() != key)
+      if (engine.FIND(key) != 0 || !engine.Found() || opening.key() != key)
         Finding(label + " FIND \"" + key + "\" failed " + engine.ErrorMessage());
     }
     if (count > 0 && engine.GoBottom() == 0 && !engine.dEOF() && engine.Replace() != 0)

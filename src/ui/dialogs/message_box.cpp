@@ -13,13 +13,13 @@ namespace {
 constexpr int kButtonWidth = 10;
 constexpr int kButtonGap = 1;
 
-struct ButtonSpec {
+struct ButtonKind {
   uint16_t flag;
   const char* title;
   Command command;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonKind kButtons[] = {
     {kMfYesButton, "~Y~es", CmdYes},
     {kMfNoButton, "~N~o", CmdNo},
     {kMfOKButton, "O~K~", CmdOK},
@@ -83,8 +83,8 @@ std::unique_ptr<Dialog> MakeMessageBox(const Rect& bounds, std::string_view text
   dialog->Insert(
       std::make_unique<StaticText>(Rect{3, 2, w - 2, std::max(h - 3, 3)}, Centred(text)));
 
-  std::vector<const ButtonSpec*> chosen;
-  for (const ButtonSpec& b : kButtons)
+  std::vector<const ButtonKind*> chosen;
+  for (const ButtonKind& b : kButtons)
     if (flags & b.flag) chosen.push_back(&b);
   std::vector<Rect> where = MessageBoxButtonBounds(w, h, static_cast<int>(chosen.size()));
   for (size_t i = 0; i < chosen.size(); ++i) {
