@@ -19,18 +19,11 @@
 #include <vector>
 
 #include "exchange/beerxml_document.h"
+#include "exchange/beerxml_writer.h"
 
 namespace exchange {
 
-struct BookRecipe {
-  std::string name;
-  std::string category;
-  std::string method;
-  double gallons = 0;
-  int weeks = 0;
-  double og = 0;
-  double fg = 0;
-  std::vector<std::string> textLines;
+struct BookRecipe : BookFields {
   bool nameCut = false;
   bool textCut = false;
   bool replaced = false;

@@ -21,8 +21,9 @@ struct BeerXmlExportHop {
   int boilMinutes = 0;
 };
 
-struct BeerXmlExportRecipe {
-  // Texts in CP 437, as stored; trailing blanks already removed.
+// The fields of a recipe as the book keeps them, in CP 437 with trailing
+// blanks removed: what an export writes and an import stores.
+struct BookFields {
   std::string name;
   std::string category;
   std::string method;
@@ -31,6 +32,9 @@ struct BeerXmlExportRecipe {
   double og = 0;
   double fg = 0;
   std::vector<std::string> textLines;
+};
+
+struct BeerXmlExportRecipe : BookFields {
   std::vector<BeerXmlExportHop> hops;
 };
 
