@@ -1,7 +1,11 @@
 // What the brewer waits for when recipes are exchanged:
-//   importing a file of 5,000 recipes with texts into fresh tables, per
-//   recipe, against the commit floor (an append to a file and its
-//   fdatasync) measured in the same run;
+//   importing a file of 500, 2,000 and 5,000 recipes with texts into fresh
+//   tables, per recipe, against the commit floor (an append to a file and
+//   its fdatasync) measured in the same run: x_floor2 against the two
+//   commits a recipe cannot do without (its memo text, then its record),
+//   x_floor_syncs against as many commits as the import really made per
+//   recipe (syncs_per_recipe: the index journal and each index file are
+//   committed too, for crash safety);
 //   exporting the 5,000 recipes back, per recipe.
 // Files go to $ZYMO_BENCH_DIR (default /var/tmp), on the disk being measured.
 
@@ -26,6 +30,57 @@ namespace {
 
 constexpr int kRecipes = 5000;
 constexpr int kTextLines = 12;
+
+// The real file system, counting the commits (file and directory syncs)
+// that reach it.
+class CountingFileSystem final : public store::FileSystem {
+ public:
+  class CountingFile final : public store::File {
+   public:
+    CountingFile(std::unique_ptr<store::File> inner, long* syncs)
+        : inner_(std::move(inner)), syncs_(syncs) {}
+    int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
+      return inner_->Read(offset, data, size, got);
+    }
+    int Write(uint64_t offset, const void* data, size_t size) override {
+      return inner_->Write(offset, data, size);
+    }
+    int Size(uint64_t* size) override { return inner_->Size(size); }
+    int Truncate(uint64_t size) override { return inner_->Truncate(size); }
+    int Sync() override {
+      ++*syncs_;
+      return inner_->Sync();
+    }
+
+   private:
+    std::unique_ptr<store::File> inner_;
+    long* syncs_;
+  };
+  int Open(const std::string& path, store::OpenMode mode,
+           std::unique_ptr<store::File>* file) override {
+    std::unique_ptr<store::File> inner;
+    int rc = posix_.Open(path, mode, &inner);
+    if (rc == 0) *file = std::make_unique<CountingFile>(std::move(inner), &syncs);
+    return rc;
+  }
+  bool Exists(const std::string& path) override { return posix_.Exists(path); }
+  int Remove(const std::string& path) override { return posix_.Remove(path); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return posix_.Rename(from, to);
+  }
+  int FreeSpace(const std::string& path, uint64_t* bytes) override {
+    return posix_.FreeSpace(path, bytes);
+  }
+  int SyncDir(const std::string& directory) override {
+    ++syncs;
+    return posix_.SyncDir(directory);
+  }
+
+  long syncs = 0;
+
+ private:
+  store::PosixFileSystem posix_;
+};
 
 std::string BenchDir() {
   const char* env = std::getenv("ZYMO_BENCH_DIR");
@@ -56,9 +111,9 @@ double CommitFloor(const std::string& dir) {
 
 // A file as another brewer's export would look: names in order, texts of a
 // dozen lines of typical length.
-void WriteExchangeFile(const std::string& path) {
+void WriteExchangeFile(const std::string& path, int recipes = kRecipes) {
   std::ofstream out(path, std::ios::binary);
-  for (int i = 0; i < kRecipes; ++i) {
+  for (int i = 0; i < recipes; ++i) {
     out << "DRecipe " << 10000 + i << " Pale Ale,Ale,5.0,4,All grain,1.048,1.012\r\n";
     for (int line = 0; line < kTextLines; ++line)
       out << "M" << line + 1 << ". Mash the grains at 152 F for one hour, then sparge slowly.\r\n";
@@ -67,7 +122,7 @@ void WriteExchangeFile(const std::string& path) {
 
 struct Book {
   std::string dir = BenchDir();
-  store::PosixFileSystem fs;
+  CountingFileSystem fs;
   store::SystemDateClock clock;
   store::Engine engine{fs, clock, store::DateSettings{}};
   store::Tables tables{engine, fs, dir + "/"};
@@ -84,31 +139,43 @@ struct Book {
 };
 
 void BM_ImportRecipes(benchmark::State& state) {
+  const int recipes = static_cast<int>(state.range(0));
   double floor = 0;
   double perRecipe = 0;
+  double syncsPerRecipe = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto book = std::make_unique<Book>();
     std::string file = book->dir + "/IN.ZEX";
-    WriteExchangeFile(file);
+    WriteExchangeFile(file, recipes);
     floor = CommitFloor(book->dir);
+    const long syncsBefore = book->fs.syncs;
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     if (exchange::ImportRecipes(book->cookbook, file, book->fs) !=
         exchange::ImportResult::kImported)
       state.SkipWithError("import");
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    perRecipe = took.count() / kRecipes;
+    perRecipe = took.count() / recipes;
+    syncsPerRecipe = static_cast<double>(book->fs.syncs - syncsBefore) / recipes;
     state.PauseTiming();
-    if (book->cookbook.recipeList.Count() != kRecipes) state.SkipWithError("count");
+    if (book->cookbook.recipeList.Count() != static_cast<size_t>(recipes))
+      state.SkipWithError("count");
     book.reset();
     state.ResumeTiming();
   }
   state.counters["recipe_us"] = perRecipe * 1e6;
   state.counters["floor_us"] = floor * 1e6;
-  state.counters["x_floor"] = perRecipe / floor;
+  state.counters["syncs_per_recipe"] = syncsPerRecipe;
+  state.counters["x_floor2"] = perRecipe / (2 * floor);
+  state.counters["x_floor_syncs"] = perRecipe / (syncsPerRecipe * floor);
 }
-BENCHMARK(BM_ImportRecipes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportRecipes)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_ExportRecipes(benchmark::State& state) {
   Book book;

@@ -1,21 +1,27 @@
-// What users wait for in an index: FIND on a large index, building one
-// (Index_On, also run by Pack), and a full SKIP walk in key order. Each comes
-// with its floor measured in the same run: the raw reads or the one large
-// write the operation cannot do without.
+// What users wait for in an index: FIND on a large index with its nodes in
+// memory (warm) and read from the file (cold, NOCACHE), building one
+// (Index_On, also run by Pack), a full SKIP walk in key order, and an Append
+// with the program's two recipe indexes open. Each comes with its floor
+// measured in the same run: the raw reads, the one large write, or the
+// commits the operation cannot do without.
 //
-//   bench_index --benchmark_counters_tabular=true
+//   ZYMO_BENCH_DIR=/var/tmp bench_index --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "store/engine/engine.h"
 #include "store/engine/errors.h"
 #include "store/engine/index_file.h"
+#include "store/engine/test_tables.h"
 
 namespace {
 
@@ -23,9 +29,55 @@ constexpr int kRecords = 100000;
 constexpr int kKeyLength = 25;  // the recipe name key, the longest the system uses
 
 std::string TempDir() {
-  char pattern[] = "/tmp/zymo-bench-XXXXXX";
-  return mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+  const char* env = std::getenv("ZYMO_BENCH_DIR");
+  std::string pattern = std::string(env && *env ? env : "/var/tmp") + "/zymo-bench-XXXXXX";
+  return mkdtemp(pattern.data()) != nullptr ? pattern : "/var/tmp";
 }
+
+// The real file system, counting the reads that reach it.
+class CountingFileSystem final : public store::FileSystem {
+ public:
+  class CountingFile final : public store::File {
+   public:
+    CountingFile(std::unique_ptr<store::File> inner, long* reads)
+        : inner_(std::move(inner)), reads_(reads) {}
+    int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
+      ++*reads_;
+      return inner_->Read(offset, data, size, got);
+    }
+    int Write(uint64_t offset, const void* data, size_t size) override {
+      return inner_->Write(offset, data, size);
+    }
+    int Size(uint64_t* size) override { return inner_->Size(size); }
+    int Truncate(uint64_t size) override { return inner_->Truncate(size); }
+    int Sync() override { return inner_->Sync(); }
+
+   private:
+    std::unique_ptr<store::File> inner_;
+    long* reads_;
+  };
+  int Open(const std::string& path, store::OpenMode mode,
+           std::unique_ptr<store::File>* file) override {
+    std::unique_ptr<store::File> inner;
+    int rc = posix_.Open(path, mode, &inner);
+    if (rc == 0) *file = std::make_unique<CountingFile>(std::move(inner), &reads);
+    return rc;
+  }
+  bool Exists(const std::string& path) override { return posix_.Exists(path); }
+  int Remove(const std::string& path) override { return posix_.Remove(path); }
+  int Rename(const std::string& from, const std::string& to) override {
+    return posix_.Rename(from, to);
+  }
+  int FreeSpace(const std::string& path, uint64_t* bytes) override {
+    return posix_.FreeSpace(path, bytes);
+  }
+  int SyncDir(const std::string& directory) override { return posix_.SyncDir(directory); }
+
+  long reads = 0;
+
+ private:
+  store::PosixFileSystem posix_;
+};
 
 // Name-like keys in random record order, some of them equal.
 std::vector<store::IndexEntry> Entries() {
@@ -49,24 +101,41 @@ struct Fixture {
     index.reset();
     std::filesystem::remove_all(dir);
   }
-  store::PosixFileSystem fs;
+  CountingFileSystem fs;
   std::string dir;
   std::string path;
   std::vector<store::IndexEntry> entries;
   std::unique_ptr<store::IndexFile> index;
 };
 
-void BM_Find(benchmark::State& state) {
+// FIND with every node in memory (the index walked once beforehand), and
+// with every node read from the file (NOCACHE).
+void FindBench(benchmark::State& state, bool warm) {
   Fixture f;  // outside the timed loop
+  f.index->SetCaching(warm);
+  uint32_t node = 0;
+  for (f.index->First(&node); node != 0; f.index->Next(node, &node)) {
+  }
   std::mt19937 random(7);
+  const long readsBefore = f.fs.reads;
   for (auto _ : state) {
     const std::string& key = f.entries[random() % kRecords].key;
-    uint32_t node = 0;
     f.index->Find(key, &node);
     benchmark::DoNotOptimize(node);
   }
+  state.counters["reads_per_find"] =
+      static_cast<double>(f.fs.reads - readsBefore) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Find);
+
+void BM_FindWarm(benchmark::State& state) {
+  FindBench(state, true);
+}
+BENCHMARK(BM_FindWarm);
+
+void BM_FindCold(benchmark::State& state) {
+  FindBench(state, false);
+}
+BENCHMARK(BM_FindCold);
 
 // Floor of a FIND: one node read per level of a balanced tree (17 levels for
 // 100,000 entries), at random places in the file.
@@ -142,6 +211,73 @@ void BM_SkipWalkFloor_NodeReads(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SkipWalkFloor_NodeReads)->Unit(benchmark::kMillisecond);
+
+// --- Append with the two recipe indexes open, against its commits ----------
+
+// One pwrite of a recipe record's 112 bytes and its fdatasync to each of
+// `files` files: state.range(0) = 1 is the bare commit, 4 the commits an
+// indexed append makes (index journal, table, two index files).
+void BM_BareCommits(benchmark::State& state) {
+  const std::string dir = TempDir();
+  std::vector<int> fds;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    const std::string path = dir + "/BARE" + std::to_string(i) + ".DAT";
+    fds.push_back(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644));
+  }
+  const std::string record(112, 'x');
+  off_t end = 0;
+  for (auto _ : state) {
+    for (int fd : fds) {
+      if (::pwrite(fd, record.data(), record.size(), end) < 0) state.SkipWithError("write");
+      ::fdatasync(fd);
+    }
+    end += static_cast<off_t>(record.size());
+  }
+  for (int fd : fds) ::close(fd);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BareCommits)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// Append of a new recipe, as a save or an import makes it: identifier and
+// name index open (names arriving in order, as an exported file lists them),
+// the next identifier taken from the bottom of the identifier order first.
+// state.range(0) = 1 with the node cache, 0 with NOCACHE.
+void BM_AppendTwoIndexes(benchmark::State& state) {
+  const std::string dir = TempDir();
+  const std::string options = state.range(0) ? "" : " NOCACHE";
+  store::PosixFileSystem fs;
+  store::SystemDateClock clock;
+  {
+    store::Engine engine(fs, clock, store::DateSettings{});
+    engine_test::Recipe recipe;
+    store::KeyMaker byId = [&recipe] {
+      char key[16];
+      std::snprintf(key, sizeof key, "%5d", recipe.ID_RCP);
+      return std::string(key);
+    };
+    store::KeyMaker byName = [&recipe] {
+      std::string name = recipe.NAM_RCP.substr(0, kKeyLength);
+      return name + std::string(kKeyLength - name.size(), ' ');
+    };
+    engine.CreateDbf(dir + "/ZYMORCP", engine_test::RecipeSchema());
+    engine.USE(dir + "/ZYMORCP", engine_test::RecipeSchema(), recipe);
+    engine.Index_On(byId, dir + "/RCPID");
+    engine.Index_On(byName, dir + "/RCPNAM");
+    engine.Set_Index_To(byId, dir + "/RCPID" + options, 1);
+    engine.Set_Index_To(byName, dir + "/RCPNAM" + options, 2);
+    int32_t id = 0;
+    for (auto _ : state) {
+      engine.GoBottom();
+      engine.ClearRecord();
+      recipe.ID_RCP = ++id % 99999;
+      recipe.NAM_RCP = "Recipe " + std::to_string(100000 + id);
+      if (engine.Append() != 0) state.SkipWithError("append");
+    }
+    state.counters["records"] = id;
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_AppendTwoIndexes)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

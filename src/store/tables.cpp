@@ -158,7 +158,10 @@ void Tables::OpenTables() {
   engine_.ClearRecord();
   {
     HaltingOff quiet(engine_);
-    OpenIndex([this] { return RecipeIdKey(); }, "RCPID NOCACHE", "RCPID", kRecipeIdOrder);
+    // Opened without NOCACHE, which would have the engine read every node
+    // from the file: the options are not stored in the files, and the
+    // program's appends, identifier lookups and lists want their nodes kept.
+    OpenIndex([this] { return RecipeIdKey(); }, "RCPID", "RCPID", kRecipeIdOrder);
     OpenIndex([this] { return RecipeNameKey(); }, "RCPNAM", "RCPNAM", kRecipeNameOrder);
   }
   engine_.SetDeletedHidden(true);
@@ -170,8 +173,8 @@ void Tables::OpenTables() {
   engine_.ClearRecord();
   {
     HaltingOff quiet(engine_);
-    OpenIndex([this] { return LogIdKey(); }, "LOGID NOCACHE", "LOGID", kLogIdOrder);
-    OpenIndex([this] { return RecipeLogKey(); }, "RCPLID DESCENDING NOCACHE", "RCPLID DESCENDING",
+    OpenIndex([this] { return LogIdKey(); }, "LOGID", "LOGID", kLogIdOrder);
+    OpenIndex([this] { return RecipeLogKey(); }, "RCPLID DESCENDING", "RCPLID DESCENDING",
               kRecipeLogOrder);
   }
   if (engine_.RecCount() == 0) AddBlankLog();
@@ -182,8 +185,7 @@ void Tables::OpenTables() {
   engine_.ClearRecord();
   {
     HaltingOff quiet(engine_);
-    OpenIndex([this] { return HopKey(); }, "HOPLID DESCENDING NOCACHE", "HOPLID DESCENDING",
-              kHopLogOrder);
+    OpenIndex([this] { return HopKey(); }, "HOPLID DESCENDING", "HOPLID DESCENDING", kHopLogOrder);
   }
   if (engine_.RecCount() == 0) AddBlankHop();
 }

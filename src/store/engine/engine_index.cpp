@@ -50,6 +50,7 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
   std::string message;
   rc = IndexFile::Open(fs_, options.path, &file, &message);
   if (rc != 0) return Fail(rc, message);
+  file->SetCaching(!options.nocache);
   const uint32_t count = area->table->RecordCount();
   if (file->Count() != count)
     return Fail(kErrCorruptIndex, "Index file corrupted. \r\nRecord count mismatch between " +
@@ -180,6 +181,7 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
     // replaced it.
     OpenIndex& open = *area.slots[static_cast<size_t>(reuseSlot)];
     open.file->Drop();
+    file->SetCaching(!options.nocache);
     open.file = std::move(file);
     open.stale = false;
   } else {
@@ -205,8 +207,11 @@ int Engine::SET_ORDER_TO(int order) {
     return Fail(kErrIndexNotOpen, "No primary index active. (DBF=" + area->Name() + ") " + call);
   if (order == area->order) return 0;
   area->order = order;
+  // The current record's entry in the new order is looked up when a step
+  // needs it (LocateCurrent): GoTop, GoBottom, FIND and GO, which usually
+  // follow, do not, and on a tree grown as a spine the lookup is a walk.
   area->nodeKnown = false;
-  return WithIndexRepair(*area, [&] { return LocateCurrent(*area); });
+  return RepairIndexes(*area);
 }
 
 }  // namespace store

@@ -81,22 +81,29 @@ int IndexFile::ReadNode(uint32_t number, Node* node) {
   }
   const size_t nodeSize = NodeSize();
   uint8_t buffer[kMaxKeyLength + kNodeOverhead];
-  size_t got = 0;
-  int rc = file_->Read(static_cast<uint64_t>(number) * nodeSize, buffer, nodeSize, &got);
-  if (rc != kOk) return Fail(rc, "Error reading index file: " + path_);
-  if (got != nodeSize) return Corrupt("Node " + std::to_string(number) + " cut short");
-  if (Get32(buffer + kOwnNumber) != number || buffer[kKeyLengthByte] != keyLength_) {
+  const uint8_t* bytes = CachedNode(number);
+  if (bytes == nullptr) {
+    size_t got = 0;
+    int rc = file_->Read(static_cast<uint64_t>(number) * nodeSize, buffer, nodeSize, &got);
+    if (rc != kOk) return Fail(rc, "Error reading index file: " + path_);
+    if (got != nodeSize) return Corrupt("Node " + std::to_string(number) + " cut short");
+    // Kept as read, checked below on every use: a cached node fails as the
+    // file's would.
+    KeepNode(number, buffer);
+    bytes = buffer;
+  }
+  if (Get32(bytes + kOwnNumber) != number || bytes[kKeyLengthByte] != keyLength_) {
     return Corrupt("Node " + std::to_string(number) + " does not fit");
   }
   node->number = number;
-  node->record = Get32(buffer + kRecord);
-  node->right = Get32(buffer + kRight);
-  node->left = Get32(buffer + kLeft);
-  node->parent = Get32(buffer + kParent);
+  node->record = Get32(bytes + kRecord);
+  node->right = Get32(bytes + kRight);
+  node->left = Get32(bytes + kLeft);
+  node->parent = Get32(bytes + kParent);
   if (node->left != 0 && node->left == node->right) {
     return Corrupt("Node " + std::to_string(number) + " has one child twice");
   }
-  node->key.assign(reinterpret_cast<const char*>(buffer + kKey), keyLength_);
+  node->key.assign(reinterpret_cast<const char*>(bytes + kKey), keyLength_);
   return kOk;
 }
 
@@ -106,8 +113,13 @@ int IndexFile::WriteNode(const Node& node) {
   EncodeNode(buffer, keyLength_, node.number, node.record, node.right, node.left, node.parent,
              node.key);
   int rc = file_->Write(static_cast<uint64_t>(node.number) * NodeSize(), buffer, NodeSize());
-  if (rc != kOk) return Fail(rc, "Error writing index file: " + path_);
+  if (rc != kOk) {
+    // What the file now holds there is unknown: the next read asks it.
+    ForgetNode(node.number);
+    return Fail(rc, "Error writing index file: " + path_);
+  }
   if (node.number >= nodesInFile_) nodesInFile_ = node.number + 1;
+  KeepNode(node.number, buffer);
   return kOk;
 }
 
@@ -142,21 +154,24 @@ int IndexFile::Rightmost(Node* node) {
 }
 
 int IndexFile::First(uint32_t* result) {
-  *result = 0;
-  if (count_ == 0) return kOk;
-  Node node;
-  int rc = ReadNode(1, &node);
-  if (rc == kOk) rc = Leftmost(&node);
-  if (rc == kOk) *result = node.number;
-  return rc;
+  return End(false, result);
 }
 
 int IndexFile::Last(uint32_t* result) {
+  return End(true, result);
+}
+
+int IndexFile::End(bool last, uint32_t* result) {
   *result = 0;
   if (count_ == 0) return kOk;
   Node node;
-  int rc = ReadNode(1, &node);
-  if (rc == kOk) rc = Rightmost(&node);
+  bool remembered = false;
+  int rc = RememberedEnd(last, &node, &remembered);
+  if (rc == kOk && !remembered) {
+    rc = ReadNode(1, &node);
+    if (rc == kOk) rc = last ? Rightmost(&node) : Leftmost(&node);
+    if (rc == kOk && caching_) (last ? lastNode_ : firstNode_) = node.number;
+  }
   if (rc == kOk) *result = node.number;
   return rc;
 }
@@ -244,7 +259,14 @@ int IndexFile::Find(const std::string& searchKey, uint32_t* result) {
   if (searchKey.empty() || count_ == 0) return kOk;
   const std::string key = searchKey.substr(0, keyLength_);
   Node node;
-  int rc = ReadNode(1, &node);
+  // A key past either end matches nothing: every step of the descent would
+  // go the same way. Known ends only; a search never walks to find them.
+  bool known = false;
+  int rc = RememberedEnd(true, &node, &known);
+  if (rc == kOk && known && std::memcmp(key.data(), node.key.data(), key.size()) > 0) return kOk;
+  if (rc == kOk) rc = RememberedEnd(false, &node, &known);
+  if (rc == kOk && known && std::memcmp(key.data(), node.key.data(), key.size()) < 0) return kOk;
+  if (rc == kOk) rc = ReadNode(1, &node);
   if (rc != kOk) return rc;
   // The first matching entry in key order, found in one descent: a match
   // (or a greater key) sends the search left, where earlier matches would
@@ -304,11 +326,13 @@ int IndexFile::Commit() {
 int IndexFile::Close() {
   int rc = Flush();
   file_.reset();
+  ForgetAll();
   return rc;
 }
 
 void IndexFile::Drop() {
   file_.reset();
+  ForgetAll();
 }
 
 int IndexFile::CheckRecord(uint32_t record, uint32_t tableCount) {

@@ -19,12 +19,26 @@
 // to node 0 where a node is needed in kErrInternal (254).
 //
 // Node writes go to the file at once (WriteNode is the one place they are
-// made, so a node cache can sit there); the header (node 0) is written by
+// made); the header (node 0) is written by
 // Commit(), Flush() and Close() and only when it changed. The Engine commits
 // every index it changed at the end of each Append and Replace, inside the
 // index journal's Begin and End (index_journal.h); an index whose update
 // failed is dropped with Drop(), never flushed. The destructor does not
 // write.
+//
+// Node cache: unless switched off (SetCaching(false), what the NOCACHE
+// option asks for), every node read from the file or written to it is kept
+// in memory as the bytes the file holds, so each node is read from the file
+// at most once while the object lives. It is write-through: every write is
+// made to the file first, at once, in the same order as without the cache,
+// and only a write that succeeded updates the cached bytes (a failed one
+// forgets them, as the file's content is then unknown). The cache belongs to
+// this object alone: a rebuild, Pack or close replaces or ends the object
+// and its cache with it; nothing else writes an open index file. With the
+// cache on, the leftmost and rightmost nodes are remembered as well (the
+// header keeps only their record numbers), so First, Last and inserts and
+// searches beyond either end take one step instead of a walk. With it off
+// every node is read from the file each time it is needed.
 
 #include <cstdint>
 #include <memory>
@@ -104,6 +118,10 @@ class IndexFile {
   uint32_t NodesInFile() const { return nodesInFile_; }
   const std::string& ErrorMessage() const { return message_; }
 
+  // On by default; off drops what was kept.
+  void SetCaching(bool on);
+  bool Caching() const { return caching_; }
+
   // After Append: raises the entry count by one, then inserts the new
   // record's key.
   int Append(const std::string& key, uint32_t record);
@@ -165,12 +183,20 @@ class IndexFile {
 
   int ReadNode(uint32_t number, Node* node);
   int WriteNode(const Node& node);
+  const uint8_t* CachedNode(uint32_t number) const;
+  void KeepNode(uint32_t number, const uint8_t* bytes);
+  void ForgetNode(uint32_t number);
+  void ForgetAll();
+  // The remembered leftmost (rightmost) node, read, when it still is one:
+  // *found false when none is remembered or it no longer fits.
+  int RememberedEnd(bool last, Node* node, bool* found);
   int Fail(int number, std::string message);
   int Corrupt(const std::string& what);
   int KeyLengthError(const std::string& key);
   int ReadChild(uint32_t child, uint32_t parent, Node* node);
   int Descend(const std::string& key, Node* leaf, bool* right);
   int Neighbour(uint32_t number, bool forward, uint32_t* out);
+  int End(bool last, uint32_t* node);
   int Leftmost(Node* node);
   int Rightmost(Node* node);
   int Unlink(uint32_t number);
@@ -187,6 +213,12 @@ class IndexFile {
   uint32_t freedNode_ = 0;    // 0 = none remembered
   bool headerChanged_ = false;
   std::string message_;
+
+  bool caching_ = true;
+  std::vector<uint8_t> cache_;  // node k at k * NodeSize(), as in the file
+  std::vector<bool> cached_;    // by node number
+  uint32_t firstNode_ = 0;      // leftmost / rightmost node; 0 = not known
+  uint32_t lastNode_ = 0;
 };
 
 }  // namespace store

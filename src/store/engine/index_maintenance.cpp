@@ -23,8 +23,24 @@ int CompareKeys(const std::string& a, const std::string& b) {
 }  // namespace
 
 int IndexFile::Descend(const std::string& key, Node* leaf, bool* right) {
+  // A key at or past the last entry (before the first) would go right
+  // (left) at every step and end at that entry: taken in one step when the
+  // end is known. Keys arriving in order, as identifiers do, make the tree a
+  // spine that the walk would otherwise follow to its end every time.
+  bool known = false;
+  int rc = RememberedEnd(true, leaf, &known);
+  if (rc == kOk && known && CompareKeys(key, leaf->key) >= 0) {
+    *right = true;
+    return kOk;
+  }
+  if (rc == kOk) rc = RememberedEnd(false, leaf, &known);
+  if (rc == kOk && known && CompareKeys(key, leaf->key) < 0) {
+    *right = false;
+    return kOk;
+  }
+  if (rc != kOk) return rc;
   Node& node = *leaf;
-  int rc = ReadNode(1, &node);
+  rc = ReadNode(1, &node);
   if (rc != kOk) return rc;
   for (uint32_t steps = 0; steps < nodesInFile_; ++steps) {
     *right = CompareKeys(key, node.key) >= 0;
@@ -64,6 +80,7 @@ int IndexFile::Insert(const std::string& key, uint32_t record) {
     first_ = last_ = record;
     headerChanged_ = true;
     freedNode_ = 0;
+    if (caching_) firstNode_ = lastNode_ = 1;
     return kOk;
   }
   Node leaf;
@@ -85,9 +102,11 @@ int IndexFile::Insert(const std::string& key, uint32_t record) {
   if (right && leaf.record == last_) {
     last_ = record;
     headerChanged_ = true;
+    if (caching_) lastNode_ = fresh.number;
   } else if (!right && leaf.record == first_) {
     first_ = record;
     headerChanged_ = true;
+    if (caching_) firstNode_ = fresh.number;
   }
   return kOk;
 }
@@ -164,6 +183,9 @@ int IndexFile::Unlink(uint32_t number) {
 }
 
 int IndexFile::Remove(const std::string& key, uint32_t record) {
+  // Entries move between nodes as one is unlinked: the ends are found
+  // afresh when next needed.
+  firstNode_ = lastNode_ = 0;
   uint32_t number = 0;
   int rc = NodeOf(key, record, &number);
   if (rc != kOk) return rc;

@@ -1,6 +1,7 @@
 // The engine with two open indexes checked against a model: random appends,
 // key changes, deletions and packs, then walks in both orders and FINDs
-// compared with a std::multimap. The seed is printed on failure.
+// compared with a std::multimap, with and without the node cache (odd seeds
+// read every node from the file). The seed is printed on failure.
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,11 @@ class EngineModelTest : public EngineTest {
     bool deleted;
   };
 
-  void OpenIndexes() {
-    ASSERT_EQ(engine_->Set_Index_To(id_, Path("MID NOCACHE"), 1), 0) << engine_->ErrorMessage();
-    ASSERT_EQ(engine_->Set_Index_To(lid_, Path("MLID DESCENDING NOCACHE"), 2), 0)
+  // With the node cache, or reading every node from the file.
+  void OpenIndexes(bool cached) {
+    const std::string nocache = cached ? "" : " NOCACHE";
+    ASSERT_EQ(engine_->Set_Index_To(id_, Path("MID" + nocache), 1), 0) << engine_->ErrorMessage();
+    ASSERT_EQ(engine_->Set_Index_To(lid_, Path("MLID DESCENDING" + nocache), 2), 0)
         << engine_->ErrorMessage();
   }
 
@@ -81,7 +84,8 @@ TEST_F(EngineModelTest, RandomWritesKeepBothIndexesInStepWithTheTable) {
     engine_->SetDeletedHidden(true);
     ASSERT_EQ(engine_->Index_On(id_, Path("MID")), 0);
     ASSERT_EQ(engine_->Index_On(lid_, Path("MLID DESCENDING")), 0);
-    OpenIndexes();
+    const bool cached = seed % 2 == 0;
+    OpenIndexes(cached);
     std::mt19937 random(seed);
     std::map<uint32_t, Row> rows;
     for (int step = 0; step < 150; ++step) {
@@ -123,7 +127,7 @@ TEST_F(EngineModelTest, RandomWritesKeepBothIndexesInStepWithTheTable) {
     // Closed and opened again, the indexes match the table without a rebuild.
     ASSERT_EQ(engine_->CloseDatabases(), 0);
     OpenHops();
-    OpenIndexes();
+    OpenIndexes(cached);
     ASSERT_NO_FATAL_FAILURE(Check(rows, seed));
     ASSERT_EQ(engine_->CloseDatabases(), 0);
   }

@@ -1,0 +1,60 @@
+#pragma once
+// RecordingFileSystem: a store::FileSystem for tests that passes every call to
+// an inner one and writes down, in the order they reached it, every call that
+// can change what a disk holds: files opened with kCreate, writes (offset and
+// bytes), truncations, syncs of a file, renames, removals and directory
+// syncs. Two runs that must leave the same disk behind, whatever moment the
+// power goes, compare their Changes(). Reads change nothing and are kept
+// apart (Reads()), so a test can also say how often a file was read.
+//
+// The inner file system must outlive this one; files opened here must not
+// outlive it. Failures of the inner file system are passed on and recorded
+// with their number.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/engine/file.h"
+
+namespace test_support {
+
+class RecordingFileSystem final : public store::FileSystem {
+ public:
+  struct ReadCall {
+    std::string path;
+    uint64_t offset = 0;
+    size_t size = 0;
+  };
+
+  explicit RecordingFileSystem(store::FileSystem& inner) : inner_(inner) {}
+
+  // One line a change, e.g. "write /d/X.IND 46 0100000002000000..." (bytes in
+  // hexadecimal), "sync /d/X.IND", "rename /d/A /d/B"; a failed call ends in
+  // " -> " and its error number.
+  const std::vector<std::string>& Changes() const { return changes_; }
+  const std::vector<ReadCall>& Reads() const { return reads_; }
+  void Clear() {
+    changes_.clear();
+    reads_.clear();
+  }
+
+  int Open(const std::string& path, store::OpenMode mode,
+           std::unique_ptr<store::File>* file) override;
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int FreeSpace(const std::string& path, uint64_t* bytes) override;
+  int SyncDir(const std::string& directory) override;
+
+ private:
+  class RecordingFile;
+  int Note(std::string change, int rc);
+
+  store::FileSystem& inner_;
+  std::vector<std::string> changes_;
+  std::vector<ReadCall> reads_;
+};
+
+}  // namespace test_support
