@@ -1,10 +1,11 @@
-// Feeds raw terminal bytes to the key decoder in the chunks a read() might
-// deliver, with the Esc delay passing at random points, and checks that every
-// event it gives is well formed.
+// Feeds raw terminal bytes to the key decoder (reading UTF-8 or a set of
+// its own) in the chunks a read() might deliver, with the Esc delay passing
+// at random points, and checks that every event it gives is well formed.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "ui/terminal/key_decoder.h"
@@ -27,11 +28,24 @@ void Check(const ui::DecodedInput& in) {
   }
 }
 
+// A terminal set of one- and two-byte characters (0x80-0x9F lead two, a
+// second byte below 0x40 is none), so that both ways of reading are tried.
+std::optional<ui::CharsetChar> ReadTwoByteSet(std::string_view in) {
+  const auto b = static_cast<uint8_t>(in[0]);
+  if (b >= 0xA0) return ui::CharsetChar{1, b};
+  if (in.size() < 2) return ui::CharsetChar{0, 0};
+  const auto second = static_cast<uint8_t>(in[1]);
+  if (second < 0x40) return std::nullopt;
+  return ui::CharsetChar{2, static_cast<char32_t>(0x3000 + (b << 8) + second)};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui::KeyDecoder decoder;
   std::string_view rest(reinterpret_cast<const char*>(data), size);
+  // An odd first byte: the terminal does not send UTF-8.
+  if (!rest.empty() && (rest[0] & 1)) decoder.UseCharset(ReadTwoByteSet);
   size_t fed = 0;
   while (!rest.empty()) {
     // The first byte of each chunk chooses its length and whether the delay passes after it.

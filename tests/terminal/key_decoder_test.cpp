@@ -85,8 +85,9 @@ std::string Join(const std::vector<std::string>& parts) {
 }
 
 // The whole input at once, the Esc delay passing at its end.
-std::string DecodeAll(const std::string& bytes) {
+std::string DecodeAll(const std::string& bytes, CharsetReader charset = {}) {
   KeyDecoder d;
+  d.UseCharset(std::move(charset));
   std::vector<std::string> out;
   d.Feed(bytes);
   Drain(d, out, true);
@@ -94,8 +95,9 @@ std::string DecodeAll(const std::string& bytes) {
 }
 
 // One byte per read, as a slow line delivers it: the result must not change.
-std::string DecodeByteByByte(const std::string& bytes) {
+std::string DecodeByteByByte(const std::string& bytes, CharsetReader charset = {}) {
   KeyDecoder d;
+  d.UseCharset(std::move(charset));
   std::vector<std::string> out;
   for (char c : bytes) {
     d.Feed(std::string_view(&c, 1));
@@ -239,6 +241,41 @@ TEST(KeyDecoderTest, DecodesTheTableAtOnceAndByteByByte) {
   for (const Case& c : kCases) {
     EXPECT_EQ(DecodeAll(c.bytes), c.expected) << "input bytes: " << testing::PrintToString(c.bytes);
     EXPECT_EQ(DecodeByteByByte(c.bytes), c.expected)
+        << "input bytes: " << testing::PrintToString(c.bytes);
+  }
+}
+
+// A terminal that sends Latin-1, but for 0x81 (no character) and 0x8E, which
+// begins a two-byte character as in EUC-JP (0x8E 0xB1 stands for U+00E8).
+std::optional<CharsetChar> ReadTestCharset(std::string_view in) {
+  const auto b = static_cast<uint8_t>(in[0]);
+  if (b == 0x81) return std::nullopt;
+  if (b != 0x8E) return CharsetChar{1, b};
+  if (in.size() < 2) return CharsetChar{0, 0};
+  if (static_cast<uint8_t>(in[1]) != 0xB1) return std::nullopt;
+  return CharsetChar{2, 0xE8};
+}
+
+TEST(KeyDecoderTest, ReadsTheTerminalsOwnCharacterSetWhenGivenOne) {
+  const std::vector<Case> cases = {
+      {"\xe9", "Char(0x82)"},  // e acute
+      {"\xa3", "Char(0x9C)"},  // pound sign
+      {"\x1b\xe9", "Alt+Char(0x82)"},
+      {"\x8e\xb1x", "Char(0x8A) | x"},
+      {"\xa4", "? replaced"},                   // currency sign: no PC code
+      {"\xc3\xa9", "? replaced | ? replaced"},  // not UTF-8 here
+      {"\x85", "refused"},                      // a C1 control
+      {"\x81z", "refused | z"},
+      {"\x8e", "refused"},  // cut short
+      {"\x8e\x41", "refused | A"},
+      {"\x1b[200~Bi\xe8re\r\n\xa4\x81\t\x85\x8e\xb1\x8e\x1b[201~",
+       "Paste(Bi\\x8Are\\r\\n??\\t\\x8A?) replaced"},
+      {"\x1b[200~\xe9\x1b[201~", "Paste(\\x82)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeAll(c.bytes, ReadTestCharset), c.expected)
+        << "input bytes: " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(DecodeByteByByte(c.bytes, ReadTestCharset), c.expected)
         << "input bytes: " << testing::PrintToString(c.bytes);
   }
 }

@@ -1,5 +1,6 @@
 #include "ui/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -80,6 +81,15 @@ DecodedInput PasteInput(std::string_view raw) {
   in.event.paste = std::make_shared<const std::string>(std::move(text));
   in.replaced = replaced;
   return in;
+}
+
+// A character read from the terminal, by code point: C1 controls are none,
+// one without a CP 437 code is '?'.
+DecodedInput CodePointInput(char32_t cp) {
+  if (cp < 0xA0) return Refused();
+  auto ch = UnicodeToCp437(cp);
+  if (!ch) return Replaced();
+  return CharInput(*ch);
 }
 
 DecodedInput WithAlt(DecodedInput in) {
@@ -331,7 +341,7 @@ std::optional<DecodedInput> KeyDecoder::TakePaste() {
     pos_ = 0;
   }
   pasting_ = false;
-  DecodedInput input = PasteInput(paste_);
+  DecodedInput input = PasteInput(charset_ ? PasteAsUtf8(paste_) : paste_);
   paste_.clear();
   paste_.shrink_to_fit();
   return input;
@@ -340,7 +350,7 @@ std::optional<DecodedInput> KeyDecoder::TakePaste() {
 KeyDecoder::Match KeyDecoder::DecodeAt(std::string_view in, bool final) {
   uint8_t b = static_cast<uint8_t>(in[0]);
   if (b == kEsc) return DecodeEscape(in, final);
-  if (b >= 0x80) return DecodeUtf8(in, final);
+  if (b >= 0x80) return charset_ ? DecodeCharset(in, final) : DecodeUtf8(in, final);
   return {1, ControlOrAscii(b)};
 }
 
@@ -359,7 +369,7 @@ KeyDecoder::Match KeyDecoder::DecodeEscape(std::string_view in, bool final) {
     return {inner.length + 1, WithAlt(inner.input)};
   }
   if (c >= 0x80) {
-    Match inner = DecodeUtf8(in.substr(1), final);
+    Match inner = charset_ ? DecodeCharset(in.substr(1), final) : DecodeUtf8(in.substr(1), final);
     if (inner.length == 0) return {};
     return {inner.length + 1, WithAlt(inner.input)};
   }
@@ -507,10 +517,38 @@ KeyDecoder::Match KeyDecoder::DecodeUtf8(std::string_view in, bool final) {
     if (c < lo || c > hi) return {i, Refused()};
     cp = (cp << 6) | (c & 0x3F);
   }
-  if (cp < 0xA0) return {need, Refused()};
-  auto ch = UnicodeToCp437(cp);
-  if (!ch) return {need, Replaced()};
-  return {need, CharInput(*ch)};
+  return {need, CodePointInput(cp)};
+}
+
+KeyDecoder::Match KeyDecoder::DecodeCharset(std::string_view in, bool final) {
+  std::optional<CharsetChar> c = charset_(in);
+  if (!c) return {1, Refused()};
+  if (c->length == 0) return final ? Match{in.size(), Refused()} : Match{};
+  return {std::min(c->length, in.size()), CodePointInput(c->cp)};
+}
+
+// The paste in the terminal's character set as UTF-8, bytes that are no
+// character as a byte that is none in UTF-8 either (both become '?').
+std::string KeyDecoder::PasteAsUtf8(std::string_view raw) const {
+  std::string text;
+  text.reserve(raw.size());
+  size_t i = 0;
+  while (i < raw.size()) {
+    if (static_cast<uint8_t>(raw[i]) < 0x80) {
+      text += raw[i++];
+      continue;
+    }
+    std::optional<CharsetChar> c = charset_(raw.substr(i));
+    if (!c || c->length == 0) {
+      text += '\xFF';
+      // Cut off at the end: the rest is the one broken character.
+      i = c ? raw.size() : i + 1;
+      continue;
+    }
+    AppendUtf8(text, c->cp);
+    i += std::min(c->length, raw.size() - i);
+  }
+  return text;
 }
 
 KeyDecoder::Match KeyDecoder::DecodeMouseSgr(std::string_view body, size_t length, char final) {

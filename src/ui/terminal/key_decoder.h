@@ -5,13 +5,15 @@
 //
 // Accepted input (whatever TERM claims, since tmux and most emulators send the
 // xterm forms):
-//   - printable ASCII, and UTF-8 converted to CP 437; a character without a
-//     CP 437 code becomes '?' (marked `replaced`, so the caller can say so);
-//     bytes that are not UTF-8 are Refused (the caller rings the bell)
+//   - printable ASCII, and UTF-8 (or the character set given to UseCharset)
+//     converted to CP 437; a character without a CP 437 code becomes '?'
+//     (marked `replaced`, so the caller can say so); bytes that are no
+//     character of that set are Refused (the caller rings the bell)
 //   - bracketed paste (CSI 200~ text CSI 201~): the text whole, as one
 //     Key::Paste in CP 437 with CR LF line ends; tabs kept, other control
-//     characters dropped, characters without a CP 437 code as '?'. The text
-//     may arrive over many Feed() calls; until its end no other input is read
+//     characters dropped, characters without a CP 437 code and bytes that
+//     are none as '?'. The text may arrive over many Feed() calls; until its
+//     end no other input is read
 //   - control bytes: Enter (CR), Tab, Backspace (DEL or BS), Esc, Ctrl+letter
 //   - ESC + character: Alt+character (letters lower-cased), ESC + a whole
 //     sequence: that key with Alt added
@@ -32,10 +34,12 @@
 // ESC becomes the Esc key).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/core/event.h"
 
@@ -53,6 +57,17 @@ struct DecodedInput {
   bool replaced = false;
 };
 
+// How a terminal that does not speak UTF-8 sends the characters from 0x80
+// up (a Latin-1 console, say). Given the bytes at the front of the input, a
+// reader answers with the character they begin and its length in bytes;
+// length 0 when they are the start of a character but not all of it; nothing
+// when they are no character (one byte is then refused).
+struct CharsetChar {
+  size_t length = 0;
+  char32_t cp = 0;
+};
+using CharsetReader = std::function<std::optional<CharsetChar>(std::string_view)>;
+
 class KeyDecoder {
  public:
   // A CSI or SS3 sequence longer than this is garbage and is dropped whole.
@@ -63,6 +78,9 @@ class KeyDecoder {
   // Teaches the decoder a terminal's own sequence for a key. Only sequences
   // that start with ESC are kept; the first one taught for given bytes wins.
   void AddSequence(std::string_view bytes, KeyEvent key);
+  // Reads bytes from 0x80 up, typed and pasted, through `reader`; an empty
+  // one (the default) reads them as UTF-8.
+  void UseCharset(CharsetReader reader) { charset_ = std::move(reader); }
 
   void Feed(std::string_view bytes);
   // The next complete input at the front, consumed; nothing when the input is
@@ -87,18 +105,21 @@ class KeyDecoder {
   Match DecodeCsi(std::string_view in, bool final);
   Match DecodeSs3(std::string_view in, bool final);
   Match DecodeUtf8(std::string_view in, bool final);
+  Match DecodeCharset(std::string_view in, bool final);
+  std::string PasteAsUtf8(std::string_view raw) const;
   Match DecodeMouseSgr(std::string_view body, size_t length, char final);
   Match DecodeMouseLegacy(std::string_view in);
   std::optional<DecodedInput> Take(bool final);
   std::optional<DecodedInput> TakePaste();
 
   std::map<std::string, KeyEvent, std::less<>> learned_;
+  CharsetReader charset_;
   std::string buffer_;
   size_t pos_ = 0;
+  // The legacy mouse form reports releases without the button.
   uint8_t legacyButton_ = kButtonNone;
   bool pasting_ = false;
-  std::string paste_;  // raw bytes of the paste so far  // the legacy form reports releases without
-                       // the button
+  std::string paste_;  // raw bytes of the paste so far
 };
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 
 #include "ui/core/cp437.h"
 #include "ui/terminal/cell_style.h"
+#include "ui/terminal/locale_charset.h"
 #include "ui/terminal/terminal_facts.h"
 #include "ui/terminal/terminfo_keys.h"
 
@@ -79,6 +80,9 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
   BuildGlyphs();
+  // A Latin-1 console types Latin-1: keys are read in the set the screen
+  // is written in.
+  decoder_.UseCharset(LocaleCharsetReader());
   escDelayMs_ = EscDelayFrom(std::getenv("ESCDELAY"), kEscDelayMs);
   output_ = options.output;
   outputFd_ = fileno(options.output);

@@ -57,6 +57,8 @@ class TerminalBackend final : public Backend {
   // backend is active. In a UTF-8 locale cells go out as UTF-8; in any other
   // the locale's character set shows what it has, the terminal's own
   // line-drawing set the frames and other graphics, and '?' the rest.
+  // Keys and pastes are read in the locale's set too (UTF-8 in an ASCII-only
+  // locale such as C).
   static std::unique_ptr<TerminalBackend> Create(const TerminalOptions& options,
                                                  std::string* error);
   ~TerminalBackend() override;
