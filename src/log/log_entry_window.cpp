@@ -13,6 +13,7 @@
 #include "recipes/number_fields.h"
 #include "recipes/write_failure.h"
 #include "store/engine/memo_file.h"
+#include "store/log_save.h"
 #include "store/text.h"
 #include "tools/beer_labels.h"
 #include "tools/hop_worksheet.h"
@@ -39,6 +40,25 @@ constexpr std::array<uint8_t, 32> kLogWindowPalette{8,  9,  10, 11, 12, 9,  8,  
 
 // The longest line the memo reader gives back whole.
 constexpr size_t kMostLineLength = 253;
+
+// The worksheet's rows as the save stores them: a row with a quantity above
+// 0 is kept (replacing its record or appended), one without is removed.
+std::vector<store::HopRowSave> HopRowSaves(const tools::HopSheet& sheet, char point) {
+  std::vector<store::HopRowSave> rows;
+  for (int row = 0; row < tools::kHopRows; ++row) {
+    const tools::HopRow& r = sheet.rows[row];
+    store::HopRowSave save;
+    save.recordNo = sheet.recordNo[row];
+    const double qty = store::TypedNumber(r.Qty.View(), point);
+    save.keep = qty > 0;
+    save.values.NAM_HOP = store::PadRight(r.Name.View(), 15);
+    save.values.QTY_AAU = store::TypedNumber(r.Aau.View(), point);
+    save.values.QTY_OZ = qty;
+    save.values.TME_BOIL = static_cast<int32_t>(store::TypedNumber(r.BoilTime.View(), point));
+    rows.push_back(std::move(save));
+  }
+  return rows;
+}
 
 }  // namespace
 
@@ -249,18 +269,24 @@ bool LogEntryWindow::SaveEntry() {
   log.DTE_END = date(fields_.DateBottled);
   log.END_GRAV = store::TypedNumber(fields_.FinishGravity.View(), point);
   log.QTY_HOP_IBU = store::TypedNumber(fields_.HopIbus.View(), point) / kIbuPerStoredUnit;
-  if (int rc = append ? engine.Append() : engine.Replace(); rc != 0) {
-    recipes::ShowEngineFailure(cookbook_);
+  halting.reset();
+  // The record and its hop rows are stored as one: a failure leaves the
+  // entry and its rows as they were before this save.
+  std::vector<store::HopRowSave> rows;
+  if (hopsChanged_) rows = HopRowSaves(sheet_, point);
+  std::string message;
+  engine.Select(store::kLogArea);
+  const uint32_t over = append ? 0 : engine.RecNo();
+  if (int rc = store::SaveLogEntry(tables, over, rows, &message); rc != 0) {
+    recipes::ShowWriteFailure(cookbook_, rc, message);
     // The notes were stored into a memo the record never took up.
     notes_->SetModified(true);
     return false;
   }
-  halting.reset();
   logId_ = log.ID_LOG;
   recordNo_ = engine.RecNo();
-
   if (hopsChanged_) {
-    tools::WriteHopRows(tables, logId_, sheet_);
+    for (size_t row = 0; row < rows.size(); ++row) sheet_.recordNo[row] = rows[row].recordNo;
     hopsChanged_ = false;
     hopsDiffer_ = false;
   }
@@ -278,6 +304,13 @@ void LogEntryWindow::DeleteEntry() {
     return;
   store::Engine& engine = cookbook_.Engine();
   store::Tables& tables = cookbook_.Tables();
+  // A failed save not yet put back would put these records back later.
+  bool undone = false;
+  std::string message;
+  if (int rc = store::SettleLogSave(tables, &undone, &message); rc != 0) {
+    recipes::ShowWriteFailure(cookbook_, rc, message);
+    return;
+  }
   tables.VisitLogHops(logId_, [&engine] {
     engine.DeleteRec();
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/engine/errors.h"
+#include "store/log_save.h"
 #include "store/text.h"
 
 namespace store {
@@ -188,6 +189,16 @@ void Tables::OpenTables() {
     OpenIndex([this] { return HopKey(); }, "HOPLID DESCENDING", "HOPLID DESCENDING", kHopLogOrder);
   }
   if (engine_.RecCount() == 0) AddBlankHop();
+
+  // A log entry save that did not finish is put back before anything reads
+  // the entry.
+  bool undone = false;
+  std::string message;
+  if (int rc = SettleLogSave(*this, &undone, &message); rc != 0)
+    notes_.push_back("A log entry save that did not finish could not be undone yet (Error " +
+                     std::to_string(rc) + ": " + ErrorText(rc) + ").");
+  else if (undone)
+    notes_.push_back("A log entry save that did not finish was undone.");
 }
 
 void Tables::CloseTables() {
@@ -232,6 +243,10 @@ int32_t Tables::NextLogId() {
 }
 
 void Tables::Pack() {
+  // The undo file names records by number, which the pack changes.
+  bool undone = false;
+  std::string message;
+  if (SettleLogSave(*this, &undone, &message) != 0) return;
   for (int area : {kRecipeArea, kLogArea, kHopArea}) {
     engine_.Select(area);
     engine_.Pack();

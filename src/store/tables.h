@@ -114,6 +114,7 @@ class Tables {
 
   Engine& GetEngine() { return engine_; }
   const std::string& DataDir() const { return dataDir_; }
+  FileSystem& Files() { return fs_; }
 
   // Creates missing tables, opens all three with their indexes (rebuilding
   // one that cannot be opened), adds the blank record to an empty table and
