@@ -129,17 +129,43 @@ void Tables::AddBlankHop() {
 
 void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName, const std::string& buildName,
                        int order) {
-  if (engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0) return;
+  const std::string file = buildName.substr(0, buildName.find(' ')) + ".IND";
+  std::string cause;
+  if (engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0) {
+    if (KeysAgree(keyMaker, order)) return;
+    cause = "its keys were made by an older version";
+  } else {
+    // A missing file is what a first start finds: nothing to tell.
+    const int number = engine_.ErrorNumber();
+    if (number != kErrFileNotFound)
+      cause = "Error " + std::to_string(number) + ": " + ErrorText(number);
+  }
   // A missing, damaged or outdated index is not an error: it is rebuilt. When
   // even that fails, start-up goes on and the first use reports it.
-  const int number = engine_.ErrorNumber();
-  const std::string file = buildName.substr(0, buildName.find(' ')) + ".IND";
-  // A missing file is what a first start finds: nothing to tell.
-  const bool existed = number != kErrFileNotFound;
   if (engine_.Index_On(keyMaker, dataDir_ + buildName) == 0 &&
-      engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0 && existed)
-    notes_.push_back("Index " + file + " was rebuilt (Error " + std::to_string(number) + ": " +
-                     ErrorText(number) + ").");
+      engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0 && !cause.empty())
+    notes_.push_back("Index " + file + " was rebuilt (" + cause + ").");
+}
+
+bool Tables::KeysAgree(const KeyMaker& keyMaker, int order) {
+  // A few entries from the top tell a key maker apart from another one; the
+  // whole index would cost a full read of the table at every start.
+  constexpr int kEntriesChecked = 8;
+  engine_.SET_ORDER_TO(order);
+  engine_.GoTop();
+  std::vector<uint32_t> records;
+  while (!engine_.dEOF() && static_cast<int>(records.size()) < kEntriesChecked) {
+    records.push_back(engine_.RecNo());
+    if (engine_.SKIP() != 0) break;
+  }
+  bool agree = engine_.ErrorNumber() == 0;
+  for (size_t i = 0; agree && i < records.size(); ++i) {
+    agree = engine_.GO(records[i]) == 0 && engine_.FIND(keyMaker()) == 0 && engine_.Found();
+  }
+  // Back where opening the first index leaves a work area.
+  engine_.SET_ORDER_TO(1);
+  engine_.GoTop();
+  return agree;
 }
 
 std::vector<std::string> Tables::TakeNotes() {

@@ -207,6 +207,11 @@ class Tables {
   // Opens index `name` as `order`; when that fails it is built and opened again.
   void OpenIndex(KeyMaker keyMaker, const std::string& openName, const std::string& buildName,
                  int order);
+  // Whether the first entries of index `order` carry the keys `keyMaker`
+  // gives their records today: an older version that made a key differently
+  // (a log date in the country's form) left an index that opens cleanly but
+  // sorts wrongly and cannot find a record it is asked to update.
+  bool KeysAgree(const KeyMaker& keyMaker, int order);
   // The highest value of `field` over all records of the current area in
   // the current controlling order's first (descending) or last entry,
   // deleted records included.

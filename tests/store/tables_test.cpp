@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "store/text.h"
 #include "support/fault_file_system.h"
 
 namespace store {
@@ -32,7 +33,7 @@ class TablesTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
   void Open() {
-    engine_ = std::make_unique<Engine>(files_, clock_, DateSettings{kDateAmerican, true});
+    engine_ = std::make_unique<Engine>(files_, clock_, DateSettings{form_, true});
     engine_->SetFatalHandler([this](int number, const std::string& message) {
       fatal_ = number;
       fatalMessage_ = message;
@@ -79,6 +80,7 @@ class TablesTest : public ::testing::Test {
   test_support::FaultFileSystem files_;
   FixedDateClock clock_{ClockReading{2026, 12, 20, 43200}};
   fs::path dir_;
+  DateForm form_ = kDateAmerican;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Tables> tables_;
   int fatal_ = 0;
@@ -130,6 +132,35 @@ TEST_F(TablesTest, MissingOrDamagedIndexIsRebuiltAtTheNextStart) {
   engine_->FIND(IdKey(1));
   ASSERT_TRUE(engine_->Found());
   EXPECT_EQ(tables_->recipe.NAM_RCP.substr(0, 6), "Porter");
+}
+
+// Earlier versions keyed the log's recipe-and-date index on the date as the
+// country writes it, read as if it were American: in a day-first form such an
+// index opens cleanly, lists the brews out of date order and cannot find the
+// entry a save updates.
+TEST_F(TablesTest, IndexWithKeysOfAnOlderKeyMakerIsRebuilt) {
+  form_ = kDateGerman;
+  Reopen();
+  AddLog(1, 1, "12.01.2026");
+  AddLog(2, 1, "02.11.2026");
+  engine_->Select(kLogArea);
+  ASSERT_EQ(engine_->Index_On(
+                [this] { return IdKey(tables_->log.ID_RCP) + DateKey(tables_->log.DTE_ST); },
+                dir_.string() + "/RCPLID DESCENDING"),
+            0);
+  Reopen();
+  EXPECT_EQ(tables_->TakeNotes(),
+            std::vector<std::string>{
+                "Index RCPLID.IND was rebuilt (its keys were made by an older version)."});
+  std::vector<int32_t> newestFirst;
+  tables_->VisitRecipeLogs(1, [&] {
+    newestFirst.push_back(tables_->log.ID_LOG);
+    return true;
+  });
+  EXPECT_EQ(newestFirst, (std::vector<int32_t>{2, 1}));
+  Reopen();
+  EXPECT_TRUE(tables_->TakeNotes().empty());
+  EXPECT_EQ(fatal_, 0);
 }
 
 TEST_F(TablesTest, AllRecordsDeletedIsNotEmpty) {
