@@ -1,13 +1,11 @@
 #include "ui/terminal/locale_charset.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <clocale>
-#include <filesystem>
 #include <string>
 
-#include "support/scratch_dir.h"
+#include "terminal/made_locale.h"
 
 namespace ui {
 namespace {
@@ -44,21 +42,12 @@ TEST(LocaleCharsetTest, UtfEightAndAsciiLocalesLeaveTheDecodersOwnReading) {
   EXPECT_EQ(Read(reader, "\xc3\x41"), "none");
 }
 
-// A Latin-1 locale, made in a scratch directory when the machine has the
-// locale sources (the locales package); nothing outside it changes.
+// A Latin-1 locale, made for the test where the machine has none.
 TEST(LocaleCharsetTest, ALatinOneLocaleTypesLatinOne) {
-  const bool sources = std::filesystem::exists("/usr/share/i18n/locales/fr_FR") &&
-                       std::filesystem::exists("/usr/share/i18n/charmaps/ISO-8859-1.gz");
-  if (!sources) GTEST_SKIP() << "SKIPPED: no locale sources (install the locales package)";
-  test_support::ScratchDir dir("zymo-locale");
-  const std::string made = dir.Path("fr_FR.ISO-8859-1");
-  const std::string command = "localedef -i fr_FR -f ISO-8859-1 '" + made + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  MadeLocale latin1("fr_FR", "ISO-8859-1");
+  if (!latin1.Ok()) GTEST_SKIP() << "SKIPPED: " << latin1.Why();
   CtypeLocale locale;
-  ::setenv("LOCPATH", dir.Root().c_str(), 1);
-  const bool used = locale.Use("fr_FR.ISO-8859-1");
-  ::unsetenv("LOCPATH");
-  ASSERT_TRUE(used) << "the made locale does not load";
+  ASSERT_TRUE(locale.Use(latin1.Name().c_str())) << "the made locale does not load";
 
   CharsetReader reader = LocaleCharsetReader();
   ASSERT_TRUE(reader);

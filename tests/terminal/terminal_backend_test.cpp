@@ -26,6 +26,8 @@
 #include <tuple>
 #include <vector>
 
+#include "terminal/made_locale.h"
+
 namespace ui {
 namespace {
 
@@ -490,11 +492,13 @@ TEST(TerminalBackendTest, ASmallTerminalShowsTheNoticeAndDropsInputUntilItGrows)
 }
 
 TEST(TerminalBackendTest, StartingTheTerminalLeavesNumbersWithADecimalPoint) {
-  if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+  MadeLocale german("de_DE", "UTF-8");
+  if (!german.Ok()) GTEST_SKIP() << "SKIPPED: " << german.Why();
+  ASSERT_TRUE(setlocale(LC_ALL, german.Name().c_str()));
   setlocale(LC_ALL, "C");
   const char* old = getenv("LC_ALL");
   std::string saved = old ? old : "";
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  setenv("LC_ALL", german.Name().c_str(), 1);
   {
     Pty pty;
     ASSERT_TRUE(pty.Ok());

@@ -33,6 +33,16 @@ case $case_name in
     grep -qx "zymo: unrecognized option '--bogus'" "$work/err" || fail "stderr: $(cat "$work/err")"
     grep -qx "Usage: zymo .*" "$work/err" || fail "no usage line: $(cat "$work/err")"
     [ ! -e "$work/rel" ] || fail "--help created the data directory"
+    # Without a terminal on either side it says so, and writes nothing else.
+    keys "clear; ZYMO_DATA='$work/d' '$zymo' </dev/null 2>'$work/err'; echo NOIN-\$?" Enter
+    wait_for "NOIN-1"
+    keys "clear; ZYMO_DATA='$work/d' '$zymo' >'$work/out' 2>'$work/err2'; echo NOOUT-\$?" Enter
+    wait_for "NOOUT-1"
+    [ ! -s "$work/out" ] || fail "written to a file in place of a terminal: $(od -c "$work/out" | head -3)"
+    for f in err err2; do
+      grep -qx "zymo: standard input and output must be a terminal" "$work/$f" ||
+        fail "no terminal: $(cat "$work/$f")"
+    done
     expect_normal_terminal 0
     ;;
   newdir)
