@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -109,6 +110,12 @@ double CommitFloor(const std::string& dir) {
   return took.count() / kCommits;
 }
 
+double ProcessCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // A file as another brewer's export would look: names in order, texts of a
 // dozen lines of typical length.
 void WriteExchangeFile(const std::string& path, int recipes = kRecipes) {
@@ -143,28 +150,34 @@ void BM_ImportRecipes(benchmark::State& state) {
   double floor = 0;
   double perRecipe = 0;
   double syncsPerRecipe = 0;
+  double cpuPerRecipe = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto book = std::make_unique<Book>();
     std::string file = book->dir + "/IN.ZEX";
     WriteExchangeFile(file, recipes);
-    floor = CommitFloor(book->dir);
+    const double floorBefore = CommitFloor(book->dir);
     const long syncsBefore = book->fs.syncs;
     state.ResumeTiming();
+    const double cpuStart = ProcessCpuSeconds();
     auto start = std::chrono::steady_clock::now();
     if (exchange::ImportRecipes(book->cookbook, file, book->fs) !=
         exchange::ImportResult::kImported)
       state.SkipWithError("import");
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    cpuPerRecipe = (ProcessCpuSeconds() - cpuStart) / recipes;
     perRecipe = took.count() / recipes;
     syncsPerRecipe = static_cast<double>(book->fs.syncs - syncsBefore) / recipes;
     state.PauseTiming();
+    // The disk is shared: the floor is taken on both sides of the import.
+    floor = (floorBefore + CommitFloor(book->dir)) / 2;
     if (book->cookbook.recipeList.Count() != static_cast<size_t>(recipes))
       state.SkipWithError("count");
     book.reset();
     state.ResumeTiming();
   }
   state.counters["recipe_us"] = perRecipe * 1e6;
+  state.counters["recipe_cpu_us"] = cpuPerRecipe * 1e6;
   state.counters["floor_us"] = floor * 1e6;
   state.counters["syncs_per_recipe"] = syncsPerRecipe;
   state.counters["x_floor2"] = perRecipe / (2 * floor);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -214,40 +215,54 @@ BENCHMARK(BM_SkipWalkFloor_NodeReads)->Unit(benchmark::kMillisecond);
 
 // --- Append with the two recipe indexes open, against its commits ----------
 
-// One pwrite of a recipe record's 112 bytes and its fdatasync to each of
-// `files` files: state.range(0) = 1 is the bare commit, 4 the commits an
-// indexed append makes (index journal, table, two index files).
-void BM_BareCommits(benchmark::State& state) {
-  const std::string dir = TempDir();
-  std::vector<int> fds;
-  for (int64_t i = 0; i < state.range(0); ++i) {
-    const std::string path = dir + "/BARE" + std::to_string(i) + ".DAT";
-    fds.push_back(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644));
+// Bare commits: one pwrite of a recipe record's 112 bytes to the end of a
+// file and its fdatasync, to each of several files.
+class BareCommits {
+ public:
+  BareCommits(const std::string& dir, int files) {
+    for (int i = 0; i < files; ++i) {
+      const std::string path = dir + "/BARE" + std::to_string(files) + "_" + std::to_string(i);
+      fds_.push_back(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644));
+    }
   }
-  const std::string record(112, 'x');
-  off_t end = 0;
-  for (auto _ : state) {
-    for (int fd : fds) {
-      if (::pwrite(fd, record.data(), record.size(), end) < 0) state.SkipWithError("write");
+  ~BareCommits() {
+    for (int fd : fds_) ::close(fd);
+  }
+  // Seconds taken.
+  double Commit() {
+    const std::string record(112, 'x');
+    auto start = std::chrono::steady_clock::now();
+    for (int fd : fds_) {
+      if (::pwrite(fd, record.data(), record.size(), end_) < 0) std::abort();
       ::fdatasync(fd);
     }
-    end += static_cast<off_t>(record.size());
+    end_ += static_cast<off_t>(record.size());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  for (int fd : fds) ::close(fd);
-  std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_BareCommits)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+ private:
+  std::vector<int> fds_;
+  off_t end_ = 0;
+};
 
 // Append of a new recipe, as a save or an import makes it: identifier and
 // name index open (names arriving in order, as an exported file lists them),
 // the next identifier taken from the bottom of the identifier order first.
-// state.range(0) = 1 with the node cache, 0 with NOCACHE.
+// state.range(0) = 1 with the node cache, 0 with NOCACHE. Each append is
+// followed by its floors, so that both see the same disk: one bare commit
+// (x_floor1), and the four an indexed append makes, to as many files
+// (x_floor4: index journal, table, two index files).
 void BM_AppendTwoIndexes(benchmark::State& state) {
   const std::string dir = TempDir();
   const std::string options = state.range(0) ? "" : " NOCACHE";
   store::PosixFileSystem fs;
   store::SystemDateClock clock;
+  double appendTime = 0;
+  double floor1 = 0;
+  double floor4 = 0;
   {
+    BareCommits one(dir, 1);
+    BareCommits four(dir, 4);
     store::Engine engine(fs, clock, store::DateSettings{});
     engine_test::Recipe recipe;
     store::KeyMaker byId = [&recipe] {
@@ -267,17 +282,26 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
     engine.Set_Index_To(byName, dir + "/RCPNAM" + options, 2);
     int32_t id = 0;
     for (auto _ : state) {
+      auto start = std::chrono::steady_clock::now();
       engine.GoBottom();
       engine.ClearRecord();
       recipe.ID_RCP = ++id % 99999;
       recipe.NAM_RCP = "Recipe " + std::to_string(100000 + id);
       if (engine.Append() != 0) state.SkipWithError("append");
+      const double took =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.SetIterationTime(took);
+      appendTime += took;
+      floor1 += one.Commit();
+      floor4 += four.Commit();
     }
     state.counters["records"] = id;
   }
+  state.counters["x_floor1"] = appendTime / floor1;
+  state.counters["x_floor4"] = appendTime / floor4;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_AppendTwoIndexes)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendTwoIndexes)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

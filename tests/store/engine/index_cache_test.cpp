@@ -193,5 +193,47 @@ TEST(IndexCache, EveryNodeIsReadFromTheFileOnce) {
   EXPECT_GT(fs.Reads().size(), 100u);
 }
 
+TEST(IndexCache, OrderChangeLooksUpTheCurrentEntryOnlyWhenAStepNeedsIt) {
+  MemoryFileSystem memory;
+  RecordingFileSystem fs(memory);
+  store::FixedDateClock clock{store::ClockReading{1992, 6, 15, 0}};
+  store::Engine engine(fs, clock, store::DateSettings{store::kDateAmerican, true});
+  Recipe recipe;
+  store::KeyMaker byId = [&recipe] { return Id5(recipe.ID_RCP); };
+  store::KeyMaker byName = [&recipe] { return (recipe.NAM_RCP + "     ").substr(0, 5); };
+  ASSERT_EQ(engine.CreateDbf("/d/R", RecipeSchema()), 0);
+  ASSERT_EQ(engine.USE("/d/R", RecipeSchema(), recipe), 0);
+  ASSERT_EQ(engine.Index_On(byId, "/d/ID"), 0);
+  ASSERT_EQ(engine.Index_On(byName, "/d/NAME"), 0);
+  // Read from the file, so that every lookup shows as reads.
+  ASSERT_EQ(engine.Set_Index_To(byId, "/d/ID NOCACHE", 1), 0);
+  ASSERT_EQ(engine.Set_Index_To(byName, "/d/NAME NOCACHE", 2), 0);
+  const char* names[] = {"Stout", "Bock", "Mild", "Ale", "Pils"};
+  for (int i = 0; i < 5; ++i) {
+    engine.ClearRecord();
+    recipe.ID_RCP = i + 1;
+    recipe.NAM_RCP = names[i];
+    ASSERT_EQ(engine.Append(), 0);
+  }
+  ASSERT_EQ(engine.SET_ORDER_TO(1), 0);
+  ASSERT_EQ(engine.FIND(Id5(3)), 0);
+  ASSERT_TRUE(engine.Found());
+  fs.Clear();
+  ASSERT_EQ(engine.SET_ORDER_TO(2), 0);
+  EXPECT_TRUE(fs.Reads().empty());
+  // The step finds "Mild" in the name order and goes on to "Pils".
+  ASSERT_EQ(engine.SKIP(), 0);
+  EXPECT_EQ(recipe.NAM_RCP.substr(0, 4), "Pils");
+  EXPECT_FALSE(fs.Reads().empty());
+  // Nor after GO: the positioning that follows does not need the entry.
+  ASSERT_EQ(engine.SET_ORDER_TO(1), 0);
+  ASSERT_EQ(engine.GO(2), 0);
+  fs.Clear();
+  ASSERT_EQ(engine.SET_ORDER_TO(2), 0);
+  EXPECT_TRUE(fs.Reads().empty());
+  ASSERT_EQ(engine.GoBottom(), 0);
+  EXPECT_EQ(recipe.NAM_RCP.substr(0, 5), "Stout");
+}
+
 }  // namespace
 }  // namespace engine_test
