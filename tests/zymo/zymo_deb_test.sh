@@ -19,10 +19,10 @@ skip() {
 }
 [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
 command -v dpkg >/dev/null || skip "no dpkg on this machine"
-# Two runs of this test on one machine take turns; the check below must see
-# what the other one left.
+# Two runs of this test on one machine take turns, so that the check below
+# sees what the other one left; the wait ends well before the test's timeout.
 exec 9>/tmp/zymo-deb-test.lock
-flock -w 600 9 || skip "another run of this test holds /tmp/zymo-deb-test.lock"
+flock -w 200 9 || skip "another run of this test holds /tmp/zymo-deb-test.lock"
 status=$(dpkg-query -W -f='${Status}' zymo 2>/dev/null || true)
 case $status in
   "" | "unknown ok not-installed" | "deinstall ok not-installed" | "purge ok not-installed") ;;
