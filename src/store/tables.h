@@ -204,6 +204,10 @@ class Tables {
   HopRecord hop;
 
  private:
+  // Whether table `name` (in the data directory) must be created: it is
+  // missing, or too short to hold its header. A table without records whose
+  // memo file is missing or short gets a new empty memo file here.
+  bool PrepareTable(const std::string& name, const Schema& schema);
   // Opens index `name` as `order`; when that fails it is built and opened again.
   void OpenIndex(KeyMaker keyMaker, const std::string& openName, const std::string& buildName,
                  int order);
