@@ -1,6 +1,8 @@
 // The node cache of an open index and the remembered ends of its tree
 // (index_file.h says what they promise).
 
+#include <cstring>
+
 #include "store/engine/errors.h"
 #include "store/engine/index_file.h"
 #include "store/engine/index_node.h"
@@ -13,32 +15,30 @@ void IndexFile::SetCaching(bool on) {
 }
 
 void IndexFile::ForgetAll() {
-  std::vector<uint8_t>().swap(cache_);
-  std::vector<bool>().swap(cached_);
+  std::vector<std::unique_ptr<CachePage>>().swap(cache_);
   firstNode_ = lastNode_ = 0;
 }
 
 const uint8_t* IndexFile::CachedNode(uint32_t number) const {
-  if (number >= cached_.size() || !cached_[number]) return nullptr;
-  return cache_.data() + static_cast<size_t>(number) * NodeSize();
+  const size_t page = number / kCachePageNodes;
+  const size_t slot = number % kCachePageNodes;
+  if (page >= cache_.size() || !cache_[page] || !cache_[page]->kept[slot]) return nullptr;
+  return cache_[page]->bytes.data() + slot * NodeSize();
 }
 
 void IndexFile::KeepNode(uint32_t number, const uint8_t* bytes) {
   if (!caching_) return;
-  const size_t nodeSize = NodeSize();
-  if (number >= cached_.size()) {
-    // Grown in steps, so that appending node after node copies little.
-    size_t nodes = cached_.size() * 2 > number + 1u ? cached_.size() * 2 : number + 1u;
-    if (nodes < nodesInFile_) nodes = nodesInFile_;
-    cached_.resize(nodes, false);
-    cache_.resize(nodes * nodeSize);
-  }
-  std::memcpy(cache_.data() + static_cast<size_t>(number) * nodeSize, bytes, nodeSize);
-  cached_[number] = true;
+  const size_t page = number / kCachePageNodes;
+  const size_t slot = number % kCachePageNodes;
+  if (page >= cache_.size()) cache_.resize(page + 1);
+  if (!cache_[page]) cache_[page] = std::make_unique<CachePage>(NodeSize());
+  std::memcpy(cache_[page]->bytes.data() + slot * NodeSize(), bytes, NodeSize());
+  cache_[page]->kept[slot] = true;
 }
 
 void IndexFile::ForgetNode(uint32_t number) {
-  if (number < cached_.size()) cached_[number] = false;
+  const size_t page = number / kCachePageNodes;
+  if (page < cache_.size() && cache_[page]) cache_[page]->kept[number % kCachePageNodes] = false;
 }
 
 int IndexFile::RememberedEnd(bool last, Node* node, bool* found) {

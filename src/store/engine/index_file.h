@@ -215,9 +215,10 @@ class IndexFile {
   std::string message_;
 
   bool caching_ = true;
-  std::vector<uint8_t> cache_;  // node k at k * NodeSize(), as in the file
-  std::vector<bool> cached_;    // by node number
-  uint32_t firstNode_ = 0;      // leftmost / rightmost node; 0 = not known
+  static constexpr size_t kCachePageNodes = 256;
+  struct CachePage;                                // index_cache.cpp
+  std::vector<std::unique_ptr<CachePage>> cache_;  // node k in page k / 256, as in the file
+  uint32_t firstNode_ = 0;                         // leftmost / rightmost node; 0 = not known
   uint32_t lastNode_ = 0;
 };
 

@@ -2,9 +2,11 @@
 // Byte layout of index nodes, shared by the index file and its build.
 // Node k occupies bytes k * N .. k * N + N - 1 of the file, N = L + 21.
 
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "store/engine/index_file.h"
 
@@ -17,6 +19,15 @@ struct IndexFile::Node {
   uint32_t left = 0;   // keys < this key
   uint32_t parent = 0;
   std::string key;
+};
+
+// A page of the node cache (index_cache.cpp), made when a node of its
+// kCachePageNodes is first kept: memory follows the nodes used, not the size
+// a file claims to have.
+struct IndexFile::CachePage {
+  explicit CachePage(size_t nodeSize) : bytes(nodeSize * kCachePageNodes) {}
+  std::vector<uint8_t> bytes;
+  std::bitset<kCachePageNodes> kept;
 };
 
 namespace index_layout {
