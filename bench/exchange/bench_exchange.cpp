@@ -11,11 +11,11 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -110,10 +110,13 @@ double CommitFloor(const std::string& dir) {
   return took.count() / kCommits;
 }
 
+// CPU time of the program's own code (user time): the kernel's share of a
+// commit varies with what else the shared disk is doing.
 double ProcessCpuSeconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec) * 1e-6;
 }
 
 // A file as another brewer's export would look: names in order, texts of a
@@ -177,7 +180,7 @@ void BM_ImportRecipes(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["recipe_us"] = perRecipe * 1e6;
-  state.counters["recipe_cpu_us"] = cpuPerRecipe * 1e6;
+  state.counters["recipe_user_us"] = cpuPerRecipe * 1e6;
   state.counters["floor_us"] = floor * 1e6;
   state.counters["syncs_per_recipe"] = syncsPerRecipe;
   state.counters["x_floor2"] = perRecipe / (2 * floor);
