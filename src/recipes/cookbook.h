@@ -8,9 +8,11 @@
 //     with TakeWindowNumber() (0 = no number: the window sits at (-1, -1));
 //  2. a log window then calls LogWindowOpened();
 //  3. the window's destructor calls WindowClosed(number).
-// WindowCommands are enabled while at least one such window is open;
-// CmdPack is disabled from the first log window until the last window of any
-// of the three kinds is closed.
+// WindowCommands are enabled while at least one such window is open, except
+// CmdSaveToFile, which a recipe window enables while it is the selected
+// window and disables when it stops being so (a log window, the clipboard or
+// another window in front); CmdPack is disabled from the first log window until the last window of
+// any of the three kinds is closed.
 //
 // What lives above this layer (the log windows, the shell's message window
 // and fatal path) is reached through the hooks the application installs.

@@ -224,6 +224,15 @@ void RecipeWindow::HandleEvent(ui::Event& ev) {
   }
 }
 
+void RecipeWindow::SetState(uint16_t flag, bool enable) {
+  ui::EditWindow::SetState(flag, enable);
+  if ((flag & ui::kSfSelected) == 0) return;
+  if (enable)
+    EnableCommand(ui::CmdSaveToFile);
+  else
+    DisableCommand(ui::CmdSaveToFile);
+}
+
 bool RecipeWindow::TextChanged() const {
   const ui::FileEditor& editor = *GetEditor();
   if (editor.Modified()) return true;

@@ -46,6 +46,9 @@ class RecipeWindow : public ui::EditWindow {
 
   std::string GetTitle(int maxSize) const override;
   void HandleEvent(ui::Event& ev) override;
+  // Save to File is this window's while it is the selected one: it goes with
+  // the selection to a log window or the clipboard and comes back with it.
+  void SetState(uint16_t flag, bool enable) override;
   bool Valid(ui::Command command) override;
 
   virtual void MarkSaved();

@@ -25,6 +25,18 @@ namespace recipes::test {
 
 namespace fs = std::filesystem;
 
+// Stands in for a log window, which lives above this layer: it keeps the
+// window bookkeeping a log window keeps.
+class LogLikeWindow : public ui::Window {
+ public:
+  LogLikeWindow(Cookbook& cookbook, const ui::Rect& bounds, int number)
+      : ui::Window(bounds, "Log", number), cookbook_(cookbook) {}
+  ~LogLikeWindow() override { cookbook_.WindowClosed(Number()); }
+
+ private:
+  Cookbook& cookbook_;
+};
+
 class RecipesApp : public test_support::BookProgram {
  public:
   RecipesApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, store::FileSystem& files)
@@ -61,6 +73,14 @@ class RecipesApp : public test_support::BookProgram {
       case kCmTestDelete:
         DeleteRecipeByName(cookbook_, pendingName);
         break;
+      case kCmTestLogWindow: {
+        cookbook_.WindowOpened();
+        const int n = cookbook_.TakeWindowNumber();
+        cookbook_.LogWindowOpened();
+        GetDesktop()->Insert(
+            std::make_unique<LogLikeWindow>(cookbook_, GetDesktop()->Room({n - 1, n - 1}), n));
+        break;
+      }
       default:
         return;
     }
@@ -70,6 +90,7 @@ class RecipesApp : public test_support::BookProgram {
   // What the test commands act on.
   static constexpr ui::Command kCmTestOpen = 250;
   static constexpr ui::Command kCmTestDelete = 251;
+  static constexpr ui::Command kCmTestLogWindow = 252;
   EditorKind pendingKind = EditorKind::kStored;
   std::string pendingName;
 };

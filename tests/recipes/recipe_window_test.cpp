@@ -444,5 +444,32 @@ TEST_F(RecipeWindowTest, RightButtonAndOpenLogOnlyForStoredRecipes) {
   EXPECT_EQ(App().openedLogs, (std::vector<int32_t>{id, id}));
 }
 
+// Save to File was dimmed for good once a log window had been opened, until
+// a new recipe window came.
+TEST_F(RecipeWindowTest, SaveToFileFollowsTheSelectedRecipeWindow) {
+  Start();
+  auto saveToFile = [this] { return App().CommandEnabled(ui::CmdSaveToFile); };
+  Command(CmdNewRecipe);
+  Command(CmdNewRecipe);
+  EXPECT_TRUE(saveToFile());
+  Command(RecipesApp::kCmTestLogWindow);
+  EXPECT_FALSE(saveToFile());
+  struct Step {
+    ui::Command command;
+    bool recipeInFront;
+  } steps[] = {
+      {ui::CmdNext, true},    // a recipe window again
+      {ui::CmdPrev, false},   // back to the log window
+      {ui::CmdClose, true},   // the log window closed: a recipe window is in front
+      {ui::CmdClose, true},   // one recipe window closed, the other comes forward
+      {ui::CmdClose, false},  // none left
+  };
+  for (const Step& s : steps) {
+    Command(s.command);
+    EXPECT_EQ(saveToFile(), s.recipeInFront) << s.command;
+    EXPECT_EQ(Focused() != nullptr, s.recipeInFront) << s.command;
+  }
+}
+
 }  // namespace
 }  // namespace recipes::test
