@@ -18,8 +18,9 @@
 // unchanged, calls OutOfRoom() and makes the operation return false.
 //
 // Undo keeps the last edit only: a run of typing or of deleting in one place
-// is one edit; moving the cursor starts a new one. Undo restores the text as
-// it was before that edit and then has nothing more to undo.
+// is one edit, and so is a whole Replace all (every replacement it made);
+// moving the cursor starts a new one. Undo restores the text as it was
+// before that edit and then has nothing more to undo.
 //
 // The cost of an operation is the gap move plus the bytes it passes over
 // (the lines it walks, the text it searches); nothing depends on the size of

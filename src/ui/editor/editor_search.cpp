@@ -44,6 +44,12 @@ SearchResult EditorModel::FindReplace(std::string_view what, std::string_view re
                                       uint16_t options, bool doReplace,
                                       const ReplacePrompt& prompt) {
   SearchResult result;
+  // A Replace all is one step to undo: the text from its first replacement
+  // on, as it was, against the stretch its replacements span now.
+  const bool oneStep = doReplace && (options & kEfReplaceAll) && undoEnabled_;
+  size_t first = 0;
+  size_t lengthBefore = 0;
+  std::string before;
   for (;;) {
     if (!Search(what, options)) break;
     result.found = true;
@@ -52,8 +58,23 @@ SearchResult EditorModel::FindReplace(std::string_view what, std::string_view re
     if ((options & kEfPromptOnReplace) && prompt) answer = prompt();
     if (answer == CmdCancel) break;
     if (answer == CmdYes) {
+      if (oneStep && result.replaced == 0) {
+        first = SelStart();
+        lengthBefore = Length();
+        before = buf_.Substr(first, lengthBefore - first);
+      }
       if (!InsertText(replaceWith, false)) break;
       ++result.replaced;
+      if (oneStep) {
+        // Everything after the cursor is still as it was before the first
+        // replacement, so the stretch ends where the cursor stands.
+        const size_t spanNow = cursor_ - first;
+        const size_t spanBefore = spanNow + lengthBefore - Length();
+        undo_.valid = true;
+        undo_.pos = first;
+        undo_.deleted.assign(before, 0, spanBefore);
+        undo_.inserted = spanNow;
+      }
     } else {
       // Skipped: go on after this occurrence.
       MoveCursor(SelEnd(), false);

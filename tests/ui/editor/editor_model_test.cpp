@@ -382,6 +382,13 @@ TEST(EditorModelTest, ReplaceWithPromptAndReplaceAll) {
     EXPECT_EQ(r.replaced, c.replaced);
     EXPECT_EQ(asked, c.answers.size());
     EXPECT_EQ(e.Text(), c.result);
+    // Undo takes back the whole request, however many it replaced (after a
+    // Replace all it used to take back the last replacement alone).
+    ASSERT_EQ(e.CanUndo(), c.replaced > 0);
+    if (c.replaced == 0) continue;
+    ASSERT_TRUE(e.Undo());
+    EXPECT_EQ(e.Text(), "lager lager ale lager");
+    EXPECT_FALSE(e.CanUndo());
   }
   EditorModel e;
   Load(e, "stout");
@@ -391,6 +398,30 @@ TEST(EditorModelTest, ReplaceWithPromptAndReplaceAll) {
   r = e.FindReplace("t", "tt", kEfReplaceAll, true, nullptr);
   EXPECT_EQ(r.replaced, 2);
   EXPECT_EQ(e.Text(), "sttoutt");
+}
+
+TEST(EditorModelTest, AReplaceAllIsOneStepToUndoAndNothingBeforeIt) {
+  struct Case {
+    const char* name;
+    const char* with;
+  } cases[] = {{"longer", "Cascade hops"}, {"shorter", "C"}, {"over lines", "Cas\r\ncade"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorModel e;
+    Load(e, "Saaz\nboil Saaz 60\nSaaz at flameout\nend");
+    const std::string loaded = e.Text();
+    const size_t lines = e.LineCount();
+    // Typed before the Replace all: it stays when the Replace all is undone.
+    e.MoveCursor(e.Length(), false);
+    Type(e, "!");
+    e.MoveCursor(5, false);  // after the first line: its Saaz is kept
+    SearchResult r = e.FindReplace("Saaz", c.with, kEfReplaceAll, true, nullptr);
+    EXPECT_EQ(r.replaced, 2);
+    ASSERT_TRUE(e.Undo());
+    EXPECT_EQ(e.Text(), loaded + "!");
+    EXPECT_EQ(e.LineCount(), lines);
+    EXPECT_FALSE(e.CanUndo());
+  }
 }
 
 // --- Line bookkeeping under random edits ----------------------------------------
