@@ -33,6 +33,17 @@ std::string Cause(const ui::EditorMessageArgs& args) {
   return args.error == 0 ? std::string() : " (" + io::DescribeError(args.error) + ")";
 }
 
+// 350000 as "350,000": a brewer counts characters, not bytes.
+std::string Thousands(size_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string Kib(size_t bytes) {
+  return std::to_string(bytes / 1024) + " KiB";
+}
+
 ui::Command Message(ui::Program& app, std::string_view text, uint16_t flags) {
   return ui::MessageBox(app, text, flags);
 }
@@ -123,6 +134,15 @@ ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& a
       return Message(app, "Search string not found.", kErrorOK);
     case ui::kEdReplace:
       return RunDialogOnData(app, MakeReplaceDialog(cookbook.History()), args.replace);
+    case ui::kEdTextTooLarge:
+      return Message(app,
+                     "The text would grow to " + Thousands(args.length) +
+                         " characters, past the editor's limit of " + Kib(args.limit) +
+                         ": nothing was added.",
+                     kErrorOK);
+    case ui::kEdFileTooLarge:
+      return Message(app, "The file is larger than the editor's limit of " + Kib(args.limit) + ".",
+                     kErrorOK);
     case ui::kEdReplacePrompt: {
       ui::Desktop* desktop = app.GetDesktop();
       const ui::Point size = desktop ? desktop->Size() : app.Size();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+
 #include "cookbook_fixture.h"
 
 namespace recipes::test {
@@ -103,6 +106,32 @@ TEST_F(EditorDialogsTest, ReplaceQuestionStaysClearOfTheMatch) {
   S().Press("Enter");  // Yes
   EXPECT_EQ(Focused()->TextEditor().Text().substr(0, 3), "ale");
   EXPECT_NE(Focused()->TextEditor().Text().find("last lager"), std::string::npos);
+}
+
+// A paste past the editor's limit was cut short without a word; a file past
+// it was "Not enough memory for this operation.".
+TEST_F(EditorDialogsTest, TextsPastTheEditorsLimitAreRefusedWithItsSize) {
+  const std::string big(350000, 'x');
+  {
+    std::ofstream out(dir_ / "BIG.TXT", std::ios::binary);
+    out << big;
+  }
+  Start();
+  NewRecipe("Pale Ale");
+  ui::Event paste = ui::Event::Key(ui::KeyEvent{ui::Key::Paste, 0, ui::kNoMod});
+  paste.paste = std::make_shared<const std::string>(big);
+  S().Post(paste);
+  EXPECT_TRUE(
+      Said("The text would grow to 350,008 characters, past the editor's limit of 256 "
+           "KiB: nothing was added."))
+      << BoxText();
+  S().Press("Enter");
+  EXPECT_EQ(Focused()->TextEditor().Text(), "Pale Ale");
+
+  OpenByName(EditorKind::kFile, (dir_ / "BIG.TXT").string());
+  EXPECT_TRUE(Said("The file is larger than the editor's limit of 256 KiB.")) << BoxText();
+  S().Press("Enter");
+  EXPECT_EQ(Focused()->TextEditor().Text(), "Pale Ale");  // no window for the file
 }
 
 }  // namespace

@@ -23,7 +23,18 @@ class Editor::Store : public EditorModel {
     }
     return owner_.SetBufSize(newLength);
   }
-  void OutOfRoom() override { owner_.services_.Ask(kEdOutOfMemory); }
+  void OutOfRoom(size_t newLength) override {
+    // Past the ceiling is the editor's own limit, which the brewer is told
+    // by its size; any other refusal is a lack of memory.
+    if (newLength <= Ceiling()) {
+      owner_.services_.Ask(kEdOutOfMemory);
+      return;
+    }
+    EditorMessageArgs args;
+    args.length = newLength;
+    args.limit = Ceiling();
+    owner_.services_.Ask(kEdTextTooLarge, args);
+  }
 
  private:
   Editor& owner_;

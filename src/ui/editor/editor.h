@@ -20,8 +20,10 @@
 // cut, copy or paste.
 //
 // Messages and dialogs go through services.Ask (editor_services.h): the
-// Find and Replace dialogs, "not found", the replacement question, and "out
-// of room" when an edit would pass the size ceiling.
+// Find and Replace dialogs, "not found", the replacement question, "too
+// large" (code 11, with the length and the ceiling) when an edit, a paste or
+// a new text would pass the size ceiling, and "out of memory" (code 0) when
+// room below it is refused.
 //
 // Buffer hooks for derived editors (an in-place memo editor keeps its own,
 // smaller ceiling): SetBufSize(n) is asked before the text grows to n bytes;
@@ -70,7 +72,8 @@ class Editor : public View {
   // Replaces the text (see EditorModel::SetText) and shows its start.
   bool LoadText(std::string_view text);
   // Inserts at the cursor, replacing the selection; false when there was no
-  // room (already reported through code 0).
+  // room (already reported: code 11 past the ceiling, else code 0), and the
+  // text is then as it was.
   bool InsertText(std::string_view text, bool selectIt);
   std::string Text() const { return model_->Text(); }
   bool Modified() const { return model_->Modified(); }

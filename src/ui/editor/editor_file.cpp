@@ -48,14 +48,22 @@ bool FileEditor::LoadFile() {
     Ask(kEdReadError, rc);
     return false;
   }
+  // Linux text files are UTF-8; one that is not is taken for a DOS file.
+  if (text.size() <= Model().Ceiling()) {
+    if (IsValidUtf8(text)) text = Utf8TextToCp437(text);
+    text = EditorModel::ToCrLf(text);
+  }
+  // Judged as the editor would hold it: CP 437 with CR LF line ends.
   if (text.size() > Model().Ceiling()) {
-    Ask(kEdOutOfMemory);
+    EditorMessageArgs args;
+    args.fileName = fileName_;
+    args.length = text.size();
+    args.limit = Model().Ceiling();
+    Services().Ask(kEdFileTooLarge, args);
     LoadText({});
     return false;
   }
-  // Linux text files are UTF-8; one that is not is taken for a DOS file.
-  if (IsValidUtf8(text)) text = Utf8TextToCp437(text);
-  return LoadText(text);  // too large once converted: reported as code 0
+  return LoadText(text);
 }
 
 bool FileEditor::Save() {

@@ -5,7 +5,8 @@
 // asked with the error number of the failed operation (io/errors.h).
 //  - Construction with a file name loads it: a file that does not exist
 //    gives an empty text; one that cannot be read is reported with code 1
-//    and one too large for the editor with code 0, and in both cases the
+//    and one larger than the ceiling (as CP 437 with CR LF line ends) with
+//    code 12, naming the file and the ceiling, and in both cases the
 //    editor is not valid (Valid(kCmValid) is false, so the window holding it
 //    is not opened). An empty name starts an untitled, empty text.
 //  - Save() writes the text to the file, asking for a name first (code 6)

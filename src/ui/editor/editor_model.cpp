@@ -41,7 +41,7 @@ bool EditorModel::SetText(std::string_view text) {
   undoOpen_ = false;
   modified_ = false;
   if (!SetBufSize(converted.size()) || !buf_.Reserve(converted.size())) {
-    OutOfRoom();
+    OutOfRoom(converted.size());
     return false;
   }
   buf_.Insert(0, converted);
@@ -200,7 +200,7 @@ bool EditorModel::Replace(size_t from, size_t to, std::string_view text, size_t 
   size_t len = Length();
   size_t newLen = len - (to - from) + text.size();
   if (newLen > len && (!SetBufSize(newLen) || !buf_.Reserve(newLen))) {
-    OutOfRoom();
+    OutOfRoom(newLen);
     return false;
   }
   SetCursorRaw(from);

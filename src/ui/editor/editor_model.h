@@ -15,7 +15,7 @@
 //
 // Storage: before the text grows the model calls SetBufSize(newLength); a
 // refusal (past the ceiling, or a derived editor's own limit) leaves the text
-// unchanged, calls OutOfRoom() and makes the operation return false.
+// unchanged, calls OutOfRoom(newLength) and makes the operation return false.
 //
 // Undo keeps the last edit only: a run of typing or of deleting in one place
 // is one edit, and so is a whole Replace all (every replacement it made);
@@ -70,8 +70,9 @@ class EditorModel {
   // Asks for room for a text of `newLength` bytes. The default grants it up
   // to Ceiling() and reserves it in the gap buffer (GrowStore).
   virtual bool SetBufSize(size_t newLength);
-  // Told when an edit was refused for lack of room. The default does nothing.
-  virtual void OutOfRoom() {}
+  // Told when an edit (or a whole new text) was refused for lack of room,
+  // with the length the text would have had. The default does nothing.
+  virtual void OutOfRoom(size_t /*newLength*/) {}
   size_t Ceiling() const { return ceiling_; }
   void SetCeiling(size_t ceiling) { ceiling_ = ceiling; }
   // Reserves `newLength` bytes in the buffer; false when that is impossible.

@@ -59,6 +59,11 @@ enum EditorMessage : int {
   kEdSearchFailed = 8,
   kEdReplace = 9,
   kEdReplacePrompt = 10,
+  // An edit, a paste or a new text refused whole because the text would pass
+  // the editor's limit: length and limit say by how much.
+  kEdTextTooLarge = 11,
+  // Opening a file larger than the editor's limit: fileName and limit.
+  kEdFileTooLarge = 12,
 };
 
 inline constexpr size_t kMaxFindText = 80;
@@ -99,6 +104,8 @@ struct EditorMessageArgs {
   FindRecord* find = nullptr;
   ReplaceRecord* replace = nullptr;
   Point where;
+  size_t length = 0;  // bytes the text would have had
+  size_t limit = 0;   // the editor's ceiling in bytes
 };
 
 using EditorMessageFn = std::function<Command(int code, EditorMessageArgs& args)>;

@@ -294,8 +294,12 @@ TEST(EditorModelTest, UndoSwitchedOffForgetsAndRecordsNothing) {
 class CountingModel : public EditorModel {
  public:
   using EditorModel::EditorModel;
-  void OutOfRoom() override { ++refusals; }
+  void OutOfRoom(size_t newLength) override {
+    ++refusals;
+    refused = newLength;
+  }
   int refusals = 0;
+  size_t refused = 0;
 };
 
 TEST(EditorModelTest, EditsPastTheCeilingAreRefusedAndReported) {
@@ -305,6 +309,7 @@ TEST(EditorModelTest, EditsPastTheCeilingAreRefusedAndReported) {
   EXPECT_FALSE(e.TypeChar('9'));
   EXPECT_FALSE(e.NewLine());
   EXPECT_EQ(e.refusals, 2);
+  EXPECT_EQ(e.refused, 10u);  // the length the line end would have made
   EXPECT_EQ(e.Text(), "81234567");
   e.overwrite = true;  // same length: still allowed
   EXPECT_TRUE(e.TypeChar('X'));

@@ -38,6 +38,8 @@ struct Asked {
   std::string fileName;
   Point where;
   int error;
+  size_t length;
+  size_t limit;
 };
 
 class EditorRig {
@@ -49,7 +51,7 @@ class EditorRig {
     app = std::make_unique<Program>(std::move(b));
     app->Initialize();
     services.messageFn = [this](int code, EditorMessageArgs& args) {
-      asked.push_back({code, args.fileName, args.where, args.error});
+      asked.push_back({code, args.fileName, args.where, args.error, args.length, args.limit});
       if (code == kEdSaveAs && !saveAsName.empty()) args.fileName = saveAsName;
       if (code == kEdFind && args.find) {
         args.find->find.Set(findText);
@@ -341,14 +343,25 @@ TEST(EditorViewTest, EditingCommandsStayEnabledUnderAnOpenMenu) {
   EXPECT_TRUE(rig.app->CommandEnabled(CmdPaste));
 }
 
-TEST(EditorViewTest, SizeCeilingIsReportedWithCodeZero) {
+// Text past the ceiling, typed or pasted, is refused whole and said with
+// its size (a paste used to be reported as a lack of memory).
+TEST(EditorViewTest, TextPastTheCeilingIsRefusedWholeAndToldWithItsSize) {
   EditorRig rig;
   auto w = std::make_unique<EditWindow>(Rect(0, 0, 80, 23), "", 1, rig.services, 5);
   EditWindow* win = static_cast<EditWindow*>(rig.app->InsertWindow(std::move(w)));
-  rig.Type("12345");
+  rig.Type("123");
   EXPECT_TRUE(rig.asked.empty());
+  Event paste = Event::Key(KeyEvent{Key::Paste, 0, kNoMod});
+  paste.paste = std::make_shared<const std::string>("abcd");
+  rig.Send(paste);
+  ASSERT_EQ(rig.Codes(), std::vector<int>{kEdTextTooLarge});
+  EXPECT_EQ(rig.asked[0].length, 7u);
+  EXPECT_EQ(rig.asked[0].limit, 5u);
+  EXPECT_EQ(win->GetEditor()->Text(), "123");
+  rig.Type("45");
   rig.Type("6");
-  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdOutOfMemory});
+  EXPECT_EQ(rig.Codes(), (std::vector<int>{kEdTextTooLarge, kEdTextTooLarge}));
+  EXPECT_EQ(rig.asked[1].length, 6u);
   EXPECT_EQ(win->GetEditor()->Text(), "12345");
 }
 
@@ -468,11 +481,17 @@ TEST(EditorViewTest, LoadingFiles) {
   ASSERT_EQ(rig.Codes(), std::vector<int>{kEdReadError});
   EXPECT_EQ(rig.asked[0].fileName, rig.dir.string());
 
-  // Too large for the editor: code 0, and no window.
-  rig.asked.clear();
-  WriteFile(rig.dir / "big.txt", std::string(kDefaultEditorCeiling + 1, 'x'));
-  EXPECT_EQ(rig.Open((rig.dir / "big.txt").string()), nullptr);
-  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdOutOfMemory});
+  // Larger than the editor holds: code 12 with the name and the limit, and
+  // no window; also when only the CR LF line ends take it past.
+  for (const std::string& big : {std::string(kDefaultEditorCeiling + 1, 'x'),
+                                 std::string(kDefaultEditorCeiling / 2 + 1, '\n')}) {
+    rig.asked.clear();
+    WriteFile(rig.dir / "big.txt", big);
+    EXPECT_EQ(rig.Open((rig.dir / "big.txt").string()), nullptr);
+    ASSERT_EQ(rig.Codes(), std::vector<int>{kEdFileTooLarge});
+    EXPECT_EQ(rig.asked[0].fileName, (rig.dir / "big.txt").string());
+    EXPECT_EQ(rig.asked[0].limit, kDefaultEditorCeiling);
+  }
 }
 
 // Linux text files are UTF-8: one that is valid UTF-8 is read as such, any
