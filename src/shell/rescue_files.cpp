@@ -8,6 +8,7 @@
 
 #include "log/log_entry_window.h"
 #include "recipes/recipe_window.h"
+#include "store/engine/durable_file.h"
 #include "ui/core/desktop.h"
 
 namespace shell {
@@ -69,11 +70,18 @@ std::string LogHeading(logbook::LogEntryWindow& window) {
   return heading;
 }
 
+// Committed bytes and name (a power cut right after keeps the file); a file
+// that could not be written whole is removed, so that no later start names
+// a half text as kept.
 int WriteFile(store::FileSystem& fs, const std::string& path, const std::string& bytes) {
   std::unique_ptr<store::File> file;
   if (int rc = fs.Open(path, store::OpenMode::kCreate, &file)) return rc;
-  if (int rc = file->Write(0, bytes.data(), bytes.size())) return rc;
-  return file->Sync();
+  int rc = file->Write(0, bytes.data(), bytes.size());
+  if (rc == 0) rc = file->Sync();
+  file.reset();
+  if (rc == 0) rc = fs.SyncDir(store::DirectoryOf(path));
+  if (rc != 0 && fs.Exists(path)) fs.Remove(path);
+  return rc;
 }
 
 }  // namespace

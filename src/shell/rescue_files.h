@@ -14,8 +14,9 @@
 // line, then the notes.
 //
 // Every file is written through the engine's FileSystem and committed
-// (Sync) before the next one; one that cannot be written is skipped and
-// the others are still tried.
+// (its bytes, then its directory entry) before the next one; one that
+// cannot be written is removed again and skipped, and the others are still
+// tried.
 
 #include <string>
 #include <vector>

@@ -19,6 +19,12 @@ using recipes::CmdSave;
 
 class LogSaveFailureTest : public LogScriptTest {
  protected:
+  // The program and the engine go before the file system they write on.
+  ~LogSaveFailureTest() override {
+    script_.reset();
+    tables_.reset();
+    engine_.reset();
+  }
   // The program over the fault double: a new engine and Tables on it.
   void StartOnFaults() {
     script_.reset();

@@ -1,6 +1,7 @@
 #include "support/fault_file_system.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace test_support {
@@ -90,14 +91,32 @@ int FaultFileSystem::Tick(Op op) {
   return rc;
 }
 
+std::shared_ptr<FaultFileSystem::Node>& FaultFileSystem::Known(const std::string& path) {
+  std::shared_ptr<Node>& node = nodes_[path];
+  if (!node) {
+    node = std::make_shared<Node>();
+    std::unique_ptr<store::File> inner;
+    if (inner_.Open(path, store::OpenMode::kReadOnly, &inner) == store::kOk)
+      node->committed = Content(*inner);
+    durable_[path] = node;
+  }
+  return node;
+}
+
 int FaultFileSystem::Open(const std::string& path, store::OpenMode mode,
                           std::unique_ptr<store::File>* file) {
   if (int rc = Tick(Op::kOpen)) return rc;
+  const bool existed = nodes_.count(path) != 0 || inner_.Exists(path);
   std::unique_ptr<store::File> inner;
   if (int rc = inner_.Open(path, mode, &inner)) return rc;
-  std::shared_ptr<Node>& node = nodes_[path];
-  if (!node || mode == store::OpenMode::kCreate) {
-    if (!node) node = std::make_shared<Node>();
+  if (!existed) {
+    // A new name: the file's bytes commit with Sync, its name with SyncDir.
+    auto node = std::make_shared<Node>();
+    nodes_[path] = node;
+    entries_.push_back({++sequence_, Entry::kCreate, path, {}, node});
+  }
+  std::shared_ptr<Node>& node = Known(path);
+  if (mode == store::OpenMode::kCreate) {
     node->committed = Content(*inner);
     node->pending.clear();
   }
@@ -107,22 +126,21 @@ int FaultFileSystem::Open(const std::string& path, store::OpenMode mode,
 
 int FaultFileSystem::Remove(const std::string& path) {
   if (int rc = Tick(Op::kRemove)) return rc;
+  std::shared_ptr<Node> node = Known(path);
   if (int rc = inner_.Remove(path)) return rc;
   nodes_.erase(path);
+  entries_.push_back({++sequence_, Entry::kRemove, path, {}, std::move(node)});
   return store::kOk;
 }
 
 int FaultFileSystem::Rename(const std::string& from, const std::string& to) {
   if (int rc = Tick(Op::kRename)) return rc;
+  std::shared_ptr<Node> node = Known(from);
+  if (inner_.Exists(to)) Known(to);
   if (int rc = inner_.Rename(from, to)) return rc;
-  auto it = nodes_.find(from);
-  if (it == nodes_.end()) {
-    nodes_.erase(to);
-    return store::kOk;
-  }
-  std::shared_ptr<Node> node = std::move(it->second);
-  nodes_.erase(it);
-  nodes_[to] = std::move(node);
+  nodes_.erase(from);
+  nodes_[to] = node;
+  entries_.push_back({++sequence_, Entry::kRename, from, to, std::move(node)});
   return store::kOk;
 }
 
@@ -135,18 +153,68 @@ int FaultFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {
   return inner_.FreeSpace(path, bytes);
 }
 
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+// One directory change applied to a set of names.
+void FaultFileSystem::Apply(const EntryChange& e,
+                            std::map<std::string, std::shared_ptr<Node>>* names) {
+  switch (e.entry) {
+    case Entry::kCreate:
+      (*names)[e.path] = e.node;
+      break;
+    case Entry::kRename:
+      names->erase(e.path);
+      (*names)[e.to] = e.node;
+      break;
+    case Entry::kRemove:
+      names->erase(e.path);
+      break;
+    case Entry::kNone:
+      break;
+  }
+}
+
 int FaultFileSystem::SyncDir(const std::string& directory) {
   if (int rc = Tick(Op::kSyncDir)) return rc;
-  return inner_.SyncDir(directory);
+  if (int rc = inner_.SyncDir(directory)) return rc;
+  std::vector<EntryChange> left;
+  for (EntryChange& e : entries_) {
+    const bool here = DirectoryOf(e.path) == directory ||
+                      (e.entry == Entry::kRename && DirectoryOf(e.to) == directory);
+    if (here)
+      Apply(e, &durable_);
+    else
+      left.push_back(std::move(e));
+  }
+  entries_ = std::move(left);
+  return store::kOk;
 }
 
 std::vector<FaultFileSystem::Pending> FaultFileSystem::PendingChanges() const {
   std::vector<std::pair<uint64_t, Pending>> all;
   for (const auto& [path, node] : nodes_) {
     for (const Change& c : node->pending)
-      all.push_back({c.sequence, {path, c.truncate, c.offset, c.bytes.size()}});
+      all.push_back({c.sequence, {path, c.truncate, c.offset, c.bytes.size(), Entry::kNone, {}}});
+  }
+  // A removed file's writes still count: the removal may be lost.
+  for (const EntryChange& e : entries_) {
+    all.push_back({e.sequence, {e.path, false, 0, 0, e.entry, e.to}});
+    if (e.entry != Entry::kRemove) continue;
+    for (const Change& c : e.node->pending)
+      all.push_back({c.sequence, {e.path, c.truncate, c.offset, c.bytes.size(), Entry::kNone, {}}});
   }
   std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  all.erase(std::unique(all.begin(), all.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            all.end());
   std::vector<Pending> out;
   for (auto& [sequence, pending] : all) out.push_back(std::move(pending));
   return out;
@@ -157,19 +225,33 @@ void FaultFileSystem::Crash() {
 }
 
 void FaultFileSystem::Crash(const Survivor& keep) {
-  // Each change's index in the order of issue over every file.
+  // Every node with its pending changes, each once.
+  std::set<std::shared_ptr<Node>> all;
+  for (const auto& [path, node] : nodes_) all.insert(node);
+  for (const auto& [path, node] : durable_) all.insert(node);
+  for (const EntryChange& e : entries_) all.insert(e.node);
+  // Each change's index in the order of issue over every file and entry.
   std::vector<uint64_t> order;
-  for (const auto& [path, node] : nodes_)
+  for (const auto& node : all)
     for (const Change& c : node->pending) order.push_back(c.sequence);
+  for (const EntryChange& e : entries_) order.push_back(e.sequence);
   std::sort(order.begin(), order.end());
   auto indexOf = [&](uint64_t sequence) {
     return static_cast<int>(std::lower_bound(order.begin(), order.end(), sequence) - order.begin());
   };
-  for (auto& [path, node] : nodes_) {
+  // The names that survive: the durable ones and the entries kept.
+  std::map<std::string, std::shared_ptr<Node>> names = durable_;
+  for (const EntryChange& e : entries_)
+    if (keep(indexOf(e.sequence), {e.path, false, 0, 0, e.entry, e.to}) != 0) Apply(e, &names);
+  // The bytes that survive, file by file.
+  std::map<std::shared_ptr<Node>, std::string> path;  // a name for the Survivor
+  for (const auto& [name, node] : nodes_) path[node] = name;
+  for (const auto& node : all) {
     std::string bytes = node->committed;
     for (const Change& c : node->pending) {
-      const int index = indexOf(c.sequence);
-      const uint64_t kept = keep(index, {path, c.truncate, c.offset, c.bytes.size()});
+      const uint64_t kept =
+          keep(indexOf(c.sequence),
+               {path[node], c.truncate, c.offset, c.bytes.size(), Entry::kNone, {}});
       if (kept == 0) continue;
       if (c.truncate) {
         bytes.resize(c.offset, '\0');
@@ -180,14 +262,25 @@ void FaultFileSystem::Crash(const Survivor& keep) {
       if (bytes.size() < c.offset + n) bytes.resize(c.offset + n, '\0');
       bytes.replace(c.offset, n, c.bytes, 0, n);
     }
-    std::unique_ptr<store::File> file;
-    if (inner_.Open(path, store::OpenMode::kCreate, &file) == store::kOk) {
-      file->Write(0, bytes.data(), bytes.size());
-      file->Sync();
-    }
     node->committed = std::move(bytes);
     node->pending.clear();
   }
+  // The disk as the next start finds it.
+  std::set<std::string> seen;
+  for (const auto& [name, node] : nodes_) seen.insert(name);
+  for (const auto& [name, node] : durable_) seen.insert(name);
+  for (const std::string& name : seen)
+    if (names.count(name) == 0 && inner_.Exists(name)) inner_.Remove(name);
+  for (const auto& [name, node] : names) {
+    std::unique_ptr<store::File> file;
+    if (inner_.Open(name, store::OpenMode::kCreate, &file) == store::kOk) {
+      file->Write(0, node->committed.data(), node->committed.size());
+      file->Sync();
+    }
+  }
+  nodes_ = names;
+  durable_ = std::move(names);
+  entries_.clear();
 }
 
 FaultFileSystem::Survivor FaultFileSystem::KeepFirst(int count) {
@@ -199,14 +292,14 @@ FaultFileSystem::Survivor FaultFileSystem::KeepFirst(int count) {
 FaultFileSystem::Survivor FaultFileSystem::TearAt(int index, uint64_t bytes) {
   return [index, bytes](int i, const Pending& change) -> uint64_t {
     if (i < index) return std::max<uint64_t>(change.size, 1);
-    return i == index && !change.truncate ? bytes : 0;
+    return i == index && !change.truncate && change.entry == Entry::kNone ? bytes : 0;
   };
 }
 
 FaultFileSystem::Survivor FaultFileSystem::TearAtPage(int index, uint64_t page) {
   return [index, page](int i, const Pending& change) -> uint64_t {
     if (i < index) return std::max<uint64_t>(change.size, 1);
-    if (i > index || change.truncate) return 0;
+    if (i > index || change.truncate || change.entry != Entry::kNone) return 0;
     const uint64_t end = (change.offset + change.size) / page * page;
     return end > change.offset ? end - change.offset : 0;
   };

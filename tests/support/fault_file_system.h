@@ -9,9 +9,12 @@
 //     dropped one by one, as a disk that reorders and tears its writes would.
 //
 // What counts as committed: a file's writes and truncations once Sync of any
-// handle on it succeeds; a file's bytes when it is first opened here; the
-// emptying by kCreate; Rename and Remove at once (the directory is taken to be
-// durable). A failed operation is not passed on and leaves nothing pending.
+// handle on it succeeds; a file's bytes and name when it is first opened
+// here; the emptying by kCreate of an existing file. A directory entry made
+// here (a file created, renamed or removed) only once SyncDir of its
+// directory succeeds: until then a power cut may keep the old name or the
+// new one (the entry is a pending change like a write, see Crash). A failed
+// operation is not passed on and leaves nothing pending.
 //
 // The inner file system must outlive this one; files opened here must not
 // outlive it. Exists is never counted or failed.
@@ -69,12 +72,18 @@ class FaultFileSystem final : public store::FileSystem {
   void SetFreeSpace(std::optional<uint64_t> bytes) { freeSpace_ = bytes; }
 
   // --- Power cuts ---
-  // A write or truncation not yet committed.
+  // What a directory change does to a name.
+  enum class Entry { kNone, kCreate, kRename, kRemove };
+  // A write, truncation or directory change not yet committed.
   struct Pending {
     std::string path;
     bool truncate = false;
     uint64_t offset = 0;  // a truncation: the new size
-    uint64_t size = 0;    // bytes written; 0 for a truncation
+    uint64_t size = 0;    // bytes written; 0 for a truncation or an entry
+    // Not kNone: the directory change of `path` (renamed to `to`); kept,
+    // the new name survives, lost the old one.
+    Entry entry = Entry::kNone;
+    std::string to;
   };
   // How much of pending change number `index` (in order of issue over every
   // file) survives: bytes kept from the start of a write; for a truncation,
@@ -94,7 +103,8 @@ class FaultFileSystem final : public store::FileSystem {
   // writes in order and stops.
   static Survivor KeepFirst(int count);
   // Changes before `index` survive, change `index` keeps its first `bytes`
-  // bytes, later ones are lost: a write torn at a chosen byte.
+  // bytes (a directory change there is lost), later ones are lost: a write
+  // torn at a chosen byte.
   static Survivor TearAt(int index, uint64_t bytes);
   // As TearAt, change `index` keeping only its whole pages of `page` bytes
   // (file offsets, from the start of the write up to its last page boundary).
@@ -124,6 +134,14 @@ class FaultFileSystem final : public store::FileSystem {
     std::string committed;
     std::vector<Change> pending;
   };
+  // A directory change not yet committed; `node` is the file it names.
+  struct EntryChange {
+    uint64_t sequence;
+    Entry entry;
+    std::string path;
+    std::string to;
+    std::shared_ptr<Node> node;
+  };
   struct Fault {
     Op op;
     int nth;
@@ -133,10 +151,17 @@ class FaultFileSystem final : public store::FileSystem {
   };
 
   int Tick(Op op);
+  static void Apply(const EntryChange& e, std::map<std::string, std::shared_ptr<Node>>* names);
+  // The node of `path`, known from now on (durable as it is found).
+  std::shared_ptr<Node>& Known(const std::string& path);
 
   std::unique_ptr<store::FileSystem> owned_;
   store::FileSystem& inner_;
+  // The names as the program sees them, and as a power cut would leave
+  // them if no directory change since the last SyncDir survived.
   std::map<std::string, std::shared_ptr<Node>> nodes_;
+  std::map<std::string, std::shared_ptr<Node>> durable_;
+  std::vector<EntryChange> entries_;
   std::vector<Fault> faults_;
   std::optional<uint64_t> freeSpace_;
   int operations_ = 0;

@@ -104,16 +104,20 @@ class FaultCrash : public ::testing::TestWithParam<bool> {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
   std::string Path(const std::string& name) const { return dir_ + name; }
+  // What SyncDir takes for the files of Path.
+  std::string Dir() const { return dir_.empty() ? "" : dir_.substr(0, dir_.size() - 1); }
 
   // "T" committed as "0123456789", then three pending changes: a write of
   // "abcdef" at 2 (crossing the 4-byte page boundary at 4 and 8), a
-  // truncation to 6, and a write of "XY" at 8 on another file "U" (new, empty).
+  // truncation to 6, and a write of "XY" at 8 on another file "U" (new,
+  // empty). Both names are committed.
   std::unique_ptr<store::File> Prepare() {
     std::unique_ptr<store::File> t, u;
     EXPECT_EQ(fs_->Open(Path("T"), OpenMode::kCreate, &t), store::kOk);
     EXPECT_EQ(Write(*t, 0, "0123456789"), store::kOk);
     EXPECT_EQ(t->Sync(), store::kOk);
     EXPECT_EQ(fs_->Open(Path("U"), OpenMode::kCreate, &u), store::kOk);
+    EXPECT_EQ(fs_->SyncDir(Dir()), store::kOk);
     EXPECT_EQ(Write(*t, 2, "abcdef"), store::kOk);
     EXPECT_EQ(t->Truncate(6), store::kOk);
     EXPECT_EQ(Write(*u, 8, "XY"), store::kOk);
@@ -155,16 +159,65 @@ TEST_P(FaultCrash, KeepsWhatTheSurvivorChooses) {
   }
 }
 
-TEST_P(FaultCrash, SyncCommitsAndRenameCarriesWhatIsPending) {
-  std::unique_ptr<store::File> t = Prepare();
-  EXPECT_EQ(t->Sync(), store::kOk);
-  ASSERT_EQ(fs_->Rename(Path("U"), Path("V")), store::kOk);
-  ASSERT_EQ(fs_->PendingChanges().size(), 1u);
-  EXPECT_EQ(fs_->PendingChanges()[0].path, Path("V"));
-  fs_->Crash(FaultFileSystem::KeepFirst(1));
-  EXPECT_EQ(Read(*fs_, Path("T")), "01abcd");
-  EXPECT_EQ(Read(*fs_, Path("V")), std::string(8, '\0') + "XY");
-  EXPECT_EQ(Read(*fs_, Path("U")), "<missing>");
+// After Prepare, T synced, U renamed to V: two pending changes, the write
+// of "XY" (index 0) and the rename (index 1), unless SyncDir followed.
+TEST_P(FaultCrash, ARenameIsDurableOnlyOnceItsDirectoryIsSynced) {
+  struct Case {
+    const char* name;
+    bool syncDir;
+    FaultFileSystem::Survivor keep;
+    std::string u, v;
+  };
+  const std::string xy = std::string(8, '\0') + "XY";
+  const Case cases[] = {
+      {"all lost: the old name", false, nullptr, "", "<missing>"},
+      {"all kept: the new name", false, FaultFileSystem::KeepFirst(2), "<missing>", xy},
+      {"the rename alone", false, FaultFileSystem::KeepOnly({1}), "<missing>", ""},
+      {"the write alone", false, FaultFileSystem::KeepOnly({0}), xy, "<missing>"},
+      {"directory synced", true, nullptr, "<missing>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<store::File> t = Prepare();
+    EXPECT_EQ(t->Sync(), store::kOk);
+    ASSERT_EQ(fs_->Rename(Path("U"), Path("V")), store::kOk);
+    if (c.syncDir) {
+      ASSERT_EQ(fs_->SyncDir(Dir()), store::kOk);
+    }
+    EXPECT_EQ(fs_->PendingChanges().size(), c.syncDir ? 1u : 2u);
+    if (c.keep)
+      fs_->Crash(c.keep);
+    else
+      fs_->Crash();
+    EXPECT_EQ(Read(*fs_, Path("T")), "01abcd");
+    EXPECT_EQ(Read(*fs_, Path("U")), c.u);
+    EXPECT_EQ(Read(*fs_, Path("V")), c.v);
+    if (fs_->Exists(Path("V"))) fs_->Remove(Path("V"));
+    fs_->SyncDir(Dir());
+  }
+}
+
+TEST_P(FaultCrash, ACreatedOrRemovedFileKeepsItsOldNameUntilTheDirectoryIsSynced) {
+  std::unique_ptr<store::File> w;
+  ASSERT_EQ(fs_->Open(Path("W"), OpenMode::kCreate, &w), store::kOk);
+  ASSERT_EQ(Write(*w, 0, "new"), store::kOk);
+  ASSERT_EQ(w->Sync(), store::kOk);
+  w.reset();
+  fs_->Crash();
+  EXPECT_EQ(Read(*fs_, Path("W")), "<missing>") << "synced bytes, but no name";
+
+  ASSERT_EQ(fs_->Open(Path("W"), OpenMode::kCreate, &w), store::kOk);
+  ASSERT_EQ(Write(*w, 0, "new"), store::kOk);
+  ASSERT_EQ(w->Sync(), store::kOk);
+  w.reset();
+  ASSERT_EQ(fs_->SyncDir(Dir()), store::kOk);
+  ASSERT_EQ(fs_->Remove(Path("W")), store::kOk);
+  fs_->Crash();
+  EXPECT_EQ(Read(*fs_, Path("W")), "new") << "the removal was not synced";
+  ASSERT_EQ(fs_->Remove(Path("W")), store::kOk);
+  ASSERT_EQ(fs_->SyncDir(Dir()), store::kOk);
+  fs_->Crash();
+  EXPECT_EQ(Read(*fs_, Path("W")), "<missing>");
 }
 
 INSTANTIATE_TEST_SUITE_P(OverBoth, FaultCrash, ::testing::Bool(),

@@ -1,0 +1,42 @@
+// Rescue files on a disk that fails or loses power: a file that is named is
+// there whole after a power cut, and a file that could not be written whole
+// is not left behind to be named at the next start.
+
+#include "shell/rescue_files.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fault_file_system.h"
+#include "support/memory_file_system.h"
+
+namespace shell {
+namespace {
+
+using test_support::FaultFileSystem;
+
+std::string Read(store::FileSystem& fs, const std::string& path) {
+  std::unique_ptr<store::File> file;
+  if (fs.Open(path, store::OpenMode::kReadOnly, &file) != 0) return "<missing>";
+  std::string text;
+  io::ReadUpTo(*file, 1000, &text);
+  return text;
+}
+
+TEST(RescueFilesTest, WrittenFilesSurviveAPowerCutAndAFailedOneIsRemoved) {
+  const std::vector<RescueText> texts = {{false, "Stout\r\n"}, {true, "Notes\r\n"}};
+  for (test_support::Op op :
+       {test_support::Op::kWrite, test_support::Op::kSync, test_support::Op::kSyncDir}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    test_support::MemoryFileSystem memory;
+    FaultFileSystem fs(memory);
+    // The first file fails at this operation; the second is still written.
+    fs.Fail(op, 1, store::kErrDiskFull);
+    EXPECT_EQ(WriteRescueFiles(fs, "/data/", texts), std::vector<std::string>{"RESCUE02.LOG"});
+    fs.Crash();
+    EXPECT_EQ(Read(fs, "/data/RESCUE01.TXT"), "<missing>");
+    EXPECT_EQ(Read(fs, "/data/RESCUE02.LOG"), "Notes\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace shell
