@@ -15,6 +15,8 @@ namespace recipes {
 
 inline constexpr uint16_t kFindHelp = 31;
 inline constexpr uint16_t kReplaceHelp = 32;
+// The Save file as dialog: the topic of Save to File.
+inline constexpr uint16_t kSaveAsHelp = 15;
 inline constexpr uint8_t kFindHistory = 10;
 inline constexpr uint8_t kReplaceHistory = 11;
 inline constexpr uint8_t kSaveAsHistory = 101;

@@ -27,6 +27,7 @@ constexpr long kMostLabels = 99;
 
 std::unique_ptr<ui::Dialog> LabelDialog() {
   auto d = std::make_unique<ui::Dialog>(ui::Rect{18, 5, 61, 17}, "Print Beer Label");
+  d->helpCtx = kBeerLabelsHelp;
   for (int y = 2; y <= 5; ++y)
     d->Insert(std::make_unique<ui::InputLine>(ui::Rect{4, y, 39, y + 1}, kLabelWidth));
   d->Insert(

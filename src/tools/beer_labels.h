@@ -16,6 +16,8 @@
 namespace tools {
 
 inline constexpr int kLabelWidth = 33;
+// The label dialog's topic in the help file, as its menu item's.
+inline constexpr uint16_t kBeerLabelsHelp = 40;
 
 // The dialog's data, in control order (139 bytes).
 struct LabelData {
@@ -27,7 +29,8 @@ struct LabelData {
 };
 static_assert(sizeof(LabelData) == 139, "the label dialog's data record");
 
-// Builds the dialog (not yet run); its data is a LabelData.
+// Builds the dialog (not yet run); its data is a LabelData. Help context
+// kBeerLabelsHelp.
 std::unique_ptr<ui::Dialog> LabelDialog();
 
 // The proposed lines and count for log entry `logId` of recipe `recipeId`,

@@ -30,7 +30,9 @@ double Utilisation(long minutes) {
 class HopWorksheet : public ui::Dialog {
  public:
   explicit HopWorksheet(char point)
-      : ui::Dialog(ui::Rect{11, 4, 69, 18}, "Hop IBU information"), point_(point) {}
+      : ui::Dialog(ui::Rect{11, 4, 69, 18}, "Hop IBU information"), point_(point) {
+    helpCtx = kHopWorksheetHelp;
+  }
 
   std::array<input::NumberInputLine*, kHopRows> qty{};
   std::array<input::NumberInputLine*, kHopRows> aau{};

@@ -23,13 +23,16 @@ namespace tools {
 
 // History list of hop names, shared by the four name lines.
 inline constexpr uint8_t kHopNameHistory = 3;
+// The worksheet's topic in the help file, as its menu item's.
+inline constexpr uint16_t kHopWorksheetHelp = 49;
 // Batch volume when the entry's recipe cannot be found.
 inline constexpr double kDefaultBatchGallons = 5.0;
 
 // Builds the dialog (not yet run); its data is a HopRowData. OK is refused,
 // with the row's line focused and an error box saying why, while a row with
 // a quantity holds a figure its hop record cannot keep (CheckHopRows); the
-// numbers are shown and typed with the decimal mark `point`.
+// numbers are shown and typed with the decimal mark `point`. Help context
+// kHopWorksheetHelp.
 std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point = '.');
 
 // The sum over the rows of ounces x AAU x utilisation (0.30 above 45

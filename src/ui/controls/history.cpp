@@ -120,6 +120,8 @@ bool History::OpenList() {
   Rect r = ListBounds();
   if (r.Empty()) return false;
   HistoryWindow win(r, store_, historyId_);
+  // Help over the list is the help of the dialog it picks for.
+  win.helpCtx = owner->GetHelpCtx();
   // An empty line recorded nothing: the newest entry is the likelier pick.
   if (link_->Text().find_first_not_of(' ') == std::string::npos) win.Viewer()->FocusItem(0);
   Command result = owner->ExecView(win);
