@@ -2,9 +2,12 @@
 python3-dbfread and python3-dbf.
 
 python3-dbf reads a memo text on to a double 0x1A, which this format does
-not write, so its texts are compared up to the first 0x1A; it also cannot
-read a memo field that holds the number 0 (it hands a str to its own
-decoder), so such fields count as empty for it."""
+not write, so its texts are compared up to the first 0x1A. It also cannot
+read a memo field that holds the number 0, the "         0" an empty text
+is stored as (it hands a str to its own decoder and raises TypeError). Of
+such a record python3-dbf reads every other field, and the memo is read
+through python3-dbfread instead: no error of python3-dbf is caught, so a
+record it cannot read fails the test."""
 
 import datetime
 import json
@@ -62,23 +65,33 @@ def memo_with_dbfread(value):
     return value or ""
 
 
+TABLES = (("ZYMORCP", "recipes"), ("ZYMOLOG", "logs"), ("ZYMOHOP", "hops"))
+
+
+def dbfread_records(directory, table):
+    return list(DBF(os.path.join(directory, table + ".DBF"), encoding="cp437"))
+
+
 def read_with_dbfread(directory, expected):
-    for table, key in (("ZYMORCP", "recipes"), ("ZYMOLOG", "logs"), ("ZYMOHOP", "hops")):
-        records = list(DBF(os.path.join(directory, table + ".DBF"), encoding="cp437"))
+    for table, key in TABLES:
+        records = dbfread_records(directory, table)
         compare("dbfread", table, records, expected[key], memo_with_dbfread, lambda f: f)
 
 
 class DbfRecord:
-    """A python3-dbf record read field by field, memo errors caught."""
+    """A python3-dbf record; its memo fields that hold the number 0 (an
+    empty text, which python3-dbf cannot read) come from python3-dbfread's
+    reading of the same record."""
 
-    def __init__(self, record):
+    def __init__(self, record, empty_memos, dbfread_record):
         self.record = record
+        self.empty_memos = empty_memos
+        self.dbfread_record = dbfread_record
 
     def __getitem__(self, field):
-        try:
-            return self.record[field]
-        except TypeError:
-            return ""
+        if field.upper() in self.empty_memos:
+            return self.dbfread_record[field.upper()]
+        return self.record[field]
 
 
 def memo_with_dbf(value):
@@ -88,10 +101,17 @@ def memo_with_dbf(value):
 
 
 def read_with_dbf(directory, expected):
-    for table, key in (("ZYMORCP", "recipes"), ("ZYMOLOG", "logs"), ("ZYMOHOP", "hops")):
+    for table, key in TABLES:
         opened = dbf.Table(os.path.join(directory, table + ".DBF"), codepage="cp437")
         opened.open(dbf.READ_ONLY)
-        records = [DbfRecord(r) for r in opened if not dbf.is_deleted(r)]
+        live = [r for r in opened if not dbf.is_deleted(r)]
+        by_dbfread = dbfread_records(directory, table)
+        check(len(live) == len(by_dbfread), ("dbf", table, "record count", len(live)))
+        records = []
+        for record, other, want in zip(live, by_dbfread, expected[key]):
+            # An empty text is the memo number 0; a text is never an empty list.
+            empty = {field for field, value in want.items() if value == []}
+            records.append(DbfRecord(record, empty, other))
         compare("dbf", table, records, expected[key], memo_with_dbf, str.lower)
         opened.close()
 
