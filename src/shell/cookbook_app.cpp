@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "accessories/calendar_window.h"
 #include "exchange/beerxml_commands.h"
 #include "exchange/exchange_commands.h"
+#include "exchange/progress_count.h"
 #include "log/log_commands.h"
 #include "recipes/commands.h"
 #include "recipes/editor_dialogs.h"
@@ -305,20 +307,26 @@ void CookbookApp::ShowClipboard() {
 
 void CookbookApp::PackDatabase() {
   ShowMessage("Reorganizing ZYMO database...");
-  store::Engine& engine = tables_.GetEngine();
-  int rc = 0;
-  {
-    // A failed pack leaves the table it worked on whole (old or packed) and
-    // is told; a stop signal ends it between two tables.
-    store::HaltingOff halting(engine);
-    for (int area : {store::kRecipeArea, store::kLogArea, store::kHopArea}) {
-      if (SafePoint()) break;
-      engine.Select(area);
-      if ((rc = engine.Pack()) != 0) break;
-    }
-  }
+  // A failed pack leaves every table whole (old or packed) and is told; a
+  // stop signal ends it between two records, before the table it was on is
+  // switched.
+  auto lastShown = std::chrono::steady_clock::now();
+  bool stopped = false;
+  std::string message;
+  int rc = tables_.PackTables(
+      [&](uint32_t done, uint32_t total) {
+        if (SafePoint()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastShown >= exchange::kProgressInterval) {
+          lastShown = now;
+          ShowMessage("Packing " + exchange::GroupedCount(done) + " of " +
+                      exchange::GroupedCount(total) + " records...");
+        }
+        return true;
+      },
+      &stopped, &message);
   HideMessage();
-  if (rc != 0) recipes::ShowWriteFailure(cookbook_, rc, engine.ErrorMessage());
+  if (rc != 0) recipes::ShowWriteFailure(cookbook_, rc, message);
 }
 
 void CookbookApp::DosShell() {

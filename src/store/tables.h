@@ -147,6 +147,14 @@ class Tables {
 
   // Removes the records marked deleted from all three tables.
   void Pack();
+  // The same with halting off, for the program's Pack command: a log entry
+  // save that did not finish is put back first (its undo file names records
+  // by number); `progress` is called before each record with the records
+  // gone through and the total of all three tables, and false stops the
+  // pack there (*stopped): each table is then whole, the ones before packed,
+  // the others as they were. 0 or the engine error number, its message in
+  // *message; a failed table is whole too (Engine::Pack).
+  int PackTables(const Engine::PackProgress& progress, bool* stopped, std::string* message);
 
   // --- seeks -------------------------------------------------------------
   // A seek selects its area, goes to the top in the order that ruled until

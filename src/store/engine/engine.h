@@ -183,6 +183,12 @@ class Engine {
   // closes the work area (the next start finishes the switch); a failed
   // index rebuild after it leaves that index stale.
   int Pack();
+  // Called by Pack before each record of the table is copied, with the
+  // number of records gone through and the table's record count; false
+  // stops the pack there, before the switch: the old files stay, whole and
+  // in use, the scratch files go, and Pack returns 0 with *stopped true.
+  using PackProgress = std::function<bool(uint32_t done, uint32_t total)>;
+  int Pack(const PackProgress& progress, bool* stopped);
 
   // Binds a memo stream to a memo field of the current work area's buffer,
   // named by its field name or given as the member itself.
@@ -229,7 +235,7 @@ class Engine {
   int FindIn(WorkArea* area, const std::string& key);
 
   // Pack (engine_pack.cpp).
-  int WritePacked(WorkArea& area, uint32_t* kept);
+  int WritePacked(WorkArea& area, uint32_t* kept, const PackProgress& progress, bool* stopped);
   int SwitchPacked(WorkArea& area);
   int RecoverPack(const std::string& tablePath);
   int Rebuild(WorkArea& area, int slot);

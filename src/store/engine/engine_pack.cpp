@@ -22,12 +22,19 @@ constexpr size_t kPackWrite = size_t{1} << 20;
 }  // namespace
 
 int Engine::Pack() {
+  bool stopped = false;
+  return Pack(nullptr, &stopped);
+}
+
+int Engine::Pack(const PackProgress& progress, bool* stopped) {
   ClearError();
+  *stopped = false;
   WorkArea* area = Current();
   if (!area->table) return NoTable("Pack");
   if (area->table->RecordCount() == 0) return 0;
   uint32_t kept = 0;
-  if (int rc = WritePacked(*area, &kept)) return rc;
+  if (int rc = WritePacked(*area, &kept, progress, stopped)) return rc;
+  if (*stopped) return 0;
   if (int rc = SwitchPacked(*area)) return rc;
 
   area->nodeKnown = false;
@@ -53,7 +60,8 @@ int Engine::Pack() {
 
 // The kept records, with their memo texts copied and renumbered, into the
 // scratch files; both committed. The old files are only read.
-int Engine::WritePacked(WorkArea& area, uint32_t* kept) {
+int Engine::WritePacked(WorkArea& area, uint32_t* kept, const PackProgress& progress,
+                        bool* stopped) {
   TableFile& table = *area.table;
   const std::string failure = "Error packing " + area.Name();
   const std::vector<FileSwitch> switches = PackSwitches(area.Name(), area.memo != nullptr);
@@ -71,10 +79,13 @@ int Engine::WritePacked(WorkArea& area, uint32_t* kept) {
   }
   const std::string scratch = switches.back().from;
   std::unique_ptr<File> out;
-  auto giveUp = [&](int number) {
+  auto dropScratch = [&] {
     if (memo != nullptr) memo->AbandonPack();
     out.reset();
     if (fs_.Exists(scratch)) fs_.Remove(scratch);
+  };
+  auto giveUp = [&](int number) {
+    dropScratch();
     return Fail(number, failure);
   };
   int rc = fs_.Open(scratch, OpenMode::kCreate, &out);
@@ -92,6 +103,12 @@ int Engine::WritePacked(WorkArea& area, uint32_t* kept) {
     uint32_t n = count - first + 1 < kPackBatch ? count - first + 1 : kPackBatch;
     if ((rc = table.ReadRecords(first, n, &batch)) != 0) return giveUp(rc);
     for (uint32_t k = 0; k < n; ++k) {
+      // Stopped here, nothing of the old files was written: they stay.
+      if (progress && !progress(first + k - 1, count)) {
+        dropScratch();
+        *stopped = true;
+        return 0;
+      }
       std::string record = batch.substr(k * length, length);
       if (record[0] == '*') continue;
       for (size_t i : memoFields) {
