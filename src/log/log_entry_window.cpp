@@ -159,7 +159,8 @@ void LogEntryWindow::LoadFields() {
   saved_ = fields_;
 }
 
-std::string LogEntryWindow::FieldProblem(const LogFields& fields, ui::View** at) const {
+std::string LogEntryWindow::FieldProblem(const LogFields& fields, ui::View** at,
+                                         size_t* notesLine) const {
   store::Engine& engine = cookbook_.Engine();
   const char mark = engine.DecimalMark();
   const std::string blank = store::BlankDate(engine.Dates().Settings());
@@ -200,6 +201,8 @@ std::string LogEntryWindow::FieldProblem(const LogFields& fields, ui::View** at)
     const std::string text = notes_->Text();
     size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1;
     constexpr size_t kMostLines = store::kMaxMemoLines - 1;
+    *at = notes_;
+    *notesLine = kMostLines;
     if (lines > kMostLines)
       return "Log Notes of " + std::to_string(lines) + " lines cannot be stored (at most " +
              std::to_string(kMostLines) + ").";
@@ -208,6 +211,7 @@ std::string LogEntryWindow::FieldProblem(const LogFields& fields, ui::View** at)
     size_t start = 0;
     for (size_t line = 1; start <= text.size(); ++line) {
       size_t end = std::min(text.find('\r', start), text.size());
+      *notesLine = line - 1;
       if (end - start > kMostLineLength)
         return "Line " + std::to_string(line) + " of the Log Notes has " +
                std::to_string(end - start) + " characters; at most " +
@@ -215,6 +219,7 @@ std::string LogEntryWindow::FieldProblem(const LogFields& fields, ui::View** at)
       start = end + 1;
     }
   }
+  *at = nullptr;
   return {};
 }
 
@@ -224,9 +229,11 @@ bool LogEntryWindow::SaveEntry() {
   store::LogRecord& log = tables.log;
   fields_ = ReadFields();
   ui::View* fault = nullptr;
-  if (std::string problem = FieldProblem(fields_, &fault); !problem.empty()) {
+  size_t notesLine = 0;
+  if (std::string problem = FieldProblem(fields_, &fault, &notesLine); !problem.empty()) {
     ui::MessageBox(cookbook_.App(), problem, ui::kMfError | ui::kMfOKButton);
     if (fault) fault->Select();
+    if (fault == notes_) notes_->GoToLine(notesLine);
     return false;
   }
 
@@ -348,6 +355,10 @@ void LogEntryWindow::RunHopWorksheet() {
   if (result.ibuText) {
     ibuLine_->SetText(*result.ibuText);
     ibuLine_->DrawView();
+  } else {
+    // The figure could not be worked out (the error box said why): the
+    // brewer types it in the field it was meant for.
+    ibuLine_->Select();
   }
 }
 

@@ -84,10 +84,11 @@ class LogEntryWindow : public ui::Window {
   ui::Palette GetPalette() const override;
 
  private:
-  // A number the table field cannot hold or a date that is neither whole,
-  // blank nor N/A, explained, with the line at fault in *at (none for the
-  // notes); empty when everything can be stored as shown.
-  std::string FieldProblem(const LogFields& fields, ui::View** at) const;
+  // A number the table field cannot hold, a date that is neither whole,
+  // blank nor N/A, or notes the memo cannot keep, explained, with the view
+  // at fault in *at (for the notes, the line at fault, from 0, in
+  // *notesLine); empty when everything can be stored as shown.
+  std::string FieldProblem(const LogFields& fields, ui::View** at, size_t* notesLine) const;
 
   recipes::Cookbook& cookbook_;
   MemoEditorView* notes_ = nullptr;

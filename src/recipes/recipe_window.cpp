@@ -49,13 +49,16 @@ void DeleteCurrent(Cookbook& cookbook) {
 // carriage return included, each no longer than the memo reader gives back.
 // A text with more lines would fail the memo write, and the engine's halt on
 // it would end the program with the text unsaved; a longer line would come
-// back cut. The brewer is told, and the window stays open.
-bool FitsMemo(Cookbook& cookbook, std::string_view text) {
+// back cut. The brewer is told, and the window stays open with the cursor on
+// the line at fault (the first one past the limit).
+bool FitsMemo(Cookbook& cookbook, ui::Editor& editor) {
+  const std::string text = editor.Text();
   if (static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1 > store::kMaxMemoLines) {
     ui::MessageBox(cookbook.App(),
                    "The recipe text has more than " + std::to_string(store::kMaxMemoLines) +
                        " lines and cannot be stored.",
                    ui::kMfError | ui::kMfOKButton);
+    editor.GoToLine(store::kMaxMemoLines);
     return false;
   }
   size_t length = 0;
@@ -65,6 +68,7 @@ bool FitsMemo(Cookbook& cookbook, std::string_view text) {
                        std::to_string(length) + " characters; at most " +
                        std::to_string(kMostMemoLineLength) + " are kept. Please break it.",
                    ui::kMfError | ui::kMfOKButton);
+    editor.GoToLine(line - 1);
     return false;
   }
   return true;
@@ -281,7 +285,7 @@ void RecipeWindow::ProposeDetails() {
 }
 
 bool RecipeWindow::SaveRecipe() {
-  if (TextChanged() && !FitsMemo(cookbook_, GetEditor()->Text())) {
+  if (TextChanged() && !FitsMemo(cookbook_, *GetEditor())) {
     return false;
   }
   if (storedName_.empty()) ProposeDetails();

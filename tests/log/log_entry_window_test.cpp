@@ -308,7 +308,7 @@ TEST_F(LogScriptTest, ANotesLineLongerThanTheMemoReaderGivesBackIsRefused) {
       Said("Line 2 of the Log Notes has 254 characters; at most 253 are kept. Please break it."));
   S().Press("Enter");
   EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
-  S().Press("Backspace");
+  S().Press({"End", "Backspace"});  // the cursor is on the line at fault
   Command(CmdSave);
   S().Press("Enter");
   const auto notes = Notes(1);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cookbook_fixture.h"
+#include "store/engine/memo_file.h"
 #include "store/text.h"
 
 namespace recipes::test {
@@ -234,11 +235,13 @@ TEST_F(RecipeWindowTest, AnEndOfFileMarkInTheTextLosesNothingAfterIt) {
 TEST_F(RecipeWindowTest, ALineLongerThanTheMemoGivesBackIsRefusedAndKept) {
   Start();
   NewRecipe("Long\n" + std::string(254, 'x'));
+  S().Press("Ctrl+PgUp");  // the cursor away from the line at fault
   Command(CmdSave);
   EXPECT_TRUE(OnScreen("Line 2 of the recipe"));  // the box wraps the rest
   EXPECT_FALSE(OnScreen("ZYMO Recipe Details"));
   S().Press("Enter");
   EXPECT_TRUE(Focused()->TextEditor().Modified());
+  EXPECT_EQ(Focused()->TextEditor().Model().CursorLine(), 1u);  // the line at fault
   Focused()->TextEditor().LoadText("Long\r\n" + std::string(253, 'x'));
   Focused()->MarkModified();
   SaveAs();
@@ -263,6 +266,9 @@ TEST_F(RecipeWindowTest, ATextTooLongForTheMemoIsRefusedAndKept) {
     S().Press("Enter");
     ASSERT_NE(Focused(), nullptr) << "the window closed with its text";
     EXPECT_EQ(Focused()->TextEditor().Text(), text);
+    // On the first line past what a memo holds.
+    EXPECT_EQ(Focused()->TextEditor().Model().CursorLine(), store::kMaxMemoLines);
+    S().Press("Ctrl+PgUp");
     EXPECT_TRUE(Focused()->TextEditor().Modified());
     EXPECT_EQ(Focused()->RecipeId(), 0);
   }

@@ -209,6 +209,11 @@ void Editor::SetState(uint16_t flag, bool enable) {
   if (flag & (kSfActive | kSfFocused | kSfSelected)) DrawView();
 }
 
+void Editor::GoToLine(size_t line) {
+  model_->MoveCursor(model_->LineStartOf(line), false);
+  TrackCursor(true);
+}
+
 void Editor::ChangeBounds(const Rect& bounds) {
   View::ChangeBounds(bounds);
   TrackCursor(false);
