@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "io/errors.h"
 #include "ui/core/cp437.h"
 #include "ui/dialogs/device_prompt.h"
+#include "ui/dialogs/message_box.h"
 
 namespace ui {
 namespace {
@@ -48,6 +51,22 @@ std::string PrintableUtf8(const std::string& text) {
   return out;
 }
 
+constexpr const char* kWriteFailure = "Error # ";
+
+// "Error # 1004 (Disk full) writing ZYMO.PRN", as the program tells every
+// failed write.
+std::string Problem(int number, const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return kWriteFailure + std::to_string(number) + " (" + io::ErrorText(number) + ") writing " +
+         (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::string Directory(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 bool OnPath(const std::string& program) {
@@ -74,8 +93,8 @@ PrinterTarget ResolvePrinter(const char* setting, const std::string& dataDir) {
   return {PrinterTarget::Kind::File, value};
 }
 
-PrintJob::PrintJob(PrinterTarget target, RetryQuestion retry)
-    : target_(std::move(target)), retry_(std::move(retry)) {}
+PrintJob::PrintJob(PrinterTarget target, RetryQuestion retry, io::FileSystem* files)
+    : target_(std::move(target)), retry_(std::move(retry)), files_(files) {}
 
 void PrintJob::Write(std::string_view text) {
   text_.append(text);
@@ -92,7 +111,35 @@ bool PrintJob::RawDevice() const {
          ::stat(target_.destination.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
+std::string PrintJob::AppendToFile(const std::string& bytes) const {
+  io::PosixFileSystem posix;
+  io::FileSystem& fs = files_ != nullptr ? *files_ : posix;
+  const std::string& path = target_.destination;
+  const bool existed = fs.Exists(path);
+  std::unique_ptr<io::File> file;
+  int rc = fs.Open(path, existed ? io::OpenMode::kReadWrite : io::OpenMode::kCreate, &file);
+  // Not there at all: as a printer that is not ready, it may come.
+  if (rc != 0) return path + ": " + io::DescribeError(rc);
+  uint64_t before = 0;
+  bool sized = false;
+  rc = file->Size(&before);
+  if (rc == 0) {
+    sized = true;
+    rc = file->Write(before, bytes.data(), bytes.size());
+  }
+  if (rc == 0) rc = file->Sync();
+  // The name too: a file made by an earlier job may not be committed yet.
+  if (rc == 0) rc = fs.SyncDir(Directory(path));
+  if (rc == 0) return "";
+  // Cut back to the file as it was: no part of the job stays.
+  if (existed && sized) file->Truncate(before);
+  file.reset();
+  if (!existed) fs.Remove(path);
+  return Problem(rc, path);
+}
+
 std::string PrintJob::Deliver(const std::string& bytes) const {
+  if (target_.kind == PrinterTarget::Kind::File && !RawDevice()) return AppendToFile(bytes);
   if (target_.kind == PrinterTarget::Kind::File) {
     int fd = ::open(target_.destination.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return ErrnoText(target_.destination.c_str());
@@ -147,11 +194,18 @@ bool PrintJob::Finish() {
   }
 }
 
+bool IsWriteFailure(const std::string& problem) {
+  return problem.rfind(kWriteFailure, 0) == 0;
+}
+
 PrintJob ProgramPrintJob(Program& program, const std::string& dataDir) {
-  return PrintJob(ResolvePrinter(std::getenv("ZYMO_PRINTER"), dataDir),
-                  [&program](const std::string&) {
-                    return DevicePrompt(program, "Printer not ready.") == DeviceAnswer::Retry;
-                  });
+  PrinterTarget target = ResolvePrinter(std::getenv("ZYMO_PRINTER"), dataDir);
+  return PrintJob(std::move(target), [&program](const std::string& problem) {
+    if (!IsWriteFailure(problem))
+      return DevicePrompt(program, "Printer not ready.") == DeviceAnswer::Retry;
+    MessageBox(program, problem + "\nNothing was printed.", kMfError | kMfOKButton);
+    return false;
+  });
 }
 
 }  // namespace ui

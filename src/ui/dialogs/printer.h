@@ -12,10 +12,19 @@
 // When the device refuses the job, `retry` is asked (the device error prompt
 // in the program); it answers true to try again and false to give up, which
 // ends the run without printing, never the program.
+//
+// A job for a file is appended through an io::FileSystem (the real one
+// unless given) and committed; a write that fails (a full disk) cuts the
+// file back to what it held before the job, removing a file the job
+// created, so no half report is left looking printed. The problem names
+// the numbered error and the file ("Error # 1004 (Disk full) writing
+// ZYMO.PRN").
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "io/file.h"
 
 namespace ui {
 
@@ -36,7 +45,8 @@ class PrintJob {
  public:
   using RetryQuestion = std::function<bool(const std::string& problem)>;
 
-  PrintJob(PrinterTarget target, RetryQuestion retry);
+  // `files` (nullptr: the real file system) must outlive the job.
+  PrintJob(PrinterTarget target, RetryQuestion retry, io::FileSystem* files = nullptr);
   // Adds text; "\r\n" ends a line, "\f" a page, as the reports write them.
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});
@@ -47,15 +57,25 @@ class PrintJob {
  private:
   // Returns "" on success or what went wrong.
   std::string Deliver(const std::string& bytes) const;
+  std::string AppendToFile(const std::string& bytes) const;
   bool RawDevice() const;
 
   PrinterTarget target_;
   RetryQuestion retry_;
+  io::FileSystem* files_;
   std::string text_;
 };
 
-// A print job for the program: ZYMO_PRINTER from the environment, the device
-// error prompt on the status line.
+// Whether `problem` is that of a file that was there but did not take the
+// job whole (a full disk, an I/O error), rather than of a printer, a
+// command or a file that could not be reached at all.
+bool IsWriteFailure(const std::string& problem);
+
+// A print job for the program: ZYMO_PRINTER from the environment; a printer
+// (a device or a command) that refuses the job gets the device error prompt
+// on the status line, a file that fails to take it an error message box
+// naming the problem (IsWriteFailure), and the run ends. A file that cannot
+// be opened is a printer not ready.
 PrintJob ProgramPrintJob(Program& program, const std::string& dataDir);
 
 }  // namespace ui

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/fault_file_system.h"
+#include "support/memory_file_system.h"
+
 namespace ui {
 namespace {
 
@@ -71,6 +74,60 @@ TEST_F(PrinterTest, RefusedJobAsksAndCancelEndsTheRun) {
   EXPECT_EQ(asked, 3);
   PrintJob failing({PrinterTarget::Kind::Pipe, "exit 3"}, [](const std::string&) { return false; });
   EXPECT_FALSE(failing.Finish());
+}
+
+// A full disk at any write of a job to a file: the file is as before the
+// job (gone when the job made it), the problem names the error, and the
+// job goes through once there is room; then it survives a power cut.
+TEST_F(PrinterTest, AFailedWriteToAFileLeavesNoPartOfTheJob) {
+  using test_support::FaultFileSystem;
+  using test_support::Op;
+  for (bool existed : {true, false}) {
+    for (Op op : {Op::kOpen, Op::kSize, Op::kWrite, Op::kSync, Op::kSyncDir}) {
+      SCOPED_TRACE(std::to_string(existed) + " " + std::to_string(static_cast<int>(op)));
+      test_support::MemoryFileSystem memory;
+      FaultFileSystem fs(memory);
+      const std::string path = "/data/ZYMO.PRN";
+      if (existed) {
+        std::unique_ptr<io::File> file;
+        ASSERT_EQ(fs.Open(path, io::OpenMode::kCreate, &file), 0);
+        ASSERT_EQ(file->Write(0, "before\n", 7), 0);
+        ASSERT_EQ(file->Sync(), 0);
+        ASSERT_EQ(fs.SyncDir("/data"), 0);
+      }
+      fs.Fail(op, 1, io::kErrDiskFull);
+      std::string problem;
+      PrintJob job(
+          {PrinterTarget::Kind::File, path},
+          [&](const std::string& p) {
+            problem = p;
+            return false;
+          },
+          &fs);
+      job.WriteLine("Pale Ale");
+      EXPECT_FALSE(job.Finish());
+      if (op == Op::kOpen) {
+        EXPECT_FALSE(IsWriteFailure(problem)) << problem;
+      } else {
+        EXPECT_EQ(problem, "Error # 1004 (Disk full) writing ZYMO.PRN");
+        EXPECT_TRUE(IsWriteFailure(problem));
+      }
+      auto content = [&] {
+        std::unique_ptr<io::File> file;
+        if (fs.Open(path, io::OpenMode::kReadOnly, &file) != 0) return std::string("<missing>");
+        std::string text;
+        io::ReadUpTo(*file, 100, &text);
+        return text;
+      };
+      EXPECT_EQ(content(), existed ? "before\n" : "<missing>");
+      fs.ClearFaults();
+      PrintJob again({PrinterTarget::Kind::File, path}, nullptr, &fs);
+      again.WriteLine("Pale Ale");
+      EXPECT_TRUE(again.Finish());
+      fs.Crash();
+      EXPECT_EQ(content(), std::string(existed ? "before\n" : "") + "Pale Ale\r\n");
+    }
+  }
 }
 
 }  // namespace
