@@ -74,9 +74,14 @@ bool FileEditor::SaveAs() {
   EditorMessageArgs args;
   args.fileName = fileName_;
   if (Services().Ask(kEdSaveAs, args) == CmdCancel || args.fileName.empty()) return false;
+  std::string before = std::move(fileName_);
   fileName_ = args.fileName;
+  if (SaveFile()) return true;
+  // Nothing was written under the new name: the window keeps the name (and
+  // the title) it had, and the next save asks again.
+  fileName_ = std::move(before);
   if (Owner()) Message(Owner(), kEvBroadcast, CmdUpdateTitle);
-  return SaveFile();
+  return false;
 }
 
 bool FileEditor::SaveFile() {

@@ -10,12 +10,12 @@
 //    editor is not valid (Valid(kCmValid) is false, so the window holding it
 //    is not opened). An empty name starts an untitled, empty text.
 //  - Save() writes the text to the file, asking for a name first (code 6)
-//    when there is none. An existing file is first renamed to the same name
-//    with the extension ".BAK" (replacing the old backup); a file that cannot
-//    be created is reported with code 3, a failed write or commit to the disk
-//    with code 2, and the text then stays modified (the old version is in
-//    the backup). Success clears the modified flag and tells the
-//    owner to redraw its title (CmdUpdateTitle).
+//    when there is none; a name whose file cannot be written is dropped
+//    again (the window keeps its old name and title). An existing file is first renamed to the same
+//    name with the extension ".BAK" (replacing the old backup); a file that cannot be created is
+//    reported with code 3, a failed write or commit to the disk with code 2, and the text then
+//    stays modified (the old version is in the backup). Success clears the modified flag and tells
+//    the owner to redraw its title (CmdUpdateTitle).
 //  - CmdSaveToFile runs Save().
 //  - Before closing (any Valid command but kCmValid) a modified text asks
 //    code 4 (with the file name) or 5 (untitled): Yes saves and closes only if

@@ -559,14 +559,18 @@ TEST(EditorViewTest, SavingUntitledAsksForANameAndReportsFailures) {
   EXPECT_EQ(rig.Codes(), (std::vector<int>{kEdSaveAs, kEdCreateError}));
   EXPECT_EQ(rig.asked[1].fileName, rig.saveAsName);
   EXPECT_TRUE(e->Modified());
-  // Now it has a name: the next save writes without asking.
+  // The name that failed is not the window's: it is still untitled (the
+  // failed name used to stay as its title) and the next save asks again.
+  EXPECT_EQ(w->GetTitle(200), "Untitled");
+  EXPECT_EQ(e->FileName(), "");
   rig.asked.clear();
   fs::create_directories(rig.dir / "no");
   rig.Cmd(CmdSaveToFile);
-  EXPECT_TRUE(rig.asked.empty());
+  EXPECT_EQ(rig.Codes(), std::vector<int>{kEdSaveAs});
   EXPECT_EQ(ReadFile(rig.saveAsName), "ale");
   EXPECT_EQ(w->GetTitle(200), rig.saveAsName);
   // Writing fails on a full device.
+  rig.asked.clear();
   if (fs::exists("/dev/full")) {
     e->SetFileName("/dev/full");
     rig.Type("!");
