@@ -76,20 +76,25 @@ void SelectionListBox::Draw() {
 
 // --- the dialog -------------------------------------------------------------
 
-ui::Rect ListSelectionDialog::Adjusted(ui::Rect bounds, uint8_t width, std::string_view title) {
+ui::Rect ListSelectionDialog::Adjusted(ui::Rect bounds, uint8_t width, std::string_view title,
+                                       std::string_view header) {
   const int w = width < 10 ? 11 : width;
   if (bounds.b.x - bounds.a.x < w + 5) bounds.b.x = bounds.a.x + w + 5;
   // Wide enough for the whole title between the close icon and the corner
   // ("Recipe Selectio" over a list of short names).
   const int titled = static_cast<int>(title.size()) + kTitleFrame;
   if (bounds.b.x - bounds.a.x < titled) bounds.b.x = bounds.a.x + titled;
+  // And for the header's label (columns 1 to its length + 1) inside the
+  // frame: a short list under a long header drew it over the right frame.
+  const int headed = static_cast<int>(header.size()) + 3;
+  if (!header.empty() && bounds.b.x - bounds.a.x < headed) bounds.b.x = bounds.a.x + headed;
   if (bounds.b.y - bounds.a.y < 11) bounds.b.y = bounds.a.y + 11;
   return bounds;
 }
 
 ListSelectionDialog::ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions,
                                          const SelectionList& list, std::string_view header)
-    : ui::Dialog(Adjusted(bounds, LongestText(list), title), title),
+    : ui::Dialog(Adjusted(bounds, LongestText(list), title, header), title),
       list_(list),
       width_(LongestText(list)) {
   Build(listOptions, header);
@@ -98,7 +103,7 @@ ListSelectionDialog::ListSelectionDialog(ui::Rect bounds, std::string title, uin
 ListSelectionDialog::ListSelectionDialog(Owned, ui::Rect bounds, std::string title,
                                          uint16_t listOptions, std::unique_ptr<SelectionList> owned,
                                          std::string_view header)
-    : ui::Dialog(Adjusted(bounds, LongestText(*owned), title), title),
+    : ui::Dialog(Adjusted(bounds, LongestText(*owned), title, header), title),
       owned_(std::move(owned)),
       list_(*owned_),
       width_(LongestText(list_)) {

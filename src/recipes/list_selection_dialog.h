@@ -104,7 +104,8 @@ class ListSelectionDialog : public ui::Dialog {
   void SetData(const void* record) override;
 
  private:
-  static ui::Rect Adjusted(ui::Rect bounds, uint8_t width, std::string_view title);
+  static ui::Rect Adjusted(ui::Rect bounds, uint8_t width, std::string_view title,
+                           std::string_view header);
   void Build(uint16_t listOptions, std::string_view header);
   void ChooseFocused();
   void Search();

@@ -168,6 +168,23 @@ TEST(ListSelectionDialog, OkOnAnEmptyListGivesNone) {
   EXPECT_EQ(p.selection_.index, -1);
 }
 
+// An empty list under the category header: the label ran over the right
+// frame cell of its row.
+TEST(ListSelectionDialog, TheHeaderStaysInsideTheFrame) {
+  const std::string header = "Category         Name";
+  for (const std::vector<std::string>& texts :
+       {std::vector<std::string>{}, std::vector<std::string>{"Ale"}}) {
+    PickList p(texts, header);
+    const ui::Point o = p.D().Origin();
+    const int right = o.x + p.D().Size().x - 1;
+    EXPECT_EQ(p.D().Size().x, static_cast<int>(header.size()) + 3);
+    // The desktop starts on screen row 1; the header is on the dialog's row 2.
+    EXPECT_EQ(p.S().Text(o.x + 2, o.y + 1 + 2, static_cast<int>(header.size())), header);
+    for (int row = 1; row < 4; ++row)
+      EXPECT_EQ(p.S().Text(right, o.y + 1 + row, 1), "\u2551") << "row " << row;
+  }
+}
+
 TEST(ListSelectionDialog, DoubleClickChoosesTheEntry) {
   PickList p(kNames);
   const ui::Rect r = p.D().ListBox()->GetScreenBounds();
