@@ -42,10 +42,58 @@ std::string StoredInteger(int64_t value, int width) {
   return RightAligned(buf, width);
 }
 
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
+
+// A plain fixed-point text ([+-]digits[.digits], a digit at least) whose
+// digits make an integer below 2^53 and whose decimals are at most 22: then
+// the digits and the power of ten are both exact doubles, and their quotient,
+// rounded once by the division, is the correctly rounded value that strtod
+// returns too. False for every other text (left to strtod), never a
+// different value.
+bool ParseFixedPoint(std::string_view text, double* value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint64_t mantissa = 0;
+  int decimals = 0;
+  bool digit = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (mantissa >= kMaxExactMantissa) return false;
+      digit = true;
+      if (point && ++decimals > kMaxExactPower) return false;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digit) return false;
+  const double v = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+  *value = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 bool ParseStoredReal(std::string_view text, double* value) {
   *value = 0;
   std::string_view rest = SkipLeadingBlanks(text);
   if (rest.empty()) return false;
+  // What the table format stores takes the exact short way; strtod is left
+  // the rest (exponents, very long digit strings), which keeps every result
+  // as it was.
+  if (ParseFixedPoint(rest, value)) return true;
   // Only the characters of a plain decimal number: strtod alone would also
   // take "inf", "nan" and hexadecimal texts.
   bool digit = false;

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <random>
 
 #include "engine_fixture.h"
 #include "store/engine/errors.h"
@@ -178,6 +183,66 @@ TEST(FieldCodec, StoredNumbersAndTheirReading) {
   EXPECT_EQ(i, 0);
   EXPECT_TRUE(store::ParseStoredInteger("   -7", &i));
   EXPECT_EQ(i, -7);
+}
+
+// The reading as it was before it parsed fixed point itself (the
+// characters of a decimal number, then strtod over the whole text): the
+// same double, bit for bit, is what counts.
+bool StrtodWhole(const std::string& text, double* value) {
+  size_t start = text.find_first_not_of(' ');
+  *value = 0;
+  if (start == std::string::npos) return false;
+  if (text.find_first_not_of("0123456789+-.eE", start) != std::string::npos ||
+      text.find_first_of("0123456789", start) == std::string::npos)
+    return false;
+  const char* begin = text.c_str() + start;
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(begin, &end);
+  if (end != text.c_str() + text.size() || errno == ERANGE) return false;
+  *value = v;
+  return true;
+}
+
+void ExpectSameAsStrtod(const std::string& text) {
+  double ours = -1;
+  double theirs = -1;
+  const bool ok = store::ParseStoredReal(text, &ours);
+  ASSERT_EQ(ok, StrtodWhole(text, &theirs)) << "[" << text << "]";
+  ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0)
+      << "[" << text << "] " << ours << " against " << theirs;
+}
+
+TEST(FieldCodec, FixedPointReadingMatchesStrtodBitForBit) {
+  const char* const table[] = {
+      // the program's fields: N 4.1, N 5.3, N 4.2, blanks on the left
+      " 5.0", "1.048", "0.000", "-1.5", " -.5", "+2.25", "   7", "12.", ".125", "-0.0", "0",
+      // blank, embedded and trailing blanks, overflow markers, not numbers
+      "", "    ", "1 .5", "1.5 ", "*****", "**.*", ".", "-", "+", "+-1", "1.2.3", "1,5", "1e3",
+      "1E-2", "-e5", "0x1A", "inf", "nan", "\t5", "5\x1a",
+      // near and past the exact range: 2^53 and 22 decimals
+      "9007199254740991", "9007199254740992", "9007199254740993", "0.0000000000000000000001",
+      "0.00000000000000000000001", "123456789.123456789", "99999999999999999999.99",
+      "0.1000000000000000055511151231257827", "00000000000000000000000000001.5"};
+  for (const char* text : table) ExpectSameAsStrtod(text);
+  for (const char* text : table) ExpectSameAsStrtod(std::string(3, ' ') + text);
+
+  // Many values as the engine writes them, every width and decimals the
+  // format allows up to 20 wide, and digit strings no writer would make.
+  std::mt19937_64 random(20240601);
+  for (int i = 0; i < 200000; ++i) {
+    const int width = 1 + static_cast<int>(random() % 20);
+    const int decimals = static_cast<int>(random() % 16);
+    const double scale = std::pow(10.0, static_cast<double>(random() % 18));
+    const double value = (static_cast<double>(random() % 2000001) - 1000000.0) / 1000000.0 * scale;
+    ExpectSameAsStrtod(store::StoredNumber(value, width, decimals));
+    std::string digits;
+    const int length = 1 + static_cast<int>(random() % 24);
+    for (int k = 0; k < length; ++k) digits.push_back(static_cast<char>('0' + random() % 10));
+    digits.insert(random() % (digits.size() + 1), 1, '.');
+    if (random() % 2) digits.insert(0, 1, random() % 2 ? '-' : '+');
+    ExpectSameAsStrtod(digits);
+  }
 }
 
 // Asterisks read back as 0: a number too wide for its field is refused, and
