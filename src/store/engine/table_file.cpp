@@ -155,10 +155,51 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const DateClock& cl
   return 0;
 }
 
+void TableFile::DropBlock() {
+  blockFirst_ = 0;
+  blockCount_ = 0;
+  lastRead_ = 0;
+}
+
+int TableFile::ReadAhead(uint32_t r, bool forward) {
+  const size_t length = static_cast<size_t>(recordLength_);
+  if (length == 0 || length > kReadAheadBytes / 2) return 0;
+  const uint32_t span = static_cast<uint32_t>(kReadAheadBytes / length);
+  uint32_t first = r;
+  uint32_t n = count_ - r + 1 < span ? count_ - r + 1 : span;
+  if (!forward) {
+    first = r > span ? r - span + 1 : 1;
+    n = r - first + 1;
+  }
+  DropBlock();
+  block_.resize(static_cast<size_t>(n) * length);
+  size_t got = 0;
+  if (int rc = file_->Read(RecordOffset(first), block_.data(), block_.size(), &got)) return rc;
+  // A file cut short holds only the whole records it still has (and r,
+  // when it is not among them, is read alone and found cut off).
+  const uint32_t whole = static_cast<uint32_t>(got / length);
+  if (whole > r - first) {
+    blockFirst_ = first;
+    blockCount_ = whole;
+  }
+  return 0;
+}
+
 int TableFile::ReadRecord(uint32_t r, char* out) {
   if (r < 1 || r > count_)
     return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(r) + " (" + path_ +
                                      ")  [GetDbfRecord]");
+  const uint32_t previous = lastRead_;
+  lastRead_ = r;
+  const bool neighbour = previous != 0 && (r == previous + 1 || r + 1 == previous);
+  if (!Buffered(r) && neighbour) {
+    if (int rc = ReadAhead(r, r > previous))
+      return Fail(rc, "File:  " + path_ + "  [GetDbfRecord]");
+  }
+  if (Buffered(r)) {
+    std::memcpy(out, BufferedRecord(r), static_cast<size_t>(recordLength_));
+    return 0;
+  }
   size_t got = 0;
   int rc = file_->Read(RecordOffset(r), out, static_cast<size_t>(recordLength_), &got);
   if (rc == 0 && got != static_cast<size_t>(recordLength_)) rc = kErrDiskRead;
@@ -193,7 +234,11 @@ int TableFile::WriteRecord(uint32_t r, const char* record) {
                                      ")  [PutDbfRecord]");
   int rc = file_->Write(RecordOffset(r), record, static_cast<size_t>(recordLength_));
   if (rc == 0) rc = Commit();
-  if (rc != 0) return Fail(rc, failure);
+  if (rc != 0) {
+    DropBlock();
+    return Fail(rc, failure);
+  }
+  if (Buffered(r)) std::memcpy(BufferedRecord(r), record, static_cast<size_t>(recordLength_));
   if (state_ == ChangeState::kUnchanged) state_ = ChangeState::kReplaced;
   return 0;
 }
@@ -226,6 +271,7 @@ int TableFile::AppendRecord(const char* record) {
     if (rc == 0) rc = file_->Sync();
   }
   if (rc != 0) {
+    DropBlock();
     // The table stays as it was, so that saving again stores the record
     // once: the old count, on disk too when that write still works (and
     // rewritten at closing otherwise).
@@ -247,7 +293,11 @@ int TableFile::WriteDeletionMark(uint32_t r, char mark) {
                 "Invalid record number = " + std::to_string(r) + " (" + path_ + ")  [DeleteRec]");
   int rc = file_->Write(RecordOffset(r), &mark, 1);
   if (rc == 0) rc = Commit();
-  if (rc != 0) return Fail(rc, "File:  " + path_ + " [DeleteRec/RecallRec]");
+  if (rc != 0) {
+    DropBlock();
+    return Fail(rc, "File:  " + path_ + " [DeleteRec/RecallRec]");
+  }
+  if (Buffered(r)) *BufferedRecord(r) = mark;
   if (state_ == ChangeState::kUnchanged) state_ = ChangeState::kReplaced;
   return 0;
 }
@@ -255,6 +305,7 @@ int TableFile::WriteDeletionMark(uint32_t r, char mark) {
 int TableFile::Cut(uint32_t count) {
   // The smaller count goes first: should the cut fail, the file is longer
   // than its count says, which every reader accepts, and never shorter.
+  DropBlock();
   uint32_t oldCount = count_;
   count_ = count;
   int rc = WriteHeaderStart();
@@ -288,6 +339,8 @@ int TableFile::Close() {
     if (rc == 0) rc = file_->Sync();
   }
   file_.reset();
+  DropBlock();
+  block_ = std::string();
   if (rc != 0) return Fail(rc, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
   return 0;
 }

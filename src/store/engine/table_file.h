@@ -14,6 +14,17 @@
 // bytes 0-7 and commits. Closing rewrites what the change state asks for.
 // Pack never writes an open table: it writes a packed copy (PackedHeader
 // and the kept records) that replaces the file whole.
+//
+// Reading ahead: once ReadRecord is asked for the neighbour of the record it
+// read last, it reads a block of records (kReadAheadBytes) in one call and
+// answers the next ones from it; a record asked for out of the way is read
+// alone, so a lookup costs one record's read. The block is a copy of the
+// file as this object last read or wrote it: every write through this
+// object updates it (or drops it when the write failed, leaving the file's
+// bytes unknown), Cut and Close drop it. Writes issue the same calls in the
+// same order as without it. Another writer of the same file is not seen
+// while its records are in the block; the program keeps one writer per data
+// directory.
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +46,8 @@ constexpr int kFileHeaderSize = 32;
 constexpr int kDescriptorSize = 32;
 // The most header bytes the engine reads: 128 fields.
 constexpr int kMaxHeaderRead = 4130;
+// The most bytes one read-ahead of records takes.
+constexpr size_t kReadAheadBytes = 64 * 1024;
 
 enum class ChangeState { kUnchanged, kReplaced, kGrown };
 
@@ -73,9 +86,10 @@ class TableFile {
   ChangeState State() const { return state_; }
   const std::string& ErrorMessage() const { return message_; }
 
-  // Record r (1..count) into `out` (RecordLength bytes).
+  // Record r (1..count) into `out` (RecordLength bytes), from the
+  // read-ahead block when it holds r.
   int ReadRecord(uint32_t r, char* out);
-  // Records first .. first + n - 1 into `out`, in one read.
+  // Records first .. first + n - 1 into `out`, in one read from the file.
   int ReadRecords(uint32_t first, uint32_t n, std::string* out);
   int WriteRecord(uint32_t r, const char* record);
   int AppendRecord(const char* record);
@@ -98,6 +112,16 @@ class TableFile {
   uint64_t RecordOffset(uint32_t r) const {
     return static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(r - 1) * recordLength_;
   }
+  // Reads the block of records that runs on from r in the direction the
+  // reads go (`forward`) and holds r; 0 or the read's error number. The
+  // block stays empty when the file holds too little of it.
+  int ReadAhead(uint32_t r, bool forward);
+  bool Buffered(uint32_t r) const { return r >= blockFirst_ && r - blockFirst_ < blockCount_; }
+  char* BufferedRecord(uint32_t r) {
+    return block_.data() + static_cast<size_t>(r - blockFirst_) * recordLength_;
+  }
+  void DropBlock();
+
   int WriteHeaderStart();  // bytes 0-7
   int WriteEndMarker();    // 0x1A after the last record
   int Commit();
@@ -114,6 +138,11 @@ class TableFile {
   std::vector<int> offsets_;
   ChangeState state_ = ChangeState::kUnchanged;
   std::string message_;
+  // The read-ahead block: records blockFirst_ .. blockFirst_ + blockCount_ - 1.
+  std::string block_;
+  uint32_t blockFirst_ = 0;
+  uint32_t blockCount_ = 0;
+  uint32_t lastRead_ = 0;  // 0: none since the block was dropped
 };
 
 }  // namespace store
