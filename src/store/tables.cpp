@@ -128,7 +128,7 @@ void Tables::AddBlankHop() {
 }
 
 void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName, const std::string& buildName,
-                       int order) {
+                       int order, const std::vector<std::string>& keyFields) {
   const std::string file = buildName.substr(0, buildName.find(' ')) + ".IND";
   std::string cause;
   if (engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0) {
@@ -142,7 +142,7 @@ void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName, const std
   }
   // A missing, damaged or outdated index is not an error: it is rebuilt. When
   // even that fails, start-up goes on and the first use reports it.
-  if (engine_.Index_On(keyMaker, dataDir_ + buildName) == 0 &&
+  if (engine_.Index_On(keyMaker, dataDir_ + buildName, keyFields) == 0 &&
       engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0 && !cause.empty())
     notes_.push_back("Index " + file + " was rebuilt (" + cause + ").");
 }
@@ -188,8 +188,9 @@ void Tables::OpenTables() {
     // Opened without NOCACHE, which would have the engine read every node
     // from the file: the options are not stored in the files, and the
     // program's appends, identifier lookups and lists want their nodes kept.
-    OpenIndex([this] { return RecipeIdKey(); }, "RCPID", "RCPID", kRecipeIdOrder);
-    OpenIndex([this] { return RecipeNameKey(); }, "RCPNAM", "RCPNAM", kRecipeNameOrder);
+    OpenIndex([this] { return RecipeIdKey(); }, "RCPID", "RCPID", kRecipeIdOrder, {"ID_RCP"});
+    OpenIndex([this] { return RecipeNameKey(); }, "RCPNAM", "RCPNAM", kRecipeNameOrder,
+              {"NAM_RCP"});
   }
   engine_.SetDeletedHidden(true);
   if (engine_.RecCount() == 0) AddBlankRecipe();
@@ -200,9 +201,9 @@ void Tables::OpenTables() {
   engine_.ClearRecord();
   {
     HaltingOff quiet(engine_);
-    OpenIndex([this] { return LogIdKey(); }, "LOGID", "LOGID", kLogIdOrder);
+    OpenIndex([this] { return LogIdKey(); }, "LOGID", "LOGID", kLogIdOrder, {"ID_LOG"});
     OpenIndex([this] { return RecipeLogKey(); }, "RCPLID DESCENDING", "RCPLID DESCENDING",
-              kRecipeLogOrder);
+              kRecipeLogOrder, {"ID_RCP", "DTE_ST"});
   }
   if (engine_.RecCount() == 0) AddBlankLog();
 
@@ -212,7 +213,8 @@ void Tables::OpenTables() {
   engine_.ClearRecord();
   {
     HaltingOff quiet(engine_);
-    OpenIndex([this] { return HopKey(); }, "HOPLID DESCENDING", "HOPLID DESCENDING", kHopLogOrder);
+    OpenIndex([this] { return HopKey(); }, "HOPLID DESCENDING", "HOPLID DESCENDING", kHopLogOrder,
+              {"ID_LOG", "TME_BOIL"});
   }
   if (engine_.RecCount() == 0) AddBlankHop();
 

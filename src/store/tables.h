@@ -216,9 +216,10 @@ class Tables {
   // missing, or too short to hold its header. A table without records whose
   // memo file is missing or short gets a new empty memo file here.
   bool PrepareTable(const std::string& name, const Schema& schema);
-  // Opens index `name` as `order`; when that fails it is built and opened again.
+  // Opens index `name` as `order`; when that fails it is built and opened
+  // again, converting only `keyFields` (all that the key maker reads).
   void OpenIndex(KeyMaker keyMaker, const std::string& openName, const std::string& buildName,
-                 int order);
+                 int order, const std::vector<std::string>& keyFields);
   // Whether the first entries of index `order` carry the keys `keyMaker`
   // gives their records today: an older version that made a key differently
   // (a log date in the country's form) left an index that opens cleanly but

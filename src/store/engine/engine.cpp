@@ -294,11 +294,12 @@ int Engine::Load(WorkArea& area, uint32_t record) {
   return 0;
 }
 
-void Engine::Decode(WorkArea& area, std::string_view raw) {
+void Engine::Decode(WorkArea& area, std::string_view raw, const std::vector<bool>* only) {
   const TableFile& table = *area.table;
   *area.schema->DeletedFlag(area.buffer) = raw[0] == '*';
   const std::vector<BoundField>& fields = area.schema->Fields();
   for (size_t i = 0; i < fields.size(); ++i) {
+    if (only != nullptr && !(*only)[i]) continue;
     const FieldDescriptor& field = table.Fields()[i];
     DecodeField(
         field, fields[i].member->Type(),

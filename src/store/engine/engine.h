@@ -134,6 +134,11 @@ class Engine {
   // included; the current record stays current. An open index of the same
   // file takes the new one in place.
   int Index_On(KeyMaker keyMaker, const std::string& name);
+  // The same, converting for each record only the deletion flag and the
+  // fields named in `keyFields`, which must be all that the key maker reads
+  // (the other members keep what they held); a name the table lacks is 220.
+  int Index_On(KeyMaker keyMaker, const std::string& name,
+               const std::vector<std::string>& keyFields);
   // Makes the index opened into slot `order` the controlling one; the
   // current record stays current.
   int SET_ORDER_TO(int order);
@@ -222,7 +227,8 @@ class Engine {
   void ClearBuffer(WorkArea& area);
   void RefreshKeys(WorkArea& area);
   // Fills the bound buffer from one raw record, deletion mark first.
-  void Decode(WorkArea& area, std::string_view raw);
+  // Every field, or (with `only`) the fields whose entry is true.
+  void Decode(WorkArea& area, std::string_view raw, const std::vector<bool>* only = nullptr);
   int Encode(WorkArea& area, std::string* raw);
   int MakeKey(WorkArea& area, int slot, std::string* key, const char* operation);
   int LocateCurrent(WorkArea& area);
@@ -252,7 +258,8 @@ class Engine {
   int WithIndexRepair(WorkArea& area, const std::function<int()>& operation);
   void AddNote(std::string note) { notes_.push_back(std::move(note)); }
   static bool IndexDamage(int number);
-  int BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::string& name, int reuseSlot);
+  int BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::string& name, int reuseSlot,
+                 const std::vector<bool>* convert = nullptr);
 
   // Memo streams.
   int ReadMemo(int areaNumber, size_t field, std::vector<std::string>* lines);

@@ -82,6 +82,11 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
 }
 
 int Engine::Index_On(KeyMaker keyMaker, const std::string& name) {
+  return Index_On(std::move(keyMaker), name, {});
+}
+
+int Engine::Index_On(KeyMaker keyMaker, const std::string& name,
+                     const std::vector<std::string>& keyFields) {
   ClearError();
   WorkArea* area = Current();
   if (!area->table)
@@ -89,6 +94,19 @@ int Engine::Index_On(KeyMaker keyMaker, const std::string& name) {
                 "Database not open attempting to index to " + name + ". [Index_On/MakeIndex]");
   if (!keyMaker)
     return Fail(kErrInvalidParameter, "No key maker for index " + name + " [Index_On]");
+  std::vector<bool> convert;
+  if (!keyFields.empty()) {
+    const std::vector<FieldDescriptor>& fields = area->table->Fields();
+    convert.assign(fields.size(), false);
+    for (const std::string& wanted : keyFields) {
+      size_t i = 0;
+      while (i < fields.size() && fields[i].name != wanted) ++i;
+      if (i == fields.size())
+        return Fail(kErrInvalidParameter, "Field: " + wanted + " not in " + area->Name() +
+                                              " for index " + name + " [Index_On]");
+      convert[i] = true;
+    }
+  }
   const std::string path = ParseIndexName(name).path;
   int reuse = 0;
   for (int s = 1; s <= kIndexSlots; ++s) {
@@ -101,7 +119,7 @@ int Engine::Index_On(KeyMaker keyMaker, const std::string& name) {
     open.name = name;
     open.options = ParseIndexName(name);
   }
-  return BuildIndex(*area, keyMaker, name, reuse);
+  return BuildIndex(*area, keyMaker, name, reuse, convert.empty() ? nullptr : &convert);
 }
 
 int Engine::Rebuild(WorkArea& area, int slot) {
@@ -110,7 +128,7 @@ int Engine::Rebuild(WorkArea& area, int slot) {
 }
 
 int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::string& name,
-                       int reuseSlot) {
+                       int reuseSlot, const std::vector<bool>* convert) {
   const IndexOptions options = ParseIndexName(name);
   TableFile& table = *area.table;
   const uint32_t count = table.RecordCount();
@@ -150,7 +168,7 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
     }
     const size_t length = static_cast<size_t>(table.RecordLength());
     for (uint32_t k = 0; k < n; ++k) {
-      Decode(area, std::string_view(batch.data() + k * length, length));
+      Decode(area, std::string_view(batch.data() + k * length, length), convert);
       std::string text = keyMaker();
       std::string key = TransformKey(options, text);
       if (static_cast<int>(key.size()) != keyLength) {

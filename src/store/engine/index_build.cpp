@@ -3,7 +3,8 @@
 // build recursion, and the whole file written in large blocks.
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "store/engine/durable_file.h"
@@ -16,6 +17,11 @@ namespace store {
 using namespace index_layout;
 
 namespace {
+
+struct SortItem {
+  uint64_t prefix;  // the first 8 key bytes, the first one highest
+  uint32_t entry;
+};
 
 struct BuildRange {
   size_t lo;  // positions in the sorted list, from 1
@@ -60,11 +66,37 @@ int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
   if (count == 0) {
     EncodeNode(&image[nodeSize], keyLength, 1, 0, 0, 0, 0, std::string());
   } else {
+    // The sort is most of a build. Each item carries the first bytes of its
+    // key after the part that every key shares (blanks before a small
+    // number, a common word) as a number that orders as the bytes do, so
+    // most comparisons read no key; the keys lie side by side in one block.
+    const size_t length = static_cast<size_t>(keyLength);
+    std::string keys(count * length, '\0');
+    for (size_t i = 0; i < count; ++i)
+      std::memcpy(&keys[i * length], entries[i].key.data(), length);
+    size_t shared = length;
+    for (size_t i = 1; i < count && shared > 0; ++i)
+      while (shared > 0 && std::memcmp(&keys[0], &keys[i * length], shared) != 0) --shared;
+    const size_t head = std::min(length - shared, sizeof(uint64_t));
+    std::vector<SortItem> items(count);
+    for (size_t i = 0; i < count; ++i) {
+      const char* key = &keys[i * length + shared];
+      uint64_t prefix = 0;
+      for (size_t k = 0; k < sizeof(uint64_t); ++k)
+        prefix = prefix << 8 | (k < head ? static_cast<uint8_t>(key[k]) : 0u);
+      items[i] = SortItem{prefix, static_cast<uint32_t>(i)};
+    }
+    const size_t rest = shared + head;  // where the bytes after the prefix start
+    // -1, 0 or 1 as memcmp orders the whole keys of two items.
+    auto compare = [&keys, length, rest](const SortItem& a, const SortItem& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+      if (rest == length) return 0;
+      return std::memcmp(&keys[a.entry * length + rest], &keys[b.entry * length + rest],
+                         length - rest);
+    };
     // Stable: equal keys keep record order, so the tree lists them that way.
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&entries](uint32_t a, uint32_t b) {
-      return std::memcmp(entries[a].key.data(), entries[b].key.data(), entries[a].key.size()) < 0;
+    std::stable_sort(items.begin(), items.end(), [&compare](const SortItem& a, const SortItem& b) {
+      return compare(a, b) < 0;
     });
     // runStart[p]: the first position of the run of equal keys holding p,
     // so that moving m to the start of its run is one step, not a scan
@@ -72,9 +104,19 @@ int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
     std::vector<size_t> runStart(count + 1);
     runStart[1] = 1;
     for (size_t p = 2; p <= count; ++p) {
-      bool same = entries[order[p - 2]].key == entries[order[p - 1]].key;
+      bool same = compare(items[p - 2], items[p - 1]) == 0;
       runStart[p] = same ? runStart[p - 1] : p;
     }
+    // The keys and records in key order, so that the build below reads
+    // them from near each other.
+    std::string sorted(count * length, '\0');
+    std::vector<uint32_t> records(count);
+    for (size_t p = 0; p < count; ++p) {
+      std::memcpy(&sorted[p * length], &keys[items[p].entry * length], length);
+      records[p] = entries[items[p].entry].record;
+    }
+    keys = std::string();
+    items = std::vector<SortItem>();
 
     // The build recursion, with an explicit stack so that long runs of equal
     // keys (each taking one more level) cannot exhaust the machine stack.
@@ -90,14 +132,15 @@ int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
       m = std::max(range.lo, runStart[m]);
       uint32_t left = m - 1 < range.lo ? 0 : ++counter;
       uint32_t right = m + 1 > range.hi ? 0 : ++counter;
-      const IndexEntry& entry = entries[order[m - 1]];
-      EncodeNode(&image[range.node * nodeSize], keyLength, range.node, entry.record, right, left,
-                 range.parent, entry.key);
+      uint8_t* node = &image[range.node * nodeSize];
+      EncodeNode(node, keyLength, range.node, records[m - 1], right, left, range.parent,
+                 std::string());
+      std::memcpy(node + kKey, &sorted[(m - 1) * length], length);
       if (right != 0) stack.push_back({m + 1, range.hi, right, range.node});
       if (left != 0) stack.push_back({range.lo, m - 1, left, range.node});
     }
-    first = entries[order.front()].record;
-    last = entries[order.back()].record;
+    first = records.front();
+    last = records.back();
   }
   EncodeHeader(image.data(), keyLength, first, last, static_cast<uint32_t>(count));
 

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <random>
 
 #include "engine_fixture.h"
 #include "store/engine/errors.h"
+#include "store/engine/index_file.h"
 
 namespace engine_test {
 namespace {
@@ -197,6 +201,78 @@ TEST_F(EngineIndexTest, IndexOverAnEmptyTableTakesTheFirstAppend) {
   EXPECT_TRUE(engine_->Found());
   Bytes ind = ReadFile(Path("EMPTYID.IND"));
   EXPECT_EQ(U32(ind, 26), 1u);  // node 1 holds record 1
+}
+
+TEST_F(EngineIndexTest, BuildConvertingOnlyTheKeyFieldsWritesTheSameFile) {
+  ASSERT_EQ(engine_->GO(3), 0);
+  ASSERT_EQ(engine_->Index_On(HopKeyMaker(), Path("ALL")), 0);
+  // The name is not declared: it keeps what the buffer held while the
+  // declared fields change record by record.
+  std::vector<std::string> namesSeen;
+  auto key = [this, &namesSeen] {
+    namesSeen.push_back(hop_.NAM_HOP);
+    return HopKey();
+  };
+  hop_.NAM_HOP = "typed";
+  ASSERT_EQ(engine_->Index_On(key, Path("SOME"), {"TME_BOIL", "ID_LOG"}), 0);
+  EXPECT_EQ(ReadFile(Path("SOME.IND")), ReadFile(Path("ALL.IND")));
+  EXPECT_EQ(namesSeen, std::vector<std::string>(6, "typed"));  // the length probe and 5 records
+  // The current record comes back whole.
+  EXPECT_EQ(hop_.ID_LOG, 50);
+  EXPECT_EQ(hop_.NAM_HOP, "N50" + std::string(12, ' '));
+
+  engine_->SetHalting(false);
+  EXPECT_EQ(engine_->Index_On(HopKeyMaker(), Path("BAD"), {"ID_LOG", "NAM_RCP"}),
+            store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->ErrorMessage(), "Field: NAM_RCP not in " + Path("ZYMOHOP.DBF") +
+                                         " for index " + Path("BAD") + " [Index_On]");
+  EXPECT_FALSE(std::filesystem::exists(Path("BAD.IND")));
+}
+
+// The build sorts by the key bytes, stable for equal keys: keys shorter and
+// longer than the 8 bytes compared as a number, sharing a leading part or
+// not, with many duplicates and bytes above 0x7F.
+TEST(IndexBuild, OrderIsTheStableByteOrderOfTheKeys) {
+  test_support::ScratchDir scratch("zymo-index-build");
+  store::PosixFileSystem fs;
+  std::mt19937 random(5);
+  for (int length : {1, 3, 8, 9, 20}) {
+    for (const std::string shared : {"", "   ", "Recipe "}) {
+      if (shared.size() >= static_cast<size_t>(length)) continue;
+      SCOPED_TRACE(std::to_string(length) + " [" + shared + "]");
+      std::vector<store::IndexEntry> entries;
+      for (uint32_t r = 1; r <= 400; ++r) {
+        std::string key = shared;
+        while (key.size() < static_cast<size_t>(length))
+          key.push_back(
+              "a\x80 z"[random() % (key.size() + 1 == static_cast<size_t>(length) ? 4 : 2)]);
+        entries.push_back(store::IndexEntry{key, r});
+      }
+      std::vector<store::IndexEntry> expected = entries;
+      std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return std::memcmp(a.key.data(), b.key.data(), a.key.size()) < 0;
+      });
+      std::unique_ptr<store::IndexFile> index;
+      std::string message;
+      const std::string path = (scratch.Root() / "ORDER.IND").string();
+      ASSERT_EQ(store::IndexFile::Create(fs, path, length, entries, &index, &message), 0);
+      std::vector<uint32_t> walked;
+      uint32_t node = 0;
+      ASSERT_EQ(index->First(&node), 0);
+      while (node != 0) {
+        uint32_t record = 0;
+        std::string key;
+        ASSERT_EQ(index->EntryOf(node, &record, &key), 0);
+        walked.push_back(record);
+        ASSERT_EQ(index->Next(node, &node), 0);
+      }
+      std::vector<uint32_t> want;
+      for (const auto& entry : expected) want.push_back(entry.record);
+      EXPECT_EQ(walked, want);
+      EXPECT_EQ(index->CheckShape(400), 0);
+      index->Close();
+    }
+  }
 }
 
 }  // namespace
