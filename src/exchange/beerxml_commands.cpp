@@ -1,10 +1,12 @@
 #include "exchange/beerxml_commands.h"
 
 #include <set>
+#include <utility>
 
 #include "exchange/beerxml_document.h"
 #include "exchange/beerxml_recipe.h"
 #include "exchange/beerxml_writer.h"
+#include "exchange/import_summary.h"
 #include "exchange/progress_count.h"
 #include "recipes/recipe_list.h"
 #include "store/engine/errors.h"
@@ -19,8 +21,6 @@ namespace {
 constexpr uint8_t kFileHistory = 100;
 // Far beyond any recipe collection; a larger file is not read into memory.
 constexpr uint64_t kMaxFileBytes = 64u << 20;
-// How many names a summary lists before it only counts.
-constexpr size_t kNamesShown = 3;
 
 std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t helpCtx) {
   ui::FileDialog dialog("*.xml", title, "~N~ame", ui::kFdOKButton | ui::kFdHelpButton, kFileHistory,
@@ -56,11 +56,13 @@ std::vector<BeerXmlExportHop> LatestHops(store::Tables& tables, int32_t recipeId
   return hops;
 }
 
-std::vector<BeerXmlExportRecipe> StoredRecipes(store::Tables& tables) {
+std::vector<BeerXmlExportRecipe> StoredRecipes(recipes::Cookbook& cookbook,
+                                               ProgressCount::Clock clock) {
+  store::Tables& tables = cookbook.Tables();
   store::Engine& engine = tables.GetEngine();
   const store::RecipeRecord& recipe = tables.recipe;
   std::vector<BeerXmlExportRecipe> recipes;
-  std::vector<int32_t> ids;
+  ProgressCount progress(cookbook, "Exporting", cookbook.recipeList.Count(), std::move(clock));
   tables.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
   engine.GoTop();
   store::MemoStream text;
@@ -85,13 +87,15 @@ std::vector<BeerXmlExportRecipe> StoredRecipes(store::Tables& tables) {
         text.ReadLine(&line);
       }
       text.Close();
+      // The log and hop areas have positions of their own: the walk in name
+      // order goes on where it was.
+      r.hops = LatestHops(tables, recipe.ID_RCP);
+      engine.Select(store::kRecipeArea);
       recipes.push_back(std::move(r));
-      ids.push_back(recipe.ID_RCP);
+      progress.Step();
     }
     if (engine.SKIP(1) != 0) break;
   }
-  for (size_t i = 0; i < recipes.size(); ++i) recipes[i].hops = LatestHops(tables, ids[i]);
-  engine.Select(store::kRecipeArea);
   return recipes;
 }
 
@@ -158,27 +162,11 @@ int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
   return 0;
 }
 
-// "Pale Ale, Stout and 2 more"
-std::string Names(const std::vector<std::string>& names) {
-  std::string text;
-  for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
-    if (i) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
-  }
-  if (names.size() > kNamesShown)
-    text += " and " + std::to_string(names.size() - kNamesShown) + " more";
-  return text;
-}
-
-std::string Count(size_t n, const char* one) {
-  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
-}
-
 }  // namespace
 
 int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
-                  int* written) {
-  std::vector<BeerXmlExportRecipe> recipes = StoredRecipes(cookbook.Tables());
+                  int* written, ProgressCount::Clock clock) {
+  std::vector<BeerXmlExportRecipe> recipes = StoredRecipes(cookbook, std::move(clock));
   *written = static_cast<int>(recipes.size());
   return WriteFile(fs, path, WriteBeerXml(recipes));
 }
@@ -221,14 +209,11 @@ BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::strin
 }
 
 std::string ImportSummaryText(const BeerXmlImportSummary& s) {
-  std::string text = Count(s.added.size(), "recipe") + " added";
-  if (!s.skipped.empty())
-    text += ", " + std::to_string(s.skipped.size()) + " skipped as already in the book (" +
-            Names(s.skipped) + ")";
-  text += ".";
-  if (!s.shortened.empty()) text += " Names cut to 50 characters: " + Names(s.shortened) + ".";
-  if (!s.textCut.empty()) text += " Texts cut to 1024 lines: " + Names(s.textCut) + ".";
-  if (!s.tooLarge.empty()) text += " Values too large were left out: " + Names(s.tooLarge) + ".";
+  std::string text = AddedAndSkippedText(s.added.size(), s.skipped, SkippedNames::kInBrackets);
+  if (!s.shortened.empty()) text += " Names cut to 50 characters: " + SomeNames(s.shortened) + ".";
+  if (!s.textCut.empty()) text += " Texts cut to 1024 lines: " + SomeNames(s.textCut) + ".";
+  if (!s.tooLarge.empty())
+    text += " Values too large were left out: " + SomeNames(s.tooLarge) + ".";
   if (s.replaced) text += " Characters outside the PC character set were replaced by ?.";
   return text;
 }
@@ -245,7 +230,7 @@ void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {
     ui::MessageBox(cookbook.App(), FileErrorText(path, rc), ui::kMfError | ui::kMfOKButton);
   else
     ui::MessageBox(cookbook.App(),
-                   Count(static_cast<size_t>(written), "recipe") + " written to " + path + ".",
+                   RecipeCount(static_cast<size_t>(written)) + " written to " + path + ".",
                    ui::kMfInformation | ui::kMfOKButton);
 }
 
@@ -270,7 +255,7 @@ void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
     ui::MessageBox(cookbook.App(),
                    "Error # " + std::to_string(summary.tableError) + " (" +
                        store::ErrorText(summary.tableError) + ") after " +
-                       Count(summary.added.size(), "recipe") + " had been added.",
+                       RecipeCount(summary.added.size()) + " had been added.",
                    ui::kMfError | ui::kMfOKButton);
   } else {
     ui::MessageBox(cookbook.App(), ImportSummaryText(summary),

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/progress_count.h"
 #include "recipes/cookbook.h"
 #include "store/engine/file.h"
 
@@ -29,9 +30,11 @@ void ImportBeerXmlCommand(recipes::Cookbook& cookbook);
 // Writes every stored recipe (name order; the blank record and records marked
 // deleted left out) to `path` through a temporary file renamed into place, so
 // an earlier file of that name survives a failed export whole. 0 and the
-// number written in `*written`, or an engine error number.
+// number written in `*written`, or an engine error number. The message
+// window counts the recipes ("Exporting 1,200 of 5,000 recipes..."),
+// redrawn as `clock` (the steady clock when empty) says.
 int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
-                  int* written);
+                  int* written, ProgressCount::Clock clock = nullptr);
 
 struct BeerXmlImportSummary {
   int fileError = 0;     // engine error number reading the file; nothing imported
@@ -52,7 +55,8 @@ struct BeerXmlImportSummary {
 BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::string& path,
                                    store::FileSystem& fs);
 
-// The message an import ends with, in lines that fit a message box.
+// The message an import ends with, in lines that fit a message box: the
+// sentence of import_summary.h, names in brackets, then what was cut.
 std::string ImportSummaryText(const BeerXmlImportSummary& summary);
 
 }  // namespace exchange

@@ -1,7 +1,9 @@
 #include "exchange/exchange_file.h"
 
 #include <string>
+#include <utility>
 
+#include "exchange/import_summary.h"
 #include "exchange/progress_count.h"
 #include "exchange/recipe_line.h"
 #include "exchange/text_file.h"
@@ -135,26 +137,6 @@ bool IsDuplicateName(store::Tables& tables, const std::string& name) {
   return store::TrimRight(tables.recipe.NAM_RCP) == store::TrimRight(name);
 }
 
-namespace {
-
-// "A, B, C and 2 more".
-std::string SomeNames(const std::vector<std::string>& names) {
-  std::string text;
-  for (size_t i = 0; i < names.size() && i < kNamesTold; ++i) {
-    if (i > 0) text += ", ";
-    text += names[i];
-  }
-  if (names.size() > kNamesTold)
-    text += " and " + std::to_string(names.size() - kNamesTold) + " more";
-  return text;
-}
-
-std::string Recipes(int n) {
-  return std::to_string(n) + (n == 1 ? " recipe" : " recipes");
-}
-
-}  // namespace
-
 std::vector<std::string> RecipesWithCommas(recipes::Cookbook& cookbook) {
   std::vector<std::string> names;
   store::Engine& engine = cookbook.Engine();
@@ -175,11 +157,8 @@ std::string CommasMessage(const std::vector<std::string>& names) {
 }
 
 std::string ImportSummaryMessage(const ImportSummary& summary) {
-  std::string text = Recipes(summary.added) + " added";
-  if (!summary.skipped.empty())
-    text += "; " + std::to_string(summary.skipped.size()) +
-            " skipped as already in the book: " + SomeNames(summary.skipped);
-  return text + ".";
+  return AddedAndSkippedText(static_cast<size_t>(summary.added), summary.skipped,
+                             SkippedNames::kAfterColon);
 }
 
 int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
@@ -229,15 +208,16 @@ std::string ShortenedTextsMessage(const std::vector<std::string>& names) {
 
 ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
                            store::FileSystem& fs, std::vector<std::string>* shortened,
-                           ImportSummary* summary) {
+                           ImportSummary* summary, ProgressCount::Clock clock) {
   ExchangeReader in;
   if (int rc = in.Open(fs, path)) {
     ReportFileError(cookbook, path, rc);
     return ImportResult::kFileError;
   }
   Importer importer(cookbook, shortened, summary);
-  // The file is read once, as it goes: the count stands without a total.
-  ProgressCount progress(cookbook, "Importing", 0);
+  // The reader holds the whole file from the start: its D lines, one per
+  // recipe, are counted there for the total.
+  ProgressCount progress(cookbook, "Importing", in.CountLinesStartingWith('D'), std::move(clock));
   importer.SetProgress(&progress);
   importer.Start();
   std::string line;

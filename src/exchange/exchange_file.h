@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/progress_count.h"
 #include "recipes/cookbook.h"
 #include "store/engine/file.h"
 
@@ -47,10 +48,8 @@ struct ImportSummary {
   int added = 0;
   std::vector<std::string> skipped;
 };
-// "2 recipes added; 1 skipped as already in the book: Bock." (at most
-// kNamesTold names, then "and N more").
+// "2 recipes added; 1 skipped as already in the book: Bock." (import_summary.h).
 std::string ImportSummaryMessage(const ImportSummary& summary);
-inline constexpr size_t kNamesTold = 3;
 
 enum class ImportResult {
   kImported,         // every new recipe of the file is in the table
@@ -72,9 +71,12 @@ enum class ImportResult {
 // rest of its M lines are passed over, and its name (without trailing
 // blanks) is added to `shortened` when given, so the brewer can be told.
 // `summary`, when given, counts what was added and names what was skipped.
+// The message window counts the recipes against the D lines of the file
+// ("Importing 1,200 of 5,000 recipes..."); `clock` times its redrawing
+// (the steady clock when empty).
 ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
                            store::FileSystem& fs, std::vector<std::string>* shortened = nullptr,
-                           ImportSummary* summary = nullptr);
+                           ImportSummary* summary = nullptr, ProgressCount::Clock clock = nullptr);
 
 // The line of text that tells of the recipes whose texts an import cut.
 std::string ShortenedTextsMessage(const std::vector<std::string>& names);

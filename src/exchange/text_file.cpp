@@ -97,6 +97,20 @@ bool ExchangeReader::Scan() {
   return true;
 }
 
+size_t ExchangeReader::CountLinesStartingWith(char first) {
+  if (!scanned_ && !Scan()) return 0;
+  size_t count = 0;
+  size_t at = next_;
+  while (at < buffer_.size() && buffer_[at] != kEndOfFile) {
+    if (buffer_[at] == first) ++count;
+    const size_t end = buffer_.find_first_of("\r\n\x1a", at);
+    if (end == std::string::npos || buffer_[end] == kEndOfFile) break;
+    at = end + 1;
+    if (buffer_[end] == '\r' && at < buffer_.size() && buffer_[at] == '\n') ++at;
+  }
+  return count;
+}
+
 bool ExchangeReader::ReadLine(std::string* line) {
   line->clear();
   if (!scanned_ && !Scan()) return false;

@@ -19,6 +19,7 @@
 // 5 access denied, 100 read error, 101 write error, 1004 disk full, ...).
 // After an error the object only reports it again.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,11 @@ class ExchangeReader {
   // Error() is not 0).
   bool ReadLine(std::string* line);
   int Error() const { return error_; }
+  // How many of the lines not handed out yet start with `first`: the whole
+  // file is read for it, as the first ReadLine reads it anyway. Lines are
+  // those ReadLine hands out (a cut line stays one line); `first` is an
+  // ASCII character, the same byte in either character set.
+  size_t CountLinesStartingWith(char first);
 
  private:
   // Whether an unread byte is there; false at the end or on error.

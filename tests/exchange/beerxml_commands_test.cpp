@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "cookbook_fixture.h"
+#include "exchange/exchange_file.h"
+#include "exchange/import_summary.h"
+#include "recipes/recipe_list.h"
 #include "store/engine/errors.h"
 #include "support/fault_file_system.h"
 
@@ -125,6 +130,55 @@ TEST_F(BeerXmlTest, FailedExportLeavesTheEarlierFileWhole) {
     EXPECT_FALSE(fs::exists(path + ".tmp")) << "failing operation " << n;
   }
   EXPECT_NE(ReadFile(path).find("<NAME>Pale Ale</NAME>"), std::string::npos);
+}
+
+TEST_F(BeerXmlTest, ExportCountsTheRecipesAgainstTheBook) {
+  Store("Pale Ale");
+  Store("Dry Stout");
+  Store("Mild");
+  recipes::BuildRecipeList(*cookbook_);
+  std::vector<std::string> shown;
+  cookbook_->showMessage = [&shown](const std::string& text) { shown.push_back(text); };
+  // Each look at the clock finds the redrawing interval passed.
+  std::chrono::steady_clock::time_point now{};
+  auto clock = [&now] { return now += std::chrono::milliseconds(300); };
+  int written = 0;
+  ASSERT_EQ(ExportBeerXml(*cookbook_, Path("book.xml"), files_, &written, clock), 0);
+  EXPECT_EQ(written, 3);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Exporting 1 of 3 recipes...", "Exporting 2 of 3 recipes...",
+                                      "Exporting 3 of 3 recipes..."}));
+}
+
+TEST(ImportSummary, BothImportsSayTheSameInTheirOwnPunctuation) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    size_t added;
+    Names skipped;
+    const char* afterColon;
+    const char* inBrackets;
+  };
+  const Case cases[] = {
+      {1, {}, "1 recipe added.", "1 recipe added."},
+      {0,
+       {"Bock"},
+       "0 recipes added; 1 skipped as already in the book: Bock.",
+       "0 recipes added, 1 skipped as already in the book (Bock)."},
+      {2,
+       {"A", "B", "C"},
+       "2 recipes added; 3 skipped as already in the book: A, B, C.",
+       "2 recipes added, 3 skipped as already in the book (A, B, C)."},
+      {5,
+       {"A", "B", "C", "D", "E"},
+       "5 recipes added; 5 skipped as already in the book: A, B, C and 2 more.",
+       "5 recipes added, 5 skipped as already in the book (A, B, C and 2 more)."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AddedAndSkippedText(c.added, c.skipped, SkippedNames::kAfterColon), c.afterColon);
+    EXPECT_EQ(AddedAndSkippedText(c.added, c.skipped, SkippedNames::kInBrackets), c.inBrackets);
+  }
+  ImportSummary zex{1, {"Bock"}};
+  EXPECT_EQ(ImportSummaryMessage(zex), "1 recipe added; 1 skipped as already in the book: Bock.");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "cookbook_fixture.h"
 #include "exchange/exchange_file.h"
 #include "recipes/recipe_list.h"
@@ -26,6 +28,23 @@ class ImportTest : public test::CookbookFixture {
 
 std::string D(const std::string& name) {
   return "D" + name + ",Ale,5.0,4,All grain,1.048,1.012";
+}
+
+TEST_F(ImportTest, CountShowsTheRecipesOfTheFileAsTheTotal) {
+  std::vector<std::string> shown;
+  cookbook_->showMessage = [&shown](const std::string& text) { shown.push_back(text); };
+  std::chrono::steady_clock::time_point now{};
+  auto clock = [&now] { return now += std::chrono::milliseconds(300); };
+  // Line ends of every kind, a D in an M line and after the end mark: three
+  // recipes, one of them a repeat that is skipped but counted.
+  WriteFile(Path("IN.ZEX"), D("One") + "\r\nMDone\r" + D("Two") + "\n" + D("One") + "\r\n\x1a" +
+                                D("Ghost") + "\r\n");
+  ImportSummary summary;
+  ASSERT_EQ(ImportRecipes(*cookbook_, Path("IN.ZEX"), files_, nullptr, &summary, clock),
+            ImportResult::kImported);
+  EXPECT_EQ(summary.added, 2);
+  EXPECT_EQ(shown, (Lines{"Importing 1 of 3 recipes...", "Importing 2 of 3 recipes...",
+                          "Importing 3 of 3 recipes..."}));
 }
 
 TEST_F(ImportTest, WhichRecipesAndTextsAreAdded) {
