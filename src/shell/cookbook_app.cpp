@@ -67,7 +67,22 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
       editor_(files),
       cookbook_(*this, tables_, history_, editor_) {
   Initialize();
-  tables_.OpenTables();
+  // A start that rebuilds a large index shows how far it is once it has
+  // taken long enough to be noticed.
+  constexpr std::chrono::milliseconds kQuietStart{500};
+  const auto started = std::chrono::steady_clock::now();
+  auto lastShown = started;
+  bool shown = false;
+  tables_.OpenTables([&](const std::string& file, uint32_t done, uint32_t total) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - started < kQuietStart || (shown && now - lastShown < exchange::kProgressInterval))
+      return;
+    lastShown = now;
+    shown = true;
+    ShowMessage("Rebuilding " + file + ": " + exchange::GroupedCount(done) + " of " +
+                exchange::GroupedCount(total) + " records...");
+  });
+  if (shown) HideMessage();
   BuildRecipeList(cookbook_);
   DisableCommands(Cookbook::WindowCommands());
   DisableCommand(CmdHopWorksheet);

@@ -142,8 +142,13 @@ void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName, const std
   }
   // A missing, damaged or outdated index is not an error: it is rebuilt. When
   // even that fails, start-up goes on and the first use reports it.
-  if (engine_.Index_On(keyMaker, dataDir_ + buildName, keyFields) == 0 &&
-      engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0 && !cause.empty())
+  if (rebuilding_ != nullptr)
+    engine_.SetBuildProgress(
+        [this, &file](uint32_t done, uint32_t total) { (*rebuilding_)(file, done, total); });
+  const int built = engine_.Index_On(keyMaker, dataDir_ + buildName, keyFields);
+  engine_.SetBuildProgress(nullptr);
+  if (built == 0 && engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0 &&
+      !cause.empty())
     notes_.push_back("Index " + file + " was rebuilt (" + cause + ").");
 }
 
@@ -175,7 +180,8 @@ std::vector<std::string> Tables::TakeNotes() {
   return notes;
 }
 
-void Tables::OpenTables() {
+void Tables::OpenTables(const RebuildProgress& rebuilding) {
+  rebuilding_ = rebuilding ? &rebuilding : nullptr;
   // Dates in every buffer carry the century from the first record read on.
   engine_.SetCentury(true);
 
@@ -227,6 +233,7 @@ void Tables::OpenTables() {
                      std::to_string(rc) + ": " + ErrorText(rc) + ").");
   else if (undone)
     notes_.push_back("A log entry save that did not finish was undone.");
+  rebuilding_ = nullptr;
 }
 
 void Tables::CloseTables() {

@@ -119,7 +119,11 @@ class Tables {
   // Creates missing tables, opens all three with their indexes (rebuilding
   // one that cannot be opened), adds the blank record to an empty table and
   // switches four-digit years and hidden deleted records on.
-  void OpenTables();
+  // `rebuilding`, when given, hears of each index built meanwhile: its file
+  // name, the records read so far and the table's record count.
+  using RebuildProgress =
+      std::function<void(const std::string& file, uint32_t done, uint32_t total)>;
+  void OpenTables(const RebuildProgress& rebuilding = nullptr);
   // Closes every table, headers brought up to date.
   void CloseTables();
 
@@ -235,6 +239,7 @@ class Tables {
   FileSystem& fs_;
   std::string dataDir_;
   std::vector<std::string> notes_;
+  const RebuildProgress* rebuilding_ = nullptr;  // while OpenTables runs
 };
 
 // The identifier written right-aligned in 5 characters: the key of the

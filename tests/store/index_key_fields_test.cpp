@@ -1,6 +1,7 @@
 // The start-up rebuild converts only the fields each index's key maker is
 // declared to read: every index it builds must equal the one built from
-// fully converted records, on data in which every field differs.
+// fully converted records, on data in which every field differs. It tells
+// how far each rebuild is.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "store/tables.h"
 #include "support/fault_file_system.h"
@@ -56,7 +58,13 @@ TEST(IndexKeyFields, RebuiltIndexesEqualThoseBuiltFromWholeRecords) {
   tables->CloseTables();
   for (const char* index : {"RCPID", "RCPNAM", "LOGID", "RCPLID", "HOPLID"})
     fs::remove(dir + index + ".IND");
-  tables->OpenTables();  // every index rebuilt
+  // Every index rebuilt, each telling how far it is (one batch here).
+  std::vector<std::string> told;
+  tables->OpenTables([&told](const std::string& file, uint32_t done, uint32_t total) {
+    told.push_back(file + " " + std::to_string(done) + "/" + std::to_string(total));
+  });
+  EXPECT_EQ(told, (std::vector<std::string>{"RCPID.IND 7/7", "RCPNAM.IND 7/7", "LOGID.IND 7/7",
+                                            "RCPLID.IND 7/7", "HOPLID.IND 7/7"}));
 
   struct Index {
     const char* name;

@@ -139,6 +139,11 @@ class Engine {
   // (the other members keep what they held); a name the table lacks is 220.
   int Index_On(KeyMaker keyMaker, const std::string& name,
                const std::vector<std::string>& keyFields);
+  // Called while an index is built (Index_On, and the rebuilds of Pack and
+  // of a damaged index) after each batch of records read, with the records
+  // read so far and the table's record count; empty: none.
+  using BuildProgress = std::function<void(uint32_t done, uint32_t total)>;
+  void SetBuildProgress(BuildProgress progress) { buildProgress_ = std::move(progress); }
   // Makes the index opened into slot `order` the controlling one; the
   // current record stays current.
   int SET_ORDER_TO(int order);
@@ -285,6 +290,7 @@ class Engine {
   // One journal per directory that holds open indexes, by directory.
   std::map<std::string, std::unique_ptr<IndexJournal>> journals_;
   std::vector<std::string> notes_;
+  BuildProgress buildProgress_;
   // While a navigation runs under WithIndexRepair, a failure that a damaged
   // index caused does not halt: the index is rebuilt and the step retried.
   bool repairArmed_ = false;

@@ -180,6 +180,7 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
       }
       entries.push_back(IndexEntry{std::move(key), first + k});
     }
+    if (buildProgress_) buildProgress_(first + n - 1, count);
   }
 
   std::unique_ptr<IndexFile> file;
