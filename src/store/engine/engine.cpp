@@ -254,10 +254,15 @@ void Engine::CloseArea(WorkArea* area, int* firstError, std::string* firstMessag
   };
   for (auto& slot : area->slots) {
     if (!slot) continue;
-    if (slot->stale)
+    if (slot->stale) {
       slot->file->Drop();
-    else
+    } else {
+      // Committed and ended in the journal; one that cannot be stays named
+      // and is rebuilt at the next start.
+      std::string message;
+      note(SettleIndex(*slot, &message), message);
       note(slot->file->Close(), slot->file->ErrorMessage());
+    }
     slot.reset();
   }
   if (area->table) note(area->table->Close(), area->table->ErrorMessage());

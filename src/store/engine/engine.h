@@ -40,6 +40,7 @@ namespace store {
 class IndexJournal;
 class MemoStream;
 struct WorkArea;
+struct OpenIndex;
 
 // Builds the key of the record in the buffer; the same length every time.
 using KeyMaker = std::function<std::string()>;
@@ -117,9 +118,11 @@ class Engine {
   // Blanks the current area's buffer (texts blanks, dates the blank date,
   // numbers 0, deletion flag false); the position does not change.
   void ClearRecord();
-  // Closes every area: index headers written when changed (never that of a
-  // stale index, whose update failed), table headers rewritten as the change
-  // state asks, memo and table files closed, the index journals closed.
+  // Closes every area: every index changed in this run committed and ended
+  // in its journal (never a stale index, whose update failed: its header is
+  // not written and the journal keeps naming it), table headers rewritten as
+  // the change state asks, memo and table files closed, the index journals
+  // closed.
   int CloseDatabases();
 
   // --- indexes ---------------------------------------------------------------
@@ -170,9 +173,12 @@ class Engine {
 
   // --- writes ----------------------------------------------------------------
   // Append and Replace make every open index's key first (a wrong length
-  // writes nothing), name the indexes they will change in the index journal,
-  // write and commit the record, update and commit the indexes, then end the
-  // journal entry. When an index turns out damaged (222, 254, 212) it is
+  // writes nothing), name the indexes they will change in the index journal
+  // (committed once, the first time an index changes after it was opened or
+  // settled), write and commit the record, then write the index nodes and
+  // headers without a commit: the journal names the indexes as dirty until
+  // they are committed at close (or rebuilt), and a start after a kill or a
+  // power cut rebuilds them from the table. When an index turns out damaged (222, 254, 212) it is
   // rebuilt at once and the write succeeds, with a note (TakeNotes). When
   // an index write fails otherwise (disk full, I/O error) the record is put
   // back as it was (an appended one cut off again), the indexes changed so
@@ -255,8 +261,11 @@ class Engine {
   IndexJournal& JournalOf(const std::string& indexPath);
   std::vector<std::string> IndexPaths(WorkArea& area, const std::vector<int>& slots);
   int BeginIndexUpdate(WorkArea& area, const std::vector<int>& slots);
-  void EndIndexUpdate(WorkArea& area, const std::vector<int>& slots);
-  int CommitIndexes(WorkArea& area, const std::vector<int>& slots, int* failedSlot);
+  int WriteIndexHeaders(WorkArea& area, const std::vector<int>& slots, int* failedSlot);
+  // An index the journal names as dirty is committed and its entry ended;
+  // a clean or stale one is left as it is. Never halts (the close path
+  // uses it): a failure is returned with its text in `message`.
+  int SettleIndex(OpenIndex& index, std::string* message);
   int IndexUpdateFailed(WorkArea& area, const std::vector<int>& slots, int number,
                         std::string message, const std::function<int()>& rollBack);
   int RepairIndexes(WorkArea& area);

@@ -33,8 +33,13 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
   }
   auto& slot = area->slots[static_cast<size_t>(order)];
   if (slot) {
-    int rc = slot->file->Close();
-    std::string closeMessage = slot->file->ErrorMessage();
+    // Settled first, so that opening the same file again finds it clean.
+    std::string closeMessage;
+    int rc = SettleIndex(*slot, &closeMessage);
+    if (int closed = slot->file->Close(); rc == 0 && closed != 0) {
+      rc = closed;
+      closeMessage = slot->file->ErrorMessage();
+    }
     slot.reset();
     if (order == area->order) area->nodeKnown = false;
     if (rc != 0) return Fail(rc, closeMessage);

@@ -43,19 +43,33 @@ int Engine::BeginIndexUpdate(WorkArea& area, const std::vector<int>& slots) {
   return 0;
 }
 
-void Engine::EndIndexUpdate(WorkArea& area, const std::vector<int>& slots) {
-  // An end mark that cannot be written costs a rebuild at the next start.
-  for (const std::string& path : IndexPaths(area, slots)) JournalOf(path).End({path});
-}
-
-int Engine::CommitIndexes(WorkArea& area, const std::vector<int>& slots, int* failedSlot) {
+int Engine::WriteIndexHeaders(WorkArea& area, const std::vector<int>& slots, int* failedSlot) {
+  // Not committed: the journal names these indexes until SettleIndex.
   for (int s : slots) {
-    if (int rc = area.slots[static_cast<size_t>(s)]->file->Commit()) {
+    if (int rc = area.slots[static_cast<size_t>(s)]->file->Flush()) {
       *failedSlot = s;
       return rc;
     }
   }
   return 0;
+}
+
+int Engine::SettleIndex(OpenIndex& index, std::string* message) {
+  if (index.stale) return 0;
+  const std::string& path = index.options.path;
+  IndexJournal& journal = JournalOf(path);
+  bool dirty = false;
+  int rc = journal.Pending(path, &dirty);
+  if (rc == 0 && !dirty) return 0;
+  // Committed before its end mark: a failure leaves the index named, and
+  // the next start rebuilds it.
+  if (rc == 0 && (rc = index.file->Commit()) != 0) {
+    *message = index.file->ErrorMessage();
+    return rc;
+  }
+  if (rc == 0) rc = journal.End({path});
+  if (rc != 0) *message = "Error writing index journal " + journal.Path();
+  return rc;
 }
 
 int Engine::IndexUpdateFailed(WorkArea& area, const std::vector<int>& slots, int number,

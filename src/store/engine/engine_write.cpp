@@ -29,10 +29,9 @@ int Engine::Append() {
   if (int rc = Encode(*area, &raw)) return rc;
   if (int rc = BeginIndexUpdate(*area, changed)) return rc;
   const uint32_t oldCount = area->table->RecordCount();
-  if (int rc = area->table->AppendRecord(raw.data())) {
-    EndIndexUpdate(*area, changed);
-    return Fail(rc, area->table->ErrorMessage());
-  }
+  // Named in the journal from here until the indexes are settled: a record
+  // that never made it leaves them named, which costs at most a rebuild.
+  if (int rc = area->table->AppendRecord(raw.data())) return Fail(rc, area->table->ErrorMessage());
   area->raw = std::move(raw);
   area->recNo = area->table->RecordCount();
   area->bof = false;
@@ -48,9 +47,8 @@ int Engine::Append() {
     }
     index.storedKey = keys[static_cast<size_t>(s)];
   }
-  if (rc == 0) rc = CommitIndexes(*area, changed, &failedSlot);
+  if (rc == 0) rc = WriteIndexHeaders(*area, changed, &failedSlot);
   if (rc == 0) {
-    EndIndexUpdate(*area, changed);
     for (int s = 1; s <= kIndexSlots; ++s)
       if (area->slots[static_cast<size_t>(s)])
         area->slots[static_cast<size_t>(s)]->storedKey = keys[static_cast<size_t>(s)];
@@ -94,16 +92,13 @@ int Engine::Replace() {
   IndexJournal& journal = JournalOf(area->Name());
   const uint64_t offset = static_cast<uint64_t>(area->table->HeaderLength()) +
                           static_cast<uint64_t>(area->recNo - 1) * area->table->RecordLength();
-  if (int rc = journal.Redo(area->Name(), offset, raw)) {
-    EndIndexUpdate(*area, changed);
+  if (int rc = journal.Redo(area->Name(), offset, raw))
     return Fail(rc, "Error writing index journal " + journal.Path());
-  }
   if (int rc = area->table->WriteRecord(area->recNo, raw.data())) {
     std::string message = area->table->ErrorMessage();
     // A write that failed part-way may have left some of the new bytes.
     area->table->WriteRecord(area->recNo, area->raw.data());
     journal.Done(area->Name(), offset);
-    EndIndexUpdate(*area, changed);
     return Fail(rc, std::move(message));
   }
   journal.Done(area->Name(), offset);
@@ -121,9 +116,8 @@ int Engine::Replace() {
     index.storedKey = key;
     if (s == area->order) area->nodeKnown = false;
   }
-  if (rc == 0) rc = CommitIndexes(*area, changed, &failedSlot);
+  if (rc == 0) rc = WriteIndexHeaders(*area, changed, &failedSlot);
   if (rc == 0) {
-    EndIndexUpdate(*area, changed);
     for (int s = 1; s <= kIndexSlots; ++s)
       if (area->slots[static_cast<size_t>(s)])
         area->slots[static_cast<size_t>(s)]->storedKey = keys[static_cast<size_t>(s)];

@@ -10,6 +10,11 @@ namespace {
 
 // A journal larger than this is not one of ours: read its start only.
 constexpr uint64_t kMaxJournalRead = uint64_t{1} << 20;
+// Indexes stay named for a whole run while the record images of every
+// Replace pile up after them: past this size, with no image waiting, the
+// journal is written again as the one line of what is pending, far below
+// the size a start reads.
+constexpr uint64_t kCompactAt = uint64_t{64} << 10;
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -147,8 +152,12 @@ int IndexJournal::Append(char kind, const std::vector<std::string>& names, bool 
 int IndexJournal::Begin(const std::vector<std::string>& indexPaths) {
   if (indexPaths.empty()) return kOk;
   if (int rc = Load()) return rc;
+  // An index named already stays named until it is committed and ended:
+  // its later changes need no line and no commit of their own.
   std::vector<std::string> names;
-  for (const std::string& path : indexPaths) names.push_back(BaseNameOf(path));
+  for (const std::string& path : indexPaths)
+    if (pending_.count(BaseNameOf(path)) == 0) names.push_back(BaseNameOf(path));
+  if (names.empty()) return kOk;
   // A journal with nothing pending starts over: an emptying lost to a power
   // cut can only leave lines of updates that finished, since this line is
   // committed before any node of its update is written.
@@ -196,9 +205,32 @@ int IndexJournal::Done(const std::string& filePath, uint64_t offset) {
       size_ = 0;
       return file_->Truncate(0);
     }
-    return Append('D', {file, std::to_string(offset)}, false);
+    // The end mark first, so that a compaction that fails leaves a journal
+    // in which no image is waiting either.
+    int rc = Append('D', {file, std::to_string(offset)}, false);
+    if (rc == kOk && redo_.empty() && size_ > kCompactAt) rc = Compact();
+    return rc;
   }
   return kOk;
+}
+
+int IndexJournal::Compact() {
+  std::string line = "B";
+  for (const std::string& name : pending_) line += " " + name;
+  line += '\n';
+  // Whole or not at all: the name holds the old journal or the new one,
+  // and both name every pending index.
+  file_.reset();
+  int rc = WriteWholeFile(fs_, path_, line.data(), line.size());
+  if (rc == kOk) rc = fs_.Open(path_, OpenMode::kReadWrite, &file_);
+  if (rc == kOk) {
+    size_ = line.size();
+    return kOk;
+  }
+  // Read again from the file at the next call: what it names is the truth.
+  file_.reset();
+  loaded_ = false;
+  return rc;
 }
 
 int IndexJournal::ApplyRedo(const std::string& filePath) {

@@ -6,17 +6,22 @@
 //
 // Protocol (the Engine follows it for every index change):
 //   1. Begin(names) appends "B name..." and commits it (the directory too,
-//      when the journal is new) before the first node of the update is
-//      written;
-//   2. the nodes and the header are written and the index files committed;
-//   3. End(names) appends "E name..." without a commit: an end mark lost to
-//      a power cut costs one needless rebuild, nothing else. When nothing is
-//      pending any more the file is emptied instead.
+//      when the journal is new) before the first node of an index is
+//      written since it was opened or last ended; an index still named
+//      needs no new line, so a run of updates pays this commit once;
+//   2. the nodes and the header are written, without a commit of their own:
+//      the index stays named (dirty) while the run goes on;
+//   3. at a quiet point (closing the index, a rebuild) the index file is
+//      committed, and only then End(names) appends "E name..." without a
+//      commit: an end mark lost to a power cut costs one needless rebuild,
+//      nothing else. When nothing is pending any more the file is emptied
+//      instead.
 // An update that fails never reaches End: its index stays named until it is
 // rebuilt. At the next open an index named by a "B" line without a later
-// "E" line is unfinished and must be rebuilt, never trusted. Lines that do
-// not read as either (a line torn by a power cut during Begin, before any
-// node of its update was written) are ignored.
+// "E" line may be behind its table (a kill, a power cut, an I/O error or a
+// halt came while it was dirty) and must be rebuilt, never trusted. Lines
+// that do not read as either (a line torn by a power cut during Begin,
+// before any node of its update was written) are ignored.
 //
 // The journal also carries the new image of a record that is rewritten in
 // place (Replace): Redo appends "R file offset hex" and commits it before
@@ -26,6 +31,10 @@
 // has no "D", in order, commits the table and then the "D" lines, so that
 // a record torn by a power cut (a write across a sector boundary) is whole
 // again, the new image of the interrupted save.
+//
+// A journal that has grown long (the images of many Replaces while indexes
+// stay named) is written again whole, as one "B" line of what is pending,
+// once no image is waiting.
 //
 // Close() (at CloseDatabases) removes the file when nothing is pending and
 // leaves it, committed, when something is. Every call returns 0 or an engine
@@ -75,6 +84,7 @@ class IndexJournal {
   };
   int Load();
   int Append(char kind, const std::vector<std::string>& names, bool commit);
+  int Compact();
   bool Idle() const { return pending_.empty() && redo_.empty(); }
 
   FileSystem& fs_;
