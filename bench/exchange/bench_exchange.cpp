@@ -4,8 +4,8 @@
 //   its fdatasync) measured in the same run: x_floor2 against the two
 //   commits a recipe cannot do without (its memo text, then its record),
 //   x_floor_syncs against as many commits as the import really made per
-//   recipe (syncs_per_recipe: the index journal and each index file are
-//   committed too, for crash safety);
+//   recipe (syncs_per_recipe: 2 and a little, the index journal's line for
+//   each index once and the tables' creation spread over the recipes);
 //   exporting the 5,000 recipes back, per recipe.
 // Files go to $ZYMO_BENCH_DIR (default /var/tmp), on the disk being measured.
 

@@ -249,9 +249,10 @@ class BareCommits {
 // name index open (names arriving in order, as an exported file lists them),
 // the next identifier taken from the bottom of the identifier order first.
 // state.range(0) = 1 with the node cache, 0 with NOCACHE. Each append is
-// followed by its floors, so that both see the same disk: one bare commit
-// (x_floor1), and the four an indexed append makes, to as many files
-// (x_floor4: index journal, table, two index files).
+// followed by its floor, so that both see the same disk: one bare commit
+// (x_floor1), the one an indexed append makes (the table's; the index
+// journal's line is committed once, at the first append, and the index
+// files at close).
 void BM_AppendTwoIndexes(benchmark::State& state) {
   const std::string dir = TempDir();
   const std::string options = state.range(0) ? "" : " NOCACHE";
@@ -259,10 +260,8 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
   store::SystemDateClock clock;
   double appendTime = 0;
   double floor1 = 0;
-  double floor4 = 0;
   {
     BareCommits one(dir, 1);
-    BareCommits four(dir, 4);
     store::Engine engine(fs, clock, store::DateSettings{});
     engine_test::Recipe recipe;
     store::KeyMaker byId = [&recipe] {
@@ -293,12 +292,10 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
       state.SetIterationTime(took);
       appendTime += took;
       floor1 += one.Commit();
-      floor4 += four.Commit();
     }
     state.counters["records"] = id;
   }
   state.counters["x_floor1"] = appendTime / floor1;
-  state.counters["x_floor4"] = appendTime / floor4;
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AppendTwoIndexes)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -175,11 +175,12 @@ class Engine {
   // Append and Replace make every open index's key first (a wrong length
   // writes nothing), name the indexes they will change in the index journal
   // (committed once, the first time an index changes after it was opened or
-  // settled), write and commit the record, then write the index nodes and
-  // headers without a commit: the journal names the indexes as dirty until
-  // they are committed at close (or rebuilt), and a start after a kill or a
-  // power cut rebuilds them from the table. When an index turns out damaged (222, 254, 212) it is
-  // rebuilt at once and the write succeeds, with a note (TakeNotes). When
+  // settled), write and commit the record, then write the index nodes
+  // without a commit (their headers when they are settled): the journal
+  // names the indexes as dirty until they are committed at close (or
+  // rebuilt), and a start after a kill or a power cut rebuilds them from the
+  // table. When an index turns out damaged (222, 254, 212) it is rebuilt at
+  // once and the write succeeds, with a note (TakeNotes). When
   // an index write fails otherwise (disk full, I/O error) the record is put
   // back as it was (an appended one cut off again), the indexes changed so
   // far become stale, and the error is returned: the table is as before the
@@ -261,7 +262,6 @@ class Engine {
   IndexJournal& JournalOf(const std::string& indexPath);
   std::vector<std::string> IndexPaths(WorkArea& area, const std::vector<int>& slots);
   int BeginIndexUpdate(WorkArea& area, const std::vector<int>& slots);
-  int WriteIndexHeaders(WorkArea& area, const std::vector<int>& slots, int* failedSlot);
   // An index the journal names as dirty is committed and its entry ended;
   // a clean or stale one is left as it is. Never halts (the close path
   // uses it): a failure is returned with its text in `message`.

@@ -43,17 +43,6 @@ int Engine::BeginIndexUpdate(WorkArea& area, const std::vector<int>& slots) {
   return 0;
 }
 
-int Engine::WriteIndexHeaders(WorkArea& area, const std::vector<int>& slots, int* failedSlot) {
-  // Not committed: the journal names these indexes until SettleIndex.
-  for (int s : slots) {
-    if (int rc = area.slots[static_cast<size_t>(s)]->file->Flush()) {
-      *failedSlot = s;
-      return rc;
-    }
-  }
-  return 0;
-}
-
 int Engine::SettleIndex(OpenIndex& index, std::string* message) {
   if (index.stale) return 0;
   const std::string& path = index.options.path;

@@ -47,7 +47,8 @@ int Engine::Append() {
     }
     index.storedKey = keys[static_cast<size_t>(s)];
   }
-  if (rc == 0) rc = WriteIndexHeaders(*area, changed, &failedSlot);
+  // The headers wait in memory until the index is settled: the journal
+  // names it, so nothing on its disk is trusted before then.
   if (rc == 0) {
     for (int s = 1; s <= kIndexSlots; ++s)
       if (area->slots[static_cast<size_t>(s)])
@@ -116,7 +117,8 @@ int Engine::Replace() {
     index.storedKey = key;
     if (s == area->order) area->nodeKnown = false;
   }
-  if (rc == 0) rc = WriteIndexHeaders(*area, changed, &failedSlot);
+  // The headers wait in memory until the index is settled: the journal
+  // names it, so nothing on its disk is trusted before then.
   if (rc == 0) {
     for (int s = 1; s <= kIndexSlots; ++s)
       if (area->slots[static_cast<size_t>(s)])

@@ -21,9 +21,9 @@
 // Node writes go to the file at once (WriteNode is the one place they are
 // made); the header (node 0) is written by
 // Commit(), Flush() and Close() and only when it changed. The Engine commits
-// every index it changed at the end of each Append and Replace, inside the
-// index journal's Begin and End (index_journal.h); an index whose update
-// failed is dropped with Drop(), never flushed. The destructor does not
+// an index it changed when it settles it (at close), between the index
+// journal's Begin and End (index_journal.h); an index whose update failed is
+// dropped with Drop(), never flushed. The destructor does not
 // write.
 //
 // Node cache: unless switched off (SetCaching(false), what the NOCACHE

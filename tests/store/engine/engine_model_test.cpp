@@ -133,24 +133,37 @@ TEST_F(EngineModelTest, RandomWritesKeepBothIndexesInStepWithTheTable) {
   }
 }
 
-TEST_F(EngineTest, StoppingAfterAFinishedWriteLeavesAnIndexThatOpensAsItIs) {
+TEST_F(EngineTest, AKillAfterFinishedWritesLeavesAnIndexTheJournalNamesForARebuild) {
   auto key = [this] { return Id5(hop_.ID_LOG); };
   OpenHops();
   ASSERT_EQ(engine_->Index_On(key, Path("HOPLID")), 0);
   ASSERT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), 0);
   AddHop(1, "a", 1);
   AddHop(2, "b", 2);
-  // The program stops here, killed: every append committed its index
-  // header, so the index is whole and needs no rebuild.
+  // The program stops here, killed: the appends wrote their index nodes
+  // but no index header or commit, and the journal still names the index.
   const Bytes index = ReadFile(Path("HOPLID.IND"));
+  const Bytes journal = ReadFile(Path("INDEX.JNL"));
+  ASSERT_NE(journal.find("B HOPLID.IND\n"), std::string::npos);
   engine_ = MakeEngine();
   WriteFile(Path("HOPLID.IND"), index);
+  WriteFile(Path("INDEX.JNL"), journal);
   OpenHops();
   EXPECT_EQ(engine_->RecCount(), 2u);
+  engine_->SetHalting(false);
+  ASSERT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), store::kErrCorruptIndex);
+  EXPECT_NE(engine_->ErrorMessage().find("did not finish"), std::string::npos);
+  ASSERT_EQ(engine_->Index_On(key, Path("HOPLID")), 0);
   ASSERT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), 0);
-  ASSERT_EQ(engine_->FIND("    2"), 0);
-  EXPECT_TRUE(engine_->Found());
-  EXPECT_EQ(ReadFile(Path("HOPLID.IND")), index);
+  for (const char* id : {"    1", "    2"}) {
+    ASSERT_EQ(engine_->FIND(id), 0);
+    EXPECT_TRUE(engine_->Found()) << id;
+  }
+  // Closed cleanly, it opens as it is.
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Path("INDEX.JNL")));
+  OpenHops();
+  EXPECT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), 0);
   EXPECT_TRUE(halts_.empty());
 }
 
