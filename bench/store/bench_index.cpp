@@ -216,12 +216,15 @@ BENCHMARK(BM_SkipWalkFloor_NodeReads)->Unit(benchmark::kMillisecond);
 // --- Append with the two recipe indexes open, against its commits ----------
 
 // Bare commits: one pwrite of a recipe record's 112 bytes to the end of a
-// file and its fdatasync, to each of several files.
+// file and its fdatasync, to each of several files; with `header`, also the
+// 8 bytes at the start of the file that a table's record count lives in, as
+// every append to a table must rewrite (two blocks made durable, not one).
 class BareCommits {
  public:
-  BareCommits(const std::string& dir, int files) {
+  BareCommits(const std::string& dir, int files, bool header = false) : header_(header) {
     for (int i = 0; i < files; ++i) {
-      const std::string path = dir + "/BARE" + std::to_string(files) + "_" + std::to_string(i);
+      const std::string path =
+          dir + "/BARE" + std::to_string(files) + (header ? "H" : "") + "_" + std::to_string(i);
       fds_.push_back(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644));
     }
   }
@@ -233,7 +236,9 @@ class BareCommits {
     const std::string record(112, 'x');
     auto start = std::chrono::steady_clock::now();
     for (int fd : fds_) {
-      if (::pwrite(fd, record.data(), record.size(), end_) < 0) std::abort();
+      if (::pwrite(fd, record.data(), record.size(), (header_ ? kHeaderRoom : 0) + end_) < 0)
+        std::abort();
+      if (header_ && ::pwrite(fd, record.data(), 8, 0) < 0) std::abort();
       ::fdatasync(fd);
     }
     end_ += static_cast<off_t>(record.size());
@@ -241,6 +246,9 @@ class BareCommits {
   }
 
  private:
+  // Where the records start: past a table header's first block.
+  static constexpr off_t kHeaderRoom = 4096;
+  bool header_;
   std::vector<int> fds_;
   off_t end_ = 0;
 };
@@ -249,10 +257,11 @@ class BareCommits {
 // name index open (names arriving in order, as an exported file lists them),
 // the next identifier taken from the bottom of the identifier order first.
 // state.range(0) = 1 with the node cache, 0 with NOCACHE. Each append is
-// followed by its floor, so that both see the same disk: one bare commit
+// followed by its floors, so that all see the same disk: one bare commit
 // (x_floor1), the one an indexed append makes (the table's; the index
 // journal's line is committed once, at the first append, and the index
-// files at close).
+// files at close), and the same commit with the table header's record count
+// rewritten too (x_floor1h), what a table append cannot do without.
 void BM_AppendTwoIndexes(benchmark::State& state) {
   const std::string dir = TempDir();
   const std::string options = state.range(0) ? "" : " NOCACHE";
@@ -260,8 +269,10 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
   store::SystemDateClock clock;
   double appendTime = 0;
   double floor1 = 0;
+  double floor1h = 0;
   {
     BareCommits one(dir, 1);
+    BareCommits oneWithHeader(dir, 1, true);
     store::Engine engine(fs, clock, store::DateSettings{});
     engine_test::Recipe recipe;
     store::KeyMaker byId = [&recipe] {
@@ -292,10 +303,12 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
       state.SetIterationTime(took);
       appendTime += took;
       floor1 += one.Commit();
+      floor1h += oneWithHeader.Commit();
     }
     state.counters["records"] = id;
   }
   state.counters["x_floor1"] = appendTime / floor1;
+  state.counters["x_floor1h"] = appendTime / floor1h;
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AppendTwoIndexes)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
