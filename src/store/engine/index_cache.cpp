@@ -1,7 +1,9 @@
 // The node cache of an open index and the remembered ends of its tree
 // (index_file.h says what they promise).
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "store/engine/errors.h"
 #include "store/engine/index_file.h"
@@ -34,6 +36,25 @@ void IndexFile::KeepNode(uint32_t number, const uint8_t* bytes) {
   if (!cache_[page]) cache_[page] = std::make_unique<CachePage>(NodeSize());
   std::memcpy(cache_[page]->bytes.data() + slot * NodeSize(), bytes, NodeSize());
   cache_[page]->kept[slot] = true;
+}
+
+int IndexFile::ReadPage(uint32_t number) {
+  // A walk meets the nodes of a page one after another, so one read of the
+  // whole page costs about what one node's read does.
+  const uint32_t first = std::max<uint32_t>(1, number / kCachePageNodes * kCachePageNodes);
+  const uint32_t end = std::min<uint32_t>(
+      nodesInFile_, number / kCachePageNodes * kCachePageNodes + kCachePageNodes);
+  const size_t nodeSize = NodeSize();
+  std::vector<uint8_t> bytes(static_cast<size_t>(end - first) * nodeSize);
+  size_t got = 0;
+  int rc = file_->Read(static_cast<uint64_t>(first) * nodeSize, bytes.data(), bytes.size(), &got);
+  if (rc != kOk) return Fail(rc, "Error reading index file: " + path_);
+  // Only whole nodes are kept, and never over a kept one: the cache is
+  // written through, so it already holds what the file does there.
+  for (uint32_t n = first; n < end && static_cast<size_t>(n - first + 1) * nodeSize <= got; ++n)
+    if (CachedNode(n) == nullptr)
+      KeepNode(n, bytes.data() + static_cast<size_t>(n - first) * nodeSize);
+  return kOk;
 }
 
 void IndexFile::ForgetNode(uint32_t number) {

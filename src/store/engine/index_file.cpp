@@ -82,6 +82,10 @@ int IndexFile::ReadNode(uint32_t number, Node* node) {
   const size_t nodeSize = NodeSize();
   uint8_t buffer[kMaxKeyLength + kNodeOverhead];
   const uint8_t* bytes = CachedNode(number);
+  if (bytes == nullptr && caching_) {
+    if (int rc = ReadPage(number); rc != kOk) return rc;
+    bytes = CachedNode(number);
+  }
   if (bytes == nullptr) {
     size_t got = 0;
     int rc = file_->Read(static_cast<uint64_t>(number) * nodeSize, buffer, nodeSize, &got);

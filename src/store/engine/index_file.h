@@ -29,7 +29,8 @@
 // Node cache: unless switched off (SetCaching(false), what the NOCACHE
 // option asks for), every node read from the file or written to it is kept
 // in memory as the bytes the file holds, so each node is read from the file
-// at most once while the object lives. It is write-through: every write is
+// at most once while the object lives; a node not kept yet is read with the
+// rest of its page of 256. It is write-through: every write is
 // made to the file first, at once, in the same order as without the cache,
 // and only a write that succeeded updates the cached bytes (a failed one
 // forgets them, as the file's content is then unknown). The cache belongs to
@@ -186,6 +187,9 @@ class IndexFile {
   const uint8_t* CachedNode(uint32_t number) const;
   void KeepNode(uint32_t number, const uint8_t* bytes);
   void ForgetNode(uint32_t number);
+  // Reads the cache page holding node `number` in one read and keeps every
+  // whole node of it that is not kept yet (the header, node 0, never).
+  int ReadPage(uint32_t number);
   void ForgetAll();
   // The remembered leftmost (rightmost) node, read, when it still is one:
   // *found false when none is remembered or it no longer fits.
