@@ -137,7 +137,9 @@ void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName, const std
   } else {
     // A missing file is what a first start finds: nothing to tell.
     const int number = engine_.ErrorNumber();
-    if (number != kErrFileNotFound)
+    if (engine_.IndexLeftUnsettled())
+      cause = "the last run ended before it was closed";
+    else if (number != kErrFileNotFound)
       cause = "Error " + std::to_string(number) + ": " + ErrorText(number);
   }
   // A missing, damaged or outdated index is not an error: it is rebuilt. When

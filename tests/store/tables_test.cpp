@@ -163,6 +163,25 @@ TEST_F(TablesTest, IndexWithKeysOfAnOlderKeyMakerIsRebuilt) {
   EXPECT_EQ(fatal_, 0);
 }
 
+// A power cut after a save is an ordinary end of a run: the note says so
+// rather than calling the index corrupted.
+TEST_F(TablesTest, IndexesARunLeftUnclosedAreRebuiltWithANoteThatSaysSo) {
+  Reopen();  // past the first start, which writes every table
+  AddRecipe(1, "Porter");
+  files_.Fail(test_support::Op::kAny, 1, kErrDiskWrite, true);
+  tables_.reset();
+  engine_.reset();
+  files_.Crash();
+  files_.ClearFaults();
+  Open();
+  EXPECT_EQ(tables_->TakeNotes(),
+            (std::vector<std::string>{
+                "Index RCPID.IND was rebuilt (the last run ended before it was closed).",
+                "Index RCPNAM.IND was rebuilt (the last run ended before it was closed)."}));
+  ASSERT_TRUE(tables_->FindRecipe(1));
+  EXPECT_EQ(fatal_, 0);
+}
+
 TEST_F(TablesTest, AllRecordsDeletedIsNotEmpty) {
   DeleteRecipe(0);
   Reopen();

@@ -133,6 +133,10 @@ class Engine {
   // the key maker's key must have its length. Opened into the controlling
   // slot, it moves to its first entry.
   int Set_Index_To(KeyMaker keyMaker, const std::string& name, int order);
+  // After a Set_Index_To that failed: whether the index was refused only
+  // because its journal still names it, which is what a run that changed it
+  // and ended before closing (a kill, a power cut) leaves.
+  bool IndexLeftUnsettled() const { return indexLeftUnsettled_; }
   // Builds (or rebuilds) the index file from every record, deleted ones
   // included; the current record stays current. An open index of the same
   // file takes the new one in place.
@@ -292,6 +296,7 @@ class Engine {
   bool inFatal_ = false;
   FatalHandler fatal_;
   bool deletedHidden_ = false;
+  bool indexLeftUnsettled_ = false;
   bool found_ = false;
   // Blocks of the text that the last memo read returned, in any area: a
   // new text adds them to the memo file's abandoned-block count.

@@ -16,6 +16,7 @@ constexpr uint32_t kBuildBatch = 4096;
 
 int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) {
   ClearError();
+  indexLeftUnsettled_ = false;
   WorkArea* area = Current();
   if (order < 1 || order > kIndexSlots)
     return Fail(kErrInvalidParameter, "Index Order parameter out of range [Set_Index_To(<>," +
@@ -48,9 +49,11 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
   bool unfinished = false;
   int rc = JournalOf(options.path).Pending(options.path, &unfinished);
   if (rc != 0) return Fail(rc, "Error reading index journal " + JournalOf(options.path).Path());
-  if (unfinished)
+  if (unfinished) {
+    indexLeftUnsettled_ = true;
     return Fail(kErrCorruptIndex,
                 "Index file corrupted. " + options.path + " (Its last update did not finish).");
+  }
   std::unique_ptr<IndexFile> file;
   std::string message;
   rc = IndexFile::Open(fs_, options.path, &file, &message);
