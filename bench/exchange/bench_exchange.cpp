@@ -24,6 +24,7 @@
 #include "exchange/exchange_file.h"
 #include "recipes/cookbook.h"
 #include "store/tables.h"
+#include "support/counting_file_system.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
 
@@ -32,56 +33,7 @@ namespace {
 constexpr int kRecipes = 5000;
 constexpr int kTextLines = 12;
 
-// The real file system, counting the commits (file and directory syncs)
-// that reach it.
-class CountingFileSystem final : public store::FileSystem {
- public:
-  class CountingFile final : public store::File {
-   public:
-    CountingFile(std::unique_ptr<store::File> inner, long* syncs)
-        : inner_(std::move(inner)), syncs_(syncs) {}
-    int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
-      return inner_->Read(offset, data, size, got);
-    }
-    int Write(uint64_t offset, const void* data, size_t size) override {
-      return inner_->Write(offset, data, size);
-    }
-    int Size(uint64_t* size) override { return inner_->Size(size); }
-    int Truncate(uint64_t size) override { return inner_->Truncate(size); }
-    int Sync() override {
-      ++*syncs_;
-      return inner_->Sync();
-    }
-
-   private:
-    std::unique_ptr<store::File> inner_;
-    long* syncs_;
-  };
-  int Open(const std::string& path, store::OpenMode mode,
-           std::unique_ptr<store::File>* file) override {
-    std::unique_ptr<store::File> inner;
-    int rc = posix_.Open(path, mode, &inner);
-    if (rc == 0) *file = std::make_unique<CountingFile>(std::move(inner), &syncs);
-    return rc;
-  }
-  bool Exists(const std::string& path) override { return posix_.Exists(path); }
-  int Remove(const std::string& path) override { return posix_.Remove(path); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return posix_.Rename(from, to);
-  }
-  int FreeSpace(const std::string& path, uint64_t* bytes) override {
-    return posix_.FreeSpace(path, bytes);
-  }
-  int SyncDir(const std::string& directory) override {
-    ++syncs;
-    return posix_.SyncDir(directory);
-  }
-
-  long syncs = 0;
-
- private:
-  store::PosixFileSystem posix_;
-};
+using test_support::CountingFileSystem;
 
 std::string BenchDir() {
   const char* env = std::getenv("ZYMO_BENCH_DIR");

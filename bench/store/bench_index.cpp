@@ -23,6 +23,7 @@
 #include "store/engine/errors.h"
 #include "store/engine/index_file.h"
 #include "store/engine/test_tables.h"
+#include "support/counting_file_system.h"
 
 namespace {
 
@@ -35,50 +36,7 @@ std::string TempDir() {
   return mkdtemp(pattern.data()) != nullptr ? pattern : "/var/tmp";
 }
 
-// The real file system, counting the reads that reach it.
-class CountingFileSystem final : public store::FileSystem {
- public:
-  class CountingFile final : public store::File {
-   public:
-    CountingFile(std::unique_ptr<store::File> inner, long* reads)
-        : inner_(std::move(inner)), reads_(reads) {}
-    int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
-      ++*reads_;
-      return inner_->Read(offset, data, size, got);
-    }
-    int Write(uint64_t offset, const void* data, size_t size) override {
-      return inner_->Write(offset, data, size);
-    }
-    int Size(uint64_t* size) override { return inner_->Size(size); }
-    int Truncate(uint64_t size) override { return inner_->Truncate(size); }
-    int Sync() override { return inner_->Sync(); }
-
-   private:
-    std::unique_ptr<store::File> inner_;
-    long* reads_;
-  };
-  int Open(const std::string& path, store::OpenMode mode,
-           std::unique_ptr<store::File>* file) override {
-    std::unique_ptr<store::File> inner;
-    int rc = posix_.Open(path, mode, &inner);
-    if (rc == 0) *file = std::make_unique<CountingFile>(std::move(inner), &reads);
-    return rc;
-  }
-  bool Exists(const std::string& path) override { return posix_.Exists(path); }
-  int Remove(const std::string& path) override { return posix_.Remove(path); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return posix_.Rename(from, to);
-  }
-  int FreeSpace(const std::string& path, uint64_t* bytes) override {
-    return posix_.FreeSpace(path, bytes);
-  }
-  int SyncDir(const std::string& directory) override { return posix_.SyncDir(directory); }
-
-  long reads = 0;
-
- private:
-  store::PosixFileSystem posix_;
-};
+using test_support::CountingFileSystem;
 
 // Name-like keys in random record order, some of them equal.
 std::vector<store::IndexEntry> Entries() {
