@@ -149,7 +149,8 @@ class Tables {
   // record.
   int32_t NextLogId();
 
-  // Removes the records marked deleted from all three tables.
+  // Removes the records marked deleted from all three tables; nothing when
+  // a log entry save that did not finish cannot be put back first.
   void Pack();
   // The same with halting off, for the program's Pack command: a log entry
   // save that did not finish is put back first (its undo file names records

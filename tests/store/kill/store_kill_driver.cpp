@@ -19,8 +19,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "store/engine/memo_stream.h"
+#include "store/log_save.h"
 #include "store/tables.h"
 
 namespace {
@@ -78,15 +80,15 @@ int Save(Tables& t) {
     t.log.ID_LOG = logId;
     t.log.ID_RCP = id;
     if (StoreText(e, t.log.TXT_LOG, "Notes of " + std::to_string(logId)) != 0) return 1;
-    if (e.Append() != 0) return 1;
+    // The entry and its rows as the log window saves them: as one.
+    std::vector<HopRowSave> rows(3);
     for (int h = 0; h < 3; ++h) {
-      e.Select(kHopArea);
-      e.ClearRecord();
-      t.hop.ID_LOG = logId;
-      t.hop.NAM_HOP = "Hop " + std::to_string(h);
-      t.hop.TME_BOIL = 60 - 20 * h;
-      if (e.Append() != 0) return 1;
+      rows[static_cast<size_t>(h)].keep = true;
+      rows[static_cast<size_t>(h)].values.NAM_HOP = "Hop " + std::to_string(h);
+      rows[static_cast<size_t>(h)].values.TME_BOIL = 60 - 20 * h;
     }
+    std::string message;
+    if (SaveLogEntry(t, 0, rows, &message) != 0) return 1;
     Committed("L " + std::to_string(logId));
   }
 }
@@ -167,6 +169,15 @@ int Check(Tables& t) {
     if (LoadText(e, t.log.TXT_LOG) != "Notes of " + std::to_string(lid)) fault("log notes lost");
     int hops = t.VisitLogHops(lid, [] { return true; });
     if (hops != 3) fault("log " + std::to_string(lid) + " has " + std::to_string(hops) + " hops");
+  }
+  // Every entry shown has all its rows: the one a kill cut short is undone.
+  e.Select(kLogArea);
+  for (uint32_t r = 1; r <= e.RecCount(); ++r) {
+    if (e.GO(r) != 0 || t.log.deleted || t.log.ID_LOG == 0) continue;
+    const int32_t lid = t.log.ID_LOG;
+    if (int hops = t.VisitLogHops(lid, [] { return true; }); hops != 3)
+      fault("log " + std::to_string(lid) + " shown with " + std::to_string(hops) + " hops");
+    e.Select(kLogArea);
   }
   // Every index walked in its order holds every visible record once.
   for (auto [area, order] : {std::pair{kRecipeArea, kRecipeIdOrder},
