@@ -1,5 +1,6 @@
 #include "store/engine/table_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "store/engine/durable_file.h"
@@ -163,8 +164,8 @@ void TableFile::DropBlock() {
 
 int TableFile::ReadAhead(uint32_t r, bool forward) {
   const size_t length = static_cast<size_t>(recordLength_);
-  if (length == 0 || length > kReadAheadBytes / 2) return 0;
-  const uint32_t span = static_cast<uint32_t>(kReadAheadBytes / length);
+  if (length == 0 || length > aheadBytes_ / 2) return 0;
+  const uint32_t span = static_cast<uint32_t>(aheadBytes_ / length);
   uint32_t first = r;
   uint32_t n = count_ - r + 1 < span ? count_ - r + 1 : span;
   if (!forward) {
@@ -193,6 +194,10 @@ int TableFile::ReadRecord(uint32_t r, char* out) {
   lastRead_ = r;
   const bool neighbour = previous != 0 && (r == previous + 1 || r + 1 == previous);
   if (!Buffered(r) && neighbour) {
+    // Stepping off the end of the last block goes on a run; anything else
+    // starts one.
+    aheadBytes_ =
+        Buffered(previous) ? std::min(aheadBytes_ * 2, kReadAheadBytes) : kFirstReadAheadBytes;
     if (int rc = ReadAhead(r, r > previous))
       return Fail(rc, "File:  " + path_ + "  [GetDbfRecord]");
   }

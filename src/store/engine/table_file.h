@@ -16,9 +16,12 @@
 // and the kept records) that replaces the file whole.
 //
 // Reading ahead: once ReadRecord is asked for the neighbour of the record it
-// read last, it reads a block of records (kReadAheadBytes) in one call and
-// answers the next ones from it; a record asked for out of the way is read
-// alone, so a lookup costs one record's read. The block is a copy of the
+// read last, it reads a block of records in one call and answers the next
+// ones from it; a record asked for out of the way is read alone, so a lookup
+// costs one record's read. A block starts small (kFirstReadAheadBytes) and
+// doubles, up to kReadAheadBytes, each time a run of neighbours reads past
+// its end, so a walk that meets neighbours only now and then (an index order
+// close to the file's) does not pay for large blocks it leaves at once. The block is a copy of the
 // file as this object last read or wrote it: every write through this
 // object updates it (or drops it when the write failed, leaving the file's
 // bytes unknown), Cut and Close drop it. Writes issue the same calls in the
@@ -46,7 +49,9 @@ constexpr int kFileHeaderSize = 32;
 constexpr int kDescriptorSize = 32;
 // The most header bytes the engine reads: 128 fields.
 constexpr int kMaxHeaderRead = 4130;
-// The most bytes one read-ahead of records takes.
+// The bytes the first read-ahead of a run of neighbours takes, and the most
+// one takes: each block the run reads to its end doubles the next one.
+constexpr size_t kFirstReadAheadBytes = 4 * 1024;
 constexpr size_t kReadAheadBytes = 64 * 1024;
 
 enum class ChangeState { kUnchanged, kReplaced, kGrown };
@@ -142,7 +147,8 @@ class TableFile {
   std::string block_;
   uint32_t blockFirst_ = 0;
   uint32_t blockCount_ = 0;
-  uint32_t lastRead_ = 0;  // 0: none since the block was dropped
+  uint32_t lastRead_ = 0;                     // 0: none since the block was dropped
+  size_t aheadBytes_ = kFirstReadAheadBytes;  // what the next read-ahead takes
 };
 
 }  // namespace store
