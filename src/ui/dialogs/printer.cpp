@@ -37,20 +37,6 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Text for a file or command: UTF-8, but line and page ends stay control
-// characters (the screen shows them as glyphs, a printer must not).
-std::string PrintableUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F)
-      out += static_cast<char>(c);
-    else
-      AppendUtf8(out, Cp437ToUnicode(c));
-  }
-  return out;
-}
-
 constexpr const char* kWriteFailure = "Error # ";
 
 // "Error # 1004 (Disk full) writing ZYMO.PRN", as the program tells every
@@ -186,7 +172,8 @@ std::string PrintJob::Deliver(const std::string& bytes) const {
 }
 
 bool PrintJob::Finish() {
-  std::string bytes = RawDevice() ? text_ : PrintableUtf8(text_);
+  // A file or command gets UTF-8; line and page ends stay control characters.
+  std::string bytes = RawDevice() ? text_ : Cp437TextToUtf8(text_);
   while (true) {
     std::string problem = Deliver(bytes);
     if (problem.empty()) return true;
