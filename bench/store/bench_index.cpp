@@ -214,7 +214,8 @@ class BareCommits {
 // Append of a new recipe, as a save or an import makes it: identifier and
 // name index open (names arriving in order, as an exported file lists them),
 // the next identifier taken from the bottom of the identifier order first.
-// state.range(0) = 1 with the node cache, 0 with NOCACHE. Each append is
+// state.range(0) = 1 with the node cache, 0 with NOCACHE, 2 with no index
+// open (the same append on the table alone, what the indexes add to). Each append is
 // followed by its floors, so that all see the same disk: one bare commit
 // (x_floor1), the one an indexed append makes (the table's; the index
 // journal's line is committed once, at the first append, and the index
@@ -246,8 +247,10 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
     engine.USE(dir + "/ZYMORCP", engine_test::RecipeSchema(), recipe);
     engine.Index_On(byId, dir + "/RCPID");
     engine.Index_On(byName, dir + "/RCPNAM");
-    engine.Set_Index_To(byId, dir + "/RCPID" + options, 1);
-    engine.Set_Index_To(byName, dir + "/RCPNAM" + options, 2);
+    if (state.range(0) != 2) {
+      engine.Set_Index_To(byId, dir + "/RCPID" + options, 1);
+      engine.Set_Index_To(byName, dir + "/RCPNAM" + options, 2);
+    }
     int32_t id = 0;
     for (auto _ : state) {
       auto start = std::chrono::steady_clock::now();
@@ -269,7 +272,12 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
   state.counters["x_floor1h"] = appendTime / floor1h;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_AppendTwoIndexes)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendTwoIndexes)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

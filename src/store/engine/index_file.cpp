@@ -127,6 +127,32 @@ int IndexFile::WriteNode(const Node& node) {
   return kOk;
 }
 
+int IndexFile::WriteNodes(const Node& first, const Node& second) {
+  if (second.number != first.number + 1) {
+    int rc = WriteNode(first);
+    return rc != kOk ? rc : WriteNode(second);
+  }
+  // Neighbours in the file, as a leaf and the node added after it are when
+  // keys arrive in order: one write for both.
+  if (file_ == nullptr) return Fail(kErrIndexNotOpen, "Index not open: " + path_);
+  const size_t size = static_cast<size_t>(NodeSize());
+  uint8_t buffer[2 * (kMaxKeyLength + kNodeOverhead)];
+  EncodeNode(buffer, keyLength_, first.number, first.record, first.right, first.left, first.parent,
+             first.key);
+  EncodeNode(buffer + size, keyLength_, second.number, second.record, second.right, second.left,
+             second.parent, second.key);
+  int rc = file_->Write(static_cast<uint64_t>(first.number) * size, buffer, 2 * size);
+  if (rc != kOk) {
+    ForgetNode(first.number);
+    ForgetNode(second.number);
+    return Fail(rc, "Error writing index file: " + path_);
+  }
+  if (second.number >= nodesInFile_) nodesInFile_ = second.number + 1;
+  KeepNode(first.number, buffer);
+  KeepNode(second.number, buffer + size);
+  return kOk;
+}
+
 int IndexFile::ReadChild(uint32_t child, uint32_t parent, Node* node) {
   int rc = ReadNode(child, node);
   if (rc != kOk) return rc;

@@ -18,8 +18,8 @@
 // kErrCorruptIndex (222), a broken key length on open in 222 as well, a link
 // to node 0 where a node is needed in kErrInternal (254).
 //
-// Node writes go to the file at once (WriteNode is the one place they are
-// made); the header (node 0) is written by
+// Node writes go to the file at once (WriteNode and WriteNodes are the only
+// places they are made); the header (node 0) is written by
 // Commit(), Flush() and Close() and only when it changed. The Engine commits
 // an index it changed when it settles it (at close), between the index
 // journal's Begin and End (index_journal.h); an index whose update failed is
@@ -184,6 +184,8 @@ class IndexFile {
 
   int ReadNode(uint32_t number, Node* node);
   int WriteNode(const Node& node);
+  // `first` then `second`, as two WriteNode calls would leave the file.
+  int WriteNodes(const Node& first, const Node& second);
   const uint8_t* CachedNode(uint32_t number) const;
   void KeepNode(uint32_t number, const uint8_t* bytes);
   void ForgetNode(uint32_t number);

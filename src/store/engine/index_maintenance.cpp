@@ -95,9 +95,7 @@ int IndexFile::Insert(const std::string& key, uint32_t record) {
   if (fresh.number == 0) return Fail(kErrInternal, "Index file has no room: " + path_);
   freedNode_ = 0;
   (right ? leaf.right : leaf.left) = fresh.number;
-  rc = WriteNode(leaf);
-  if (rc != kOk) return rc;
-  rc = WriteNode(fresh);
+  rc = WriteNodes(leaf, fresh);
   if (rc != kOk) return rc;
   if (right && leaf.record == last_) {
     last_ = record;

@@ -264,15 +264,27 @@ int TableFile::WriteEndMarker() {
 int TableFile::AppendRecord(const char* record) {
   if (count_ == UINT32_MAX)
     return Fail(kErrBeyondRange, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
-  // The record and its end marker go first, then the count that makes them
-  // part of the table, then one commit: a reader sees the old or the new
-  // table, both complete.
+  // The record and its end marker go first (one write), then the count that
+  // makes them part of the table, then one commit: a reader sees the old or
+  // the new table, both complete. They are written from the read block, so
+  // that the next read of the last record (where the next identifier comes
+  // from) needs no call: on after a block that ends just before it, else
+  // alone.
   const uint32_t oldCount = count_;
-  int rc = file_->Write(RecordOffset(count_ + 1), record, static_cast<size_t>(recordLength_));
+  const size_t length = static_cast<size_t>(recordLength_);
+  const bool runsOn = blockCount_ != 0 && blockFirst_ + blockCount_ == oldCount + 1 &&
+                      (blockCount_ + 1) * length <= kReadAheadBytes;
+  const uint32_t first = runsOn ? blockFirst_ : oldCount + 1;
+  const uint32_t kept = runsOn ? blockCount_ : 0;
+  DropBlock();
+  const size_t at = static_cast<size_t>(kept) * length;
+  block_.resize(at + length + 1);
+  std::memcpy(block_.data() + at, record, length);
+  block_[at + length] = static_cast<char>(kEndOfFile);
+  int rc = file_->Write(RecordOffset(oldCount + 1), block_.data() + at, length + 1);
   if (rc == 0) {
     ++count_;
-    rc = WriteEndMarker();
-    if (rc == 0) rc = WriteHeaderStart();
+    rc = WriteHeaderStart();
     if (rc == 0) rc = file_->Sync();
   }
   if (rc != 0) {
@@ -287,6 +299,8 @@ int TableFile::AppendRecord(const char* record) {
     }
     return Fail(rc, failure);
   }
+  blockFirst_ = first;
+  blockCount_ = kept + 1;
   // Header and marker are on disk: closing has nothing left to rewrite.
   state_ = ChangeState::kUnchanged;
   return 0;

@@ -10,8 +10,8 @@
 // the file does not hold is 212 (outside 1..count) or 100 (cut off).
 //
 // Durability: WriteRecord and WriteDeletionMark commit the file
-// (fdatasync); AppendRecord writes the record, the end marker and header
-// bytes 0-7 and commits. Closing rewrites what the change state asks for.
+// (fdatasync); AppendRecord writes the record with its end marker, then
+// header bytes 0-7, and commits. Closing rewrites what the change state asks for.
 // Pack never writes an open table: it writes a packed copy (PackedHeader
 // and the kept records) that replaces the file whole.
 //
@@ -21,10 +21,11 @@
 // costs one record's read. A block starts small (kFirstReadAheadBytes) and
 // doubles, up to kReadAheadBytes, each time a run of neighbours reads past
 // its end, so a walk that meets neighbours only now and then (an index order
-// close to the file's) does not pay for large blocks it leaves at once. The block is a copy of the
-// file as this object last read or wrote it: every write through this
-// object updates it (or drops it when the write failed, leaving the file's
-// bytes unknown), Cut and Close drop it. Writes issue the same calls in the
+// close to the file's) does not pay for large blocks it leaves at once.
+// The block is a copy of the file as this object last read or wrote it
+// (an appended record joins it): every write through this object updates
+// it (or drops it when the write failed, leaving the file's bytes
+// unknown), Cut and Close drop it. Writes issue the same calls in the
 // same order as without it. Another writer of the same file is not seen
 // while its records are in the block; the program keeps one writer per data
 // directory.

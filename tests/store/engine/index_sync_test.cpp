@@ -150,6 +150,43 @@ TEST(IndexSync, AnOperationCommitsItsRecordAndMemoTextOnly) {
   EXPECT_EQ(Syncs(fs), (Paths{"/d/INDEX.JNL", "/d/R.DBF"}));
 }
 
+// What a save of a new recipe makes the file system do once the indexes are
+// in memory: the next identifier from the last record without reading it
+// again, the record with its end marker in one write, the count, the one
+// commit, and one write for each index (the new leaf and the node it hangs
+// from are neighbours in the file when keys arrive in order, as here at the
+// end of the identifiers and the start of the names).
+TEST(IndexSync, AnAppendInKeyOrderIsOneWriteForEachPartAndNoRead) {
+  MemoryFileSystem memory;
+  RecordingFileSystem fs(memory);
+  Book book(fs);
+  ASSERT_TRUE(book.Open(true).empty());
+  for (int32_t id = 1; id <= 20; ++id) ASSERT_EQ(book.Add(id, ""), 0);
+  ASSERT_EQ(book.engine.SET_ORDER_TO(1), 0);
+  for (int32_t id = 21; id <= 23; ++id) {
+    fs.Clear();
+    ASSERT_EQ(book.engine.GoBottom(), 0);
+    ASSERT_EQ(book.recipe.ID_RCP, id - 1);
+    ASSERT_EQ(book.Add(id, ""), 0);
+    std::vector<std::string> calls;
+    for (const std::string& change : fs.Changes()) {
+      // "write PATH OFFSET BYTES": the path and the byte count.
+      std::vector<std::string> words;
+      for (size_t at = 0; at != std::string::npos;) {
+        const size_t end = change.find(' ', at);
+        words.push_back(change.substr(at, end == std::string::npos ? end : end - at));
+        at = end == std::string::npos ? end : end + 1;
+      }
+      calls.push_back(words[0] + " " + words[1] +
+                      (words.size() > 3 ? " " + std::to_string(words[3].size() / 2) : ""));
+    }
+    EXPECT_EQ(calls, (Paths{"write /d/R.DBF 113", "write /d/R.DBF 8", "sync /d/R.DBF",
+                            "write /d/ID.IND 52", "write /d/NAME.IND 62"}))
+        << "append " << id;
+    EXPECT_TRUE(fs.Reads().empty()) << "append " << id;
+  }
+}
+
 // Every record of the table, by both keys: found, and in key order.
 void ExpectEveryRecordByEveryKey(Book& book, int32_t count) {
   store::Engine& engine = book.engine;

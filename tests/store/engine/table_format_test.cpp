@@ -285,6 +285,7 @@ TEST_F(EngineTest, ForeignFieldTextsRead) {
   b.replace(r + 102, 10, Bytes(10, ' '));  // no memo, as other tools write it
   b.replace(r + 72, 2, "xy");              // not a number
   WriteFile(Path("ZYMORCP.DBF"), b);
+  OpenRecipes();  // as a table another tool wrote
   recipe_.TXT_RCP = 99;
   ASSERT_EQ(engine_->GO(1), 0);
   EXPECT_EQ(recipe_.ID_RCP, 42);
