@@ -215,12 +215,12 @@ class BareCommits {
 // name index open (names arriving in order, as an exported file lists them),
 // the next identifier taken from the bottom of the identifier order first.
 // state.range(0) = 1 with the node cache, 0 with NOCACHE, 2 with no index
-// open (the same append on the table alone, what the indexes add to). Each append is
-// followed by its floors, so that all see the same disk: one bare commit
-// (x_floor1), the one an indexed append makes (the table's; the index
-// journal's line is committed once, at the first append, and the index
-// files at close), and the same commit with the table header's record count
-// rewritten too (x_floor1h), what a table append cannot do without.
+// open (the same append on the table alone, what the indexes add to). Each
+// append and its floors take turns, so that all see the same disk: one bare
+// commit (x_floor1), the one an indexed append makes (the table's; the
+// index journal's line is committed once, at the first append, and the
+// index files at close), and the same commit with the table header's record
+// count rewritten too (x_floor1h), what a table append cannot do without.
 void BM_AppendTwoIndexes(benchmark::State& state) {
   const std::string dir = TempDir();
   const std::string options = state.range(0) ? "" : " NOCACHE";
@@ -253,18 +253,28 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
     }
     int32_t id = 0;
     for (auto _ : state) {
-      auto start = std::chrono::steady_clock::now();
-      engine.GoBottom();
-      engine.ClearRecord();
-      recipe.ID_RCP = ++id % 99999;
-      recipe.NAM_RCP = "Recipe " + std::to_string(100000 + id);
-      if (engine.Append() != 0) state.SkipWithError("append");
-      const double took =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      state.SetIterationTime(took);
-      appendTime += took;
-      floor1 += one.Commit();
-      floor1h += oneWithHeader.Commit();
+      // The three take turns at going first: a commit that follows another
+      // file's is not timed like one that follows the program's own work.
+      const int turn = id % 3;
+      for (int k = 0; k < 3; ++k) {
+        const int which = (turn + k) % 3;
+        if (which == 1) {
+          floor1 += one.Commit();
+        } else if (which == 2) {
+          floor1h += oneWithHeader.Commit();
+        } else {
+          auto start = std::chrono::steady_clock::now();
+          engine.GoBottom();
+          engine.ClearRecord();
+          recipe.ID_RCP = ++id % 99999;
+          recipe.NAM_RCP = "Recipe " + std::to_string(100000 + id);
+          if (engine.Append() != 0) state.SkipWithError("append");
+          const double took =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          state.SetIterationTime(took);
+          appendTime += took;
+        }
+      }
     }
     state.counters["records"] = id;
   }
