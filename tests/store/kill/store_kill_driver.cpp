@@ -57,7 +57,11 @@ std::string LoadText(Engine& e, int32_t& field) {
   return line;
 }
 
+// "r": a save on its way, which a kill may leave made or not. An identifier
+// Pack freed comes back for the next recipe, so the line also ends what an
+// earlier "D" of the same identifier said.
 int SaveRecipe(Tables& t, int32_t id) {
+  Committed("r " + std::to_string(id));
   Engine& e = t.GetEngine();
   e.Select(kRecipeArea);
   e.ClearRecord();
@@ -130,7 +134,8 @@ int Check(Tables& t) {
     std::printf("FAULT %s\n", what.c_str());
     ++faults;
   };
-  std::map<int32_t, int> recipes;  // id -> 1 committed, 0 deleted, 2 being deleted
+  // id -> 1 committed, 0 deleted, 2 being deleted, 3 being saved
+  std::map<int32_t, int> recipes;
   std::set<int32_t> logs;
   std::ifstream in(journalPath);
   std::string kind;
@@ -139,6 +144,7 @@ int Check(Tables& t) {
     if (kind == "R") recipes[id] = 1;
     if (kind == "D") recipes[id] = 0;
     if (kind == "d") recipes[id] = 2;
+    if (kind == "r") recipes[id] = 3;
     if (kind == "L") logs.insert(id);
   }
   HaltingOff off(e);
