@@ -1,7 +1,8 @@
 // What the brewer waits for when recipes are exchanged:
 //   importing a file of 500, 2,000 and 5,000 recipes with texts into fresh
 //   tables, per recipe, against the commit floor (an append to a file and
-//   its fdatasync) measured in the same run: x_floor2 against the two
+//   its fdatasync) timed right after each of the import's own commits and
+//   taken out of its time: x_floor2 against the two
 //   commits a recipe cannot do without (its memo text, then its record),
 //   x_floor_syncs against as many commits as the import really made per
 //   recipe (syncs_per_recipe: 2 and a little, the index journal's line for
@@ -45,22 +46,36 @@ std::string BenchDir() {
   return dir;
 }
 
-// Seconds per commit: a recipe record appended to a file and made durable.
-double CommitFloor(const std::string& dir) {
-  constexpr int kCommits = 300;
-  std::string path = dir + "/FLOOR.DAT";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-  const std::string record(112, 'x');
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kCommits; ++i) {
-    if (::pwrite(fd, record.data(), record.size(), static_cast<off_t>(i) * 112) < 0) std::abort();
-    ::fdatasync(fd);
+// The commit floor: a recipe record appended to a file of its own and made
+// durable, one commit at a time, timed.
+class CommitFloor {
+ public:
+  explicit CommitFloor(const std::string& dir)
+      : path_(dir + "/FLOOR.DAT"), fd_(::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644)) {}
+  ~CommitFloor() {
+    ::close(fd_);
+    std::filesystem::remove(path_);
   }
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  ::close(fd);
-  std::filesystem::remove(path);
-  return took.count() / kCommits;
-}
+  void Commit() {
+    const std::string record(112, 'x');
+    auto start = std::chrono::steady_clock::now();
+    if (::pwrite(fd_, record.data(), record.size(), end_) < 0) std::abort();
+    ::fdatasync(fd_);
+    seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    end_ += static_cast<off_t>(record.size());
+    ++commits_;
+  }
+  double Seconds() const { return seconds_; }
+  // Seconds per commit.
+  double Mean() const { return commits_ == 0 ? 0 : seconds_ / static_cast<double>(commits_); }
+
+ private:
+  std::string path_;
+  int fd_;
+  off_t end_ = 0;
+  long commits_ = 0;
+  double seconds_ = 0;
+};
 
 // CPU time of the program's own code (user time): the kernel's share of a
 // commit varies with what else the shared disk is doing.
@@ -111,8 +126,12 @@ void BM_ImportRecipes(benchmark::State& state) {
     auto book = std::make_unique<Book>();
     std::string file = book->dir + "/IN.ZEX";
     WriteExchangeFile(file, recipes);
-    const double floorBefore = CommitFloor(book->dir);
     const long syncsBefore = book->fs.syncs;
+    // The disk is shared and its speed swings within minutes: every commit
+    // of the import is followed by one of the floor, whose time is taken
+    // out of the import's.
+    CommitFloor floorCommits(book->dir);
+    book->fs.afterSync = [&floorCommits] { floorCommits.Commit(); };
     state.ResumeTiming();
     const double cpuStart = ProcessCpuSeconds();
     auto start = std::chrono::steady_clock::now();
@@ -120,12 +139,12 @@ void BM_ImportRecipes(benchmark::State& state) {
         exchange::ImportResult::kImported)
       state.SkipWithError("import");
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    book->fs.afterSync = nullptr;
     cpuPerRecipe = (ProcessCpuSeconds() - cpuStart) / recipes;
-    perRecipe = took.count() / recipes;
+    perRecipe = (took.count() - floorCommits.Seconds()) / recipes;
     syncsPerRecipe = static_cast<double>(book->fs.syncs - syncsBefore) / recipes;
     state.PauseTiming();
-    // The disk is shared: the floor is taken on both sides of the import.
-    floor = (floorBefore + CommitFloor(book->dir)) / 2;
+    floor = floorCommits.Mean();
     if (book->cookbook.recipeList.Count() != static_cast<size_t>(recipes))
       state.SkipWithError("count");
     book.reset();
@@ -151,7 +170,9 @@ void BM_ExportRecipes(benchmark::State& state) {
   WriteExchangeFile(file);
   if (exchange::ImportRecipes(book.cookbook, file, book.fs) != exchange::ImportResult::kImported)
     state.SkipWithError("import");
-  double floor = CommitFloor(book.dir);
+  CommitFloor floorCommits(book.dir);
+  for (int i = 0; i < 300; ++i) floorCommits.Commit();
+  const double floor = floorCommits.Mean();
   double perRecipe = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

@@ -107,13 +107,15 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
 
 int PosixFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {
   struct statvfs vfs;
-  std::string dir = path;
-  struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    auto slash = dir.find_last_of('/');
-    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+  // A file or a directory answers for its own file system; a file not made
+  // yet, through its directory.
+  if (::statvfs(path.c_str(), &vfs) != 0) {
+    auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : path.substr(0, slash);
+    if (::statvfs(dir.c_str(), &vfs) != 0) return FromErrno(errno, kErrPathNotFound);
   }
-  if (::statvfs(dir.c_str(), &vfs) != 0) return FromErrno(errno, kErrPathNotFound);
   *bytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   return 0;
 }

@@ -6,6 +6,7 @@
 // Files opened here must not outlive it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@ class CountingFileSystem final : public store::FileSystem {
  public:
   long reads = 0;
   long syncs = 0;  // file syncs and directory syncs
+  // Called after each file sync, so that a benchmark can time its floor on
+  // the disk as the program's commits find it, not minutes apart.
+  std::function<void()> afterSync;
 
   int Open(const std::string& path, store::OpenMode mode,
            std::unique_ptr<store::File>* file) override {
@@ -54,7 +58,9 @@ class CountingFileSystem final : public store::FileSystem {
     int Truncate(uint64_t size) override { return inner_->Truncate(size); }
     int Sync() override {
       ++counts_.syncs;
-      return inner_->Sync();
+      const int rc = inner_->Sync();
+      if (counts_.afterSync) counts_.afterSync();
+      return rc;
     }
 
    private:

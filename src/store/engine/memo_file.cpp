@@ -165,14 +165,17 @@ int MemoFile::Write(const std::vector<std::string>& lines, uint32_t abandonedBlo
 
   uint64_t newSize = start + textSize;
   if (newSize < size) newSize = size;
-  char abandoned[4] = {0, 0, 0, 0};
-  size_t got = 0;
-  rc = file_->Read(kAbandonedOffset, abandoned, sizeof abandoned, &got);
-  if (rc != 0) return rc;
-  if (got != sizeof abandoned) std::memset(abandoned, 0, sizeof abandoned);
   rc = WriteU32(*file_, kNextFreeOffset,
                 static_cast<uint32_t>(RoundUpToBlock(newSize) / kMemoBlockSize));
-  if (rc == 0) rc = WriteU32(*file_, kAbandonedOffset, GetU32(abandoned) + abandonedBlocks);
+  // A new text leaves no old one behind: the count of abandoned blocks
+  // stays as it is.
+  if (rc == 0 && abandonedBlocks != 0) {
+    char abandoned[4] = {0, 0, 0, 0};
+    size_t got = 0;
+    rc = file_->Read(kAbandonedOffset, abandoned, sizeof abandoned, &got);
+    if (got != sizeof abandoned) std::memset(abandoned, 0, sizeof abandoned);
+    if (rc == 0) rc = WriteU32(*file_, kAbandonedOffset, GetU32(abandoned) + abandonedBlocks);
+  }
   // The text must be on disk before the record that points to it.
   if (rc == 0) rc = file_->Sync();
   if (rc != 0) return rc;
