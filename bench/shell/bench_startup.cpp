@@ -1,6 +1,7 @@
 // Start-up on an empty and on a large database: OpenTables with valid indexes
-// and with every index missing (rebuilt), and the application from its
-// construction to the first drawn screen.
+// and with every index missing (rebuilt), the application from its
+// construction to the first drawn screen, and the pick list it builds
+// against a bare walk of the same records.
 //
 // The large database (10,000 recipes with texts, 50,000 log entries, 200,000
 // hop additions) is generated once into $ZYMO_BENCH_DIR/zymo_large
@@ -14,10 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "recipes/cookbook.h"
+#include "recipes/recipe_list.h"
 #include "shell/cookbook_app.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
 #include "ui/core/headless_backend.h"
+#include "ui/core/program.h"
 
 namespace {
 
@@ -226,6 +230,46 @@ void BM_WalkLargeRecipeTable(benchmark::State& state) {
   tables.CloseTables();
 }
 BENCHMARK(BM_WalkLargeRecipeTable)->Unit(benchmark::kMillisecond);
+
+// The pick list as the start builds it, against the same walk as the start
+// would make it: both from tables just opened, so that both read every index
+// node from the file once.
+void BM_OpenAndWalkLargeRecipeTable(benchmark::State& state) {
+  std::string dir = LargeDatabase();
+  store::PosixFileSystem files;
+  for (auto _ : state) {
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    store::Tables tables(engine, files, dir);
+    tables.OpenTables();
+    engine.Select(store::kRecipeArea);
+    engine.Set_Filter_To([&tables] { return tables.recipe.ID_RCP != 0; });
+    engine.SET_ORDER_TO(store::kRecipeIdOrder);
+    int n = 0;
+    for (engine.GoTop(); !engine.dEOF(); engine.SKIP(1)) ++n;
+    engine.Set_Filter_To(nullptr);
+    benchmark::DoNotOptimize(n);
+    tables.CloseTables();
+  }
+}
+BENCHMARK(BM_OpenAndWalkLargeRecipeTable)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndBuildPickList(benchmark::State& state) {
+  std::string dir = LargeDatabase();
+  store::PosixFileSystem files;
+  ui::Program app{std::make_unique<ui::HeadlessBackend>()};
+  ui::HistoryStore history;
+  ui::EditorServices editor{files};
+  for (auto _ : state) {
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    store::Tables tables(engine, files, dir);
+    tables.OpenTables();
+    recipes::Cookbook cookbook{app, tables, history, editor};
+    recipes::BuildRecipeList(cookbook);
+    if (cookbook.recipeList.Count() != static_cast<size_t>(kRecipes)) state.SkipWithError("count");
+    tables.CloseTables();
+  }
+}
+BENCHMARK(BM_OpenAndBuildPickList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

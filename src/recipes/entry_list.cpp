@@ -1,15 +1,17 @@
 #include "recipes/entry_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
 
 namespace recipes {
 namespace {
 
-// Byte order of unsigned characters: CP 437 letters above 127 sort after ASCII.
+// Byte order of unsigned characters: CP 437 letters above 127 sort after
+// ASCII (char_traits<char> compares characters as unsigned char).
 bool TextLess(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  });
+  return a.compare(b) < 0;
 }
 
 }  // namespace
@@ -31,14 +33,21 @@ bool EntryList::Insert(ListEntry entry) {
 }
 
 void EntryList::Fill(std::vector<ListEntry> entries) {
-  // A stable sort keeps equal texts in arrival order, so the one kept is the
-  // one Insert would have kept.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const ListEntry& a, const ListEntry& b) { return TextLess(a.text, b.text); });
-  auto end = std::unique(entries.begin(), entries.end(),
-                         [](const ListEntry& a, const ListEntry& b) { return a.text == b.text; });
-  entries.erase(end, entries.end());
-  entries_ = std::move(entries);
+  // Positions are sorted, not entries, so that the sort moves numbers, not
+  // texts. Equal texts keep their arrival order, so the one kept is the one
+  // Insert would have kept.
+  std::vector<uint32_t> order(entries.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&entries](uint32_t a, uint32_t b) {
+    const int c = std::string_view(entries[a].text).compare(entries[b].text);
+    return c < 0 || (c == 0 && a < b);
+  });
+  std::vector<ListEntry> sorted;
+  sorted.reserve(entries.size());
+  for (uint32_t at : order)
+    if (sorted.empty() || sorted.back().text != entries[at].text)
+      sorted.push_back(std::move(entries[at]));
+  entries_ = std::move(sorted);
 }
 
 bool EntryList::Remove(std::string_view text) {
