@@ -11,8 +11,10 @@ LogList::SortKey LogList::KeyOf(std::string_view text) const {
   key.newEntry = text == kNewEntryText;
   if (key.newEntry) return key;
   std::string date(text.substr(0, 10));
-  key.text = store::DateSortText(date, form_);
-  if (text.size() > 10) key.text += text.substr(10);
+  const std::string sortDate = store::DateSortText(date, form_);
+  key.text.reserve(sortDate.size() + (text.size() > 10 ? text.size() - 10 : 0));
+  key.text = sortDate;
+  if (text.size() > 10) key.text.append(text.substr(10));
   return key;
 }
 
@@ -60,7 +62,13 @@ void LogList::Fill(std::vector<LogListItem> items) {
   auto before = [&](size_t a, size_t b) {
     return Before(keys[a], items[a].number, keys[b], items[b].number);
   };
-  std::stable_sort(order.begin(), order.end(), before);
+  // The order of Before, ties by arrival as a stable sort would leave them;
+  // one text comparison a step.
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (int c = CompareKeys(keys[a], keys[b])) return c < 0;
+    if (items[a].number != items[b].number) return items[a].number > items[b].number;
+    return a < b;
+  });
 
   Clear();
   items_.reserve(items.size());
