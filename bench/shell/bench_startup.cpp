@@ -1,7 +1,7 @@
 // Start-up on an empty and on a large database: OpenTables with valid indexes
 // and with every index missing (rebuilt), the application from its
-// construction to the first drawn screen, and the pick list it builds
-// against a bare walk of the same records.
+// construction to the first drawn screen, and its pick list against the walk
+// of the records it is built from.
 //
 // The large database (10,000 recipes with texts, 50,000 log entries, 200,000
 // hop additions) is generated once into $ZYMO_BENCH_DIR/zymo_large
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -206,70 +207,75 @@ void BM_StartupLargeDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupLargeDatabase)->Unit(benchmark::kMillisecond);
 
-// The floor of the large start: the walk of every recipe in identifier order
-// that the pick list is built from, on tables already open.
+// The walk of every recipe in identifier order that the pick list is built
+// from; the number of recipes walked.
+int WalkRecipesById(store::Engine& engine, store::Tables& tables) {
+  engine.Select(store::kRecipeArea);
+  engine.Set_Filter_To([&tables] { return tables.recipe.ID_RCP != 0; });
+  engine.SET_ORDER_TO(store::kRecipeIdOrder);
+  int n = 0;
+  for (engine.GoTop(); !engine.dEOF(); engine.SKIP(1)) ++n;
+  engine.Set_Filter_To(nullptr);
+  return n;
+}
+
+// The floor of the large start: the walk on tables already open.
 void BM_WalkLargeRecipeTable(benchmark::State& state) {
   std::string dir = LargeDatabase();
   store::PosixFileSystem files;
   store::Engine engine(files, Clock(), {store::kDateAmerican, true});
   store::Tables tables(engine, files, dir);
   tables.OpenTables();
-  for (auto _ : state) {
-    engine.Select(store::kRecipeArea);
-    engine.Set_Filter_To([&tables] { return tables.recipe.ID_RCP != 0; });
-    engine.SET_ORDER_TO(store::kRecipeIdOrder);
-    engine.GoTop();
-    int n = 0;
-    while (!engine.dEOF()) {
-      ++n;
-      engine.SKIP(1);
-    }
-    engine.Set_Filter_To(nullptr);
-    benchmark::DoNotOptimize(n);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(WalkRecipesById(engine, tables));
   tables.CloseTables();
 }
 BENCHMARK(BM_WalkLargeRecipeTable)->Unit(benchmark::kMillisecond);
 
-// The pick list as the start builds it, against the same walk as the start
-// would make it: both from tables just opened, so that both read every index
-// node from the file once.
-void BM_OpenAndWalkLargeRecipeTable(benchmark::State& state) {
-  std::string dir = LargeDatabase();
-  store::PosixFileSystem files;
-  for (auto _ : state) {
-    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
-    store::Tables tables(engine, files, dir);
-    tables.OpenTables();
-    engine.Select(store::kRecipeArea);
-    engine.Set_Filter_To([&tables] { return tables.recipe.ID_RCP != 0; });
-    engine.SET_ORDER_TO(store::kRecipeIdOrder);
-    int n = 0;
-    for (engine.GoTop(); !engine.dEOF(); engine.SKIP(1)) ++n;
-    engine.Set_Filter_To(nullptr);
-    benchmark::DoNotOptimize(n);
-    tables.CloseTables();
-  }
+// Seconds of this thread's CPU time.
+double CpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-BENCHMARK(BM_OpenAndWalkLargeRecipeTable)->Unit(benchmark::kMillisecond);
 
-void BM_OpenAndBuildPickList(benchmark::State& state) {
+// The pick list as the start builds it, against its floor: the same walk
+// without the list. Both from tables just opened, so that both read every
+// index node from the file once, and taking turns, so that both see the
+// machine alike; x_walk is the list's CPU time over the walk's.
+void BM_PickListAgainstWalk(benchmark::State& state) {
   std::string dir = LargeDatabase();
   store::PosixFileSystem files;
-  ui::Program app{std::make_unique<ui::HeadlessBackend>()};
-  ui::HistoryStore history;
-  ui::EditorServices editor{files};
+  double walk = 0;
+  double list = 0;
+  int turn = 0;
   for (auto _ : state) {
-    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
-    store::Tables tables(engine, files, dir);
-    tables.OpenTables();
-    recipes::Cookbook cookbook{app, tables, history, editor};
-    recipes::BuildRecipeList(cookbook);
-    if (cookbook.recipeList.Count() != static_cast<size_t>(kRecipes)) state.SkipWithError("count");
-    tables.CloseTables();
+    for (int k = 0; k < 2; ++k) {
+      store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+      store::Tables tables(engine, files, dir);
+      ui::Program app{std::make_unique<ui::HeadlessBackend>()};
+      ui::HistoryStore history;
+      ui::EditorServices editor{files};
+      recipes::Cookbook cookbook{app, tables, history, editor};
+      const bool walking = (turn + k) % 2 == 0;
+      const double start = CpuSeconds();
+      tables.OpenTables();
+      if (walking) {
+        benchmark::DoNotOptimize(WalkRecipesById(engine, tables));
+      } else {
+        recipes::BuildRecipeList(cookbook);
+        if (cookbook.recipeList.Count() != static_cast<size_t>(kRecipes))
+          state.SkipWithError("count");
+      }
+      tables.CloseTables();
+      (walking ? walk : list) += CpuSeconds() - start;
+    }
+    ++turn;
   }
+  state.counters["list_ms"] = list / static_cast<double>(turn) * 1e3;
+  state.counters["walk_ms"] = walk / static_cast<double>(turn) * 1e3;
+  state.counters["x_walk"] = list / walk;
 }
-BENCHMARK(BM_OpenAndBuildPickList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickListAgainstWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
