@@ -1,6 +1,7 @@
 // File > Open Log with no recipe window: the pick list of every log entry,
 // at 2,000, 5,000 and 20,000 entries over 200 recipes in an in-memory table,
-// against a bare walk of the same log records in the same order.
+// against a bare walk of the same log records in the same order, the two
+// taking turns.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "cpu_time.h"
 #include "log/log_list.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
@@ -63,28 +65,50 @@ void BM_OpenLogList(benchmark::State& state) {
 }
 
 // The floor: the walk FillLogList makes, with no line built and no list.
-void BM_WalkLog(benchmark::State& state) {
-  Rig& rig = RigOf(static_cast<int>(state.range(0)));
+int WalkLog(Rig& rig) {
   store::Engine& e = rig.engine;
   store::LogRecord& log = rig.tables.log;
+  e.Select(store::kLogArea);
+  e.Set_Filter_To([&log] { return log.ID_LOG != 0; });
+  e.SET_ORDER_TO(store::kRecipeLogOrder);
+  int n = 0;
+  for (e.GoTop(); !e.dEOF(); e.SKIP(1)) ++n;
+  e.Set_Filter_To(nullptr);
+  return n;
+}
+
+// The list against its floor, taking turns so that both see the machine
+// alike; x_walk is the list's CPU time over the walk's.
+void BM_OpenLogListAgainstWalk(benchmark::State& state) {
+  Rig& rig = RigOf(static_cast<int>(state.range(0)));
+  logbook::LogList list;
+  double walk = 0;
+  double fill = 0;
+  int turn = 0;
   for (auto _ : state) {
-    e.Select(store::kLogArea);
-    e.Set_Filter_To([&log] { return log.ID_LOG != 0; });
-    e.SET_ORDER_TO(store::kRecipeLogOrder);
-    e.GoTop();
-    int n = 0;
-    while (!e.dEOF()) {
-      ++n;
-      e.SKIP(1);
+    for (int k = 0; k < 2; ++k) {
+      const bool walking = (turn + k) % 2 == 0;
+      const double start = bench::ThreadCpuSeconds();
+      if (walking)
+        benchmark::DoNotOptimize(WalkLog(rig));
+      else
+        logbook::FillLogList(rig.tables, list, 0);
+      (walking ? walk : fill) += bench::ThreadCpuSeconds() - start;
     }
-    e.Set_Filter_To(nullptr);
-    benchmark::DoNotOptimize(n);
+    ++turn;
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  if (list.Count() != static_cast<size_t>(state.range(0))) state.SkipWithError("entries missing");
+  state.counters["list_ms"] = fill / static_cast<double>(turn) * 1e3;
+  state.counters["walk_ms"] = walk / static_cast<double>(turn) * 1e3;
+  state.counters["x_walk"] = fill / walk;
 }
 
 BENCHMARK(BM_OpenLogList)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkLog)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLogListAgainstWalk)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

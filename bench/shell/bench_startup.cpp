@@ -10,12 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "cpu_time.h"
 #include "recipes/cookbook.h"
 #include "recipes/recipe_list.h"
 #include "shell/cookbook_app.h"
@@ -231,13 +231,6 @@ void BM_WalkLargeRecipeTable(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkLargeRecipeTable)->Unit(benchmark::kMillisecond);
 
-// Seconds of this thread's CPU time.
-double CpuSeconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The pick list as the start builds it, against its floor: the same walk
 // without the list. Both from tables just opened, so that both read every
 // index node from the file once, and taking turns, so that both see the
@@ -257,7 +250,7 @@ void BM_PickListAgainstWalk(benchmark::State& state) {
       ui::EditorServices editor{files};
       recipes::Cookbook cookbook{app, tables, history, editor};
       const bool walking = (turn + k) % 2 == 0;
-      const double start = CpuSeconds();
+      const double start = bench::ThreadCpuSeconds();
       tables.OpenTables();
       if (walking) {
         benchmark::DoNotOptimize(WalkRecipesById(engine, tables));
@@ -267,7 +260,7 @@ void BM_PickListAgainstWalk(benchmark::State& state) {
           state.SkipWithError("count");
       }
       tables.CloseTables();
-      (walking ? walk : list) += CpuSeconds() - start;
+      (walking ? walk : list) += bench::ThreadCpuSeconds() - start;
     }
     ++turn;
   }
