@@ -1,6 +1,7 @@
 #include "log/log_list.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "store/text.h"
 
@@ -57,18 +58,41 @@ void LogList::Fill(std::vector<LogListItem> items) {
   std::vector<SortKey> keys;
   keys.reserve(items.size());
   for (const LogListItem& item : items) keys.push_back(KeyOf(item.text));
-  std::vector<size_t> order(items.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   auto before = [&](size_t a, size_t b) {
     return Before(keys[a], items[a].number, keys[b], items[b].number);
   };
-  // The order of Before, ties by arrival as a stable sort would leave them;
-  // one text comparison a step.
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (int c = CompareKeys(keys[a], keys[b])) return c < 0;
-    if (items[a].number != items[b].number) return items[a].number > items[b].number;
-    return a < b;
+  // The order of Before, ties by arrival as a stable sort would leave them.
+  // Each position carries the first 16 bytes of its key text as two numbers
+  // (zeros after a short text), so that most steps compare those and never
+  // reach the texts, and only a tie on them compares the texts.
+  struct Sorting {
+    uint64_t high;
+    uint64_t low;
+    size_t at;
+  };
+  std::vector<Sorting> sorting(items.size());
+  for (size_t i = 0; i < sorting.size(); ++i) {
+    const std::string& text = keys[i].text;
+    uint64_t part[2] = {0, 0};
+    for (size_t k = 0; k < 16; ++k)
+      part[k / 8] = part[k / 8] << 8 | (k < text.size() ? static_cast<unsigned char>(text[k]) : 0u);
+    sorting[i] = {part[0], part[1], i};
+  }
+  std::sort(sorting.begin(), sorting.end(), [&](const Sorting& a, const Sorting& b) {
+    const SortKey& ka = keys[a.at];
+    const SortKey& kb = keys[b.at];
+    if (ka.newEntry != kb.newEntry) return ka.newEntry;
+    if (!ka.newEntry) {
+      // Later texts first.
+      if (a.high != b.high) return a.high > b.high;
+      if (a.low != b.low) return a.low > b.low;
+      if (int c = CompareKeys(ka, kb)) return c < 0;
+    }
+    if (items[a.at].number != items[b.at].number) return items[a.at].number > items[b.at].number;
+    return a.at < b.at;
   });
+  std::vector<size_t> order(sorting.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = sorting[i].at;
 
   Clear();
   items_.reserve(items.size());

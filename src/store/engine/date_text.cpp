@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "store/engine/errors.h"
 
@@ -235,21 +236,27 @@ std::string DateSortText(const std::string& text, DateForm form) {
 }
 
 std::string StoredToDate(const std::string& stored, const DateSettings& settings) {
-  std::string s = stored.substr(0, 8);
-  if (s.size() < 8) s.append(8 - s.size(), ' ');
-  if (s == "        ") return BlankDate(settings);
-  std::string year = settings.century ? s.substr(0, 4) : s.substr(2, 2);
-  std::string month = s.substr(4, 2);
-  std::string day = s.substr(6, 2);
-  char sep = Separator(settings.form);
+  // Built in place: every record read converts each of its dates.
+  char s[8];
+  for (size_t i = 0; i < sizeof s; ++i) s[i] = i < stored.size() ? stored[i] : ' ';
+  if (std::memcmp(s, "        ", sizeof s) == 0) return BlankDate(settings);
+  const char* year = settings.century ? s : s + 2;
+  const size_t yearWidth = settings.century ? 4 : 2;
+  const char sep = Separator(settings.form);
+  std::string date;
+  date.reserve(10);
   switch (settings.form) {
     case kDateAmerican:
-      return month + sep + day + sep + year;
+      date.append(s + 4, 2).append(1, sep).append(s + 6, 2).append(1, sep).append(year, yearWidth);
+      break;
     case kDateAnsi:
-      return year + sep + month + sep + day;
+      date.append(year, yearWidth).append(1, sep).append(s + 4, 2).append(1, sep).append(s + 6, 2);
+      break;
     default:
-      return day + sep + month + sep + year;
+      date.append(s + 6, 2).append(1, sep).append(s + 4, 2).append(1, sep).append(year, yearWidth);
+      break;
   }
+  return date;
 }
 
 int DateTexts::CenturyOfToday() const {
@@ -357,32 +364,39 @@ std::string DateTexts::TimeOfDay() const {
 }
 
 std::string DateTexts::DateToStored(const std::string& text) const {
-  static const char* const kBlankTexts[] = {"",           "        ",   "          ",
-                                            "  /  /  ",   "  /  /    ", "  -  -  ",
-                                            "  -  -    ", "  .  .  ",   "  .  .    "};
-  for (const char* blank : kBlankTexts) {
+  static const std::string_view kBlankTexts[] = {"",           "        ",   "          ",
+                                                 "  /  /  ",   "  /  /    ", "  -  -  ",
+                                                 "  -  -    ", "  .  .  ",   "  .  .    "};
+  for (std::string_view blank : kBlankTexts) {
     if (text == blank) return "        ";
   }
-  std::string year;
-  std::string month;
-  std::string day;
+  // Built in place (every key of a dated index converts a date): the
+  // characters from 1-based position `from`, blank-filled to `count`.
+  std::string stored;
+  stored.reserve(16);
+  auto part = [&text, &stored](size_t from, size_t count) {
+    for (size_t at = from - 1; at < from - 1 + count; ++at)
+      stored += at < text.size() ? text[at] : ' ';
+  };
   if (settings_.form == kDateAnsi) {
-    size_t yearWidth = text.size() >= 10 ? 4 : 2;
-    year = Part(text, 1, yearWidth);
-    month = Part(text, yearWidth + 2, 2);
-    day = Part(text, yearWidth + 5, 2);
+    const size_t yearWidth = text.size() >= 10 ? 4 : 2;
+    if (yearWidth == 2) stored += Zeroed(CenturyOfToday() / 100, 2);
+    part(1, yearWidth);
+    part(yearWidth + 2, 2);
+    part(yearWidth + 5, 2);
   } else {
-    year = Part(text, 7);
+    const std::string_view year =
+        text.size() >= 7 ? std::string_view(text).substr(6) : std::string_view();
+    if (year.size() == 2) stored += Zeroed(CenturyOfToday() / 100, 2);
+    stored += year;
     if (settings_.form == kDateAmerican) {
-      month = Part(text, 1, 2);
-      day = Part(text, 4, 2);
+      part(1, 2);
+      part(4, 2);
     } else {
-      month = Part(text, 4, 2);
-      day = Part(text, 1, 2);
+      part(4, 2);
+      part(1, 2);
     }
   }
-  if (year.size() == 2) year = Zeroed(CenturyOfToday() / 100, 2) + year;
-  std::string stored = year + month + day;
   stored.resize(8, ' ');
   return stored;
 }
