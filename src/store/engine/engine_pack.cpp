@@ -69,6 +69,10 @@ int Engine::WritePacked(WorkArea& area, uint32_t* kept, const PackProgress& prog
   for (size_t i = 0; i < table.Fields().size(); ++i)
     if (table.Fields()[i].type == 'M') memoFields.push_back(i);
   MemoFile* memo = memoFields.empty() ? nullptr : area.memo.get();
+  // A table whose header names no memo file (as other tools may write one
+  // with memo fields) has no texts to copy: its memo numbers stay as they
+  // stand.
+  if (memo == nullptr) memoFields.clear();
   if (memo != nullptr) {
     int rc = memo->BeginPack();
     if (rc == kErrNoSpaceToPackMemo) return Fail(rc, area.Name() + " [PackMemoFile]");

@@ -82,6 +82,21 @@ TEST_F(PackTest, RecordsTwoAndFourOfFiveGoWithTheirMemoTexts) {
   EXPECT_FALSE(std::filesystem::exists(Path("ZYMORCP.$$$")));
 }
 
+TEST_F(PackTest, ATableWhoseHeaderNamesNoMemoFileKeepsItsMemoNumbers) {
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  Bytes t = ReadFile(Path("ZYMORCP.DBF"));
+  t[0] = 0x03;  // memo fields, but no memo file in the header
+  WriteFile(Path("ZYMORCP.DBF"), t);
+  OpenRecipes();
+  Delete(2);
+  ASSERT_EQ(engine_->Pack(), 0) << engine_->ErrorMessage();
+  EXPECT_EQ(engine_->RecCount(), 4u);
+  const size_t h = 32 * 10 + 1;
+  Bytes packed = ReadFile(Path("ZYMORCP.DBF"));
+  EXPECT_EQ(packed.substr(h, 112), t.substr(h, 112));
+  EXPECT_EQ(packed.substr(h + 112, 3 * 112), t.substr(h + 2 * 112, 3 * 112));
+}
+
 TEST_F(PackTest, EveryRecordDeletedLeavesAnEmptyTable) {
   for (uint32_t r = 1; r <= 5; ++r) Delete(r);
   ASSERT_EQ(engine_->Pack(), 0);
