@@ -234,11 +234,7 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
     BareCommits oneWithHeader(dir, 1, true);
     store::Engine engine(fs, clock, store::DateSettings{});
     engine_test::Recipe recipe;
-    store::KeyMaker byId = [&recipe] {
-      char key[16];
-      std::snprintf(key, sizeof key, "%5d", recipe.ID_RCP);
-      return std::string(key);
-    };
+    store::KeyMaker byId = [&recipe] { return engine_test::Id5(recipe.ID_RCP); };
     store::KeyMaker byName = [&recipe] {
       std::string name = recipe.NAM_RCP.substr(0, kKeyLength);
       return name + std::string(kKeyLength - name.size(), ' ');

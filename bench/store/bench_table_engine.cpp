@@ -50,12 +50,6 @@ std::string SelfPath() {
   return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
-std::string IdKey(int32_t id) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", id);
-  return buf;
-}
-
 // --- Append with commit against the bare sync ----------------------------------
 
 void BM_BareFdatasync(benchmark::State& state) {
@@ -105,7 +99,7 @@ struct BigTable {
   store::SystemDateClock clock;
   std::unique_ptr<store::Engine> engine;
   Recipe recipe;
-  store::KeyMaker key = [this] { return IdKey(recipe.ID_RCP); };
+  store::KeyMaker key = [this] { return engine_test::Id5(recipe.ID_RCP); };
 
   explicit BigTable(bool withMemos) {
     engine = std::make_unique<store::Engine>(fs, clock, store::DateSettings{});
@@ -170,7 +164,7 @@ void BM_Find100k(benchmark::State& state) {
   table.engine->Set_Index_To(table.key, table.dir + "/RCPID NOCACHE", 1);
   std::mt19937 random(7);
   for (auto _ : state) {
-    table.engine->FIND(IdKey(static_cast<int32_t>(random() % 99999 + 1)));
+    table.engine->FIND(engine_test::Id5(static_cast<int32_t>(random() % 99999 + 1)));
     if (!table.engine->Found()) state.SkipWithError("not found");
   }
 }

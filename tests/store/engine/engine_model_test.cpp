@@ -15,12 +15,6 @@
 namespace engine_test {
 namespace {
 
-std::string Id5(int32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", v);
-  return buf;
-}
-
 class EngineModelTest : public EngineTest {
  protected:
   // Hop records: ID_LOG is the key of index 1 (ascending), ID_LOG + boil

@@ -29,12 +29,6 @@ namespace {
 using test_support::MemoryFileSystem;
 using test_support::RecordingFileSystem;
 
-std::string Id5(int32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", v);
-  return buf;
-}
-
 struct Outcome {
   std::vector<std::string> changes;  // what reached the file system
   std::vector<std::string> seen;     // what navigation showed

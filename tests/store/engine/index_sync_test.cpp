@@ -28,12 +28,6 @@ using test_support::FaultFileSystem;
 using test_support::MemoryFileSystem;
 using test_support::RecordingFileSystem;
 
-std::string Id5(int32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", v);
-  return buf;
-}
-
 std::string Name10(const std::string& name) {
   return (name + std::string(10, ' ')).substr(0, 10);
 }

@@ -3,11 +3,19 @@
 // for the engine's tests, benchmarks and interop tool.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "store/engine/schema.h"
 
 namespace engine_test {
+
+// An identifier as the identifier indexes key it: right-aligned in 5.
+inline std::string Id5(int32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%5d", v);
+  return buf;
+}
 
 struct Recipe {
   bool deleted = false;
