@@ -100,7 +100,7 @@ void WriteExchangeFile(const std::string& path, int recipes = kRecipes) {
 struct Book {
   std::string dir = BenchDir();
   CountingFileSystem fs;
-  store::SystemDateClock clock;
+  base::SystemDateClock clock;
   store::Engine engine{fs, clock, store::DateSettings{}};
   store::Tables tables{engine, fs, dir + "/"};
   ui::Program app{std::make_unique<ui::HeadlessBackend>()};

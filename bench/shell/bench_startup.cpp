@@ -68,8 +68,8 @@ std::string BenchDir() {
   return dir && *dir ? dir : "/var/tmp";
 }
 
-store::FixedDateClock& Clock() {
-  static store::FixedDateClock clock({2026, 12, 20, 43200});
+base::FixedDateClock& Clock() {
+  static base::FixedDateClock clock({2026, 12, 20, 43200});
   return clock;
 }
 

@@ -225,7 +225,7 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
   const std::string dir = TempDir();
   const std::string options = state.range(0) ? "" : " NOCACHE";
   store::PosixFileSystem fs;
-  store::SystemDateClock clock;
+  base::SystemDateClock clock;
   double appendTime = 0;
   double floor1 = 0;
   double floor1h = 0;

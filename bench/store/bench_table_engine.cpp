@@ -71,7 +71,7 @@ BENCHMARK(BM_BareFdatasync)->Unit(benchmark::kMicrosecond);
 void BM_AppendWithCommit(benchmark::State& state) {
   std::string dir = BenchDir();
   store::PosixFileSystem fs;
-  store::SystemDateClock clock;
+  base::SystemDateClock clock;
   {
     store::Engine engine(fs, clock, store::DateSettings{});
     Hop hop;
@@ -96,7 +96,7 @@ BENCHMARK(BM_AppendWithCommit)->Unit(benchmark::kMicrosecond);
 struct BigTable {
   std::string dir = BenchDir();
   store::PosixFileSystem fs;
-  store::SystemDateClock clock;
+  base::SystemDateClock clock;
   std::unique_ptr<store::Engine> engine;
   Recipe recipe;
   store::KeyMaker key = [this] { return engine_test::Id5(recipe.ID_RCP); };
@@ -205,7 +205,7 @@ struct ScanTable {
 
   ScanTable() {
     store::PosixFileSystem fs;
-    store::SystemDateClock clock;
+    base::SystemDateClock clock;
     {
       store::Engine engine(fs, clock, store::DateSettings{});
       engine.CreateDbf(dir + "/ZYMORCP", engine_test::RecipeSchema());
@@ -268,7 +268,7 @@ bool RunProcess(std::vector<std::string> args) {
 void BM_ScanEngine100k(benchmark::State& state) {
   ScanTable& table = SharedScanTable();
   store::PosixFileSystem fs;
-  store::SystemDateClock clock;
+  base::SystemDateClock clock;
   store::Engine engine(fs, clock, store::DateSettings{});
   Recipe recipe;
   engine.USE(table.path, engine_test::RecipeSchema(), recipe);
@@ -386,7 +386,7 @@ BENCHMARK(BM_ScanDbfreadProcess100k)->Unit(benchmark::kMillisecond)->UseRealTime
 void IndexOnName(benchmark::State& state, const std::vector<std::string>& keyFields) {
   ScanTable& table = SharedScanTable();
   store::PosixFileSystem fs;
-  store::SystemDateClock clock;
+  base::SystemDateClock clock;
   store::Engine engine(fs, clock, store::DateSettings{});
   Recipe recipe;
   engine.USE(table.path, engine_test::RecipeSchema(), recipe);

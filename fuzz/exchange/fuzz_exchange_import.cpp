@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return backend;
   }());
   test_support::MemoryFileSystem fs;
-  store::FixedDateClock clock(store::ClockReading{1992, 12, 31, 0});
+  base::FixedDateClock clock(base::ClockReading{1992, 12, 31, 0});
   store::Engine engine(fs, clock, store::DateSettings{});
   store::Tables tables(engine, fs, "");
   tables.OpenTables();

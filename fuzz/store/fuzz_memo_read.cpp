@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   test_support::MemoryFileSystem fs;
-  store::FixedDateClock clock(store::ClockReading{1992, 12, 31, 0});
+  base::FixedDateClock clock(base::ClockReading{1992, 12, 31, 0});
   store::Engine engine(fs, clock, store::DateSettings{});
   engine.SetHalting(false);
   engine_test::Recipe recipe;

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test_support::MemoryFileSystem fs;
   fs.Bytes("T.DBF") = std::string(bytes, tableSize);
   fs.Bytes("T.DBT") = std::string(bytes + tableSize, size - tableSize);
-  store::FixedDateClock clock(store::ClockReading{1992, 12, 31, 0});
+  base::FixedDateClock clock(base::ClockReading{1992, 12, 31, 0});
 
   // The raw reader over any layout.
   std::unique_ptr<store::TableFile> table;

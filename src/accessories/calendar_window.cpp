@@ -1,6 +1,5 @@
 #include "accessories/calendar_window.h"
 
-#include <ctime>
 #include <memory>
 
 namespace accessories {
@@ -10,13 +9,6 @@ namespace {
 const ui::Rect kCalendarBounds{1, 1, 23, 11};
 
 }  // namespace
-
-CalendarDate TodayFromSystemClock() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
 
 CalendarWindow::CalendarWindow(const CalendarDate& today)
     : ui::Window(kCalendarBounds, "Calendar", ui::kWnNoNumber) {

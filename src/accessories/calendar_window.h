@@ -17,13 +17,10 @@ namespace accessories {
 // Help topic of the calendar window.
 inline constexpr uint16_t kHcCalendarWindow = 3;
 
-// The local date of the system clock now.
-CalendarDate TodayFromSystemClock();
-
 class CalendarWindow : public ui::Window {
  public:
-  // Opens on today's month, marking `today`.
-  explicit CalendarWindow(const CalendarDate& today = TodayFromSystemClock());
+  // Opens on the month of `today` (from the program's clock), marking it.
+  explicit CalendarWindow(const CalendarDate& today);
 
   CalendarView* MonthView() const { return view_; }
 

@@ -267,9 +267,12 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
     case CmdCalculator:
       InsertWindow(std::make_unique<accessories::CalculatorWindow>());
       break;
-    case CmdCalendar:
-      InsertWindow(std::make_unique<accessories::CalendarWindow>());
+    case CmdCalendar: {
+      const base::ClockReading now = cookbook_.Engine().Clock().Now();
+      InsertWindow(std::make_unique<accessories::CalendarWindow>(
+          accessories::CalendarDate{now.year, now.month, now.day}));
       break;
+    }
     case CmdShowClipboard:
       ShowClipboard();
       break;

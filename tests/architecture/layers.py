@@ -16,15 +16,17 @@ import sys
 
 # Lowest first. "ui" stands for the framework the layers above use whole: its
 # rooms but the terminal backend, which only the shell and main.cpp reach.
-# io/ is the file interface beneath both ui/ and store/.
+# io/ is the road to the operating system and base/ the rules every layer
+# shares (the one clock among them), beneath both ui/ and store/.
 LAYERS = {
     "io": [],
-    "ui/core": ["io"],
+    "base": ["io"],
+    "ui/core": ["base"],
     "ui/controls": ["ui/core"],
     "ui/editor": ["ui/controls"],
     "ui/dialogs": ["ui/controls"],
     "ui/terminal": ["ui/core"],
-    "store/engine": ["io"],
+    "store/engine": ["base"],
     "store": ["store/engine"],
     "input": ["ui", "store/engine"],
     "accessories": ["ui"],
@@ -36,6 +38,11 @@ LAYERS = {
     ".": ["shell"],  # main.cpp
 }
 GROUPS = {"ui": ["ui/core", "ui/controls", "ui/editor", "ui/dialogs"]}
+
+# Only these files ask the system for the time of day: everything else takes
+# "today" and "now" from the clock it is handed, so tests can pin it.
+CLOCK_FILES = {"base/clock.cpp"}
+CLOCK_CALL = re.compile(r"std::time\(|(?<![\w:])time\(|\blocaltime|\bgmtime|\bclock_gettime|system_clock")
 
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
@@ -93,6 +100,26 @@ def CheckIncludes(src, layers=LAYERS, groups=GROUPS):
     return failures
 
 
+def CheckClock(src, allowed=CLOCK_FILES):
+    """Failures: a call for the time of day outside the clock module."""
+    failures = []
+    for root, dirs, files in os.walk(src):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src)
+            if rel in allowed:
+                continue
+            with open(path, encoding="latin-1") as f:
+                for number, line in enumerate(f, 1):
+                    code = line.split("//", 1)[0]
+                    if CLOCK_CALL.search(code):
+                        failures.append(f"{rel}:{number}: asks the system for the time; take it from base/clock.h")
+    return failures
+
+
 def ReadTargets(path):
     """name -> (source folders, linked names) from the build's targets file."""
     targets = {}
@@ -144,7 +171,7 @@ def main(argv):
         print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
         return 2
     src, targets_file = argv[1], argv[2]
-    failures = CheckIncludes(src) + CheckLinks(src, ReadTargets(targets_file))
+    failures = CheckIncludes(src) + CheckLinks(src, ReadTargets(targets_file)) + CheckClock(src)
     for failure in failures:
         print(failure)
     if failures:

@@ -80,6 +80,22 @@ class IncludeTest(unittest.TestCase):
             layers.Allowed({"a": ["b"], "b": ["a"]}, {})
 
 
+class ClockTest(unittest.TestCase):
+    def test_only_the_clock_module_asks_the_system_for_the_time(self):
+        tree = Tree(self, {"base/clock.cpp": [], "accessories/calendar.cpp": [], "store/dates.cpp": []})
+        calls = {
+            "base/clock.cpp": "std::time(nullptr); localtime_r(&t, &tm);\n",
+            "accessories/calendar.cpp": "// std::time(nullptr) in a comment is no call\nint x = n.time_ok();\n"
+            "auto now = std::chrono::system_clock::now();\n",
+            "store/dates.cpp": "std::time_t t = 0;\nclock_gettime(CLOCK_REALTIME, &ts);\ngmtime_r(&t, &tm);\n",
+        }
+        for path, text in calls.items():
+            with open(os.path.join(tree.src, path), "a") as f:
+                f.write(text)
+        faults = [f.split(": ")[0] for f in layers.CheckClock(tree.src)]
+        self.assertEqual(faults, ["accessories/calendar.cpp:4", "store/dates.cpp:3", "store/dates.cpp:4"])
+
+
 class LinkTest(unittest.TestCase):
     ROWS = {
         "zymo_ui_core": ("ui/core", ["view.cpp"], []),

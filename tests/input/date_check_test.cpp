@@ -7,8 +7,8 @@
 namespace input {
 namespace {
 
-store::ClockReading Day(int year, int month, int day) {
-  store::ClockReading r;
+base::ClockReading Day(int year, int month, int day) {
+  base::ClockReading r;
   r.year = year;
   r.month = month;
   r.day = day;
@@ -17,7 +17,7 @@ store::ClockReading Day(int year, int month, int day) {
 
 class DateCheckTest : public ::testing::Test {
  protected:
-  store::FixedDateClock clock_{Day(2026, 12, 20)};
+  base::FixedDateClock clock_{Day(2026, 12, 20)};
   store::DateTexts dates_{store::DateSettings{store::kDateAmerican, true}, clock_};
 };
 

@@ -13,7 +13,7 @@ namespace {
 using test::InputDialog;
 using test::kLineX;
 
-constexpr store::ClockReading kToday{2026, 12, 20, 0};
+constexpr base::ClockReading kToday{2026, 12, 20, 0};
 
 std::string Warning(const std::string& text) {
   return "range(" + text + ").";
@@ -128,7 +128,7 @@ TEST(LogDateInputLineScript, PlusAndMinusStepTheDayOrGiveToday) {
 }
 
 TEST(LogDateInputLineScript, TodayFollowsTheClock) {
-  InputDialog d(store::ClockReading{2031, 2, 3, 0});
+  InputDialog d(base::ClockReading{2031, 2, 3, 0});
   d.S().Press({"Tab", "Tab"});
   d.S().Type("+");
   EXPECT_EQ(d.logDate->Text(), "02/03/2031");

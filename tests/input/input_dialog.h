@@ -42,14 +42,14 @@ inline constexpr int kNameRow = 8;
 
 class InputDialog {
  public:
-  explicit InputDialog(store::ClockReading today)
+  explicit InputDialog(base::ClockReading today)
       : clock_(today),
         dates_(store::DateSettings{store::kDateAmerican, true}, clock_),
         script_(ui::test::Make<InputApp>(), {80, 25}, [this](ui::Program& app) { Run(app); }) {}
 
   ui::test::Script& S() { return script_; }
   InputApp& App() { return script_.As<InputApp>(); }
-  store::FixedDateClock& Clock() { return clock_; }
+  base::FixedDateClock& Clock() { return clock_; }
 
   PictureInputLine* gravity = nullptr;
   DateInputLine* date = nullptr;
@@ -88,7 +88,7 @@ class InputDialog {
     app.Run();
   }
 
-  store::FixedDateClock clock_;
+  base::FixedDateClock clock_;
   store::DateTexts dates_;
   ui::test::Script script_;
 };

@@ -12,7 +12,7 @@ namespace {
 using test::InputDialog;
 using test::kLineX;
 
-constexpr store::ClockReading kToday{2026, 12, 20, 0};
+constexpr base::ClockReading kToday{2026, 12, 20, 0};
 
 TEST(PictureInputLineScript, TypingFillsAndFiltersThroughThePicture) {
   InputDialog d(kToday);

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   }
   std::string dir = std::string(argv[1]) + "/";
   store::PosixFileSystem files;
-  store::SystemDateClock clock;
+  base::SystemDateClock clock;
   store::Engine engine(files, clock, {store::kDateAmerican, true});
   store::Tables tables(engine, files, dir);
   tables.OpenTables();

@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   store::PosixFileSystem fs;
-  store::SystemDateClock clock;
+  base::SystemDateClock clock;
   store::Engine engine(fs, clock, store::DateSettings{store::kDateAmerican, true});
   engine.SetHalting(false);
   const std::string command = argv[1];

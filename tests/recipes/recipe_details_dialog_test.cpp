@@ -21,7 +21,7 @@ class DetailsRecords : public ::testing::Test {
     return r;
   }
   store::PosixFileSystem files_;
-  store::FixedDateClock clock_{store::ClockReading{2026, 12, 20, 0}};
+  base::FixedDateClock clock_{base::ClockReading{2026, 12, 20, 0}};
   store::Engine us_{files_, clock_, store::DateSettings{store::kDateAmerican, true}};
   store::Engine french_{files_, clock_, store::DateSettings{store::kDateFrench, true}};
 };

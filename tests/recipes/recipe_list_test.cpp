@@ -28,7 +28,7 @@ TEST(BuildRecipeList, ListsStoredRecipesWithoutBlankOrDeletedOnes) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   store::PosixFileSystem files;
-  store::FixedDateClock clock({2026, 12, 20, 0});
+  base::FixedDateClock clock({2026, 12, 20, 0});
   store::Engine engine(files, clock, {store::kDateAmerican, true});
   store::Tables tables(engine, files, dir.string() + "/");
   tables.OpenTables();

@@ -153,7 +153,7 @@ class Session {
   void Close() { tables_.CloseTables(); }
 
  private:
-  FixedDateClock clock_{ClockReading{2026, 12, 20, 43200}};
+  base::FixedDateClock clock_{base::ClockReading{2026, 12, 20, 43200}};
   Engine engine_;
   Tables tables_;
   int halted_ = 0;

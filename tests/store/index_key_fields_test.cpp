@@ -24,7 +24,7 @@ TEST(IndexKeyFields, RebuiltIndexesEqualThoseBuiltFromWholeRecords) {
   test_support::ScratchDir scratch("zymo-key-fields");
   const std::string dir = scratch.Root().string() + "/";
   test_support::FaultFileSystem files;
-  FixedDateClock clock{ClockReading{2026, 12, 20, 43200}};
+  base::FixedDateClock clock{base::ClockReading{2026, 12, 20, 43200}};
   auto engine = std::make_unique<Engine>(files, clock, DateSettings{kDateAmerican, true});
   auto tables = std::make_unique<Tables>(*engine, files, dir);
   tables->OpenTables();

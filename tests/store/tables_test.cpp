@@ -78,7 +78,7 @@ class TablesTest : public ::testing::Test {
   }
 
   test_support::FaultFileSystem files_;
-  FixedDateClock clock_{ClockReading{2026, 12, 20, 43200}};
+  base::FixedDateClock clock_{base::ClockReading{2026, 12, 20, 43200}};
   fs::path dir_;
   DateForm form_ = kDateAmerican;
   std::unique_ptr<Engine> engine_;
@@ -489,7 +489,7 @@ TEST_F(TablesTest, LookupsEndWhenAReadFailsWithHaltingOff) {
 
 TEST(TablesStartup, UnwritableDataDirectoryEndsWithTheEngineReport) {
   PosixFileSystem files;
-  FixedDateClock clock(ClockReading{2026, 12, 20, 43200});
+  base::FixedDateClock clock(base::ClockReading{2026, 12, 20, 43200});
   Engine engine(files, clock, DateSettings{kDateAmerican, true});
   int fatal = 0;
   engine.SetFatalHandler([&](int number, const std::string&) {

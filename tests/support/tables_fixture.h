@@ -31,13 +31,13 @@
 namespace test_support {
 
 // 10 May 1992, 09:05:03: the day the log tests brew on.
-inline constexpr store::ClockReading kBrewDay{1992, 5, 10, 9 * 3600 + 5 * 60 + 3};
+inline constexpr base::ClockReading kBrewDay{1992, 5, 10, 9 * 3600 + 5 * 60 + 3};
 // 20 December 2026, noon.
-inline constexpr store::ClockReading kWinterNoon{2026, 12, 20, 43200};
+inline constexpr base::ClockReading kWinterNoon{2026, 12, 20, 43200};
 
 class TablesTest : public ::testing::Test {
  protected:
-  explicit TablesTest(store::ClockReading now = kBrewDay,
+  explicit TablesTest(base::ClockReading now = kBrewDay,
                       store::DateForm form = store::kDateAmerican)
       : clock_(now), form_(form) {
     MakeEngine();
@@ -122,7 +122,7 @@ class TablesTest : public ::testing::Test {
   ScratchDir scratch_;
   const std::filesystem::path dir_ = scratch_.Root();
   store::PosixFileSystem files_;
-  store::FixedDateClock clock_;
+  base::FixedDateClock clock_;
   std::unique_ptr<store::Engine> engine_;
   std::unique_ptr<store::Tables> tables_;
   int fatal_ = 0;

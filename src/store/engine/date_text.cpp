@@ -83,18 +83,6 @@ const char* TerritoryOf(const char* locale) {
 
 }  // namespace
 
-ClockReading SystemDateClock::Now() const {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  ClockReading reading;
-  reading.year = local.tm_year + 1900;
-  reading.month = local.tm_mon + 1;
-  reading.day = local.tm_mday;
-  reading.secondsSinceMidnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return reading;
-}
-
 DateForm FormFromCountry(int countryCode) {
   switch (countryCode) {
     case 33:
@@ -351,7 +339,7 @@ std::string DateTexts::DateFrom(int year, int month, int day, int* error,
 }
 
 std::string DateTexts::TodayDate() const {
-  ClockReading now = clock_.Now();
+  base::ClockReading now = clock_.Now();
   int year = settings_.century ? now.year : now.year % 100;
   return DateFrom(year, now.month, now.day, nullptr, nullptr);
 }

@@ -4,13 +4,15 @@
 // and reports call on them.
 //
 // Nothing here is global: the form and the century setting travel in a
-// DateSettings value, and today's date and time come from a DateClock that
+// DateSettings value, and today's date and time come from a base::DateClock that
 // the owner (the Engine) injects, so tests run with a fixed clock and several
 // engines with different forms side by side.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "base/clock.h"
 
 namespace store {
 
@@ -28,37 +30,6 @@ enum DateForm : int {
 struct DateSettings {
   DateForm form = kDateAmerican;
   bool century = true;  // four-digit years (the system always runs with it)
-};
-
-// The local date and time to whole seconds.
-struct ClockReading {
-  int year = 1992;
-  int month = 1;
-  int day = 1;
-  int secondsSinceMidnight = 0;
-};
-
-class DateClock {
- public:
-  virtual ~DateClock() = default;
-  virtual ClockReading Now() const = 0;
-};
-
-// The system's local time (localtime_r).
-class SystemDateClock final : public DateClock {
- public:
-  ClockReading Now() const override;
-};
-
-// A clock that always answers the same reading, for tests.
-class FixedDateClock final : public DateClock {
- public:
-  explicit FixedDateClock(ClockReading reading) : reading_(reading) {}
-  ClockReading Now() const override { return reading_; }
-  void Set(ClockReading reading) { reading_ = reading; }
-
- private:
-  ClockReading reading_;
 };
 
 // Country code to date form: 33 -> 4, 34 -> 6, 39 -> 3, 44 -> 2, 49 -> 5,
@@ -108,7 +79,8 @@ std::string StoredToDate(const std::string& stored, const DateSettings& settings
 // Holds a reference to the clock, which must outlive it.
 class DateTexts {
  public:
-  DateTexts(DateSettings settings, const DateClock& clock) : settings_(settings), clock_(clock) {}
+  DateTexts(DateSettings settings, const base::DateClock& clock)
+      : settings_(settings), clock_(clock) {}
 
   const DateSettings& Settings() const { return settings_; }
   void SetSettings(DateSettings settings) { settings_ = settings; }
@@ -153,7 +125,7 @@ class DateTexts {
   std::string IntoForm(const std::string& mdy) const;
 
   DateSettings settings_;
-  const DateClock& clock_;
+  const base::DateClock& clock_;
 };
 
 }  // namespace store

@@ -14,7 +14,7 @@ namespace store {
 
 Engine::Engine(FileSystem& fs)
     : fs_(fs),
-      ownClock_(std::make_unique<SystemDateClock>()),
+      ownClock_(std::make_unique<base::SystemDateClock>()),
       clock_(ownClock_.get()),
       dates_(DateSettings{FormFromCountry(CountryFromEnvironment()), false}, *ownClock_) {
   for (int i = 1; i <= kWorkAreas; ++i) {
@@ -23,7 +23,7 @@ Engine::Engine(FileSystem& fs)
   }
 }
 
-Engine::Engine(FileSystem& fs, const DateClock& clock, DateSettings settings)
+Engine::Engine(FileSystem& fs, const base::DateClock& clock, DateSettings settings)
     : fs_(fs), clock_(&clock), dates_(settings, clock) {
   for (int i = 1; i <= kWorkAreas; ++i) {
     areas_[static_cast<size_t>(i)] = std::make_unique<WorkArea>();

@@ -56,10 +56,13 @@ class Engine {
   // Date form from COUNTRY or the locale, century off, system clock.
   explicit Engine(FileSystem& fs);
   // A given clock (tests) and date settings.
-  Engine(FileSystem& fs, const DateClock& clock, DateSettings settings);
+  Engine(FileSystem& fs, const base::DateClock& clock, DateSettings settings);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
+
+  // The program's one clock: every "today" and "now" asks it.
+  const base::DateClock& Clock() const { return *clock_; }
 
   // --- errors and settings -------------------------------------------------
   int ErrorNumber() const { return error_; }
@@ -285,8 +288,8 @@ class Engine {
   int CheckMemoField(int areaNumber, size_t field, WorkArea** area);
 
   FileSystem& fs_;
-  std::unique_ptr<DateClock> ownClock_;
-  const DateClock* clock_;
+  std::unique_ptr<base::DateClock> ownClock_;
+  const base::DateClock* clock_;
   DateTexts dates_;
   std::array<std::unique_ptr<WorkArea>, kWorkAreas + 1> areas_;
   int current_ = 1;

@@ -27,7 +27,7 @@ uint32_t GetU32(const char* p) {
 }
 
 // Header bytes 1-3: the date of the last update, year counted from 1900.
-void PutDate(char* p, const ClockReading& today) {
+void PutDate(char* p, const base::ClockReading& today) {
   p[0] = static_cast<char>((today.year - 1900) & 0xFF);
   p[1] = static_cast<char>(today.month);
   p[2] = static_cast<char>(today.day);
@@ -54,7 +54,7 @@ std::string MemoFileName(const std::string& tableFileName) {
   return tableFileName.substr(0, dot + 1) + "DBT";
 }
 
-TableFile::TableFile(std::unique_ptr<File> file, std::string path, const DateClock& clock)
+TableFile::TableFile(std::unique_ptr<File> file, std::string path, const base::DateClock& clock)
     : file_(std::move(file)), path_(std::move(path)), clock_(clock) {}
 
 TableFile::~TableFile() = default;
@@ -65,7 +65,7 @@ int TableFile::Fail(int number, std::string message) {
 }
 
 int TableFile::Create(FileSystem& fs, const std::string& path,
-                      const std::vector<FieldDescriptor>& fields, const ClockReading& today,
+                      const std::vector<FieldDescriptor>& fields, const base::ClockReading& today,
                       std::string* message) {
   bool memo = false;
   uint32_t recordLength = 1;
@@ -95,7 +95,7 @@ int TableFile::Create(FileSystem& fs, const std::string& path,
   return rc;
 }
 
-int TableFile::Open(FileSystem& fs, const std::string& path, const DateClock& clock,
+int TableFile::Open(FileSystem& fs, const std::string& path, const base::DateClock& clock,
                     std::unique_ptr<TableFile>* table, std::string* message,
                     FieldDescriptor* badField) {
   std::unique_ptr<File> file;

@@ -73,11 +73,11 @@ class TableFile {
   // old file or the whole new one, never a part. `fields` must be
   // normalised. Messages name `path`.
   static int Create(FileSystem& fs, const std::string& path,
-                    const std::vector<FieldDescriptor>& fields, const ClockReading& today,
+                    const std::vector<FieldDescriptor>& fields, const base::ClockReading& today,
                     std::string* message);
 
   // Opens and checks an existing table. On 211 `*badField` holds the field.
-  static int Open(FileSystem& fs, const std::string& path, const DateClock& clock,
+  static int Open(FileSystem& fs, const std::string& path, const base::DateClock& clock,
                   std::unique_ptr<TableFile>* table, std::string* message,
                   FieldDescriptor* badField);
 
@@ -113,7 +113,7 @@ class TableFile {
   int Close();
 
  private:
-  TableFile(std::unique_ptr<File> file, std::string path, const DateClock& clock);
+  TableFile(std::unique_ptr<File> file, std::string path, const base::DateClock& clock);
 
   uint64_t RecordOffset(uint32_t r) const {
     return static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(r - 1) * recordLength_;
@@ -135,7 +135,7 @@ class TableFile {
 
   std::unique_ptr<File> file_;
   std::string path_;
-  const DateClock& clock_;
+  const base::DateClock& clock_;
   uint8_t version_ = kVersionPlain;
   uint32_t count_ = 0;
   int headerLength_ = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "base/clock.h"
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
 #include "ui/core/pstring.h"
@@ -96,10 +97,10 @@ void FileInfoPane::Draw() {
     std::snprintf(text, sizeof text, "%9s", size.c_str());
     b.MoveStr(18, text, color);
     if (entry_.name != "..") {
-      std::tm tm{};
-      localtime_r(&entry_.modified, &tm);
-      std::snprintf(text, sizeof text, "%s %2d, %04d  %02d:%02d", kMonths[tm.tm_mon % 12],
-                    tm.tm_mday, tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
+      const base::ClockReading when = base::LocalReading(entry_.modified);
+      std::snprintf(text, sizeof text, "%s %2d, %04d  %02d:%02d", kMonths[(when.month - 1) % 12],
+                    when.day, when.year, when.secondsSinceMidnight / 3600,
+                    when.secondsSinceMidnight / 60 % 60);
       b.MoveStr(28, text, color);
     }
   }

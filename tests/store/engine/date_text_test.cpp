@@ -10,8 +10,8 @@
 namespace store {
 namespace {
 
-ClockReading At(int year, int month, int day, int seconds = 0) {
-  ClockReading reading;
+base::ClockReading At(int year, int month, int day, int seconds = 0) {
+  base::ClockReading reading;
   reading.year = year;
   reading.month = month;
   reading.day = day;
@@ -21,7 +21,7 @@ ClockReading At(int year, int month, int day, int seconds = 0) {
 
 class DateTextTest : public ::testing::Test {
  protected:
-  FixedDateClock clock_{At(1992, 6, 15)};
+  base::FixedDateClock clock_{At(1992, 6, 15)};
   DateTexts american_{DateSettings{kDateAmerican, true}, clock_};
 };
 
@@ -158,7 +158,7 @@ TEST(DateCanonical, EveryFormReadsIntoMonthDayYear) {
 }
 
 TEST(DateForms, DatePlusAndDateFromWriteTheForm) {
-  FixedDateClock clock(At(1992, 1, 1));
+  base::FixedDateClock clock(At(1992, 1, 1));
   const std::map<DateForm, std::pair<const char*, const char*>> cases = {
       {kDateAmerican, {"12/31/1992", "01/01/1993"}}, {kDateAnsi, {"1992.12.31", "1993.01.01"}},
       {kDateBritish, {"31/12/1992", "01/01/1993"}},  {kDateItalian, {"31-12-1992", "01-01-1993"}},
@@ -179,7 +179,7 @@ TEST(DateForms, DatePlusAndDateFromWriteTheForm) {
 }
 
 TEST(DateStored, ConvertsBothWaysInEveryForm) {
-  FixedDateClock clock(At(1992, 1, 1));
+  base::FixedDateClock clock(At(1992, 1, 1));
   struct Case {
     DateForm form;
     bool century;
@@ -224,8 +224,8 @@ TEST(DateDayNumbers, AgreeWithKnownJulianDays) {
 }
 
 TEST(DateClockTest, SystemClockGivesALocalDateAndTime) {
-  SystemDateClock clock;
-  ClockReading now = clock.Now();
+  base::SystemDateClock clock;
+  base::ClockReading now = clock.Now();
   EXPECT_GE(now.year, 2020);
   EXPECT_GE(now.month, 1);
   EXPECT_LE(now.month, 12);

@@ -104,7 +104,7 @@ class EngineTest : public ::testing::Test {
   test_support::ScratchDir scratch_{"zymo-engine"};
   std::string dir_ = scratch_.Root().string();
   FaultFileSystem fs_;
-  store::FixedDateClock clock_{store::ClockReading{1992, 6, 15, 0}};
+  base::FixedDateClock clock_{base::ClockReading{1992, 6, 15, 0}};
   std::unique_ptr<store::Engine> engine_;
   std::vector<int> halts_;
   std::string haltMessage_;

@@ -54,7 +54,7 @@ int Script(store::Engine& engine, const std::string& dir, Recipe& recipe) {
 
 // Whatever a failed run left must open, or fail to open, with an engine
 // error; an opened table must read to its end, memo texts included.
-void CheckLeftovers(FaultFileSystem& fs, const std::string& table, const store::DateClock& clock) {
+void CheckLeftovers(FaultFileSystem& fs, const std::string& table, const base::DateClock& clock) {
   store::Engine engine(fs, clock, store::DateSettings{});
   engine.SetHalting(false);
   Recipe recipe;
@@ -159,7 +159,7 @@ TEST_F(EngineTest, FlippedHeaderBytesNeverCrashTheReader) {
 // messages the failures produced.
 std::set<std::string> MessagesOfFailures(FaultFileSystem& fs, const std::function<void()>& setUp,
                                          const std::function<int(store::Engine&)>& operation,
-                                         const store::DateClock& clock,
+                                         const base::DateClock& clock,
                                          const std::function<void()>& after = nullptr) {
   std::set<std::string> messages;
   for (int n = 1; n < 500; ++n) {

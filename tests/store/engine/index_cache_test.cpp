@@ -39,7 +39,7 @@ struct Outcome {
 Outcome RunSession(const std::string& options) {
   MemoryFileSystem memory;
   RecordingFileSystem fs(memory);
-  store::FixedDateClock clock{store::ClockReading{1992, 6, 15, 0}};
+  base::FixedDateClock clock{base::ClockReading{1992, 6, 15, 0}};
   store::Engine engine(fs, clock, store::DateSettings{store::kDateAmerican, true});
   Outcome out;
   engine.SetFatalHandler([&out](int number, const std::string& message) {
@@ -190,7 +190,7 @@ TEST(IndexCache, EveryNodeIsReadFromTheFileOnce) {
 TEST(IndexCache, OrderChangeLooksUpTheCurrentEntryOnlyWhenAStepNeedsIt) {
   MemoryFileSystem memory;
   RecordingFileSystem fs(memory);
-  store::FixedDateClock clock{store::ClockReading{1992, 6, 15, 0}};
+  base::FixedDateClock clock{base::ClockReading{1992, 6, 15, 0}};
   store::Engine engine(fs, clock, store::DateSettings{store::kDateAmerican, true});
   Recipe recipe;
   store::KeyMaker byId = [&recipe] { return Id5(recipe.ID_RCP); };

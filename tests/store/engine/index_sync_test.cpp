@@ -74,7 +74,7 @@ struct Book {
     return engine.Append();
   }
 
-  store::FixedDateClock clock{store::ClockReading{1992, 6, 15, 0}};
+  base::FixedDateClock clock{base::ClockReading{1992, 6, 15, 0}};
   store::Engine engine;
   Recipe recipe;
   store::MemoStream memo;

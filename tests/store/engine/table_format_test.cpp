@@ -404,7 +404,7 @@ TEST_F(EngineTest, BufferMissingAndTableInUse) {
 TEST_F(EngineTest, AppendCommitsHeaderAndMarkerReplaceAndDeleteWriteInPlace) {
   OpenHops();
   AddHop(7, "Saaz", 15);
-  clock_.Set(store::ClockReading{2001, 2, 3, 0});
+  clock_.Set(base::ClockReading{2001, 2, 3, 0});
   AddHop(8, "Hallertau", 5);
   Bytes b = ReadFile(Path("ZYMOHOP.DBF"));
   const size_t h = 32 * 6 + 1;
@@ -430,7 +430,7 @@ TEST_F(EngineTest, ClosingAfterReplaceRewritesTheHeaderDate) {
   OpenHops();
   AddHop(1, "A", 1);
   ASSERT_EQ(engine_->CloseDatabases(), 0);
-  clock_.Set(store::ClockReading{1993, 1, 2, 0});
+  clock_.Set(base::ClockReading{1993, 1, 2, 0});
   OpenHops();
   ASSERT_EQ(engine_->CloseDatabases(), 0);
   EXPECT_EQ(ReadFile(Path("ZYMOHOP.DBF"))[1], 92);  // unchanged: not rewritten

@@ -1,0 +1,20 @@
+#include "base/clock.h"
+
+namespace base {
+
+ClockReading LocalReading(std::time_t moment) {
+  std::tm local{};
+  localtime_r(&moment, &local);
+  ClockReading reading;
+  reading.year = local.tm_year + 1900;
+  reading.month = local.tm_mon + 1;
+  reading.day = local.tm_mday;
+  reading.secondsSinceMidnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return reading;
+}
+
+ClockReading SystemDateClock::Now() const {
+  return LocalReading(std::time(nullptr));
+}
+
+}  // namespace base
