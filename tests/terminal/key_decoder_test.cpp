@@ -219,6 +219,14 @@ const std::vector<Case> kCases = {
     {"\x1b[<1;1;1M", "ignored"},
     {"\x1b[<0;1M", "ignored"},
     {"\x1b[M !!\x1b[M#\"#", "Down L 0,0 | Up L 1,2"},
+    // a press whose release never came ends at the next key, which follows
+    {"\x1b[<0;30;2Mq", "Down L 29,1 | Up L 29,1 | q"},
+    {"\x1b[<0;30;2M\x1b[<32;33;4M\x1b[<64;1;1M\x1b",
+     "Down L 29,1 | Move L 32,3 | Wheel up 0,0 | Up L 32,3 | Esc"},
+    {"\x1b[<2;5;5M\x1b[200~a\x1b[201~\r", "Down R 4,4 | Up R 4,4 | Paste(a) | Enter"},
+    {"\x1b[M !!x", "Down L 0,0 | Up L 0,0 | x"},
+    {"\x1b[<0;30;2M\x1b[<0;30;2mq", "Down L 29,1 | Up L 29,1 | q"},
+    {"\x1b[<0;3;3M\x1b[<2;4;4M\x1b[<0;4;4mq", "Down L 2,2 | Down R 3,3 | Up L 3,3 | Up R 3,3 | q"},
     // what means nothing is dropped whole, the next key survives
     {"\x1b[1;", "ignored"},
     {"\x1b[?1;2cq", "ignored | q"},

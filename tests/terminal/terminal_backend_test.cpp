@@ -173,6 +173,16 @@ TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndReplacesUnmappedCharacters)
   EXPECT_EQ(e->what, kEvMouseDown);
   EXPECT_EQ(e->mouse.where, (Point{4, 6}));
   EXPECT_EQ(e->mouse.buttons, kButtonRight);
+  // No release came: the next key lets the button go before it arrives.
+  pty.Type("q");
+  e = backend->Poll(2000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->what, kEvMouseUp);
+  EXPECT_EQ(e->mouse.where, (Point{4, 6}));
+  EXPECT_EQ(e->mouse.buttons, kButtonRight);
+  e = backend->Poll(0);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key, (KeyEvent{Key::Char, 'q'}));
 
   EXPECT_FALSE(backend->Poll(0));
 }

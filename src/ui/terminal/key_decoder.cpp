@@ -283,11 +283,52 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 std::optional<DecodedInput> KeyDecoder::Next() {
-  return Take(false);
+  if (pendingKey_) {
+    std::optional<DecodedInput> key = std::move(pendingKey_);
+    pendingKey_.reset();
+    return key;
+  }
+  return FollowButtons(Take(false));
 }
 
 std::optional<DecodedInput> KeyDecoder::Flush() {
-  return Take(true);
+  if (pendingKey_) return Next();
+  return FollowButtons(Take(true));
+}
+
+std::optional<DecodedInput> KeyDecoder::FollowButtons(std::optional<DecodedInput> input) {
+  if (!input || input->kind != DecodedInput::Kind::Event) return input;
+  const Event& e = input->event;
+  switch (e.what) {
+    case kEvMouseDown:
+      heldButtons_ |= e.mouse.buttons;
+      lastMouse_ = e.mouse.where;
+      break;
+    case kEvMouseMove:
+      lastMouse_ = e.mouse.where;
+      break;
+    case kEvMouseUp:
+      heldButtons_ = e.mouse.buttons ? static_cast<uint8_t>(heldButtons_ & ~e.mouse.buttons) : 0;
+      lastMouse_ = e.mouse.where;
+      break;
+    case kEvKeyDown:
+      if (heldButtons_ != kButtonNone) {
+        // A release the terminal never sent (the button let go outside its
+        // window, say) would leave a drag waiting for it, deaf to the
+        // keyboard: the key ends the press first.
+        DecodedInput release;
+        release.kind = DecodedInput::Kind::Event;
+        release.event = MouseInput(kEvMouseUp, lastMouse_.x, lastMouse_.y, heldButtons_, kNoMod);
+        heldButtons_ = kButtonNone;
+        legacyButton_ = kButtonNone;
+        pendingKey_ = std::move(input);
+        return release;
+      }
+      break;
+    default:
+      break;
+  }
+  return input;
 }
 
 std::optional<DecodedInput> KeyDecoder::Take(bool final) {

@@ -25,6 +25,9 @@
 //   - SGR mouse reports (CSI < b ; x ; y M/m) and the legacy CSI M b x y form
 //   - sequences learned from the terminal description (AddSequence), which
 //     take precedence over the built-in reading of the same bytes
+//   - a key (or paste) while a mouse button is down, with no release
+//     reported, comes after a release of that button at the last mouse
+//     position, so that nothing waits for a release that will not come
 //
 // Protocol: Feed() the bytes as they arrive, then call Next() until it gives
 // nothing. When Next() gives nothing but HasPartial() is true, the front of
@@ -111,6 +114,9 @@ class KeyDecoder {
   Match DecodeMouseLegacy(std::string_view in);
   std::optional<DecodedInput> Take(bool final);
   std::optional<DecodedInput> TakePaste();
+  // Keeps track of the buttons held; a key while one is comes out as its
+  // release, the key kept for the next call.
+  std::optional<DecodedInput> FollowButtons(std::optional<DecodedInput> input);
 
   std::map<std::string, KeyEvent, std::less<>> learned_;
   CharsetReader charset_;
@@ -119,7 +125,10 @@ class KeyDecoder {
   // The legacy mouse form reports releases without the button.
   uint8_t legacyButton_ = kButtonNone;
   bool pasting_ = false;
-  std::string paste_;  // raw bytes of the paste so far
+  std::string paste_;                  // raw bytes of the paste so far
+  uint8_t heldButtons_ = kButtonNone;  // pressed and not yet reported released
+  Point lastMouse_;
+  std::optional<DecodedInput> pendingKey_;  // comes after the release made for it
 };
 
 }  // namespace ui
