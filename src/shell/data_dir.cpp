@@ -99,12 +99,13 @@ std::string PrepareDataDir(const std::string& dir) {
     std::string path = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
     return std::string(what) + path + ": " + std::strerror(error);
   };
-  // Each missing parent in turn, as mkdir -p does.
+  // Each missing parent in turn, as mkdir -p does; each made for the brewer
+  // alone (the XDG base directories ask 0700). One that exists keeps its mode.
   for (size_t slash = dir.find('/', 1); slash != std::string::npos;
        slash = dir.find('/', slash + 1)) {
     std::string part = dir.substr(0, slash);
     if (IsDirectory(part)) continue;
-    if (::mkdir(part.c_str(), 0777) == 0) continue;
+    if (::mkdir(part.c_str(), 0700) == 0) continue;
     const int error = errno;
     if (error == EEXIST && IsDirectory(part)) continue;  // made by someone else meanwhile
     return failure("cannot create the data directory ", error == EEXIST ? ENOTDIR : error);

@@ -25,8 +25,8 @@ using EnvLookup = std::function<const char*(const char*)>;
 std::string FindDataDir(const EnvLookup& env, const std::string& exePath,
                         const std::string& optionDir = "");
 
-// Creates `dir` with its parents when missing and checks that files can be
-// made in it. "" on success, else one line naming the directory and why.
+// Creates `dir` with its parents when missing, each one 0700, and checks
+// that files can be made in it. "" on success, else one line naming the directory and why.
 std::string PrepareDataDir(const std::string& dir);
 
 // Where the help file may be, in the order it is looked for: the data

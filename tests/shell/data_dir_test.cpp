@@ -1,9 +1,14 @@
 #include "shell/data_dir.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -90,14 +95,65 @@ TEST_F(DataDir, PrepareCreatesMissingParentsAndNamesWhatFails) {
             "cannot create the data directory " + Path("file") + ": Not a directory");
 }
 
+// The directories it makes are for the brewer alone, whatever the umask
+// lets through; one that is already there keeps its mode.
+TEST_F(DataDir, PrepareMakesEachNewDirectoryOwnerOnly) {
+  const mode_t umaskBefore = ::umask(022);
+  fs::permissions(root_, fs::perms(0755));
+  EXPECT_EQ(PrepareDataDir(Path("a/b/c/")), "");
+  ::umask(umaskBefore);
+  for (const char* dir : {"a", "a/b", "a/b/c"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(Path(dir).c_str(), &st), 0) << dir;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << dir;
+  }
+  EXPECT_EQ(fs::status(root_).permissions(), fs::perms(0755));
+}
+
+// What PrepareDataDir says of each directory to a process that is not root
+// (root may write everywhere, so then a child drops to nobody first); the
+// child's exit status 0 says that it could.
+std::vector<std::string> PreparedByAnOrdinaryUser(const std::vector<std::string>& dirs) {
+  constexpr uid_t kNobody = 65534;
+  int channel[2];
+  if (::pipe(channel) != 0) return {"pipe: " + std::string(std::strerror(errno))};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      ::_exit(3);
+    std::string said;
+    for (const std::string& dir : dirs) said += PrepareDataDir(dir) + '\n';
+    const bool sent =
+        ::write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+    ::_exit(sent ? 0 : 4);
+  }
+  ::close(channel[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(channel[0], buf, sizeof buf)) > 0;)
+    said.append(buf, static_cast<size_t>(n));
+  ::close(channel[0]);
+  int status = -1;
+  if (child > 0) ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "child status " << status << " (exit 3: it could not become nobody)";
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = said.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(said.substr(start, end - start));
+  return lines;
+}
+
 TEST_F(DataDir, PrepareRefusesADirectoryItCannotWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  fs::permissions(root_, fs::perms(0755));
   fs::create_directories(Path("locked"));
-  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(PrepareDataDir(Path("locked/")),
-            "cannot write to the data directory " + Path("locked") + ": Permission denied");
-  EXPECT_EQ(PrepareDataDir(Path("locked/new/")),
-            "cannot create the data directory " + Path("locked/new") + ": Permission denied");
+  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(PreparedByAnOrdinaryUser({Path("locked/"), Path("locked/new/")}),
+            (std::vector<std::string>{
+                "cannot write to the data directory " + Path("locked") + ": Permission denied",
+                "cannot create the data directory " + Path("locked/new") + ": Permission denied"}));
   fs::permissions(Path("locked"), fs::perms::owner_all);
 }
 
