@@ -70,14 +70,14 @@ std::vector<BeerXmlExportRecipe> StoredRecipes(recipes::Cookbook& cookbook,
   std::string line;
   while (!engine.dEOF()) {
     if (recipe.ID_RCP > 0) {
-      BeerXmlExportRecipe r{store::TrimRight(recipe.NAM_RCP),
-                            store::TrimRight(recipe.CAT_RCP),
-                            store::TrimRight(recipe.TXT_METHOD),
-                            recipe.QTY_RCP,
-                            recipe.TME_AGE_WK,
-                            recipe.AVG_SG,
-                            recipe.AVG_FG,
-                            {},
+      BeerXmlExportRecipe r{{store::TrimRight(recipe.NAM_RCP),
+                             store::TrimRight(recipe.CAT_RCP),
+                             store::TrimRight(recipe.TXT_METHOD),
+                             recipe.QTY_RCP,
+                             recipe.TME_AGE_WK,
+                             recipe.AVG_SG,
+                             recipe.AVG_FG,
+                             {}},
                             {}};
       // The reader ends every text with one empty line that is not part of it.
       text.Reset();

@@ -9,7 +9,6 @@ namespace exchange {
 namespace {
 
 constexpr double kLitresPerGallon = 3.785411784;
-constexpr double kPoundsPerKg = 2.20462262185;
 constexpr double kOuncesPerKg = 35.27396195;
 constexpr size_t kShortField = 15;
 constexpr size_t kTabWidth = 8;

@@ -8,8 +8,6 @@
 namespace ui {
 namespace {
 
-constexpr uint8_t kSubMenuMark = 0x10;  // ►
-
 bool IsMenuChar(const KeyEvent& k) {
   return k.key == Key::Char && (k.mods == kNoMod || k.mods == kAlt || k.mods == kShift);
 }
