@@ -2,6 +2,8 @@
 // double clicks and mouse auto-repeat, posted events.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/screen_block.h"
 #include "ui/sample_app.h"
 #include "ui/script.h"
@@ -105,9 +107,31 @@ TEST_F(ModalTest, TwoDialogsInARowAndQuitAfterwards) {
 }
 
 TEST_F(ModalTest, EndingTheScriptUnwindsAnOpenDialog) {
-  s.Press("F3");
-  s.Type("abc");
-  // The script's end closes the device: the modal loop ends as cancelled.
+  // A script of its own, ended inside the test: what the application held
+  // once its loop came back is kept by the runner, which outlives it.
+  bool returned = false;
+  Command result = 0;
+  int dialogs = 0;
+  std::string name = "unset";
+  {
+    Script ending(Make<DialogApp>(), {80, 25}, [&](Program& p) {
+      p.Run();
+      auto& a = dynamic_cast<DialogApp&>(p);
+      returned = true;
+      result = a.result;
+      dialogs = a.dialogs;
+      name = a.record.name.Str();
+    });
+    ending.Press("F3");
+    ending.Type("abc");
+    ASSERT_NE(ending.Row(6).find("Details"), std::string::npos) << ending.Screen();
+    ASSERT_EQ(ending.Text(12, 8, 3), "abc");
+  }
+  // Closing the device ends the modal loop as cancelled, then the program.
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(result, CmdCancel);
+  EXPECT_EQ(name, "") << "a cancelled dialog leaves the record alone";
 }
 
 TEST_F(ModalTest, ResumeAfterChildProcessRedrawsEverything) {

@@ -242,23 +242,29 @@ TEST(EditorViewTest, MouseClickPlacesTheCursorAndDragSelects) {
   EditWindow* w = rig.Open("");
   Editor* e = w->GetEditor();
   e->LoadText("first line\r\nsecond line\r\n");
-  // Screen: the text starts at column 1, row 2.
-  rig.backend->QueueMouse(kEvMouseMove, {8, 3}, kButtonLeft);
-  rig.backend->QueueMouse(kEvMouseUp, {8, 3}, kButtonLeft);
+  // The cells are the editor's own, wherever the window puts it: from
+  // "line" on the first line to after "second " on the next.
+  const Point from = e->MakeGlobal({6, 0});
+  const Point to = e->MakeGlobal({7, 1});
+  ASSERT_EQ(from, (Point{7, 2})) << "the text starts at column 1, row 2";
+  rig.backend->QueueMouse(kEvMouseMove, to, kButtonLeft);
+  rig.backend->QueueMouse(kEvMouseUp, to, kButtonLeft);
   Event down;
   down.what = kEvMouseDown;
-  down.mouse.where = {7, 2};
+  down.mouse.where = from;
   down.mouse.buttons = kButtonLeft;
   Event sent = down;
   rig.SendAndSee(sent);
-  if (sent.what != kEvNothing || sent.message.infoPtr != e)
-    GTEST_SKIP() << "the click did not reach the editor (" << sent.what << ", taken by the view at "
-                 << sent.message.infoPtr << ")";
+  // A click that misses the editor is a fault of the window, not a reason
+  // to pass.
+  ASSERT_EQ(sent.what, kEvNothing) << "the click was not taken";
+  ASSERT_EQ(sent.message.infoPtr, e) << "the click was taken by another view";
   EXPECT_EQ(e->Model().SelectedText(), "line\r\nsecond ");
   EXPECT_EQ(e->Model().CursorLine(), 1u);
   // A click past the end of a line puts the cursor at its end.
-  rig.backend->QueueMouse(kEvMouseUp, {40, 2}, kButtonLeft);
-  down.mouse.where = {40, 2};
+  const Point past = e->MakeGlobal({39, 0});
+  rig.backend->QueueMouse(kEvMouseUp, past, kButtonLeft);
+  down.mouse.where = past;
   rig.Send(down);
   EXPECT_EQ(e->Model().CursorPos(), 10u);
   EXPECT_FALSE(e->Model().HasSelection());
