@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/packages and scripts/run on a machine that lacks packages, played
 # by stand-ins on a PATH of their own: dpkg-query answers from a list, id
-# gives the user, sudo and apt-get only note how they were called. Nothing is
-# installed and nothing is built.
+# gives the user, apt-cache answers which packages the lists know, sudo and
+# apt-get only note how they were called. Nothing is installed and nothing is
+# built.
 #
 #   packages_test.sh
 set -euo pipefail
@@ -17,58 +18,86 @@ fail() {
 
 bin="$work/bin"
 mkdir -p "$bin"
-for tool in bash grep dirname; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
+for tool in bash grep dirname env; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
 cat >"$bin/dpkg-query" <<'STAND_IN'
 #!/usr/bin/env bash
 # Installed are the packages in $INSTALLED; the package is the last argument.
 for p in $INSTALLED; do [ "$p" = "${!#}" ] && { echo -n "install ok installed"; exit 0; }; done
 exit 1
 STAND_IN
+cat >"$bin/apt-cache" <<'STAND_IN'
+#!/usr/bin/env bash
+# The package lists know every package but those in $UNKNOWN.
+for p in $UNKNOWN; do for a; do [ "$p" != "$a" ] || exit 100; done; done
+STAND_IN
 cat >"$bin/id" <<'STAND_IN'
 #!/usr/bin/env bash
 echo "$USER_ID"
 STAND_IN
-# Kept aside; put on the PATH for the runs that have sudo.
-for tool in sudo apt-get; do
-  printf '#!/usr/bin/env bash\necho "%s $*" >>"$CALLS"\n' "$tool" >"$work/$tool"
-done
-chmod +x "$bin"/* "$work/sudo" "$work/apt-get"
-cp "$work/apt-get" "$bin/apt-get"
+# Kept aside; put on the PATH for the runs that have sudo, which takes the
+# password unless $SUDO_REFUSES.
+cat >"$work/sudo" <<'STAND_IN'
+#!/usr/bin/env bash
+echo "sudo $*" >>"$CALLS"
+[ "$1" != -v ] || [ -z "$SUDO_REFUSES" ]
+STAND_IN
+printf '#!/usr/bin/env bash\necho "apt-get $*" >>"$CALLS"\n' >"$bin/apt-get"
+chmod +x "$bin"/* "$work/sudo"
 
-# run USER_ID WITH_SUDO INSTALLED SCRIPT ARGS...: the status, stdout+stderr in $work/said.
+# run USER_ID SUDO INSTALLED UNKNOWN SCRIPT ARGS...: the status, stdout+stderr
+# in $work/said, the stand-ins' calls in $work/calls. SUDO is none, sudo or
+# refuses (the user is not in sudoers, or the password is wrong).
 run() {
-  local uid=$1 sudo=$2 installed=$3
-  shift 3
+  local uid=$1 sudo=$2 installed=$3 unknown=$4
+  shift 4
   rm -f "$bin/sudo"
-  [ "$sudo" != sudo ] || cp "$work/sudo" "$bin/sudo"
+  [ "$sudo" = none ] || cp "$work/sudo" "$bin/sudo"
+  local refuses=
+  [ "$sudo" != refuses ] || refuses=1
   : >"$work/calls"
   local status=0
-  env -i PATH="$bin" USER_ID="$uid" INSTALLED="$installed" CALLS="$work/calls" \
-    "$bin/bash" "$@" >"$work/said" 2>&1 || status=$?
+  env -i PATH="$bin" USER_ID="$uid" INSTALLED="$installed" UNKNOWN="$unknown" \
+    SUDO_REFUSES="$refuses" CALLS="$work/calls" "$bin/bash" "$@" >"$work/said" 2>&1 || status=$?
   echo "$status"
 }
 build_list="cmake g++ make pkg-config libncurses-dev libxml2-dev"
+as_root="  apt-get update && apt-get install --no-install-recommends"
+apt_install="apt-get install -y --no-install-recommends"
+as_sudo="sudo -n env DEBIAN_FRONTEND=noninteractive"
 
-# Without root and without sudo: the one line to run as root, and a failure;
-# what is installed is not asked for.
-[ "$(run 1000 none "cmake make" "$repo/scripts/packages")" = 1 ] || fail "status: $(cat "$work/said")"
-grep -qx "  apt-get install g++ pkg-config libncurses-dev libxml2-dev" "$work/said" ||
-  fail "no apt-get line: $(cat "$work/said")"
-[ ! -s "$work/calls" ] || fail "called: $(cat "$work/calls")"
-# scripts/run stops there too, before configuring anything.
-[ "$(run 1000 none "" "$repo/scripts/run" --version)" = 1 ] || fail "run: $(cat "$work/said")"
-grep -qx "  apt-get install $build_list" "$work/said" || fail "run said: $(cat "$work/said")"
-# The test packages come on top of the build ones.
-run 1000 none "" "$repo/scripts/packages" test >/dev/null
-grep -q "^  apt-get install $build_list libgtest-dev .* locales\$" "$work/said" ||
+# One case a line: who runs it (uid, sudo), what is installed, what the
+# package lists do not know yet, the script and its argument; then the exit
+# status, a line it must say ("-": says nothing) and the stand-ins' calls
+# ("|" between two calls). Without root and without a usable sudo the one
+# line to run as root, and a failure; sudo asks for the password once.
+while IFS=';' read -r uid sudo installed unknown script arg status line calls; do
+  what="$uid/$sudo/[$installed]/[$unknown] $script $arg"
+  got=$(run "$uid" "$sudo" "$installed" "$unknown" "$repo/scripts/$script" $arg)
+  [ "$got" = "$status" ] || fail "$what: status $got: $(cat "$work/said")"
+  if [ "$line" = - ]; then
+    [ ! -s "$work/said" ] || fail "$what said: $(cat "$work/said")"
+  else
+    grep -qxF -- "$line" "$work/said" || fail "$what said: $(cat "$work/said")"
+  fi
+  [ "$(cat "$work/calls")" = "$(tr '|' '\n' <<<"$calls")" ] || fail "$what called: $(cat "$work/calls")"
+done <<CASES
+1000;none;cmake make;;packages;;1;$as_root g++ pkg-config libncurses-dev libxml2-dev;
+1000;none;;;run;--version;1;$as_root $build_list;
+1000;refuses;cmake;;packages;;1;$as_root g++ make pkg-config libncurses-dev libxml2-dev;sudo -v
+1000;refuses;;;run;--version;1;$as_root $build_list;sudo -v
+1000;sudo;cmake;;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev ...;sudo -v|$as_sudo $apt_install g++ make pkg-config libncurses-dev libxml2-dev
+1000;sudo;cmake;make;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev ...;sudo -v|$as_sudo apt-get update|$as_sudo $apt_install g++ make pkg-config libncurses-dev libxml2-dev
+0;sudo;;;packages;;0;Installing $build_list ...;$apt_install $build_list
+0;none;cmake;libxml2-dev;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev ...;apt-get update|$apt_install g++ make pkg-config libncurses-dev libxml2-dev
+1000;none;$build_list;;packages;;0;-;
+1000;refuses;$build_list;;packages;;0;-;
+CASES
+
+# The test packages come on top of the build ones, with what the suite runs.
+run 1000 none "" "" "$repo/scripts/packages" test >/dev/null
+grep -q "^$as_root $build_list libgtest-dev .* locales .*\$" "$work/said" ||
   fail "test list: $(cat "$work/said")"
-# With sudo, or as root, the missing ones are installed.
-[ "$(run 1000 sudo "cmake" "$repo/scripts/packages")" = 0 ] || fail "sudo: $(cat "$work/said")"
-grep -qx "sudo apt-get install -y g++ make pkg-config libncurses-dev libxml2-dev" "$work/calls" ||
-  fail "sudo calls: $(cat "$work/calls")"
-[ "$(run 0 sudo "" "$repo/scripts/packages")" = 0 ] || fail "root: $(cat "$work/said")"
-[ "$(cat "$work/calls")" = "apt-get install -y $build_list" ] || fail "root calls: $(cat "$work/calls")"
-# Nothing missing: nothing said, nothing called.
-[ "$(run 1000 none "$build_list" "$repo/scripts/packages")" = 0 ] && [ ! -s "$work/said" ] &&
-  [ ! -s "$work/calls" ] || fail "all installed: $(cat "$work/said" "$work/calls")"
+for p in tmux dpkg-dev lintian faketime; do
+  grep -q "^$as_root .* $p\( \|\$\)" "$work/said" || fail "test list lacks $p: $(cat "$work/said")"
+done
 echo "ok (packages)"
