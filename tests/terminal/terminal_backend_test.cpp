@@ -18,6 +18,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "terminal/made_locale.h"
+#include "terminal/terminal_world.h"
 
 namespace ui {
 namespace {
@@ -37,16 +39,23 @@ constexpr char kLeaveAlternateScreen[] = "\x1b[?1049l";
 constexpr char kPasteOn[] = "\x1b[?2004h";
 constexpr char kPasteOff[] = "\x1b[?2004l";
 
-// A pseudo terminal of 80 x 25; the test plays the terminal on the master side.
+// Each test in the same world, whatever the caller's environment.
+class TerminalBackendTest : public testing::Test {
+ protected:
+  TerminalWorld world_;
+};
+
+// A pseudo terminal, 80 x 25 unless told; the test plays the terminal on the
+// master side.
 class Pty {
  public:
-  Pty() {
+  explicit Pty(int cols = 80, int rows = 25) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
     ioctl(slave_, TIOCSWINSZ, &size);
     in_ = fdopen(dup(slave_), "r");
     out_ = fdopen(dup(slave_), "w");
@@ -108,7 +117,7 @@ std::unique_ptr<TerminalBackend> Start(Pty& pty) {
   return backend;
 }
 
-TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndReplacesUnmappedCharacters) {
+TEST_F(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndReplacesUnmappedCharacters) {
   Pty pty;
   ASSERT_TRUE(pty.Ok());
   auto backend = Start(pty);
@@ -187,7 +196,7 @@ TEST(TerminalBackendTest, ReadsKeysTheDecoderKnowsAndReplacesUnmappedCharacters)
   EXPECT_FALSE(backend->Poll(0));
 }
 
-TEST(TerminalBackendTest, LearnsTheKeysOfTheTerminalDescription) {
+TEST_F(TerminalBackendTest, LearnsTheKeysOfTheTerminalDescription) {
   // name of the description, bytes its keyboard sends, the key they are
   const std::vector<std::tuple<std::string, std::string, KeyEvent>> cases{
       {"linux", "\x1b[25~", KeyEvent{Key::F3, 0, kShift}},
@@ -214,20 +223,37 @@ TEST(TerminalBackendTest, LearnsTheKeysOfTheTerminalDescription) {
   }
 }
 
-// Whether an SGR sequence (ESC [ ... m) in `sent` has the parameter `param`.
-bool HasSgrParameter(const std::string& sent, const std::string& param) {
+// The parameters of every SGR sequence (ESC [ ... m) in `sent`.
+std::vector<std::string> SgrParameters(const std::string& sent) {
+  std::vector<std::string> all;
   for (size_t at = sent.find("\x1b["); at != std::string::npos; at = sent.find("\x1b[", at + 1)) {
     size_t end = sent.find_first_not_of("0123456789;", at + 2);
     if (end == std::string::npos || sent[end] != 'm') continue;
     std::string params = sent.substr(at + 2, end - at - 2) + ";";
     for (size_t from = 0, semi; (semi = params.find(';', from)) != std::string::npos;
          from = semi + 1)
-      if (params.compare(from, semi - from, param) == 0 && semi - from == param.size()) return true;
+      all.push_back(params.substr(from, semi - from));
+  }
+  return all;
+}
+
+bool HasSgrParameter(const std::string& sent, const std::string& param) {
+  const std::vector<std::string> all = SgrParameters(sent);
+  return std::find(all.begin(), all.end(), param) != all.end();
+}
+
+// Whether `sent` sets a foreground or background colour (SGR 30-49, 90-107,
+// but for 39 and 49, the terminal's default colours).
+bool SetsAColour(const std::string& sent) {
+  for (const std::string& param : SgrParameters(sent)) {
+    const int n = param.empty() ? 0 : std::stoi(param);
+    if (n == 39 || n == 49) continue;
+    if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) return true;
   }
   return false;
 }
 
-TEST(TerminalBackendTest, ScreenKindAndBrightColoursFollowTheDescription) {
+TEST_F(TerminalBackendTest, ScreenKindAndBrightColoursFollowTheDescription) {
   // A bright white cell is ANSI colour 15 with sixteen colours, bold with
   // eight and without colours.
   const std::vector<std::tuple<std::string, ScreenKind, std::string>> cases{
@@ -254,7 +280,76 @@ TEST(TerminalBackendTest, ScreenKindAndBrightColoursFollowTheDescription) {
   }
 }
 
-TEST(TerminalBackendTest, SendsOnlyChangedCellsUntilAFullRedrawIsDue) {
+TEST_F(TerminalBackendTest, NoColorGivesTheLookOfATerminalWithoutColours) {
+  for (auto [noColor, kind] :
+       {std::pair{"1", ScreenKind::Monochrome}, std::pair{"0", ScreenKind::Monochrome},
+        std::pair{"", ScreenKind::Color}}) {
+    SCOPED_TRACE(std::string("NO_COLOR=") + noColor);
+    world_.Set("NO_COLOR", noColor);
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    auto backend = Start(pty);
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->Kind(), kind);
+    pty.Drain(100);
+    ScreenBuffer screen(80, 25);
+    screen.At(5, 5) = Cell{'B', 0x1F};
+    screen.At(6, 5) = Cell{'r', 0x4E};
+    backend->Present(screen);
+    const std::string sent = pty.Drain(100);
+    EXPECT_EQ(SetsAColour(sent), kind == ScreenKind::Color) << testing::PrintToString(sent);
+  }
+}
+
+TEST_F(TerminalBackendTest, AbsurdLinesOrColumnsGiveTheTerminalsOwnSize) {
+  // Values ncurses would take over the terminal's size, or refuse the
+  // terminal for; the last one is a sane one, which still counts.
+  const std::vector<std::tuple<const char*, const char*, Point>> cases{
+      {nullptr, "100000", Point{100, 30}},
+      {"100000", nullptr, Point{100, 30}},
+      {"30", "5000", Point{100, 30}},
+      {"40", "90", Point{90, 40}},
+  };
+  for (const auto& [lines, columns, size] : cases) {
+    SCOPED_TRACE(std::string("LINES=") + (lines ? lines : "unset") +
+                 " COLUMNS=" + (columns ? columns : "unset"));
+    world_.Set("LINES", lines);
+    world_.Set("COLUMNS", columns);
+    Pty pty(100, 30);
+    ASSERT_TRUE(pty.Ok());
+    auto backend = Start(pty);
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->Size(), size);
+  }
+}
+
+TEST_F(TerminalBackendTest, AMissingLocaleFallsBackToUtf8AndSaysSoUntilTheNextKey) {
+  world_.Set("LC_ALL", nullptr);
+  world_.Set("LANG", "xx_ZZ.UTF-8");
+  Pty pty;
+  ASSERT_TRUE(pty.Ok());
+  auto backend = Start(pty);
+  ASSERT_TRUE(backend);
+  pty.Drain(100);
+  ScreenBuffer screen(80, 25);
+  screen.At(0, 0) = Cell{0xC9, 0x1F};
+  screen.At(1, 24) = Cell{'F', 0x70};
+  backend->Present(screen);
+  const std::string sent = pty.Drain(100);
+  EXPECT_NE(sent.find("\xe2\x95\x94"), std::string::npos) << "a UTF-8 frame, not line drawing";
+  EXPECT_NE(sent.find("Locale xx_ZZ.UTF-8 is not installed; using C.UTF-8"), std::string::npos)
+      << testing::PrintToString(sent);
+  pty.Type("q");
+  auto e = backend->Poll(2000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key, (KeyEvent{Key::Char, 'q'}));
+  backend->Present(screen);
+  const std::string after = pty.Drain(100);
+  EXPECT_EQ(after.find("is not installed"), std::string::npos);
+  EXPECT_NE(after.find('F'), std::string::npos) << "the status line is back";
+}
+
+TEST_F(TerminalBackendTest, SendsOnlyChangedCellsUntilAFullRedrawIsDue) {
   Pty pty;
   ASSERT_TRUE(pty.Ok());
   auto backend = Start(pty);
@@ -289,7 +384,7 @@ TEST(TerminalBackendTest, SendsOnlyChangedCellsUntilAFullRedrawIsDue) {
   EXPECT_EQ(backend->Stats().fullRedraws, 2u);
 }
 
-TEST(TerminalBackendTest, DestructionGivesTheTerminalBack) {
+TEST_F(TerminalBackendTest, DestructionGivesTheTerminalBack) {
   Pty pty;
   ASSERT_TRUE(pty.Ok());
   {
@@ -316,7 +411,7 @@ struct WayOut {
   int signal;  // the signal the child must die of, 0 for an exit
 };
 
-TEST(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
+TEST_F(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
   const std::vector<WayOut> ways{
       {"SIGTERM", [](FILE*) { raise(SIGTERM); }, SIGTERM},
       {"SIGHUP", [](FILE*) { raise(SIGHUP); }, SIGHUP},
@@ -411,10 +506,8 @@ namespace {
 
 // Under a C locale the frame comes from the terminal's line-drawing set
 // and what the locale cannot show is a '?'.
-TEST(TerminalBackendTest, BoxDrawingUsesTheLineDrawingSetUnderACLocale) {
-  const char* old = getenv("LC_ALL");
-  std::string saved = old ? old : "";
-  setenv("LC_ALL", "C", 1);
+TEST_F(TerminalBackendTest, BoxDrawingUsesTheLineDrawingSetUnderACLocale) {
+  world_.Set("LC_ALL", "C");
   {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
@@ -433,15 +526,9 @@ TEST(TerminalBackendTest, BoxDrawingUsesTheLineDrawingSetUnderACLocale) {
     EXPECT_NE(sent.find("x\x1b(B", shift), std::string::npos) << testing::PrintToString(sent);
     EXPECT_NE(sent.find("?e"), std::string::npos) << testing::PrintToString(sent);
   }
-  if (old) {
-    setenv("LC_ALL", saved.c_str(), 1);
-  } else {
-    unsetenv("LC_ALL");
-  }
-  setlocale(LC_ALL, "");
 }
 
-TEST(TerminalBackendTest, RefusesATerminalThatCannotPlaceTheCursor) {
+TEST_F(TerminalBackendTest, RefusesATerminalThatCannotPlaceTheCursor) {
   for (const char* term : {"dumb"}) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
@@ -460,7 +547,7 @@ TEST(TerminalBackendTest, RefusesATerminalThatCannotPlaceTheCursor) {
   EXPECT_TRUE(Start(pty));
 }
 
-TEST(TerminalBackendTest, MouseAndPasteModesOnlyWhereTheTerminalHasAMouse) {
+TEST_F(TerminalBackendTest, MouseAndPasteModesOnlyWhereTheTerminalHasAMouse) {
   for (auto [term, mouse] : {std::pair{"vt100", false}, std::pair{"vt220", false},
                              std::pair{"screen", true}, std::pair{"xterm-mono", true}}) {
     SCOPED_TRACE(term);
@@ -477,7 +564,7 @@ TEST(TerminalBackendTest, MouseAndPasteModesOnlyWhereTheTerminalHasAMouse) {
   }
 }
 
-TEST(TerminalBackendTest, ASmallTerminalShowsTheNoticeAndDropsInputUntilItGrows) {
+TEST_F(TerminalBackendTest, ASmallTerminalShowsTheNoticeAndDropsInputUntilItGrows) {
   Pty pty;
   ASSERT_TRUE(pty.Ok());
   auto backend = Start(pty);
@@ -501,14 +588,12 @@ TEST(TerminalBackendTest, ASmallTerminalShowsTheNoticeAndDropsInputUntilItGrows)
   EXPECT_EQ(backend->Poll(2000)->key, (KeyEvent{Key::Char, 'r'}));
 }
 
-TEST(TerminalBackendTest, StartingTheTerminalLeavesNumbersWithADecimalPoint) {
+TEST_F(TerminalBackendTest, StartingTheTerminalLeavesNumbersWithADecimalPoint) {
   MadeLocale german("de_DE", "UTF-8");
   if (!german.Ok()) GTEST_SKIP() << "SKIPPED: " << german.Why();
   ASSERT_TRUE(setlocale(LC_ALL, german.Name().c_str()));
   setlocale(LC_ALL, "C");
-  const char* old = getenv("LC_ALL");
-  std::string saved = old ? old : "";
-  setenv("LC_ALL", german.Name().c_str(), 1);
+  world_.Set("LC_ALL", german.Name().c_str());
   {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
@@ -518,15 +603,9 @@ TEST(TerminalBackendTest, StartingTheTerminalLeavesNumbersWithADecimalPoint) {
     std::snprintf(text, sizeof text, "%.3f", 1.05);
     EXPECT_STREQ(text, "1.050");
   }
-  if (old) {
-    setenv("LC_ALL", saved.c_str(), 1);
-  } else {
-    unsetenv("LC_ALL");
-  }
-  setlocale(LC_ALL, "");
 }
 
-TEST(TerminalBackendTest, HungUpTerminalEndsTheProgramInsteadOfSpinning) {
+TEST_F(TerminalBackendTest, HungUpTerminalEndsTheProgramInsteadOfSpinning) {
   Pty pty;
   ASSERT_TRUE(pty.Ok());
   int ready[2];

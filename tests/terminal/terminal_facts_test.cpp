@@ -15,6 +15,30 @@ TEST(TerminalFacts, EscDelayFromTheEnvironment) {
     EXPECT_EQ(EscDelayFrom(c.value, 25), c.want) << (c.value ? c.value : "unset");
 }
 
+TEST(TerminalFacts, NoColorAsksForMonochromeWithAnyValueButTheEmptyOne) {
+  EXPECT_FALSE(NoColorAsked(nullptr));
+  EXPECT_FALSE(NoColorAsked(""));
+  EXPECT_TRUE(NoColorAsked("1"));
+  EXPECT_TRUE(NoColorAsked("0"));
+}
+
+TEST(TerminalFacts, AbsurdLinesOrColumnsLeaveTheSizeToTheTerminal) {
+  struct Case {
+    const char* lines;
+    const char* columns;
+    bool usable;
+  } cases[] = {{nullptr, nullptr, true},    {"", "", true},
+               {"25", "80", true},          {"1000", "1", true},
+               {nullptr, "100000", false},  {"1001", nullptr, false},
+               {"0", nullptr, false},       {nullptr, "-80", false},
+               {"25x", "80", false},        {"30", " 80", false},
+               {"99999999999", "80", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(SizeVariablesUsable(c.lines, c.columns), c.usable)
+        << "LINES=" << (c.lines ? c.lines : "unset")
+        << " COLUMNS=" << (c.columns ? c.columns : "unset");
+}
+
 TEST(TerminalFacts, MouseWhereTheDescriptionNamesOneOrTheTerminalIsAnXterm) {
   EXPECT_TRUE(TerminalHasMouse("tmux-256color", "\x1b[M"));
   EXPECT_TRUE(TerminalHasMouse("xterm-mono", ""));

@@ -6,9 +6,9 @@
 #
 #   tmux_session_test.sh PROGRAM CASE
 #
-# CASE is one of: menu quit sigterm sighup (any program), and keys mouse
-# suspend resize (the demo's own echo of events). The texts a program shows
-# can be set for another program:
+# CASE is one of: menu quit sigterm sighup nocolor locale (any program), and
+# keys mouse suspend resize (the demo's own echo of events). The texts a
+# program shows can be set for another program:
 #   READY_TEXT  shown once the program is up            (default "File")
 #   MENU_TEXT   shown while the File menu is open       (default "New Recipe")
 #   HOOK_ARGS   1 when the program takes --hook-file    (default: 1 for the demo)
@@ -24,7 +24,17 @@ if [ -z "${HOOK_ARGS:-}" ]; then
   [ "$(basename "$program")" = terminal_demo ] && HOOK_ARGS=1
 fi
 
+# The test's own locale and terminal, whatever the caller has (or none).
+export LC_ALL=C.UTF-8 LANG=C.UTF-8 TERM=xterm-256color
 source "$(dirname "$0")/../tmux_lib.sh"
+
+# What the program is started with in the pane, before its name.
+program_env=""
+case $case_name in
+  nocolor) program_env="env NO_COLOR=1 " ;;
+  # A locale configured but not made on this machine (a name no machine has).
+  locale) program_env="env -u LC_ALL -u LC_CTYPE LANG=xx_ZZ.UTF-8 " ;;
+esac
 
 
 # The pane's modes as tmux tracks them: alternate screen, the four mouse
@@ -60,7 +70,7 @@ start_program() {
   tm set -g monitor-bell on
   tm set -g bell-action any
   tm set-hook -g alert-bell "run-shell 'echo bell >> $work/bells'"
-  tm send-keys -t main "'$program' $args" Enter
+  tm send-keys -t main "$program_env'$program' $args" Enter
   wait_for "$READY_TEXT"
   wait_modes "11110?"
 }
@@ -195,6 +205,30 @@ case $case_name in
     if ((HOOK_ARGS)); then
       grep -qx "stop $number" "$work/hook" || fail "the stop signal was not acted on"
     fi
+    ;;
+  nocolor)
+    # Bold and reverse are the monochrome look; no SGR may set a colour
+    # (39 and 49, the terminal's default colours, are none).
+    wait_for $'\xe2\x95\x94\xe2\x95\x90'
+    params=$(tm capture-pane -p -e -t main | grep -o $'\e\\[[0-9;:]*m' | tr -d '\033[m' | tr ';:' '\n\n')
+    grep -qx 7 <<<"$params" || fail "no reverse video: the screen is not in the monochrome look"
+    while read -r n; do
+      [ -z "$n" ] && continue
+      ((10#$n == 39 || 10#$n == 49)) && continue
+      if ((10#$n >= 30 && 10#$n <= 49)) || ((10#$n >= 90 && 10#$n <= 107)); then
+        fail "SGR colour $n with NO_COLOR set"
+      fi
+    done <<<"$params"
+    quit_program
+    ;;
+  locale)
+    # The note on the status line, and UTF-8 frames rather than line drawing.
+    note="Locale xx_ZZ.UTF-8 is not installed; using C.UTF-8"
+    wait_for "$note" $'\xe2\x95\x94\xe2\x95\x90'
+    tm send-keys -t main F2
+    wait_gone "$note"
+    wait_for "Alt-X Exit"
+    quit_program
     ;;
   resize)
     tm resize-window -t main -x 100 -y 30

@@ -75,10 +75,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Create(const TerminalOptions& 
 
 bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) {
   // The locale decides how ncursesw writes wide characters; it must be set
-  // before the terminal starts. Numbers keep the C form: the tables store
-  // them with a decimal point, whatever the user's locale writes.
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");
+  // before the terminal starts. One the machine lacks is said once, where
+  // the replacement note goes.
+  if (std::string fallback = SetLocaleFromEnvironment(); !fallback.empty()) SetNote(fallback);
   BuildGlyphs();
   // A Latin-1 console types Latin-1: keys are read in the set the screen
   // is written in.
@@ -99,6 +98,11 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
     return false;
   }
   const char* termType = options.termType.empty() ? nullptr : options.termType.c_str();
+  // Both switches are process-wide and read by newterm; they are set each
+  // time, so that one run's absurd COLUMNS does not outlast it.
+  const bool sizeFromEnvironment = SizeVariablesUsable(getenv("LINES"), getenv("COLUMNS"));
+  use_env(sizeFromEnvironment);
+  use_tioctl(!sizeFromEnvironment);
   screen_ = newterm(termType, options.output, options.input);
   if (screen_ == nullptr) {
     const char* envTerm = getenv("TERM");
@@ -158,7 +162,7 @@ TerminalBackend::~TerminalBackend() {
 void TerminalBackend::SetUpColors() {
   int colors = 0;
   int pairs = 0;
-  if (has_colors() && start_color() == OK) {
+  if (!NoColorAsked(getenv("NO_COLOR")) && has_colors() && start_color() == OK) {
     // Pair 0 is the PC's light grey on black, the colour of a blank cell.
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     colors = COLORS;
@@ -230,7 +234,7 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
     }
     flush();
   }
-  if (noteShown_) {
+  if (!note_.empty()) {
     ShowNote(screen, rows);
     notePresented_ = true;
   }
@@ -282,13 +286,13 @@ int TerminalBackend::PendingSignal() const {
 
 std::optional<Event> TerminalBackend::Deliver(const DecodedInput& input) {
   if (TooSmall()) return std::nullopt;  // typing blind helps nobody
-  if (input.replaced && !noteGiven_) {
-    noteGiven_ = true;
-    noteShown_ = true;
-  } else if (noteShown_ && notePresented_ && input.kind == DecodedInput::Kind::Event) {
+  if (input.replaced && !replacedNoteGiven_) {
+    replacedNoteGiven_ = true;
+    SetNote(kReplacedNote);
+  } else if (!note_.empty() && notePresented_ && input.kind == DecodedInput::Kind::Event) {
     // The note goes with the first key or click after it was seen; its row
     // is sent again.
-    noteShown_ = false;
+    note_.clear();
     const int row = shadowHeight_ - 1;
     for (int x = 0; x < shadowWidth_ && row >= 0; ++x)
       shadow_[static_cast<size_t>(row) * shadowWidth_ + x] = Cell{0xFF, 0xFF};
@@ -434,7 +438,7 @@ void TerminalBackend::ShowNote(const ScreenBuffer& screen, int rows) {
   if (row < 0) return;
   const int width = std::min(screen.Width(), shadowWidth_);
   CellStyle style = styles_->For(screen.At(0, row).attr);
-  std::string text = std::string(" ") + kReplacedNote;
+  std::string text = " " + note_;
   text.resize(static_cast<size_t>(std::max(width, 0)), ' ');
   wattr_set(stdscr, CursesAttrs(style.flags), style.pair, nullptr);
   mvwaddnstr(stdscr, row, 0, text.c_str(), width);
@@ -442,6 +446,11 @@ void TerminalBackend::ShowNote(const ScreenBuffer& screen, int rows) {
   // Marked unknown, so that the status line is sent again once the note goes.
   for (int x = 0; x < width; ++x)
     shadow_[static_cast<size_t>(row) * shadowWidth_ + x] = Cell{0xFF, 0xFF};
+}
+
+void TerminalBackend::SetNote(std::string text) {
+  note_ = std::move(text);
+  notePresented_ = false;
 }
 
 void TerminalBackend::WriteRaw(const std::string& bytes) {

@@ -59,6 +59,11 @@ class TerminalBackend final : public Backend {
   // line-drawing set the frames and other graphics, and '?' the rest.
   // Keys and pastes are read in the locale's set too (UTF-8 in an ASCII-only
   // locale such as C).
+  // The locale comes from the environment; one this machine lacks gives
+  // C.UTF-8 (C where the one asked for was not UTF-8) and a note on the
+  // status line until the next key or click. NO_COLOR (any value but the
+  // empty one) gives the look of a terminal without colours. LINES and
+  // COLUMNS past any real screen are passed over for the terminal's size.
   static std::unique_ptr<TerminalBackend> Create(const TerminalOptions& options,
                                                  std::string* error);
   ~TerminalBackend() override;
@@ -101,6 +106,7 @@ class TerminalBackend final : public Backend {
   bool TooSmall() const;
   void ShowSizeNotice(int cols, int rows);
   void ShowNote(const ScreenBuffer& screen, int rows);
+  void SetNote(std::string text);
 
   // How a CP 437 code goes out: a character of the locale, or a letter of
   // the terminal's line-drawing set.
@@ -121,8 +127,10 @@ class TerminalBackend final : public Backend {
   bool mouse_ = false;  // mouse reporting and bracketed paste are on
   int escDelayMs_ = kEscDelayMs;
   std::array<Glyph, 256> glyphs_{};
-  bool noteGiven_ = false;  // the replacement note is said once a run
-  bool noteShown_ = false;
+  // A line over the status line until the next key or click after it was
+  // shown: the replacement note (once a run), the locale fallback.
+  std::string note_;
+  bool replacedNoteGiven_ = false;
   bool notePresented_ = false;  // on the terminal since it was set
 
   std::vector<Cell> shadow_;  // what the terminal shows now

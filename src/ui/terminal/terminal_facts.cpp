@@ -16,6 +16,22 @@ int EscDelayFrom(const char* value, int fallback) {
   return ms;
 }
 
+bool NoColorAsked(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+bool SizeVariablesUsable(const char* linesValue, const char* columnsValue) {
+  for (const char* value : {linesValue, columnsValue}) {
+    if (value == nullptr || *value == '\0') continue;
+    int cells = 0;
+    const char* end = value + std::strlen(value);
+    auto [rest, error] = std::from_chars(value, end, cells);
+    if (error != std::errc() || rest != end || cells < 1 || cells > kMaxSizeFromEnvironment)
+      return false;
+  }
+  return true;
+}
+
 bool TerminalHasMouse(std::string_view termName, std::string_view kmous) {
   return !kmous.empty() || termName.find("xterm") != std::string_view::npos;
 }

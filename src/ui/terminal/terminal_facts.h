@@ -18,6 +18,17 @@ inline constexpr int kMinTerminalHeight = 25;
 // of milliseconds up to 10 seconds, else `fallback`.
 int EscDelayFrom(const char* value, int fallback);
 
+// Whether NO_COLOR (its value given, nullptr when unset) asks for the
+// monochrome look: any value but the empty one does.
+bool NoColorAsked(const char* value);
+
+// Whether LINES and COLUMNS (their values given, nullptr when unset) may
+// stand for the terminal's size: each unset, empty, or a whole number of
+// cells from 1 to 1000. A larger one (COLUMNS=100000) would make ncurses
+// refuse the terminal, so the terminal's own size is asked for instead.
+inline constexpr int kMaxSizeFromEnvironment = 1000;
+bool SizeVariablesUsable(const char* linesValue, const char* columnsValue);
+
 // Mouse reporting as ncurses itself decides it: where the description names
 // the mouse key (kmous), or where the terminal's name says xterm.
 bool TerminalHasMouse(std::string_view termName, std::string_view kmous);
