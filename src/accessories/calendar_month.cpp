@@ -81,7 +81,7 @@ std::array<std::string, kCalendarRows> MonthRows(const CalendarMonth& shown) {
   int day = FirstCellDay(shown);
   for (int week = 0; week < kCalendarRows - kFirstWeekRow; ++week) {
     std::string& row = rows[kFirstWeekRow + week];
-    for (int j = 0; j < 7; ++j, ++day) {
+    for (size_t j = 0; j < 7; ++j, ++day) {
       if (day < 1 || day > lastDay) continue;
       // Days are 1 to 31, so two digit columns always suffice.
       row[j * kCellWidth] = day >= 10 ? static_cast<char>('0' + day / 10) : ' ';

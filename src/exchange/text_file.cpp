@@ -9,7 +9,7 @@
 namespace exchange {
 namespace {
 
-constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kChunk = size_t{64} * 1024;
 constexpr char kEndOfFile = '\x1A';
 
 }  // namespace

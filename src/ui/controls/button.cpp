@@ -146,15 +146,14 @@ void Button::HandleEvent(Event& ev) {
     case kEvKeyDown: {
       char hot = HotKey(title_);
       Group* owner = Owner();
-      bool take = false;
-      if (hot && ev.key.IsChar(hot, kAlt)) {
-        take = true;
-      } else if (hot && ev.key.IsChar(hot) && owner && owner->phase() == Phase::PostProcess) {
+      // Alt and the hot letter anywhere; the letter alone when the focused
+      // control is a button or cluster; Space or Enter on the button itself.
+      bool take = (hot && ev.key.IsChar(hot, kAlt)) ||
+                  (GetState(kSfFocused) && (!owner || owner->phase() == Phase::Focused) &&
+                   (ev.key.IsChar(' ') || ev.key.Is(Key::Enter)));
+      if (!take && hot && ev.key.IsChar(hot) && owner && owner->phase() == Phase::PostProcess) {
         View* cur = owner->Current();
         take = dynamic_cast<Button*>(cur) || dynamic_cast<Cluster*>(cur);
-      } else if (GetState(kSfFocused) && (!owner || owner->phase() == Phase::Focused) &&
-                 (ev.key.IsChar(' ') || ev.key.Is(Key::Enter))) {
-        take = true;
       }
       if (take) {
         Press();

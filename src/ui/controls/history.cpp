@@ -132,11 +132,10 @@ bool History::OpenList() {
 
 void History::HandleEvent(Event& ev) {
   View::HandleEvent(ev);
-  if (ev.what == kEvMouseDown && (ev.mouse.buttons & kButtonLeft)) {
-    ClearEvent(ev);
-    OpenList();
-  } else if (ev.what == kEvKeyDown && ev.key.Is(Key::Down) && link_ &&
-             link_->GetState(kSfFocused)) {
+  const bool clicked = ev.what == kEvMouseDown && (ev.mouse.buttons & kButtonLeft);
+  const bool downInLine =
+      ev.what == kEvKeyDown && ev.key.Is(Key::Down) && link_ && link_->GetState(kSfFocused);
+  if (clicked || downInLine) {
     ClearEvent(ev);
     OpenList();
   } else if (ev.what == kEvBroadcast) {

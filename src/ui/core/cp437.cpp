@@ -64,7 +64,8 @@ char32_t Cp437ToUnicode(uint8_t ch) {
 std::optional<uint8_t> UnicodeToCp437(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<uint8_t>(cp);
   static const auto reverse = BuildReverse();
-  auto it = std::lower_bound(reverse.begin(), reverse.end(), std::pair<char32_t, uint8_t>{cp, 0});
+  const auto* it =
+      std::lower_bound(reverse.begin(), reverse.end(), std::pair<char32_t, uint8_t>{cp, 0});
   if (it == reverse.end() || it->first != cp) return std::nullopt;
   // U+0020 stands for both NUL and blank; a typed blank is a blank.
   return it->second == 0 ? static_cast<uint8_t>(' ') : it->second;

@@ -94,10 +94,9 @@ int ScrollBar::PartAt(Point local) const {
   const int len = Vertical() ? Size().y : Size().x;
   const int mark = Vertical() ? local.y : local.x;
   const int thumb = 1 + ThumbPos();
+  if (mark == thumb && len > 2) return kSbIndicator;
   int part;
-  if (mark == thumb && len > 2)
-    return kSbIndicator;
-  else if (mark < 1)
+  if (mark < 1)
     part = kSbLeftArrow;
   else if (mark >= len - 1)
     part = kSbRightArrow;

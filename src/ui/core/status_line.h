@@ -44,7 +44,7 @@ class StatusLine : public View {
   Palette GetPalette() const override;
 
  private:
-  const StatusItem* ItemAt(int x) const;  // x: local column
+  const StatusItem* ItemAt(int col) const;  // col: local column
 
   std::vector<StatusDef> defs_;
   const std::vector<StatusItem>* items_ = nullptr;

@@ -232,7 +232,8 @@ class View {
  private:
   // DragView's two ways, with the bounds it was given.
   struct DragBounds;
-  void PlaceDragged(const DragBounds& bounds, Point origin, Point size);
+  // Moves the view to p with size s, both clamped as the bounds ask.
+  void PlaceDragged(const DragBounds& bounds, Point p, Point s);
   void DragByMouse(Event& ev, const DragBounds& bounds);
   void DragByKeys(Event& ev, const DragBounds& bounds);
   // Writes `cells` to row y from column x, clipped and occlusion-checked.

@@ -59,7 +59,7 @@ class Window : public Group {
 
   // A scroll bar along the right (kSbVertical) or bottom edge inside the frame,
   // inserted into the window; kSbHandleKeyboard makes it take arrow keys too.
-  ScrollBar* StandardScrollBar(uint16_t options);
+  ScrollBar* StandardScrollBar(uint16_t opts);
 
   Frame* GetFrame() const { return frame_; }
 

@@ -28,9 +28,11 @@ std::string Trim(std::string_view s) {
 DirTreeList::DirTreeList(const Rect& bounds, ScrollBar* vScrollBar)
     : ListViewer(bounds, vScrollBar) {}
 
-void DirTreeList::ShowTree(std::string dir) {
-  entries_.clear();
-  entries_.push_back({"/", "/"});
+void DirTreeList::ShowTree(const std::string& dir) {
+  // dir may be the path of one of the entries this replaces: build the new
+  // list beside the old one.
+  std::vector<Entry> entries;
+  entries.push_back({"/", "/"});
   std::string path;
   int level = 0;
   size_t i = 1;
@@ -39,19 +41,20 @@ void DirTreeList::ShowTree(std::string dir) {
     if (j == std::string::npos) j = dir.size();
     std::string name = dir.substr(i, j - i);
     path += "/" + name;
-    entries_.push_back(
+    entries.push_back(
         {std::string(static_cast<size_t>(level) * 2, ' ') + std::string(kLastBranch) + name, path});
     ++level;
     i = j + 1;
   }
-  int current = static_cast<int>(entries_.size()) - 1;
+  int current = static_cast<int>(entries.size()) - 1;
   std::vector<std::string> subs = SubDirectories(dir);
   for (size_t k = 0; k < subs.size(); ++k) {
     std::string_view branch = k + 1 == subs.size() ? kLastBranch : kMidBranch;
-    entries_.push_back(
+    entries.push_back(
         {std::string(static_cast<size_t>(level) * 2, ' ') + std::string(branch) + subs[k],
          JoinPath(dir, subs[k])});
   }
+  entries_ = std::move(entries);
   SetRange(static_cast<int>(entries_.size()));
   ListViewer::FocusItem(current);
   DrawView();
@@ -77,7 +80,7 @@ void DirTreeList::FocusItem(int item) {
 // --- ChDirDialog ------------------------------------------------------------------
 
 ChDirDialog::ChDirDialog(uint16_t dialogOptions, uint8_t historyId, HistoryStore& history,
-                         std::string startDir)
+                         const std::string& startDir)
     : Dialog(Rect(0, 0, 44, 18), "Change Directory"),
       startDir_(AbsolutePath(startDir, CurrentDirectory())) {
   options |= kOfCentered;
@@ -104,9 +107,9 @@ ChDirDialog::ChDirDialog(uint16_t dialogOptions, uint8_t historyId, HistoryStore
 }
 
 void ChDirDialog::ShowDirectory(std::string dir) {
-  directory_ = dir;
-  tree_->ShowTree(dir);
-  dirLine_->SetText(dir);
+  directory_ = std::move(dir);
+  tree_->ShowTree(directory_);
+  dirLine_->SetText(directory_);
 }
 
 std::string ChDirDialog::TypedDirectory() const {

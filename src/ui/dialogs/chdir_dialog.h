@@ -48,7 +48,7 @@ class DirTreeList : public ListViewer {
 
   DirTreeList(const Rect& bounds, ScrollBar* vScrollBar);
   // Shows the tree of `dir` (absolute) and focuses it.
-  void ShowTree(std::string dir);
+  void ShowTree(const std::string& dir);
   const std::vector<Entry>& Entries() const { return entries_; }
   const Entry* FocusedEntry() const;
   std::string GetText(int item, int maxLen) const override;
@@ -62,7 +62,7 @@ class DirTreeList : public ListViewer {
 class ChDirDialog : public Dialog {
  public:
   ChDirDialog(uint16_t dialogOptions, uint8_t historyId, HistoryStore& history,
-              std::string startDir = CurrentDirectory());
+              const std::string& startDir = CurrentDirectory());
 
   // The directory whose tree is shown (absolute, no trailing '/' but the root).
   const std::string& Directory() const { return directory_; }

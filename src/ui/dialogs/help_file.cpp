@@ -126,7 +126,7 @@ bool HelpFile::ParseTopicLine(std::string_view rest, int lineNo) {
       Fail(lineNo, "bad topic number");
       return false;
     }
-    if (index_.count(n) ||
+    if (index_.contains(n) ||
         std::find(topic.numbers.begin(), topic.numbers.end(), n) != topic.numbers.end()) {
       Fail(lineNo, "topic " + std::to_string(n) + " defined twice");
       return false;

@@ -33,7 +33,7 @@
 namespace ui {
 
 inline constexpr size_t kMaxHelpLine = 1024;
-inline constexpr size_t kMaxHelpBytes = 4 * 1024 * 1024;
+inline constexpr size_t kMaxHelpBytes = size_t{4} * 1024 * 1024;
 
 struct HelpCrossRef {
   int line = 0;         // index into HelpTopic::lines

@@ -42,7 +42,7 @@ inline constexpr uint8_t kCr = 13;
 inline constexpr uint8_t kLf = 10;
 inline constexpr int kTabSize = 8;
 // The largest text an editor holds unless a derived editor says otherwise.
-inline constexpr size_t kDefaultEditorCeiling = 256 * 1024;
+inline constexpr size_t kDefaultEditorCeiling = size_t{256} * 1024;
 
 // Bits of the find/replace option word, as the Find and Replace dialogs'
 // check boxes carry them.
