@@ -224,7 +224,7 @@ void FaultFileSystem::Crash() {
   Crash([](int, const Pending&) { return uint64_t{0}; });
 }
 
-void FaultFileSystem::Crash(const Survivor& keep) {
+FaultFileSystem::Disk FaultFileSystem::Survive(const Survivor& keep) const {
   // Every node with its pending changes, each once.
   std::set<std::shared_ptr<Node>> all;
   for (const auto& [path, node] : nodes_) all.insert(node);
@@ -239,10 +239,11 @@ void FaultFileSystem::Crash(const Survivor& keep) {
   auto indexOf = [&](uint64_t sequence) {
     return static_cast<int>(std::lower_bound(order.begin(), order.end(), sequence) - order.begin());
   };
+  Disk disk;
   // The names that survive: the durable ones and the entries kept.
-  std::map<std::string, std::shared_ptr<Node>> names = durable_;
+  disk.names = durable_;
   for (const EntryChange& e : entries_)
-    if (keep(indexOf(e.sequence), {e.path, false, 0, 0, e.entry, e.to}) != 0) Apply(e, &names);
+    if (keep(indexOf(e.sequence), {e.path, false, 0, 0, e.entry, e.to}) != 0) Apply(e, &disk.names);
   // The bytes that survive, file by file.
   std::map<std::shared_ptr<Node>, std::string> path;  // a name for the Survivor
   for (const auto& [name, node] : nodes_) path[node] = name;
@@ -262,6 +263,14 @@ void FaultFileSystem::Crash(const Survivor& keep) {
       if (bytes.size() < c.offset + n) bytes.resize(c.offset + n, '\0');
       bytes.replace(c.offset, n, c.bytes, 0, n);
     }
+    disk.bytes[node] = std::move(bytes);
+  }
+  return disk;
+}
+
+void FaultFileSystem::Crash(const Survivor& keep) {
+  Disk disk = Survive(keep);
+  for (auto& [node, bytes] : disk.bytes) {
     node->committed = std::move(bytes);
     node->pending.clear();
   }
@@ -270,17 +279,29 @@ void FaultFileSystem::Crash(const Survivor& keep) {
   for (const auto& [name, node] : nodes_) seen.insert(name);
   for (const auto& [name, node] : durable_) seen.insert(name);
   for (const std::string& name : seen)
-    if (names.count(name) == 0 && inner_.Exists(name)) inner_.Remove(name);
-  for (const auto& [name, node] : names) {
+    if (disk.names.count(name) == 0 && inner_.Exists(name)) inner_.Remove(name);
+  for (const auto& [name, node] : disk.names) {
     std::unique_ptr<store::File> file;
     if (inner_.Open(name, store::OpenMode::kCreate, &file) == store::kOk) {
       file->Write(0, node->committed.data(), node->committed.size());
       file->Sync();
     }
   }
-  nodes_ = names;
-  durable_ = std::move(names);
+  nodes_ = disk.names;
+  durable_ = std::move(disk.names);
   entries_.clear();
+}
+
+void FaultFileSystem::CrashInto(const Survivor& keep, store::FileSystem& disk) const {
+  const Disk after = Survive(keep);
+  for (const auto& [name, node] : after.names) {
+    const std::string& bytes = after.bytes.at(node);
+    std::unique_ptr<store::File> file;
+    if (disk.Open(name, store::OpenMode::kCreate, &file) == store::kOk) {
+      file->Write(0, bytes.data(), bytes.size());
+      file->Sync();
+    }
+  }
 }
 
 FaultFileSystem::Survivor FaultFileSystem::KeepFirst(int count) {
@@ -309,6 +330,83 @@ FaultFileSystem::Survivor FaultFileSystem::KeepOnly(std::set<int> indexes) {
   return [indexes = std::move(indexes)](int index, const Pending& change) -> uint64_t {
     return indexes.count(index) ? std::max<uint64_t>(change.size, 1) : 0;
   };
+}
+
+FaultFileSystem::Survivor FaultFileSystem::Decide(Fates fates) {
+  return [fates = std::move(fates)](int index, const Pending& change) -> uint64_t {
+    const Fate fate = index < static_cast<int>(fates.size()) ? fates[index] : Fate::kLost;
+    if (fate == Fate::kWhole) return std::max<uint64_t>(change.size, 1);
+    if (fate == Fate::kTorn && !change.truncate && change.entry == Entry::kNone)
+      return change.size / 2;
+    return 0;
+  };
+}
+
+namespace {
+
+// SplitMix64: a generator whose every output the code fixes, unlike the
+// distributions of <random>, so a seed means the same draws everywhere.
+uint64_t NextDraw(uint64_t* state) {
+  uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+std::vector<FaultFileSystem::Fates> FaultFileSystem::Reorderings(
+    const std::vector<Pending>& pending, size_t limit, uint64_t seed) {
+  // How many fates each change can have.
+  std::vector<int> ways;
+  for (const Pending& p : pending)
+    ways.push_back(!p.truncate && p.entry == Entry::kNone && p.size >= 2 ? 3 : 2);
+  size_t combinations = 1;
+  for (int w : ways) {
+    combinations *= static_cast<size_t>(w);
+    if (combinations > limit) break;
+  }
+  std::vector<Fates> out;
+  if (combinations <= limit) {
+    // Counted in mixed radix, change 0 the fastest: all lost comes first.
+    Fates fates(pending.size(), Fate::kLost);
+    for (size_t n = 0; n < combinations; ++n) {
+      out.push_back(fates);
+      for (size_t i = 0; i < fates.size(); ++i) {
+        const int next = static_cast<int>(fates[i]) + 1;
+        if (next < ways[i]) {
+          fates[i] = static_cast<Fate>(next);
+          break;
+        }
+        fates[i] = Fate::kLost;
+      }
+    }
+    return out;
+  }
+  std::set<Fates> tried;
+  auto add = [&](Fates fates) {
+    if (tried.insert(fates).second) out.push_back(std::move(fates));
+  };
+  add(Fates(pending.size(), Fate::kLost));
+  add(Fates(pending.size(), Fate::kWhole));
+  uint64_t state = seed;
+  // Draws that repeat an earlier one are drawn again, a bounded number of
+  // times (a handful of changes has few fates to give).
+  for (size_t attempt = 0; out.size() < limit && attempt < 8 * limit; ++attempt) {
+    const uint64_t share = NextDraw(&state) % 1025;  // of 1024 changes, this many kept
+    Fates fates(pending.size());
+    for (size_t i = 0; i < pending.size(); ++i) {
+      const uint64_t draw = NextDraw(&state);
+      if (draw % 1024 >= share) {
+        fates[i] = Fate::kLost;
+        continue;
+      }
+      // A quarter of the writes kept are torn.
+      fates[i] = ways[i] == 3 && (draw >> 10) % 4 == 0 ? Fate::kTorn : Fate::kWhole;
+    }
+    add(std::move(fates));
+  }
+  return out;
 }
 
 }  // namespace test_support

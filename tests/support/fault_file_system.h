@@ -6,7 +6,11 @@
 //   - report a chosen amount of free space (SetFreeSpace);
 //   - cut the power (Crash): every write and truncation not yet committed by
 //     Sync is lost, or, given a Survivor, kept whole, torn to a prefix or
-//     dropped one by one, as a disk that reorders and tears its writes would.
+//     dropped one by one, as a disk that reorders and tears its writes would:
+//     any subset of a file's unsynced writes may reach the disk, a later one
+//     without an earlier one. Reorderings lists the fates a sweep tries, and
+//     CrashInto leaves this file system as it is, so that one moment can be
+//     cut many ways.
 //
 // What counts as committed: a file's writes and truncations once Sync of any
 // handle on it succeeds; a file's bytes and name when it is first opened
@@ -112,6 +116,29 @@ class FaultFileSystem final : public store::FileSystem {
   // Exactly the changes with these indexes survive, whole.
   static Survivor KeepOnly(std::set<int> indexes);
 
+  // How one pending change fares: lost, kept whole, or (a write) torn, its
+  // first half kept (a truncation or directory change "torn" is lost).
+  enum class Fate : uint8_t { kLost, kWhole, kTorn };
+  using Fates = std::vector<Fate>;
+  // Change i fares as fates[i]; changes past the end are lost.
+  static Survivor Decide(Fates fates);
+  // The fates a power-cut sweep tries for `pending` (PendingChanges), each
+  // change on its own: a write lost, whole or torn (one shorter than two
+  // bytes has no half to keep), a truncation or directory change lost or
+  // kept. Every combination when there are at most `limit` of them; else
+  // `limit` distinct ones (at least two): every change lost, every change
+  // kept, then draws from a generator seeded with `seed`, each draw keeping
+  // its own share of the changes, so that nearly all kept and nearly all
+  // lost are tried as well as halves. The same arguments give the same list
+  // on every machine.
+  static std::vector<Fates> Reorderings(const std::vector<Pending>& pending, size_t limit,
+                                        uint64_t seed);
+  // The disk a power cut with `keep` would leave, written into `disk`: every
+  // name that survives with its bytes, committed there (`disk` should hold
+  // none of this file system's names; a file this one never saw is not
+  // copied). This file system and its pending changes stay as they are.
+  void CrashInto(const Survivor& keep, store::FileSystem& disk) const;
+
   // --- store::FileSystem ---
   int Open(const std::string& path, store::OpenMode mode,
            std::unique_ptr<store::File>* file) override;
@@ -149,6 +176,14 @@ class FaultFileSystem final : public store::FileSystem {
     bool onward;
     int seen = 0;
   };
+
+  // What a power cut with `keep` leaves: the surviving names, and the bytes
+  // of every node (those no name reaches included).
+  struct Disk {
+    std::map<std::string, std::shared_ptr<Node>> names;
+    std::map<std::shared_ptr<Node>, std::string> bytes;
+  };
+  Disk Survive(const Survivor& keep) const;
 
   int Tick(Op op);
   static void Apply(const EntryChange& e, std::map<std::string, std::shared_ptr<Node>>* names);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/fault_file_system.h"
 #include "support/memory_file_system.h"
@@ -12,6 +16,7 @@ namespace test_support {
 namespace {
 
 using store::OpenMode;
+using Fate = FaultFileSystem::Fate;
 
 std::string Read(store::FileSystem& fs, const std::string& path) {
   std::unique_ptr<store::File> file;
@@ -145,6 +150,10 @@ TEST_P(FaultCrash, KeepsWhatTheSurvivorChooses) {
       {"first torn at its last page", FaultFileSystem::TearAtPage(0, 3), "01abcd6789", ""},
       {"torn within one page", FaultFileSystem::TearAtPage(0, 16), "0123456789", ""},
       {"the other file alone", FaultFileSystem::KeepOnly({2}), "0123456789", hole + "XY"},
+      {"a later change of a file without the earlier one",
+       FaultFileSystem::Decide({Fate::kLost, Fate::kWhole, Fate::kTorn}), "012345", hole + "X"},
+      {"a truncation does not tear", FaultFileSystem::Decide({Fate::kWhole, Fate::kTorn}),
+       "01abcdef89", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,6 +166,27 @@ TEST_P(FaultCrash, KeepsWhatTheSurvivorChooses) {
     EXPECT_EQ(Read(*fs_, Path("U")), c.u);
     EXPECT_TRUE(fs_->PendingChanges().empty());
   }
+}
+
+// Every fate of Prepare's three changes, each cut into a disk of its own:
+// the double keeps its own state, and each fate leaves another disk.
+TEST_P(FaultCrash, ReorderingsTryEveryFateOfFewChangesWithoutCuttingThePower) {
+  std::unique_ptr<store::File> t = Prepare();
+  const auto pending = fs_->PendingChanges();
+  // Two writes lost, whole or torn, a truncation lost or kept.
+  const auto fates = FaultFileSystem::Reorderings(pending, 18, 1);
+  ASSERT_EQ(fates.size(), 18u);
+  EXPECT_EQ(fates.front(), FaultFileSystem::Fates(3, Fate::kLost));
+  std::set<std::pair<std::string, std::string>> disks;
+  for (const FaultFileSystem::Fates& f : fates) {
+    MemoryFileSystem disk;
+    fs_->CrashInto(FaultFileSystem::Decide(f), disk);
+    disks.insert({Read(disk, Path("T")), Read(disk, Path("U"))});
+  }
+  EXPECT_EQ(disks.size(), 18u);
+  EXPECT_EQ(disks.count({"012345", ""}), 1u) << "the truncation without the write before it";
+  EXPECT_EQ(fs_->PendingChanges().size(), 3u);
+  EXPECT_EQ(Read(*fs_, Path("T")), "01abcd");
 }
 
 // After Prepare, T synced, U renamed to V: two pending changes, the write
@@ -222,6 +252,35 @@ TEST_P(FaultCrash, ACreatedOrRemovedFileKeepsItsOldNameUntilTheDirectoryIsSynced
 
 INSTANTIATE_TEST_SUITE_P(OverBoth, FaultCrash, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "Disk" : "Memory"; });
+
+// Too many changes for every combination: a sample of the size asked for,
+// the same for the same seed, with both ends and mixes between them.
+TEST(FaultFileSystem, ReorderingsOfManyChangesAreADistinctSeededSample) {
+  std::vector<FaultFileSystem::Pending> pending(40);
+  for (size_t i = 0; i < pending.size(); ++i) {
+    pending[i].path = i % 2 ? "A" : "B";
+    pending[i].offset = i;
+    pending[i].size = 8;
+  }
+  const auto fates = FaultFileSystem::Reorderings(pending, 64, 7);
+  ASSERT_EQ(fates.size(), 64u);
+  EXPECT_EQ(fates, FaultFileSystem::Reorderings(pending, 64, 7));
+  EXPECT_NE(fates, FaultFileSystem::Reorderings(pending, 64, 8));
+  EXPECT_EQ(std::set<FaultFileSystem::Fates>(fates.begin(), fates.end()).size(), fates.size());
+  EXPECT_EQ(fates[0], FaultFileSystem::Fates(40, Fate::kLost));
+  EXPECT_EQ(fates[1], FaultFileSystem::Fates(40, Fate::kWhole));
+  int mostlyKept = 0, mostlyLost = 0, torn = 0;
+  for (size_t n = 2; n < fates.size(); ++n) {
+    const auto kept =
+        std::count_if(fates[n].begin(), fates[n].end(), [](Fate f) { return f != Fate::kLost; });
+    mostlyKept += kept >= 36;
+    mostlyLost += kept <= 4;
+    torn += std::count(fates[n].begin(), fates[n].end(), Fate::kTorn) > 0;
+  }
+  EXPECT_GT(mostlyKept, 0);
+  EXPECT_GT(mostlyLost, 0);
+  EXPECT_GT(torn, 0);
+}
 
 }  // namespace
 }  // namespace test_support
