@@ -218,6 +218,11 @@ int Engine::USE(const std::string& name, const Schema& schema, void* buffer, std
                                      "Record Size=" + std::to_string(recordSize) +
                                      ", Buffer Size=" + std::to_string(bufferSize));
 
+  // An append cut short may have left the count and the records apart.
+  std::string mended;
+  if (int mend = table->Mend(&mended)) return Fail(mend, table->ErrorMessage());
+  if (!mended.empty()) AddNote(mended);
+
   std::unique_ptr<MemoFile> memo;
   if (table->HasMemoFile()) {
     const std::string memoPath = MemoFileName(path);

@@ -337,6 +337,43 @@ int TableFile::Cut(uint32_t count) {
   return 0;
 }
 
+int TableFile::Mend(std::string* note) {
+  note->clear();
+  uint64_t size = 0;
+  if (int rc = file_->Size(&size)) return Fail(rc, "Error reading " + path_ + " [USE]");
+  const uint64_t start = static_cast<uint64_t>(headerLength_);
+  const uint64_t length = static_cast<uint64_t>(recordLength_);
+  const uint64_t whole = size > start ? (size - start) / length : 0;
+  const std::string name = BaseNameOf(path_);
+  uint32_t count = count_;
+  if (count_ > whole) {
+    count = static_cast<uint32_t>(whole);
+    *note = name + " counted " + std::to_string(count_) + " records but holds " +
+            std::to_string(whole) + " whole ones: its count has been set to " +
+            std::to_string(whole) + ".";
+  } else {
+    const uint64_t end = RecordOffset(count_ + 1);
+    if (size <= end) return 0;
+    char flag = 0;
+    size_t got = 0;
+    if (int rc = file_->Read(end, &flag, 1, &got)) return Fail(rc, "Error reading " + path_);
+    // Only what a reader would take for a record: an end marker or bytes of
+    // another writer past the count stay as they are.
+    if (got != 1 || (flag != ' ' && flag != '*')) return 0;
+    const uint64_t past = std::max<uint64_t>((size - end) / length, 1);
+    *note = name + " held " + (past == 1 ? "a record" : std::to_string(past) + " records") +
+            " past its count that an earlier run did not finish adding: " +
+            (past == 1 ? "it has" : "they have") + " been removed.";
+  }
+  // Cut writes the count first: should the power go before the commit, the
+  // next open finds the same disagreement, or a smaller one, and mends it.
+  if (int rc = Cut(count)) {
+    note->clear();
+    return Fail(rc, "Error writing " + path_ + " [USE]");
+  }
+  return 0;
+}
+
 int TableFile::PackedHeader(uint32_t count, std::string* header) {
   header->assign(static_cast<size_t>(headerLength_), '\0');
   size_t got = 0;

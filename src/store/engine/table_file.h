@@ -104,6 +104,20 @@ class TableFile {
   // commits: an append undone.
   int Cut(uint32_t count);
 
+  // Makes the header's count and the records the file holds agree again
+  // where an append cut short left them apart, so that this engine and a
+  // reader that takes the records up to the end marker see one table:
+  //   - a count larger than the whole records in the file (a power cut kept
+  //     the new count but not all of the record it counts) becomes the
+  //     number of whole records;
+  //   - a record past the count (the record written, the count not: a kill
+  //     or a power cut between the two) is cut off.
+  // Either way the table is ended after its count as Cut does, committed,
+  // and `*note` says what was done; a sound table is not written and
+  // `*note` is empty. Anything else past the count (the end marker, bytes
+  // that do not start a record) is left as it is.
+  int Mend(std::string* note);
+
   // The header a packed copy of this table with `count` records starts
   // with: this file's header and descriptors, bytes 0-7 for today and
   // `count`.

@@ -11,6 +11,7 @@
 #include "engine_fixture.h"
 #include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
+#include "support/memory_file_system.h"
 
 namespace engine_test {
 namespace {
@@ -129,6 +130,73 @@ TEST_F(EngineTest, CommittedAppendsSurviveLosingUnsyncedWrites) {
     Bytes b = ReadFile(Path("ZYMORCP.DBF"));
     EXPECT_EQ(static_cast<uint8_t>(b.back()), 0x1A);
     EXPECT_EQ(b.size(), 32u * 10 + 1 + 112u * static_cast<size_t>(i) + 1);
+  }
+}
+
+// Mending an append cut short (TableFile::Mend) writes too: wherever the
+// power goes while an open mends, and whatever the disk keeps of the mend's
+// unsynced writes, in any order, the next open mends what is left into the
+// same two records.
+TEST_F(EngineTest, APowerCutWhileAnOpenMendsATableLeavesOneTheNextOpenMends) {
+  OpenHops();
+  AddHop(1, "A", 1);
+  AddHop(2, "B", 2);
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  const Bytes two = ReadFile(Path("ZYMOHOP.DBF"));
+  const size_t records = 32 * 6 + 1 + 2 * 31;  // where the end marker is
+  const Bytes torn = two.substr(0, records) + two.substr(records - 31, 12);
+  auto counting = [](Bytes b, char count) {
+    b[4] = count;
+    return b;
+  };
+  struct Case {
+    const char* what;
+    Bytes file;
+  };
+  const Case cases[] = {
+      {"count past the records", counting(two, 3)},
+      {"count past a torn record", counting(torn, 3)},
+      {"a torn record past the count", torn},
+  };
+  const std::string path = "/data/ZYMOHOP.DBF";
+  for (const Case& c : cases) {
+    int cuts = 0;
+    for (int n = 1;; ++n) {
+      test_support::MemoryFileSystem memory;
+      memory.Bytes(path) = c.file;
+      FaultFileSystem fs(memory);
+      {
+        // Seen by the double before the power goes, so that its cuts copy it.
+        std::unique_ptr<store::File> seen;
+        ASSERT_EQ(fs.Open(path, store::OpenMode::kReadOnly, &seen), 0);
+      }
+      fs.Fail(test_support::Op::kAny, n, store::kErrDiskWrite, true);
+      {
+        store::Engine cut(fs, clock_, store::DateSettings{});
+        cut.SetHalting(false);
+        Hop hop;
+        if (cut.USE("/data/ZYMOHOP", HopSchema(), hop) == 0 && fs.Operations() < n) break;
+      }
+      ++cuts;
+      const auto pending = fs.PendingChanges();
+      for (const auto& fates : FaultFileSystem::Reorderings(pending, 64, 1)) {
+        SCOPED_TRACE(std::string(c.what) + ", cut at " + std::to_string(n));
+        test_support::MemoryFileSystem disk;
+        fs.CrashInto(FaultFileSystem::Decide(fates), disk);
+        store::Engine next(disk, clock_, store::DateSettings{});
+        next.SetHalting(false);
+        Hop hop;
+        ASSERT_EQ(next.USE("/data/ZYMOHOP", HopSchema(), hop), 0) << next.ErrorMessage();
+        EXPECT_EQ(next.RecCount(), 2u);
+        ASSERT_EQ(next.CloseDatabases(), 0);
+        // The two records, then nothing a reader would take for one: the
+        // end marker, or the end of the file where the marker was lost.
+        const Bytes after = disk.Bytes(path);
+        EXPECT_EQ(after.substr(0, records), two.substr(0, records));
+        EXPECT_TRUE(after.size() == records || after[records] == '\x1a');
+      }
+    }
+    EXPECT_GT(cuts, 2) << c.what << ": the mend's writes were reached";
   }
 }
 

@@ -359,10 +359,11 @@ TEST_F(EngineTest, RecordsTheFileDoesNotHoldAreErrorsNotCrashes) {
   AddHop(1, "A", 1);
   AddHop(2, "B", 2);
   ASSERT_EQ(engine_->CloseDatabases(), 0);
+  OpenHops();
+  // Cut short under the open table (an open mends a file cut short).
   Bytes b = ReadFile(Path("ZYMOHOP.DBF"));
   b.resize(b.size() - 20);  // the second record cut off
   WriteFile(Path("ZYMOHOP.DBF"), b);
-  OpenHops();
   engine_->SetHalting(false);
   EXPECT_EQ(engine_->GO(2), store::kErrDiskRead);
   EXPECT_EQ(engine_->ErrorMessage(), "File:  " + Path("ZYMOHOP.DBF") + "  [GetDbfRecord]");
@@ -372,20 +373,93 @@ TEST_F(EngineTest, RecordsTheFileDoesNotHoldAreErrorsNotCrashes) {
   EXPECT_EQ(engine_->GoBottom(), store::kErrDiskRead);
 }
 
-TEST_F(EngineTest, HeaderClaimingBillionsOfRecordsFailsCleanly) {
+TEST_F(EngineTest, HeaderClaimingBillionsOfRecordsOpensWithTheRecordsTheFileHolds) {
   OpenHops();
   AddHop(1, "A", 1);
   ASSERT_EQ(engine_->CloseDatabases(), 0);
-  Bytes b = ReadFile(Path("ZYMOHOP.DBF"));
+  const Bytes sound = ReadFile(Path("ZYMOHOP.DBF"));
+  Bytes b = sound;
   b.replace(4, 4, Bytes("\xf0\xff\xff\xff", 4));
   WriteFile(Path("ZYMOHOP.DBF"), b);
   OpenHops();
   engine_->SetHalting(false);
-  EXPECT_EQ(engine_->RecCount(), 0xFFFFFFF0u);
+  EXPECT_EQ(engine_->RecCount(), 1u);
+  EXPECT_EQ(ReadFile(Path("ZYMOHOP.DBF")), sound);
   auto key = [this] { return std::string(5, 'k'); };
-  EXPECT_EQ(engine_->Index_On(key, Path("HUGE")), store::kErrDiskRead);
-  EXPECT_EQ(engine_->GoBottom(), store::kErrDiskRead);
-  EXPECT_EQ(engine_->Pack(), store::kErrDiskRead);
+  EXPECT_EQ(engine_->Index_On(key, Path("HUGE")), 0);
+  EXPECT_EQ(engine_->GoBottom(), 0);
+  EXPECT_EQ(hop_.ID_LOG, 1);
+  EXPECT_EQ(engine_->Pack(), 0);
+  EXPECT_TRUE(halts_.empty());
+}
+
+// What an append that a kill or a power cut stopped half-way leaves (the
+// record, its end marker and the header's count are two writes, which a
+// disk may keep either of) is mended when the table is opened: the same
+// records for this engine and for a reader that goes by the end marker.
+// A sound table, as this engine or another writer left it, is not written.
+TEST_F(EngineTest, AnAppendCutShortIsMendedAtOpenSoEveryReaderSeesOneTable) {
+  OpenHops();
+  AddHop(1, "A", 1);
+  AddHop(2, "B", 2);
+  AddHop(3, "C", 3);
+  ASSERT_EQ(engine_->CloseDatabases(), 0);
+  const size_t h = 32 * 6 + 1;
+  const size_t l = 31;
+  const Bytes three = ReadFile(Path("ZYMOHOP.DBF"));
+  ASSERT_EQ(three.size(), h + 3 * l + 1);
+  // The table of two records that the third one's append began from.
+  Bytes two = three.substr(0, h + 2 * l) + "\x1a";
+  two[4] = 2;
+  const Bytes record3 = three.substr(h + 2 * l, l);
+  auto counting = [](Bytes b, char count) {
+    b[4] = count;
+    return b;
+  };
+  const std::string counted =
+      "ZYMOHOP.DBF counted 3 records but holds 2 whole ones: its count has been set to 2.";
+  const std::string past =
+      "ZYMOHOP.DBF held a record past its count that an earlier run did not finish adding: it "
+      "has been removed.";
+  struct Case {
+    const char* what;
+    Bytes file;
+    Bytes after;  // the file once opened
+    std::string note;
+  };
+  const Case cases[] = {
+      {"the new count kept, the record lost", counting(two, 3), two, counted},
+      {"the new count kept, the record torn",
+       counting(two.substr(0, h + 2 * l) + record3.substr(0, 12), 3), two, counted},
+      {"the record kept, the new count lost", two.substr(0, h + 2 * l) + record3 + "\x1a", two,
+       past},
+      {"the record torn, the new count lost", two.substr(0, h + 2 * l) + record3.substr(0, 12), two,
+       past},
+      {"two records past the count", counting(three, 1),
+       counting(three.substr(0, h + l) + "\x1a", 1),
+       "ZYMOHOP.DBF held 2 records past its count that an earlier run did not finish adding: "
+       "they have been removed."},
+      {"sound", three, three, ""},
+      {"sound without the end marker", three.substr(0, h + 3 * l), three.substr(0, h + 3 * l), ""},
+      {"bytes after the end marker", three + "tail", three + "tail", ""},
+      {"padding instead of the end marker", three.substr(0, h + 3 * l) + Bytes(9, '\0'),
+       three.substr(0, h + 3 * l) + Bytes(9, '\0'), ""},
+  };
+  engine_->SetHalting(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(Path("ZYMOHOP.DBF"), c.file);
+    OpenHops();
+    const std::vector<std::string> notes = engine_->TakeNotes();
+    EXPECT_EQ(notes,
+              c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+    EXPECT_EQ(engine_->RecCount(), U32(c.after, 4));
+    EXPECT_EQ(engine_->GoBottom(), 0);
+    EXPECT_EQ(hop_.ID_LOG, static_cast<int32_t>(U32(c.after, 4)));
+    ASSERT_EQ(engine_->CloseDatabases(), 0);
+    EXPECT_EQ(ReadFile(Path("ZYMOHOP.DBF")), c.after);
+  }
+  EXPECT_TRUE(halts_.empty());
 }
 
 TEST_F(EngineTest, BufferMissingAndTableInUse) {
