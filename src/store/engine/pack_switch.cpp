@@ -67,6 +67,10 @@ std::vector<FileSwitch> PackSwitches(const std::string& tablePath, bool memo) {
 int WriteSwitchMarker(FileSystem& fs, const std::string& marker,
                       const std::vector<FileSwitch>& switches) {
   const std::string text = MarkerText(switches);
+  // The scratch files' names are committed before the marker can exist: a
+  // marker that a power cut kept without one of them would read as its
+  // rename done already, and switch in one file of the pair alone.
+  if (int rc = fs.SyncDir(DirectoryOf(marker))) return rc;
   std::unique_ptr<File> file;
   int rc = fs.Open(marker, OpenMode::kCreate, &file);
   if (rc == kOk) rc = file->Write(0, text.data(), text.size());

@@ -1,8 +1,9 @@
 #pragma once
 // The switch that ends a pack. The packed table and memo files are written
-// whole under scratch names and committed; two files cannot take their
-// names in one step, so a marker file beside the table (the table's name
-// with ".pack" added) is written and committed first, listing the renames.
+// whole under scratch names and committed, names too; two files cannot
+// take their names in one step, so a marker file beside the table (the
+// table's name with ".pack" added) is written and committed first, listing
+// the renames.
 // Then the renames are made, the directory committed, the marker removed and
 // the directory committed again (a marker that came back after a later pack
 // had begun its scratch files would rename half-written files into place).
@@ -34,7 +35,8 @@ std::string PackMarkerName(const std::string& tablePath);
 // has one, the memo file's (the memo file's name with ".$$$").
 std::vector<FileSwitch> PackSwitches(const std::string& tablePath, bool memo);
 
-// Writes and commits the marker (and the directory that now holds it).
+// Commits the directory that holds the scratch files, then writes and
+// commits the marker (and the directory again, which now holds it).
 int WriteSwitchMarker(FileSystem& fs, const std::string& marker,
                       const std::vector<FileSwitch>& switches);
 // The renames, the directory commit and the marker's removal.
