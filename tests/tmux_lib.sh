@@ -7,9 +7,18 @@
 #   start_zymo "ZYMO_DATA=... $zymo" ... quit_zymo
 
 TIMEOUT=${TIMEOUT:-15}
+# The test's own world, whatever the caller's (or none, under env -i): a
+# UTF-8 locale glibc always has, a terminal type, a shell (tmux runs its
+# commands with $SHELL), and none of the settings the program reads, for the
+# private server and every pane it starts. Cases about another locale or
+# terminal set theirs on the command line.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8 TERM=${TEST_TERM:-tmux-256color} SHELL=/bin/sh
+unset LANGUAGE LINES COLUMNS TMUX TMUX_PANE COUNTRY NO_COLOR ESCDELAY \
+  ZYMO_DATA ZYMO_PRINTER COMSPEC XDG_DATA_HOME
 work=$(mktemp -d)
 socket="zymo-test-$(basename "$0" .sh)-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+# -u: the client is UTF-8 whatever the locale says.
+tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null || true
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
@@ -51,7 +60,10 @@ text() { tm send-keys -t main -l "$1"; }
 # A plain shell in the pane (it neither saves nor restores tty modes around a
 # job, so the checks see whatever the program leaves behind).
 start_pane() {
-  tm new-session -d -x 80 -y 25 -s main -c "${1:-$work}" "env PS1='$ ' TERM=${TEST_TERM:-tmux-256color} /bin/sh"
+  # exec: the pane's process is this shell, whose children the tests look
+  # up. (tmux puts its default-terminal over a TERM given with -e.)
+  tm new-session -d -x 80 -y 25 -s main -c "${1:-$work}" -e LC_ALL="$LC_ALL" -e LANG="$LANG" \
+    "exec env PS1='$ ' TERM='$TERM' /bin/sh"
   wait_for '$'
 }
 
