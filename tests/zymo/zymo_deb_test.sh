@@ -36,10 +36,11 @@ done
 deb=$(ls "$work"/pkg/zymo_*.deb)
 
 # From here on the package goes again however the test ends. dpkg's own lock
-# may be held for a moment by another install on the machine.
+# may be held for a moment by another install on the machine. dpkg wants
+# ldconfig and start-stop-daemon on PATH, which a caller's PATH may lack.
 dpkg_retry() {
   local tries=0
-  until dpkg "$@" >"$work/dpkg.log" 2>&1; do
+  until PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg "$@" >"$work/dpkg.log" 2>&1; do
     grep -q "lock" "$work/dpkg.log" && ((++tries < 60)) || return 1
     sleep 1
   done
