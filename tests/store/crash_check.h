@@ -24,6 +24,7 @@
 #include "store/engine/memo_stream.h"
 #include "store/log_save.h"
 #include "store/tables.h"
+#include "store/text.h"
 #include "support/fault_file_system.h"
 #include "support/memory_file_system.h"
 
@@ -142,6 +143,34 @@ class Session {
     std::string message;
     return SaveLogEntry(tables_, recNo, rows, &message);
   }
+  // A recipe of an exchange file stored as the import stores it: the
+  // identifier taken first, the name looked up in name order, the text
+  // written line by line, then the record appended. 0 with nothing stored
+  // for a name already there; `*id` is the identifier it takes.
+  int ImportRecipe(const Recipe& r, int32_t* id) {
+    HaltingOff off(engine_);
+    tables_.SelectOrdered(kRecipeArea, kRecipeNameOrder);
+    *id = tables_.NextRecipeId();
+    if (tables_.FindRecipeByName(r.name) && TrimRight(tables_.recipe.NAM_RCP) == r.name) return 0;
+    if (int rc = engine_.ErrorNumber()) return rc;
+    engine_.ClearRecord();
+    tables_.recipe.ID_RCP = *id;
+    tables_.recipe.NAM_RCP = r.name;
+    MemoStream memo;
+    if (int rc = engine_.AssignMemo(memo, tables_.recipe.TXT_RCP)) return rc;
+    if (int rc = memo.Rewrite()) return rc;
+    for (const std::string& line : {r.text, std::string("Boil 60 min"), std::string()})
+      if (int rc = memo.WriteLine(line)) return rc;
+    if (int rc = memo.Close()) return rc;
+    engine_.Select(kRecipeArea);
+    return engine_.Append();
+  }
+  // The program's Pack command: a pending log entry save put back first.
+  int PackTables() {
+    bool stopped = false;
+    std::string message;
+    return tables_.PackTables(nullptr, &stopped, &message);
+  }
   int Pack() {
     HaltingOff off(engine_);
     for (int area : {kRecipeArea, kLogArea, kHopArea}) {
@@ -158,6 +187,31 @@ class Session {
   Tables tables_;
   int halted_ = 0;
 };
+
+// What a reader that takes the records up to the end mark (0x1A) or the end
+// of the file finds against the header's count: empty when they agree.
+inline std::string ReaderView(FileSystem& fs, const std::string& path) {
+  std::unique_ptr<File> file;
+  if (fs.Open(path, OpenMode::kReadOnly, &file) != 0) return "missing";
+  uint64_t size = 0;
+  file->Size(&size);
+  std::string bytes(size, '\0');
+  size_t got = 0;
+  file->Read(0, bytes.data(), bytes.size(), &got);
+  if (got < 12) return "no header";
+  auto u16 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+  };
+  const uint32_t count = u16(4) | u16(6) << 16;
+  const uint32_t header = u16(8);
+  const uint32_t length = u16(10);
+  uint32_t records = 0;
+  for (uint64_t at = header; at < got && bytes[at] != '\x1a' && length > 0; at += length) ++records;
+  if (records == count) return "";
+  return "the header counts " + std::to_string(count) + " records, a reader finds " +
+         std::to_string(records);
+}
 
 // The restart and its checks; a message per fault found, empty when sound.
 inline std::vector<std::string> Check(FileSystem& fs, const Book& committed, const Book& inFlight) {
@@ -284,6 +338,12 @@ inline std::vector<std::string> Check(FileSystem& fs, const Book& committed, con
       fault("hop row " + std::to_string(r) + " of no log entry");
   }
   s.Close();
+  // Another reader of the files, one that reads records up to the end mark
+  // whatever the header counts, sees the same tables.
+  for (const char* name : {"ZYMORCP.DBF", "ZYMOLOG.DBF", "ZYMOHOP.DBF"}) {
+    const std::string view = ReaderView(fs, std::string("/data/") + name);
+    if (!view.empty()) fault(std::string(name) + ": " + view);
+  }
   return faults;
 }
 
@@ -301,6 +361,7 @@ inline int Stride() {
 
 struct Figures {
   int points = 0;
+  int sampled = 0;  // points of a reordering sweep with more fates than it tried
   int states = 0;
   int failures = 0;
 };
@@ -315,9 +376,53 @@ inline void Record(Figures* f, const std::string& point, const std::vector<std::
 
 // The figures in the test's output; any failure fails the test.
 inline void Report(const char* what, const Figures& f) {
-  std::printf("%s: points tried %d, states checked %d, failures: %d\n", what, f.points, f.states,
-              f.failures);
+  const std::string sampled =
+      f.sampled > 0 ? " (" + std::to_string(f.sampled) + " of them sampled)" : "";
+  std::printf("%s: points tried %d%s, states checked %d, failures: %d\n", what, f.points,
+              sampled.c_str(), f.states, f.failures);
   EXPECT_EQ(f.failures, 0);
+}
+
+// One scenario of a power-cut sweep over `fs`: sets up what it needs, then
+// calls fs.Fail(Op::kAny, n, ..., true) so that from its own n-th operation
+// on nothing reaches the disk, and runs, noting what it committed and what
+// was in flight. True when it ran to its end: n is past its operations.
+using Scenario = std::function<bool(FaultFileSystem& fs, int n, Book* committed, Book* inFlight)>;
+
+// The fates of the pending changes as letters: W kept whole, T torn, - lost.
+inline std::string Letters(const FaultFileSystem::Fates& fates) {
+  std::string out;
+  for (FaultFileSystem::Fate f : fates)
+    out += f == FaultFileSystem::Fate::kWhole ? 'W' : f == FaultFileSystem::Fate::kTorn ? 'T' : '-';
+  return out;
+}
+
+// The power cut at every Stride()-th operation of `scenario`, each of its
+// moments cut the ways FaultFileSystem::Reorderings gives (at most `fates`
+// of them, seeded by the operation): any subset of every file's unsynced
+// writes reaching the disk, each whole, torn or lost, and of the directory
+// changes not yet synced. Every disk must restart whole (Check).
+inline void SweepReorderings(const Scenario& scenario, size_t fates, Figures* figures) {
+  for (int n = 1;; n += Stride()) {
+    MemoryFileSystem memory;
+    FaultFileSystem fs(memory);
+    Book committed;
+    Book inFlight;
+    if (scenario(fs, n, &committed, &inFlight)) break;
+    ++figures->points;
+    fs.ClearFaults();
+    const std::vector<FaultFileSystem::Pending> pending = fs.PendingChanges();
+    const std::vector<FaultFileSystem::Fates> tried =
+        FaultFileSystem::Reorderings(pending, fates, static_cast<uint64_t>(n));
+    // A full list may be every combination or a sample: counted as sampled.
+    if (tried.size() >= fates) ++figures->sampled;
+    for (const FaultFileSystem::Fates& f : tried) {
+      MemoryFileSystem disk;
+      fs.CrashInto(FaultFileSystem::Decide(f), disk);
+      Record(figures, "cut at " + std::to_string(n) + " fates " + Letters(f),
+             Check(disk, committed, inFlight));
+    }
+  }
 }
 
 }  // namespace store::crash_check

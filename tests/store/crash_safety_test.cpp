@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/crash_check.h"
@@ -155,6 +157,134 @@ TEST_F(CrashSafetyTest, APowerCutAtEveryOperationLosesNothingCommitted) {
     ++figures.points;
   }
   Report("power cuts", figures);
+}
+
+// The power cut again, now with the disk free to reorder: any subset of a
+// file's unsynced writes may survive, a later one without an earlier one
+// (the header's new count without the record it counts), each whole, torn
+// or lost, and so may the directory changes not yet synced. Every state
+// reachable so opens to what was committed, with no halt.
+class ReorderedPowerCutTest : public ::testing::Test {
+ protected:
+  // Runs `scenario` after `seed` has made the tables (in a session of its
+  // own, closed), the power failing from the scenario's n-th operation on.
+  static Scenario After(std::function<void(Session&, Book*)> seed,
+                        std::function<bool(Session&, Book*, Book*)> run) {
+    return [seed, run](FaultFileSystem& fs, int n, Book* committed, Book* inFlight) {
+      {
+        Session s(fs);
+        seed(s, committed);
+        s.Close();
+      }
+      fs.Fail(test_support::Op::kAny, n, kErrDiskWrite, true);
+      Session s(fs);
+      if (!s.StartedWhole()) return false;
+      const bool whole = run(s, committed, inFlight);
+      return s.E().CloseDatabases() == 0 && whole;
+    };
+  }
+};
+
+TEST_F(ReorderedPowerCutTest, TheBrewingSessionOpensToWhatItCommitted) {
+  Figures figures;
+  SweepReorderings(
+      [](FaultFileSystem& fs, int n, Book* committed, Book* inFlight) {
+        fs.Fail(test_support::Op::kAny, n, kErrDiskWrite, true);
+        bool faulted = false;
+        RunSession(fs, committed, inFlight, false, &faulted);
+        return !faulted;
+      },
+      32, &figures);
+  Report("reordered power cuts, brewing session", figures);
+}
+
+const Recipe kPorter{"Porter", "Roast barley"};
+
+TEST_F(ReorderedPowerCutTest, ALogSaveWithHopRowsIsWholeBeforeOrAfter) {
+  Figures figures;
+  SweepReorderings(
+      After(
+          [](Session& s, Book* book) {
+            const Entry first{1, "Fermented cool", {{"Fuggle", 60}, {"Goldings", 15}}};
+            EXPECT_EQ(s.SaveRecipe(1, kPorter), 0);
+            EXPECT_EQ(s.SaveLog(1, first), 0);
+            book->recipes[1] = kPorter;
+            book->logs[1] = first;
+          },
+          [](Session& s, Book* book, Book* flight) {
+            // The stored entry with a row changed and one added, then a
+            // new entry with three rows.
+            const std::pair<int32_t, Entry> saves[] = {
+                {1, {1, "Fermented warm", {{"Northern", 60}, {"Goldings", 10}, {"Saaz", 1}}}},
+                {2, {1, "Dry hopped", {{"Hallertau", 60}, {"Saaz", 20}, {"Tettnang", 5}}}},
+            };
+            for (const auto& [id, entry] : saves) {
+              flight->logs[id] = entry;
+              if (s.SaveLog(id, entry) != 0) return false;
+              book->logs[id] = entry;
+            }
+            return true;
+          }),
+      256, &figures);
+  Report("reordered power cuts, log entry save", figures);
+}
+
+TEST_F(ReorderedPowerCutTest, AnImportOpensWithTheRecipesItStored) {
+  Figures figures;
+  SweepReorderings(After(
+                       [](Session& s, Book* book) {
+                         EXPECT_EQ(s.SaveRecipe(1, kPorter), 0);
+                         book->recipes[1] = kPorter;
+                       },
+                       [](Session& s, Book* book, Book* flight) {
+                         // A file of six recipes, one of them a name already stored.
+                         for (const char* name :
+                              {"Bitter", "Porter", "Stout", "Mild", "Old Ale", "Barley Wine"}) {
+                           const Recipe r{name, std::string("Text of ") + name};
+                           int32_t id = 0;
+                           const int rc = s.ImportRecipe(r, &id);
+                           if (id != 0 && std::string(name) != kPorter.name)
+                             flight->recipes[id] = r;
+                           if (rc != 0) return false;
+                           if (std::string(name) != kPorter.name) book->recipes[id] = r;
+                         }
+                         return true;
+                       }),
+                   128, &figures);
+  Report("reordered power cuts, import", figures);
+}
+
+TEST_F(ReorderedPowerCutTest, APackOpensToTheSameRecords) {
+  Figures figures;
+  SweepReorderings(
+      After(
+          [](Session& s, Book* book) {
+            for (int32_t id = 1; id <= 8; ++id) {
+              const Recipe r{"Recipe " + std::to_string(id), "Text " + std::to_string(id)};
+              EXPECT_EQ(s.SaveRecipe(id, r), 0);
+              book->recipes[id] = r;
+            }
+            for (int32_t id = 1; id <= 2; ++id) {
+              const Entry e{id, "Notes " + std::to_string(id), {{"Fuggle", 60}, {"Saaz", 5}}};
+              EXPECT_EQ(s.SaveLog(id, e), 0);
+              book->logs[id] = e;
+            }
+            for (int32_t id : {2, 5, 6}) {
+              EXPECT_EQ(s.DeleteRecipe(id), 0);
+              book->recipes.erase(id);
+            }
+          },
+          [](Session& s, Book* book, Book* flight) {
+            // A recipe saved first, as in most runs that pack: the index
+            // journal is open when the pack begins.
+            const Recipe r{"Recipe 9", "Text 9"};
+            flight->recipes[9] = r;
+            if (s.SaveRecipe(9, r) != 0) return false;
+            book->recipes[9] = r;
+            return s.PackTables() == 0;
+          }),
+      256, &figures);
+  Report("reordered power cuts, Pack", figures);
 }
 
 }  // namespace

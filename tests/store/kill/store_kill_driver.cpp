@@ -16,9 +16,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/engine/memo_stream.h"
@@ -30,6 +32,7 @@ namespace {
 using namespace store;
 
 std::string journalPath;
+std::string dataDir;
 
 void Committed(const std::string& line) {
   int fd = ::open(journalPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
@@ -209,6 +212,27 @@ int Check(Tables& t) {
     e.GoTop();
     if (!e.dEOF() && e.Replace() != 0) fault("Replace in area " + std::to_string(area));
   }
+  // A reader that takes the records up to the end marker, whatever the
+  // header counts, finds as many as the engine does.
+  for (auto [area, name] : {std::pair{kRecipeArea, "ZYMORCP.DBF"},
+                            {kLogArea, "ZYMOLOG.DBF"},
+                            {kHopArea, "ZYMOHOP.DBF"}}) {
+    e.Select(area);
+    std::ifstream file(dataDir + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    if (bytes.size() < 12) continue;
+    auto u16 = [&bytes](size_t at) {
+      return static_cast<size_t>(static_cast<uint8_t>(bytes[at])) |
+             static_cast<size_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+    };
+    uint32_t records = 0;
+    for (size_t at = u16(8); at < bytes.size() && bytes[at] != '\x1a' && u16(10) > 0; at += u16(10))
+      ++records;
+    if (records != e.RecCount())
+      fault(std::string(name) + ": a reader finds " + std::to_string(records) + " records of " +
+            std::to_string(e.RecCount()));
+  }
   for (const std::string& note : t.TakeNotes()) std::printf("note: %s\n", note.c_str());
   return faults == 0 ? 0 : 1;
 }
@@ -223,6 +247,7 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   const std::string mode = argv[2];
   journalPath = dir + "/../committed.txt";
+  dataDir = dir + "/";
   PosixFileSystem files;
   Engine engine(files);
   Tables tables(engine, files, dir + "/");
