@@ -30,8 +30,9 @@ start_zymo() {
   fi
   wait_for "F10 Menu"
 }
-# The zymo the pane's shell runs (other tests may run their own copies).
-zymo_pid() { pgrep -n -P "$(tm display -p -t main '#{pane_pid}')" || true; }
+# The zymo the pane's shell runs (other tests may run their own copies);
+# none is a failure here, not an empty pid for kill to stumble on.
+zymo_pid() { pgrep -n -P "$(tm display -p -t main '#{pane_pid}')" || fail "no program runs in the pane"; }
 # Until process $1 has ended: keys sent before would reach it, not the shell.
 wait_exit() {
   local deadline=$((SECONDS + TIMEOUT))
