@@ -3,9 +3,11 @@
 // recipe deleted, 50 recipes imported, Pack of all three tables) is run over
 // the fault double in memory. Every operation of it is failed in turn, and
 // the power is cut at every operation with the unsynced writes dropped,
-// kept or torn. After each, a restart must open every table, every index
-// must agree with its table, and every record committed before the fault
-// must be there once with its memo text.
+// kept or torn, and then with any subset of them kept, in any order (over
+// the session and over a log save, an import and a Pack of their own).
+// After each, a restart must open every table, every index must agree with
+// its table, and every record committed before the fault must be there
+// once with its memo text.
 
 #include <gtest/gtest.h>
 
