@@ -26,16 +26,12 @@ int main(int argc, char** argv) {
                  command.error.c_str(), shell::UsageLine().c_str());
     return shell::kUsageExit;
   }
-  if (command.action == shell::CommandLine::Action::Version) {
-    std::fputs(shell::VersionText().c_str(), stdout);
-    return 0;
-  }
+  if (command.action == shell::CommandLine::Action::Version)
+    return shell::WriteAndClose(stdout, shell::VersionText(), stderr);
   std::string dataDir =
       shell::FindDataDir(std::getenv, shell::OwnExecutablePath(), command.dataDir);
-  if (command.action == shell::CommandLine::Action::Help) {
-    std::fputs(shell::HelpText(dataDir).c_str(), stdout);
-    return 0;
-  }
+  if (command.action == shell::CommandLine::Action::Help)
+    return shell::WriteAndClose(stdout, shell::HelpText(dataDir), stderr);
   // Said on the normal screen while there is one, rather than as an engine
   // halt once the tables cannot be created.
   if (std::string problem = shell::PrepareDataDir(dataDir); !problem.empty()) {
@@ -47,13 +43,20 @@ int main(int argc, char** argv) {
   if (const char* printer = std::getenv("ZYMO_PRINTER"); printer && *printer && *printer != '|')
     ::setenv("ZYMO_PRINTER", shell::Anchored(printer).c_str(), 1);
 
-  // Before anything is opened: a second copy leaves every file alone.
+  // Before anything is opened: a second copy leaves every file alone. A lock
+  // that cannot be taken keeps nobody out, so that is no start either unless
+  // the brewer says so; a copy holding the lock keeps this one out even then.
   shell::InstanceLock::Outcome locking;
   pid_t holder = 0;
-  auto lock = shell::InstanceLock::Acquire(dataDir, &locking, &holder);
+  std::string lockProblem;
+  auto lock = shell::InstanceLock::Acquire(dataDir, &locking, &holder, &lockProblem);
   if (locking == shell::InstanceLock::Outcome::kHeld) {
     std::fprintf(stderr, "%s\n", shell::AlreadyRunningMessage(dataDir, holder).c_str());
     return shell::kAlreadyRunningStatus;
+  }
+  if (locking == shell::InstanceLock::Outcome::kUnlockable && !command.noLock) {
+    std::fprintf(stderr, "%s\n", shell::CannotLockMessage(dataDir, lockProblem).c_str());
+    return 1;
   }
 
   store::PosixFileSystem files;

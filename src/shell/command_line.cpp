@@ -1,19 +1,36 @@
 #include "shell/command_line.h"
 
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #ifndef ZYMO_VERSION
-#define ZYMO_VERSION "unknown"
+#error "ZYMO_VERSION comes from the project's version in CMake"
 #endif
 
 namespace shell {
 namespace {
 
-constexpr std::string_view kDataDirOption = "--data-dir";
+// --no-lock has no short form: a value outside the characters.
+constexpr int kNoLockOption = 256;
 
-// A unique prefix of a long option counts as the option, as getopt_long has it.
-bool IsLongOption(std::string_view given, std::string_view option) {
-  return given.size() > 2 && option.substr(0, given.size()) == given;
+constexpr option kLongOptions[] = {
+    {"data-dir", required_argument, nullptr, 'd'},
+    {"help", no_argument, nullptr, 'h'},
+    {"no-lock", no_argument, nullptr, kNoLockOption},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The leading ':' makes a missing argument ':' rather than '?'.
+constexpr const char* kShortOptions = ":d:hV";
+
+const char* LongName(int value) {
+  for (const option& o : kLongOptions)
+    if (o.name != nullptr && o.val == value) return o.name;
+  return nullptr;
 }
 
 }  // namespace
@@ -25,42 +42,57 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     result.error = std::move(why);
     return result;
   };
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (arg == "--") {
-      if (i + 1 < args.size()) return usageError("unexpected argument '" + args[i + 1] + "'");
-      break;
+  // getopt_long may reorder the pointers, never the words themselves.
+  std::vector<std::string> words{"zymo"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  // 0 rather than 1 makes glibc forget the rest of an earlier parse too
+  // (a bundle half read, the reordering of operands).
+  optind = 0;
+  opterr = 0;
+  bool help = false;
+  bool version = false;
+  for (int c; (c = ::getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr)) != -1;) {
+    switch (c) {
+      case 'h':
+        help = true;
+        break;
+      case 'V':
+        version = true;
+        break;
+      case kNoLockOption:
+        result.noLock = true;
+        break;
+      case 'd':
+        if (*optarg == '\0') return usageError("option '--data-dir' needs a directory name");
+        result.dataDir = optarg;
+        break;
+      case ':':
+        return usageError("option '--data-dir' requires an argument");
+      default:
+        // A known option's value here is a long one given "=value".
+        if (const char* name = optopt != 0 ? LongName(optopt) : nullptr)
+          return usageError("option '--" + std::string(name) + "' doesn't allow an argument");
+        if (optopt != 0)
+          return usageError("unrecognized option '-" + std::string(1, static_cast<char>(optopt)) +
+                            "'");
+        return usageError("unrecognized option '" + std::string(argv[optind - 1]) + "'");
     }
-    if (arg == "-h" || (arg.substr(0, 2) == "--" && IsLongOption(arg, "--help"))) {
-      result.action = CommandLine::Action::Help;
-      continue;
-    }
-    if (arg == "-V" || (arg.substr(0, 2) == "--" && IsLongOption(arg, "--version"))) {
-      if (result.action != CommandLine::Action::Help) result.action = CommandLine::Action::Version;
-      continue;
-    }
-    std::string_view name = arg.substr(0, arg.find('='));
-    if (arg == "-d" || (name.substr(0, 2) == "--" && IsLongOption(name, kDataDirOption))) {
-      std::string value;
-      if (name.size() < arg.size()) {
-        value = std::string(arg.substr(name.size() + 1));
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return usageError("option '" + std::string(kDataDirOption) + "' requires an argument");
-      }
-      if (value.empty()) return usageError("option '--data-dir' needs a directory name");
-      result.dataDir = std::move(value);
-      continue;
-    }
-    if (arg.size() > 1 && arg[0] == '-') return usageError("unrecognized option '" + args[i] + "'");
-    return usageError("unexpected argument '" + args[i] + "'");
   }
+  if (optind < argc) return usageError("unexpected argument '" + std::string(argv[optind]) + "'");
+  if (help)
+    result.action = CommandLine::Action::Help;
+  else if (version)
+    result.action = CommandLine::Action::Version;
   return result;
 }
 
 std::string UsageLine() {
-  return "Usage: zymo [--data-dir DIR] [--help] [--version]";
+  return "Usage: zymo [--data-dir DIR] [--help] [--version] [--no-lock]";
 }
 
 std::string HelpText(const std::string& dataDir) {
@@ -70,6 +102,10 @@ std::string HelpText(const std::string& dataDir) {
          "\n"
          "  -d, --data-dir=DIR  keep the tables, memo, index and history files in DIR\n"
          "                      (created when missing); the same as ZYMO_DATA\n"
+         "      --no-lock       start even when ZYMO.LCK in the data directory cannot be\n"
+         "                      locked (a symbolic link, a file system without locks);\n"
+         "                      only when sure that no other copy uses the directory.\n"
+         "                      A copy that holds the lock still keeps this one out\n"
          "  -h, --help          show this help and exit\n"
          "  -V, --version       show the version and exit\n"
          "\n"
@@ -82,6 +118,7 @@ std::string HelpText(const std::string& dataDir) {
          "                 (33 France, 34 Spain, 39 Italy, 44 United Kingdom, 49 Germany;\n"
          "                 default: the territory of the locale)\n"
          "  ESCDELAY       milliseconds a lone Esc waits for the rest of a key (25)\n"
+         "  NO_COLOR       any value but empty: the look without colours\n"
          "  XDG_DATA_HOME  holds the default data directory zymo/ (~/.local/share)\n"
          "\n"
          "Without --data-dir or ZYMO_DATA the data stay beside the program when\n"
@@ -90,14 +127,39 @@ std::string HelpText(const std::string& dataDir) {
          dataDir +
          "\n"
          "\n"
-         "Exit status: 0 when all went well, 1 when the program cannot start,\n"
-         "2 for a usage error, a table engine error number when it halts,\n"
-         "200 when another zymo runs on the data directory, 128 + the signal\n"
-         "number after SIGINT, SIGTERM or SIGHUP (unsaved texts go to rescue files).\n";
+         "Exit status: 0 when all went well, 1 when the program cannot start (the\n"
+         "data directory cannot be made, written or locked), 2 for a usage error,\n"
+         "a table engine error number when it halts, 200 when another zymo runs on\n"
+         "the data directory, 128 + the signal number after SIGINT, SIGTERM or\n"
+         "SIGHUP (unsaved texts go to rescue files).\n"
+         "\n"
+         "Report bugs to: https://zymo-brew.org/bugs\n";
 }
 
 std::string VersionText() {
-  return std::string("zymo ") + ZYMO_VERSION + "\n";
+  return std::string("zymo ") + ZYMO_VERSION +
+         "\n"
+         "Copyright (C) 2027 ZYMO developers\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+int WriteAndClose(std::FILE* out, const std::string& text, std::FILE* err) {
+  // The first failure's reason: a buffered write only fails at the flush.
+  int error = 0;
+  auto check = [&error](bool failed) {
+    if (failed && error == 0) error = errno != 0 ? errno : EIO;
+    errno = 0;
+  };
+  errno = 0;
+  check(std::fputs(text.c_str(), out) == EOF);
+  check(std::fflush(out) != 0);
+  check(std::ferror(out) != 0);
+  check(std::fclose(out) != 0);
+  if (error == 0) return 0;
+  std::fprintf(err, "zymo: write error: %s\n", std::strerror(error));
+  return 1;
 }
 
 }  // namespace shell

@@ -12,9 +12,14 @@
 // the holder from the kernel (F_GETLK) and writes nothing, not even the
 // file's times.
 //
+// ZYMO.LCK must be a regular file of its own: a symbolic link is never
+// followed (it could make the lock, and the process number written into it,
+// land on any file the brewer may write).
+//
 // The descriptor is opened close-on-exec and never opened a second time by
 // this process (closing any descriptor of the file would drop the lock).
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -31,14 +36,22 @@ class InstanceLock {
   enum class Outcome {
     kLocked,      // this copy holds the lock
     kHeld,        // another live process holds it: `holder` tells which
-    kUnlockable,  // the directory takes no lock file or the file system no
-                  // locks (read-only medium, /proc): the tables' own errors
-                  // will say what is wrong, so the caller goes on
+    kUnlockable,  // no lock could be taken for another reason (ZYMO.LCK is a
+                  // symbolic link or no file, cannot be opened, the file
+                  // system has no locks): `reason` says which. Nothing then
+                  // keeps a second copy out, so the caller refuses to start
+                  // unless told otherwise (--no-lock).
   };
 
+  // The record lock call, fcntl(fd, command, lock) or a stand-in for tests.
+  using LockCall = int (*)(int fd, int command, flock* lock);
+
   // `dataDir` ends with '/' (or is empty for the current directory).
+  // `reason`, when given, receives one short text for kUnlockable ("it is a
+  // symbolic link", "Is a directory", "No locks available") and "" otherwise.
   static std::unique_ptr<InstanceLock> Acquire(const std::string& dataDir, Outcome* outcome,
-                                               pid_t* holder);
+                                               pid_t* holder, std::string* reason = nullptr,
+                                               LockCall lockCall = nullptr);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
@@ -50,5 +63,9 @@ class InstanceLock {
 
 // "ZYMO is already running on <directory> (process N)."
 std::string AlreadyRunningMessage(const std::string& dataDir, pid_t holder);
+
+// "ZYMO cannot lock <directory>/ZYMO.LCK (<reason>); ..." and what --no-lock
+// is for: the refusal after kUnlockable.
+std::string CannotLockMessage(const std::string& dataDir, const std::string& reason);
 
 }  // namespace shell
