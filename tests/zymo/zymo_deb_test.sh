@@ -28,7 +28,7 @@ case $status in
   "" | "unknown ok not-installed" | "deinstall ok not-installed" | "purge ok not-installed") ;;
   *) skip "a zymo package is on this machine already ($status); it is left alone" ;;
 esac
-for f in /usr/bin/zymo /usr/share/zymo /usr/share/man/man1/zymo.1 /usr/share/man/man1/zymo.1.gz; do
+for f in /usr/bin/zymo /usr/share/zymo /usr/share/doc/zymo /usr/share/man/man1/zymo.1 /usr/share/man/man1/zymo.1.gz; do
   [ ! -e "$f" ] || skip "$f exists already; it is left alone"
 done
 
@@ -80,7 +80,7 @@ trap cleanup EXIT
 dpkg_retry --purge zymo || fail "dpkg --purge: $(cat "$work/dpkg.log")"
 [ -z "$(dpkg-query -W -f='${Status}' zymo 2>/dev/null | grep -v not-installed)" ] ||
   fail "still installed: $(dpkg-query -W -f='${Status}' zymo)"
-for f in /usr/bin/zymo /usr/share/zymo /usr/share/man/man1/zymo.1 /usr/share/man/man1/zymo.1.gz; do
+for f in /usr/bin/zymo /usr/share/zymo /usr/share/doc/zymo /usr/share/man/man1/zymo.1 /usr/share/man/man1/zymo.1.gz; do
   [ ! -e "$f" ] || fail "$f left behind"
 done
 echo "ok (deb)"
