@@ -195,7 +195,10 @@ void CookbookApp::ShowHelp() {
 void CookbookApp::ShowAbout() {
   ui::Dialog about({17, 6, 61, 17}, "About");
   about.helpCtx = kHcAbout;
-  about.Insert(std::make_unique<ui::StaticText>(ui::Rect{18, 1, 26, 2}, "ZYMO 1.1"));
+  // The project's version, major and minor only, as the box has always shown it.
+  about.Insert(std::make_unique<ui::StaticText>(
+      ui::Rect{18, 1, 26, 2},
+      "ZYMO " + std::to_string(ZYMO_VERSION_MAJOR) + "." + std::to_string(ZYMO_VERSION_MINOR)));
   about.Insert(std::make_unique<ui::StaticText>(ui::Rect{4, 3, 39, 4},
                                                 "A Brewer's cookbook and log program"));
   about.Insert(
