@@ -125,8 +125,8 @@ class FaultFileSystem final : public store::FileSystem {
   // The fates a power-cut sweep tries for `pending` (PendingChanges), each
   // change on its own: a write lost, whole or torn (one shorter than two
   // bytes has no half to keep), a truncation or directory change lost or
-  // kept. Every combination when there are at most `limit` of them; else
-  // `limit` distinct ones (at least two): every change lost, every change
+  // kept. Every combination when there are at most `limit` of them; else up
+  // to `limit` distinct ones (at least two): every change lost, every change
   // kept, then draws from a generator seeded with `seed`, each draw keeping
   // its own share of the changes, so that nearly all kept and nearly all
   // lost are tried as well as halves. The same arguments give the same list
