@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -224,15 +225,22 @@ TEST(DateDayNumbers, AgreeWithKnownJulianDays) {
 }
 
 TEST(DateClockTest, SystemClockGivesALocalDateAndTime) {
+  // Whatever the day: the reading is the system's local time at one of the
+  // seconds around it (a second may tick over between the calls).
   base::SystemDateClock clock;
-  base::ClockReading now = clock.Now();
-  EXPECT_GE(now.year, 2020);
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
-  EXPECT_GE(now.day, 1);
-  EXPECT_LE(now.day, 31);
-  EXPECT_GE(now.secondsSinceMidnight, 0);
-  EXPECT_LT(now.secondsSinceMidnight, 86400);
+  const std::time_t before = std::time(nullptr);
+  const base::ClockReading now = clock.Now();
+  const std::time_t after = std::time(nullptr);
+  bool matched = false;
+  for (std::time_t t = before; t <= after && !matched; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    matched = now.year == local.tm_year + 1900 && now.month == local.tm_mon + 1 &&
+              now.day == local.tm_mday &&
+              now.secondsSinceMidnight == local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  }
+  EXPECT_TRUE(matched) << now.year << "-" << now.month << "-" << now.day << " "
+                       << now.secondsSinceMidnight << " s";
   DateTexts dates(DateSettings{}, clock);
   EXPECT_TRUE(dates.ValidDate(dates.TodayDate()));
   EXPECT_EQ(dates.TimeOfDay().size(), 8u);
