@@ -84,6 +84,10 @@ class Cookbook {
   // return the code.
   std::function<void(const std::string& path, int code)> fatalFileError;
 
+  // Failed reads and writes told in an error box so far (write_failure.h),
+  // so that whoever asked for a save can tell a failed one from a refused one.
+  int failuresShown = 0;
+
  private:
   ui::Program& app_;
   store::Tables& tables_;

@@ -2,36 +2,69 @@
 
 #include <algorithm>
 
+#include "recipes/write_failure.h"
+#include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
+#include "store/tables.h"
 
 namespace recipes {
 
-std::vector<std::string> StoredLines(store::Engine& engine, const int32_t& memoField) {
-  std::vector<std::string> lines;
+namespace {
+
+// The first failure is the one reported; none of the lines stay then.
+int ReadLines(store::Engine& engine, const int32_t& memoField, std::vector<std::string>* lines) {
+  lines->clear();
   store::MemoStream memo;
-  engine.AssignMemo(memo, memoField);
-  memo.Reset();
+  int rc = engine.AssignMemo(memo, memoField);
+  if (rc == 0) rc = memo.Reset();
   std::string line;
-  memo.ReadLine(&line);
+  if (rc == 0) rc = memo.ReadLine(&line);
   // The line read last, after which the memo is exhausted, is the empty one
   // the reader adds: it is not part of the text.
-  while (!memo.Eof()) {
-    lines.push_back(line);
-    memo.ReadLine(&line);
+  while (rc == 0 && !memo.Eof()) {
+    lines->push_back(line);
+    rc = memo.ReadLine(&line);
   }
-  memo.Close();
-  return lines;
+  if (memo.IsOpen()) memo.Close();
+  if (rc != 0) lines->clear();
+  return rc;
 }
 
-std::string StoredText(store::Engine& engine, const int32_t& memoField) {
+std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   bool first = true;
-  for (const std::string& line : StoredLines(engine, memoField)) {
+  for (const std::string& line : lines) {
     if (!first) text += '\r';
     text += line;
     first = false;
   }
   return text;
+}
+
+}  // namespace
+
+std::vector<std::string> StoredLines(store::Engine& engine, const int32_t& memoField) {
+  std::vector<std::string> lines;
+  ReadLines(engine, memoField, &lines);
+  return lines;
+}
+
+std::string StoredText(store::Engine& engine, const int32_t& memoField) {
+  return Joined(StoredLines(engine, memoField));
+}
+
+int ReadStoredText(store::Engine& engine, const int32_t& memoField, std::string* text) {
+  store::HaltingOff quiet(engine);
+  std::vector<std::string> lines;
+  const int rc = ReadLines(engine, memoField, &lines);
+  *text = Joined(lines);
+  return rc;
+}
+
+std::string MemoReadProblem(int number, const std::string& message, const std::string& memoFile) {
+  if (number == store::kErrInvalidMemoAddress)
+    return "its memo block lies past the end of " + memoFile + ".";
+  return WriteFailureText(number, message);
 }
 
 size_t FirstLineTooLongForMemo(std::string_view text, size_t* length) {

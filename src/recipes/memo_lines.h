@@ -23,6 +23,18 @@ std::vector<std::string> StoredLines(store::Engine& engine, const int32_t& memoF
 // exactly one).
 std::string StoredText(store::Engine& engine, const int32_t& memoField);
 
+// The same with halting off, for a text whose failure must not end the
+// program (a damaged memo file, an I/O error): 0, or the engine's error
+// number (its message in the engine) with `*text` empty.
+int ReadStoredText(store::Engine& engine, const int32_t& memoField, std::string* text);
+
+// Why a stored text could not be read, to follow "... cannot be read: ":
+// for a block number past the end of the memo file (what a memo file cut
+// short or a damaged record leaves) "its memo block lies past the end of
+// ZYMORCP.DBT." with `memoFile` named; otherwise the engine's error number,
+// text and message (write_failure.h).
+std::string MemoReadProblem(int number, const std::string& message, const std::string& memoFile);
+
 // The longest line the memo reader gives back whole; a longer one would come
 // back cut the next time the text is loaded.
 inline constexpr size_t kMostMemoLineLength = 253;

@@ -39,10 +39,36 @@ bool GravityAt(std::string_view text, size_t at, double* value) {
   return true;
 }
 
-// Deletes the current recipe record and its list line.
-void DeleteCurrent(Cookbook& cookbook) {
-  cookbook.recipeList.Remove(RecipeListLine(cookbook.Tables().recipe, cookbook.sortOrder));
-  cookbook.Engine().DeleteRec();
+// Finds recipe `id` (by identifier) or, for 0, the one named `name`, and
+// deletes it and then its list line. A read or write that fails (a full
+// disk, an I/O error) is told and changes neither: the mark is one byte,
+// so the record is either deleted or as it was. False when it failed.
+bool DeleteStored(Cookbook& cookbook, int32_t id, const std::string& name) {
+  store::Engine& engine = cookbook.Engine();
+  store::Tables& tables = cookbook.Tables();
+  int rc = 0;
+  bool found = false;
+  std::string line;
+  {
+    store::HaltingOff quiet(engine);
+    found = id != 0 ? tables.FindRecipe(id) : tables.FindRecipeByName(name);
+    rc = engine.ErrorNumber();
+    if (found && rc == 0) {
+      line = RecipeListLine(tables.recipe, cookbook.sortOrder);
+      rc = engine.DeleteRec();
+    }
+  }
+  if (rc != 0) {
+    ShowEngineFailure(cookbook);
+    return false;
+  }
+  if (!found) {
+    ui::MessageBox(cookbook.App(), "Error " + store::TrimRight(name) + " not found.",
+                   ui::kMfError | ui::kMfOKButton);
+    return true;
+  }
+  cookbook.recipeList.Remove(line);
+  return true;
 }
 
 // Whether the memo can hold the text: its lines, the one after the last
@@ -77,8 +103,13 @@ bool FitsMemo(Cookbook& cookbook, ui::Editor& editor) {
 // The brewing log entries of a recipe are not deleted with it: the question
 // says how many there are, so the brewer is not surprised by them later.
 bool ConfirmDeletion(Cookbook& cookbook, const std::string& name, int32_t recipeId) {
-  const int entries =
-      recipeId == 0 ? 0 : cookbook.Tables().VisitRecipeLogs(recipeId, [] { return true; });
+  int entries = 0;
+  if (recipeId != 0) {
+    // Only a count for the question: a log that cannot be read asks without it.
+    store::HaltingOff quiet(cookbook.Engine());
+    entries = cookbook.Tables().VisitRecipeLogs(recipeId, [] { return true; });
+    if (cookbook.Engine().ErrorNumber() != 0) entries = 0;
+  }
   std::string question = store::TrimRight(name) + " to be deleted.  ";
   if (entries > 0)
     question += "Its " + std::to_string(entries) +
@@ -123,14 +154,13 @@ bool FindRecipeByName(Cookbook& cookbook, const std::string& name) {
 }
 
 void DeleteRecipeByName(Cookbook& cookbook, const std::string& name) {
-  const int32_t id = FindRecipeByName(cookbook, name) ? cookbook.Tables().recipe.ID_RCP : 0;
-  if (!ConfirmDeletion(cookbook, name, id)) return;
-  if (!FindRecipeByName(cookbook, name)) {
-    ui::MessageBox(cookbook.App(), "Error " + store::TrimRight(name) + " not found.",
-                   ui::kMfError | ui::kMfOKButton);
-    return;
+  int32_t id = 0;
+  {
+    store::HaltingOff quiet(cookbook.Engine());
+    if (FindRecipeByName(cookbook, name)) id = cookbook.Tables().recipe.ID_RCP;
   }
-  DeleteCurrent(cookbook);
+  if (!ConfirmDeletion(cookbook, name, id)) return;
+  DeleteStored(cookbook, 0, name);
 }
 
 // --- the window ---------------------------------------------------------------
@@ -159,16 +189,38 @@ RecipeWindow::~RecipeWindow() {
 void RecipeWindow::LoadStoredRecipe() {
   store::Engine& engine = cookbook_.Engine();
   store::Tables& tables = cookbook_.Tables();
-  if (!FindRecipeByName(cookbook_, storedName_)) {
+  bool found = false;
+  {
+    store::HaltingOff quiet(engine);
+    found = FindRecipeByName(cookbook_, storedName_);
+  }
+  if (engine.ErrorNumber() != 0) {
+    ShowEngineFailure(cookbook_);
+    unreadable_ = true;
+    return;
+  }
+  if (!found) {
     ui::MessageBox(cookbook_.App(), store::TrimRight(storedName_) + " not found.",
                    ui::kMfError | ui::kMfOKButton);
+    return;
+  }
+  std::string text;
+  if (int rc = ReadStoredText(engine, tables.recipe.TXT_RCP, &text); rc != 0) {
+    // Opened with an empty text, the window would offer to store that over
+    // the block number the record still holds, and the text would be gone
+    // for good; unopened, the record stays as it is for a repair.
+    ui::MessageBox(cookbook_.App(),
+                   "Recipe " + std::to_string(tables.recipe.ID_RCP) + "'s text cannot be read: " +
+                       MemoReadProblem(rc, engine.ErrorMessage(), "ZYMORCP.DBT"),
+                   ui::kMfError | ui::kMfOKButton);
+    unreadable_ = true;
     return;
   }
   ui::FileEditor& editor = *GetEditor();
   editor.SetUndoEnabled(false);
   recipeId_ = tables.recipe.ID_RCP;
   FillDetails(tables.recipe, engine, details_);
-  editor.LoadText(StoredText(engine, tables.recipe.TXT_RCP));
+  editor.LoadText(text);
   editor.SetUndoEnabled(true);
   MarkSaved();
 }
@@ -212,8 +264,8 @@ void RecipeWindow::HandleEvent(ui::Event& ev) {
       break;
     case CmdDelete:
       ClearEvent(ev);
-      DeleteRecipe();
-      Close();
+      // A deletion that failed keeps the window and its text.
+      if (DeleteRecipe()) Close();
       break;
     case CmdOpenLog:
       ClearEvent(ev);
@@ -246,7 +298,7 @@ bool RecipeWindow::TextChanged() const {
 }
 
 bool RecipeWindow::Valid(ui::Command command) {
-  if (command == ui::kCmValid) return ui::EditWindow::Valid(command);
+  if (command == ui::kCmValid) return !unreadable_ && ui::EditWindow::Valid(command);
   if (!TextChanged()) return true;
   ui::EditorMessageArgs args;
   int code = ui::kEdSaveUntitled;
@@ -422,15 +474,10 @@ int RecipeWindow::WriteMemo(bool always) {
 
 // --- delete, log, print -------------------------------------------------------
 
-void RecipeWindow::DeleteRecipe() {
-  if (recipeId_ == 0) return;
-  if (!ConfirmDeletion(cookbook_, storedName_, recipeId_)) return;
-  if (!cookbook_.Tables().FindRecipe(recipeId_)) {
-    ui::MessageBox(cookbook_.App(), "Error " + store::TrimRight(storedName_) + " not found.",
-                   ui::kMfError | ui::kMfOKButton);
-    return;
-  }
-  DeleteCurrent(cookbook_);
+bool RecipeWindow::DeleteRecipe() {
+  if (recipeId_ == 0) return true;
+  if (!ConfirmDeletion(cookbook_, storedName_, recipeId_)) return true;
+  return DeleteStored(cookbook_, recipeId_, storedName_);
 }
 
 void RecipeWindow::OpenRecipeLog() {

@@ -20,10 +20,13 @@
 // No forgets the changes, Cancel keeps the window open, and so does a save
 // that did not happen (Esc in the details dialog), which stops an exit too.
 //
-// Table access selects its work area first. A write that fails while saving
-// (disk full, I/O error) is told in an error box (write_failure.h) and the
-// window stays open, modified, with its text; other engine failures end the
-// program through the engine's handler.
+// Table access selects its work area first. A read or write that fails
+// while loading, saving or deleting (disk full, I/O error, a damaged memo
+// file) is told in an error box (write_failure.h) and never ends the
+// program: a failed save or delete keeps the window open with its text; a
+// stored text that cannot be read keeps the window from opening (Valid
+// refuses it), so no save can store an empty text over the one the table
+// still points to.
 
 #include <cstdint>
 #include <optional>
@@ -64,8 +67,10 @@ class RecipeWindow : public ui::EditWindow {
   // whatever Save to File did to the editor's own flag.
   bool TextChanged() const;
   // Deletes this window's own recipe (by RecipeId) after confirmation;
-  // nothing for a recipe that is not stored.
-  virtual void DeleteRecipe();
+  // nothing for a recipe that is not stored. False when the deletion failed
+  // (a full disk, an I/O error: told in an error box, the recipe still
+  // stored); the window then stays open with its text.
+  virtual bool DeleteRecipe();
   virtual void OpenRecipeLog();
   virtual void PrintRecipe();
 
@@ -105,6 +110,9 @@ class RecipeWindow : public ui::EditWindow {
   std::optional<std::string> storedText_;
   RecipeDetails details_{};
   int32_t recipeId_ = 0;
+  // The stored recipe could not be read (told already): the window is not
+  // to be opened.
+  bool unreadable_ = false;
 };
 
 // A new recipe started from a stored template.

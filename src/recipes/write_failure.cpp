@@ -24,6 +24,7 @@ std::string WriteFailureText(int number, const std::string& message) {
 }
 
 void ShowWriteFailure(Cookbook& cookbook, int number, const std::string& message) {
+  ++cookbook.failuresShown;
   ui::MessageBox(cookbook.App(), WriteFailureText(number, message), ui::kMfError | ui::kMfOKButton);
 }
 

@@ -21,7 +21,8 @@ namespace recipes {
 // the operation in brackets say enough).
 std::string WriteFailureText(int number, const std::string& message);
 
-// Shows WriteFailureText in an error message box with OK.
+// Shows WriteFailureText in an error message box with OK, and counts it
+// (Cookbook::failuresShown).
 void ShowWriteFailure(Cookbook& cookbook, int number, const std::string& message);
 // The same for the engine's last error.
 void ShowEngineFailure(Cookbook& cookbook);
