@@ -4,6 +4,7 @@
 # The package follows Debian's policy as lintian checks it: a stripped
 # program, documentation compressed with `gzip -n9` (no name or time in the
 # file, so two builds give the same bytes), a copyright file, a changelog.
+include(${CMAKE_CURRENT_LIST_DIR}/hardening.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_changelog.cmake)
 
 set(ZYMO_MAINTAINER "ZYMO developers <zymo-dev@zymo-brew.org>")
