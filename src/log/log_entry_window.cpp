@@ -10,6 +10,7 @@
 #include "log/log_list.h"
 #include "log/log_report.h"
 #include "recipes/commands.h"
+#include "recipes/memo_lines.h"
 #include "recipes/number_fields.h"
 #include "recipes/write_failure.h"
 #include "store/engine/memo_file.h"
@@ -118,6 +119,15 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   started->Select();
   cookbook_.WindowOpened();
   cookbook_.LogWindowOpened();
+  // Shown with empty notes, the entry would store them over the block number
+  // its record still holds on the next save: it does not open.
+  if (int rc = notes_->ReadFailure(); rc != 0) {
+    unreadable_ = true;
+    ui::MessageBox(cookbook_.App(),
+                   "Log entry " + std::to_string(logId_) + "'s notes cannot be read: " +
+                       recipes::MemoReadProblem(rc, notes_->ReadMessage(), "ZYMOLOG.DBT"),
+                   ui::kMfError | ui::kMfOKButton);
+  }
 }
 
 LogEntryWindow::~LogEntryWindow() {
@@ -304,11 +314,11 @@ bool LogEntryWindow::SaveEntry() {
   return true;
 }
 
-void LogEntryWindow::DeleteEntry() {
-  if (logId_ == 0) return;
+bool LogEntryWindow::DeleteEntry() {
+  if (logId_ == 0) return true;
   if (ui::MessageBox(cookbook_.App(), "Log entry to be deleted.  Proceed with deletion?",
                      ui::kMfConfirmation | ui::kMfYesNoCancel) != ui::CmdYes)
-    return;
+    return true;
   store::Engine& engine = cookbook_.Engine();
   store::Tables& tables = cookbook_.Tables();
   // A failed save not yet put back would put these records back later.
@@ -316,19 +326,40 @@ void LogEntryWindow::DeleteEntry() {
   std::string message;
   if (int rc = store::SettleLogSave(tables, &undone, &message); rc != 0) {
     recipes::ShowWriteFailure(cookbook_, rc, message);
-    return;
+    return false;
   }
-  tables.VisitLogHops(logId_, [&engine] {
-    engine.DeleteRec();
-    return true;
-  });
-  if (tables.FindLog(logId_)) {
-    std::string line = LogLine(tables);
-    CookbookLogList(cookbook_).RemoveLogLine(line, logId_);
-    engine.DeleteRec();
+  // The entry goes first: should a write fail after it, what is left are
+  // hop rows no entry shows (their identifier is never given again), never
+  // an entry that lost some of its rows.
+  int rc = 0;
+  {
+    store::HaltingOff quiet(engine);
+    if (tables.FindLog(logId_)) {
+      std::string line = LogLine(tables);
+      rc = engine.DeleteRec();
+      if (rc == 0) CookbookLogList(cookbook_).RemoveLogLine(line, logId_);
+    } else {
+      rc = engine.ErrorNumber();
+    }
+    if (rc != 0) message = engine.ErrorMessage();
+  }
+  if (rc != 0) {
+    recipes::ShowWriteFailure(cookbook_, rc, message);
+    return false;
+  }
+  {
+    store::HaltingOff quiet(engine);
+    tables.VisitLogHops(logId_, [&engine, &rc] {
+      rc = engine.DeleteRec();
+      return rc == 0;
+    });
+    if (rc == 0) rc = engine.ErrorNumber();
+    if (rc != 0) message = engine.ErrorMessage();
   }
   sheet_.Clear();
   deleted_ = true;
+  if (rc != 0) recipes::ShowWriteFailure(cookbook_, rc, message);
+  return true;
 }
 
 void LogEntryWindow::PrintEntry() {
@@ -386,8 +417,8 @@ void LogEntryWindow::HandleEvent(ui::Event& ev) {
         return;
       case recipes::CmdDelete:
         ClearEvent(ev);
-        DeleteEntry();
-        Close();
+        // A deletion that failed keeps the window and what it shows.
+        if (DeleteEntry()) Close();
         return;
       case recipes::CmdHopWorksheet:
         ClearEvent(ev);
@@ -418,7 +449,8 @@ void LogEntryWindow::SetState(uint16_t flag, bool enable) {
 }
 
 bool LogEntryWindow::Valid(ui::Command command) {
-  if (command == ui::kCmValid || deleted_) return true;
+  if (command == ui::kCmValid) return !unreadable_;
+  if (deleted_) return true;
   if (!Changed()) return true;
   switch (
       ui::MessageBox(cookbook_.App(), "Save Log Entry?", ui::kMfInformation | ui::kMfYesNoCancel)) {

@@ -55,8 +55,10 @@ class LogEntryWindow : public ui::Window {
   // Writes the entry (and, after the worksheet, its hop rows). False, with
   // nothing written, when a number does not fit its table field.
   virtual bool SaveEntry();
-  // Asks, and on Yes deletes the entry, its hop records and its list line.
-  virtual void DeleteEntry();
+  // Asks, and on Yes deletes the entry, then its hop records, and its list
+  // line. A failed read or write is told in an error box, never a halt;
+  // false when the entry is still stored then (the window stays open).
+  virtual bool DeleteEntry();
   // Offers to save changes first, then prints the entry as stored.
   virtual void PrintEntry();
 
@@ -105,6 +107,8 @@ class LogEntryWindow : public ui::Window {
   // Confirmed worksheet rows differ from the stored ones.
   bool hopsDiffer_ = false;
   bool deleted_ = false;
+  // The notes could not be read (told already): the window is not opened.
+  bool unreadable_ = false;
   tools::HopSheet sheet_;
   uint32_t recordNo_ = 0;
   std::string recipeName_;

@@ -212,7 +212,8 @@ void FillLogList(store::Tables& tables, LogList& list, int32_t recipeId) {
   }
   while (any && !engine.dEOF()) {
     items.push_back({log.ID_LOG, LogLine(tables, names)});
-    engine.SKIP(1);
+    // A step that fails with halting off stays where it was.
+    if (engine.SKIP(1) != 0) break;
   }
   list.Fill(std::move(items));
   engine.Set_While_To(nullptr);

@@ -39,7 +39,10 @@ void MemoEditorView::LoadMemo() {
   engine_.Select(area_);
   engine_.GO(recordNo_);
   isValid = false;
-  LoadText(recipes::StoredText(engine_, memoField_));
+  std::string text;
+  readFailure_ = recipes::ReadStoredText(engine_, memoField_, &text);
+  readMessage_ = readFailure_ != 0 ? engine_.ErrorMessage() : std::string();
+  LoadText(text);
   SetModified(false);
   isValid = true;
 }

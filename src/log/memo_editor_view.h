@@ -37,7 +37,13 @@ class MemoEditorView : public ui::Editor {
 
   // Selects the table's work area, makes record MemoRecordNo current and
   // fills the view with its memo text, each stored line followed by a CR.
+  // A text that cannot be read (a damaged memo file, an I/O error) leaves
+  // the view empty and never ends the program: ReadFailure tells why.
   void LoadMemo();
+  // The engine's error number and message of the last LoadMemo; 0 when it
+  // read the text.
+  int ReadFailure() const { return readFailure_; }
+  const std::string& ReadMessage() const { return readMessage_; }
   // Only when the text was modified: writes it to the memo field of the
   // current record of the current work area (the caller has positioned it
   // on the record being saved), a line at each CR, line feeds dropped,
@@ -58,6 +64,8 @@ class MemoEditorView : public ui::Editor {
   int area_;
   uint32_t recordNo_;
   const int32_t& memoField_;
+  int readFailure_ = 0;
+  std::string readMessage_;
 };
 
 }  // namespace logbook
