@@ -221,6 +221,7 @@ int Engine::USE(const std::string& name, const Schema& schema, void* buffer, std
   // An append cut short may have left the count and the records apart.
   std::string mended;
   if (int mend = table->Mend(&mended)) return Fail(mend, table->ErrorMessage());
+  if (!table->LengthNote().empty()) AddNote(table->LengthNote());
   if (!mended.empty()) AddNote(mended);
 
   std::unique_ptr<MemoFile> memo;

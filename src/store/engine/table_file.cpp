@@ -152,6 +152,24 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const base::DateClo
     *message = notTable;
     return kErrNotDbase;
   }
+  // A record length longer than the fields make, where the file holds its
+  // records at the fields' length: a damaged header word. Taken as it stands
+  // it would read every record but the first at the wrong place, and Mend
+  // would cut whole records off the end.
+  uint64_t size = 0;
+  if (t->recordLength_ > offset && t->file_->Size(&size) == 0) {
+    const uint64_t data = size - std::min<uint64_t>(size, static_cast<uint64_t>(t->headerLength_));
+    const auto fits = [&](uint64_t length) {
+      const uint64_t records = static_cast<uint64_t>(t->count_) * length;
+      return data == records || data == records + 1;
+    };
+    if (!fits(static_cast<uint64_t>(t->recordLength_)) && fits(static_cast<uint64_t>(offset))) {
+      t->lengthNote_ = BaseNameOf(path) + " gave its records " + std::to_string(t->recordLength_) +
+                       " bytes; its fields and its size make " + std::to_string(offset) +
+                       ", which are used.";
+      t->recordLength_ = offset;
+    }
+  }
   *table = std::move(t);
   return 0;
 }

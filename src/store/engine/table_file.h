@@ -117,6 +117,11 @@ class TableFile {
   // `*note` is empty. Anything else past the count (the end marker, bytes
   // that do not start a record) is left as it is.
   int Mend(std::string* note);
+  // What Open read differently from the header, for a note: a record length
+  // longer than the fields make, where the file's size agrees with the
+  // fields' length and not with the header's (a damaged header word), is
+  // read as the fields' length. Empty for a sound header.
+  const std::string& LengthNote() const { return lengthNote_; }
 
   // The header a packed copy of this table with `count` records starts
   // with: this file's header and descriptors, bytes 0-7 for today and
@@ -156,6 +161,7 @@ class TableFile {
   int recordLength_ = 0;
   std::vector<FieldDescriptor> fields_;
   std::vector<int> offsets_;
+  std::string lengthNote_;
   ChangeState state_ = ChangeState::kUnchanged;
   std::string message_;
   // The read-ahead block: records blockFirst_ .. blockFirst_ + blockCount_ - 1.
