@@ -3,8 +3,17 @@
 #include <cerrno>
 
 namespace io {
+namespace {
 
-const char* ErrorText(int number) {
+// The cause of the latest number FromErrno gave on this thread. Like errno
+// itself it belongs to the thread, so engines side by side keep theirs.
+struct Cause {
+  int number = 0;
+  const char* text = nullptr;
+};
+thread_local Cause gCause;
+
+const char* NumberText(int number) {
   switch (number) {
     case 1:
       return "Invalid function number";
@@ -115,6 +124,57 @@ const char* ErrorText(int number) {
   }
 }
 
+}  // namespace
+
+const char* ErrnoText(int err) {
+  // Fixed English texts, not strerror: the locale may be any, and the
+  // other texts of a message are English.
+  switch (err) {
+    case EIO:
+      return "Input/output error";
+    case ENOSPC:
+      return "No space left on device";
+    case EDQUOT:
+      return "Disk quota exceeded";
+    case EACCES:
+      return "Permission denied";
+    case EPERM:
+      return "Operation not permitted";
+    case EROFS:
+      return "Read-only file system";
+    case ELOOP:
+      // What O_NOFOLLOW answers for a link.
+      return "Is a symbolic link";
+    case EXDEV:
+      return "Invalid cross-device link";
+    case EISDIR:
+      return "Is a directory";
+    case ENXIO:
+      return "No such device or address";
+    case ENODEV:
+      return "No such device";
+    case EFBIG:
+      return "File too large";
+    case EBUSY:
+      return "Device or resource busy";
+    case ETXTBSY:
+      return "Text file busy";
+    case ENAMETOOLONG:
+      return "File name too long";
+    case ESTALE:
+      return "Stale file handle";
+    case EPIPE:
+      return "Broken pipe";
+    default:
+      return nullptr;
+  }
+}
+
+const char* ErrorText(int number) {
+  if (gCause.number == number && gCause.text != nullptr) return gCause.text;
+  return NumberText(number);
+}
+
 std::string DescribeError(int number) {
   std::string text = ErrorText(number);
   if (!text.empty() && text.back() == '.') text.pop_back();
@@ -122,24 +182,33 @@ std::string DescribeError(int number) {
 }
 
 int FromErrno(int err, int fallback) {
+  int number = fallback;
   switch (err) {
     case ENOENT:
-      return kErrFileNotFound;
+      number = kErrFileNotFound;
+      break;
     case ENOTDIR:
-      return kErrPathNotFound;
+      number = kErrPathNotFound;
+      break;
     case EMFILE:
     case ENFILE:
-      return kErrTooManyOpenFiles;
+      number = kErrTooManyOpenFiles;
+      break;
     case EACCES:
     case EPERM:
     case EROFS:
-      return kErrAccessDenied;
+    case ELOOP:
+      number = kErrAccessDenied;
+      break;
     case ENOSPC:
     case EDQUOT:
-      return kErrDiskFull;
+      number = kErrDiskFull;
+      break;
     default:
-      return fallback;
+      break;
   }
+  gCause = Cause{number, ErrnoText(err)};
+  return number;
 }
 
 }  // namespace io

@@ -43,8 +43,13 @@ enum ErrorNumber : int {
   kErrInvalidMemoOperation = 1019,
 };
 
-// The error text of a number: the run-time library's usual text for 1-162, the
-// engine's own texts for the rest, "Undefined error" for any other number.
+// The error text of a number. When the latest failure this thread got from
+// the operating system (FromErrno) gave `number`, the system's reason in
+// English ("Input/output error", "No space left on device", "Permission
+// denied", "Read-only file system", "Is a symbolic link"): a number stands
+// for several causes, and the message must name the real one. Otherwise the
+// run-time library's usual text for 1-162, the engine's own texts for the
+// rest, "Undefined error" for any other number.
 const char* ErrorText(int number);
 
 // "error 1004: Disk full": the number and its text, without a closing full
@@ -52,7 +57,13 @@ const char* ErrorText(int number);
 std::string DescribeError(int number);
 
 // errno to the program's numbers, which follow the DOS codes callers expect;
-// an errno without a match becomes `fallback`.
+// an errno without a match becomes `fallback`. The numbers never change
+// with the cause (they are exit codes and part of the halt report); the
+// cause is kept for ErrorText until the next call on this thread.
 int FromErrno(int err, int fallback);
+
+// The English text of an errno this program reports, nullptr for one it
+// does not know (then the number's own text stands).
+const char* ErrnoText(int err);
 
 }  // namespace io

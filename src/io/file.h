@@ -30,10 +30,18 @@ class File {
   virtual int Sync() = 0;
 };
 
+// Two kinds of opening. A file the brewer has (a table, a memo or index
+// file, a text to read) is opened as it is, through a symbolic link if it is
+// one. A file the program writes for itself (a journal, a scratch or rescue
+// file, the printer file, the history, an export) is never reached through
+// a link: a link where such a file should be is refused (error 5, whose
+// text then says it is a symbolic link), and neither the link nor what it
+// points to is touched.
 enum class OpenMode {
-  kReadOnly,   // existing file, reading only
-  kReadWrite,  // existing file
-  kCreate,     // created, or emptied when it exists
+  kReadOnly,      // existing file, reading only; follows a link
+  kReadWrite,     // existing file; follows a link
+  kCreate,        // created, or emptied when it exists; never through a link
+  kReadWriteOwn,  // existing file the program writes for itself; never through a link
 };
 
 class FileSystem {
@@ -42,8 +50,18 @@ class FileSystem {
   virtual int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) = 0;
   // True for an existing regular file only (not a directory).
   virtual bool Exists(const std::string& path) = 0;
+  // Removes the name itself (a link, never what it points to).
   virtual int Remove(const std::string& path) = 0;
+  // Puts `from` in the place of the name `to`; a link there is replaced
+  // itself, never what it points to.
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // True when the name `path` is a symbolic link, dangling or not: the
+  // test a caller makes before it replaces a file the brewer may have
+  // linked (Pack), so that it refuses before anything changed.
+  virtual bool IsLink(const std::string& path) {
+    (void)path;
+    return false;
+  }
   // Free bytes on the device that holds `path` (a file or a directory).
   virtual int FreeSpace(const std::string& path, uint64_t* bytes) = 0;
   // Commits the entries of `directory` ("" = the current one): the files
@@ -51,14 +69,16 @@ class FileSystem {
   virtual int SyncDir(const std::string& directory) = 0;
 };
 
-// POSIX files: pread/pwrite, fdatasync, statvfs. Opening a directory for
-// reading succeeds here as it does in POSIX; its first Read fails.
+// POSIX files: pread/pwrite, fdatasync, statvfs; O_NOFOLLOW for the modes
+// that never follow a link. Opening a directory for reading succeeds here
+// as it does in POSIX; its first Read fails.
 class PosixFileSystem final : public FileSystem {
  public:
   int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   bool Exists(const std::string& path) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  bool IsLink(const std::string& path) override;
   int FreeSpace(const std::string& path, uint64_t* bytes) override;
   int SyncDir(const std::string& directory) override;
 };

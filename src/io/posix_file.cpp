@@ -81,7 +81,10 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, std::unique_pt
       flags |= O_RDWR;
       break;
     case OpenMode::kCreate:
-      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
+      break;
+    case OpenMode::kReadWriteOwn:
+      flags |= O_RDWR | O_NOFOLLOW;
       break;
   }
   int fd = ::open(path.c_str(), flags, 0666);
@@ -103,6 +106,11 @@ int PosixFileSystem::Remove(const std::string& path) {
 int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno, kErrAccessDenied);
   return 0;
+}
+
+bool PosixFileSystem::IsLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 int PosixFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {

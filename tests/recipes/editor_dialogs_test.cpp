@@ -78,7 +78,8 @@ TEST_F(EditorDialogsTest, FailedSaveToFileNamesTheErrorNumberAndText) {
   S().Press("Enter");
   // The box wraps the message after "(error".
   EXPECT_TRUE(OnScreen("Error writing file /dev/full (error")) << S().Screen();
-  EXPECT_TRUE(OnScreen("1004: Disk full).")) << S().Screen();
+  // The number a full disk always had, with the cause the system gave.
+  EXPECT_TRUE(OnScreen("1004: No space left on device).")) << S().Screen();
 }
 
 TEST_F(EditorDialogsTest, ReplaceQuestionStaysClearOfTheMatch) {

@@ -43,6 +43,7 @@ class RecordingFileSystem final : public store::FileSystem {
   int Open(const std::string& path, store::OpenMode mode,
            std::unique_ptr<store::File>* file) override;
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  bool IsLink(const std::string& path) override { return inner_.IsLink(path); }
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int FreeSpace(const std::string& path, uint64_t* bytes) override;
