@@ -71,13 +71,13 @@ DeviceAnswer DevicePrompt(Program& program, std::string_view question) {
 
   DeviceAnswer answer = DeviceAnswer::Cancel;
   for (;;) {
+    // A safe point like every other wait for the user: a stop signal
+    // answers Cancel, and the program then unwinds as it stops.
+    if (program.SafePoint()) break;
     program.Flush();
     if (backend.Closed()) break;
     std::optional<Event> ev = backend.Poll(-1);
-    if (!ev) {
-      if (backend.Closed()) break;
-      continue;
-    }
+    if (!ev) continue;
     std::optional<DeviceAnswer> got;
     if (ev->what == kEvKeyDown)
       got = AnswerOf(ev->key);

@@ -10,8 +10,8 @@
 // Alt), and so does a left click on either word. Nothing else reaches the
 // program meanwhile: the prompt reads the backend itself, so it may be called
 // from deep inside a command handler, with or without dialogs open. The
-// status line comes back when it returns. A backend that closes answers
-// Cancel.
+// status line comes back when it returns. A backend that closes, or a stop
+// signal (acted on through Program::SafePoint), answers Cancel.
 
 #include <string_view>
 

@@ -1,8 +1,10 @@
 #include "ui/dialogs/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,37 +16,119 @@
 
 #include "io/errors.h"
 #include "ui/core/cp437.h"
+#include "ui/core/program.h"
 #include "ui/dialogs/device_prompt.h"
 #include "ui/dialogs/message_box.h"
 
 namespace ui {
 namespace {
 
-std::string ErrnoText(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
+// How often a wait on a device or a print command looks for a stop signal.
+constexpr int kStopCheckMs = 100;
+// How long a print command told to stop may take before it is killed.
+constexpr int kEndGraceMs = 500;
+// A write or wait given up because the program is stopping.
+constexpr int kStopped = -1;
+
+std::string ErrnoText(const std::string& what, int err) {
+  const char* text = io::ErrnoText(err);
+  return what + ": " + (text != nullptr ? text : std::strerror(err));
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+// A reader that went away must not end the program with SIGPIPE: the
+// write fails with EPIPE instead.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~SigpipeIgnored() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+bool StopAsked(const std::function<bool()>& stop) {
+  return stop && stop();
+}
+
+// Writes `bytes` to the non-blocking `fd`; 0, an errno, or kStopped when
+// the program began to stop while the reader kept it waiting.
+int WriteAll(int fd, const std::string& bytes, const std::function<bool()>& stop) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+    if (n >= 0) {
+      done += static_cast<size_t>(n);
+      continue;
     }
-    done += static_cast<size_t>(n);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    if (StopAsked(stop)) return kStopped;
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, kStopCheckMs);
   }
-  return true;
+  return 0;
+}
+
+// Waits at most `timeoutMs` (negative: as long as it takes) for the child
+// to end and reaps it; true once it is reaped. `pidFd` (-1 when the kernel
+// has none) wakes the wait the moment the child ends.
+bool Reap(pid_t pid, int pidFd, int timeoutMs, int* status) {
+  for (int waited = 0;; waited += kStopCheckMs) {
+    pid_t r = ::waitpid(pid, status, WNOHANG);
+    if (r == pid) return true;
+    if (r < 0 && errno != EINTR) return true;  // not ours to wait for any more
+    if (timeoutMs >= 0 && waited >= timeoutMs) return false;
+    if (pidFd >= 0) {
+      pollfd p{pidFd, POLLIN, 0};
+      ::poll(&p, 1, kStopCheckMs);
+    } else {
+      ::poll(nullptr, 0, kStopCheckMs);
+    }
+  }
+}
+
+// The command and whatever it started run in a process group of their
+// own: all of it is told to end, killed if it does not, and reaped, so
+// nothing is left writing on to the printer after the program is gone.
+void EndCommand(pid_t pid, int pidFd) {
+  ::kill(-pid, SIGTERM);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  if (!Reap(pid, pidFd, kEndGraceMs, &status)) {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    Reap(pid, pidFd, -1, &status);
+  }
+  // Those of the group that outlived the shell.
+  ::kill(-pid, SIGKILL);
+}
+
+int OpenPidFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
 }
 
 constexpr const char* kWriteFailure = "Error # ";
 
-// "Error # 1004 (Disk full) writing ZYMO.PRN", as the program tells every
-// failed write.
-std::string Problem(int number, const std::string& path) {
+std::string BaseName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  return kWriteFailure + std::to_string(number) + " (" + io::ErrorText(number) + ") writing " +
-         (slash == std::string::npos ? path : path.substr(slash + 1));
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "Error # 1004 (No space left on device) writing ZYMO.PRN", as the program
+// tells every failed write.
+std::string Problem(int number, const std::string& text, const std::string& path) {
+  return kWriteFailure + std::to_string(number) + " (" + text + ") writing " + BaseName(path);
 }
 
 std::string Directory(const std::string& path) {
@@ -94,16 +178,26 @@ void PrintJob::WriteLine(std::string_view text) {
 bool PrintJob::RawDevice() const {
   struct stat st;
   return target_.kind == PrinterTarget::Kind::File &&
-         ::stat(target_.destination.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+         ::lstat(target_.destination.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+bool PrintJob::Device() const {
+  // Anything there that is neither a file nor a link: a device, a FIFO.
+  struct stat st;
+  return ::lstat(target_.destination.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+         !S_ISLNK(st.st_mode);
 }
 
 std::string PrintJob::AppendToFile(const std::string& bytes) const {
   io::PosixFileSystem posix;
   io::FileSystem& fs = files_ != nullptr ? *files_ : posix;
   const std::string& path = target_.destination;
+  // A file made for printing is never reached through a link: the job
+  // would land wherever the link points.
+  if (fs.IsLink(path)) return Problem(io::kErrAccessDenied, "Is a symbolic link", path);
   const bool existed = fs.Exists(path);
   std::unique_ptr<io::File> file;
-  int rc = fs.Open(path, existed ? io::OpenMode::kReadWrite : io::OpenMode::kCreate, &file);
+  int rc = fs.Open(path, existed ? io::OpenMode::kReadWriteOwn : io::OpenMode::kCreate, &file);
   // Not there at all: as a printer that is not ready, it may come.
   if (rc != 0) return path + ": " + io::DescribeError(rc);
   uint64_t before = 0;
@@ -117,33 +211,42 @@ std::string PrintJob::AppendToFile(const std::string& bytes) const {
   // The name too: a file made by an earlier job may not be committed yet.
   if (rc == 0) rc = fs.SyncDir(Directory(path));
   if (rc == 0) return "";
+  // Told before the cut back, whose own calls would change the cause.
+  const std::string problem = Problem(rc, io::ErrorText(rc), path);
   // Cut back to the file as it was: no part of the job stays.
   if (existed && sized) file->Truncate(before);
   file.reset();
   if (!existed) fs.Remove(path);
-  return Problem(rc, path);
+  return problem;
 }
 
-std::string PrintJob::Deliver(const std::string& bytes) const {
-  if (target_.kind == PrinterTarget::Kind::File && !RawDevice()) return AppendToFile(bytes);
-  if (target_.kind == PrinterTarget::Kind::File) {
-    int fd = ::open(target_.destination.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoText(target_.destination.c_str());
-    bool ok = WriteAll(fd, bytes);
-    std::string problem = ok ? "" : ErrnoText(target_.destination.c_str());
-    if (::close(fd) != 0 && problem.empty()) problem = ErrnoText(target_.destination.c_str());
-    return problem;
-  }
+std::string PrintJob::WriteToDevice(const std::string& bytes, bool* stopped) const {
+  // As it is: never created, emptied or removed. Not blocking, so that a
+  // FIFO nobody reads is a printer not ready instead of a hang.
+  const std::string& path = target_.destination;
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return ErrnoText(path, errno);
+  SigpipeIgnored sigpipe;
+  const int err = WriteAll(fd, bytes, stop_);
+  ::close(fd);
+  if (err == kStopped) *stopped = true;
+  if (err > 0) return ErrnoText(path, err);
+  return "";
+}
+
+std::string PrintJob::RunCommand(const std::string& bytes, bool* stopped) const {
   // The command is the user's own printer setting: running it is the job.
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return ErrnoText("pipe");
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return ErrnoText("pipe", errno);
   pid_t pid = ::fork();
   if (pid < 0) {
+    const int err = errno;
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
-    return ErrnoText("fork");
+    return ErrnoText("fork", err);
   }
   if (pid == 0) {
+    ::setpgid(0, 0);
     ::dup2(pipeFds[0], STDIN_FILENO);
     int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0) {
@@ -153,32 +256,48 @@ std::string PrintJob::Deliver(const std::string& bytes) const {
     ::execl("/bin/sh", "sh", "-c", target_.destination.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  // Both sides, so the group exists whichever runs first.
+  ::setpgid(pid, pid);
   ::close(pipeFds[0]);
-  // A command that exits early must not kill us with SIGPIPE.
-  struct sigaction ignore {
-  }, previous{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGPIPE, &ignore, &previous);
-  bool ok = WriteAll(pipeFds[1], bytes);
-  ::close(pipeFds[1]);
-  ::sigaction(SIGPIPE, &previous, nullptr);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  const int pidFd = OpenPidFd(pid);
+  ::fcntl(pipeFds[1], F_SETFL, ::fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
+  int err = 0;
+  {
+    SigpipeIgnored sigpipe;
+    err = WriteAll(pipeFds[1], bytes, stop_);
+    ::close(pipeFds[1]);
   }
-  if (!ok) return "the printer command did not take the report";
+  int status = 0;
+  while (err != kStopped && !Reap(pid, pidFd, kStopCheckMs, &status))
+    if (StopAsked(stop_)) err = kStopped;
+  if (err == kStopped) {
+    EndCommand(pid, pidFd);
+    *stopped = true;
+  }
+  if (pidFd >= 0) ::close(pidFd);
+  if (err == kStopped) return "printing stopped";
+  if (err != 0) return "the printer command did not take the report";
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "the printer command '" + target_.destination + "' failed";
   return "";
 }
 
+std::string PrintJob::Deliver(const std::string& bytes, bool* stopped) const {
+  if (target_.kind == PrinterTarget::Kind::Pipe) return RunCommand(bytes, stopped);
+  if (Device()) return WriteToDevice(bytes, stopped);
+  return AppendToFile(bytes);
+}
+
 bool PrintJob::Finish() {
   // A file or command gets UTF-8; line and page ends stay control characters.
   std::string bytes = RawDevice() ? text_ : Cp437TextToUtf8(text_);
-  while (true) {
-    std::string problem = Deliver(bytes);
+  while (!StopAsked(stop_)) {
+    bool stopped = false;
+    std::string problem = Deliver(bytes, &stopped);
     if (problem.empty()) return true;
-    if (!retry_ || !retry_(problem)) return false;
+    if (stopped || !retry_ || !retry_(problem)) return false;
   }
+  return false;
 }
 
 bool IsWriteFailure(const std::string& problem) {
@@ -187,12 +306,14 @@ bool IsWriteFailure(const std::string& problem) {
 
 PrintJob ProgramPrintJob(Program& program, const std::string& dataDir) {
   PrinterTarget target = ResolvePrinter(std::getenv("ZYMO_PRINTER"), dataDir);
-  return PrintJob(std::move(target), [&program](const std::string& problem) {
+  PrintJob job(std::move(target), [&program](const std::string& problem) {
     if (!IsWriteFailure(problem))
       return DevicePrompt(program, "Printer not ready.") == DeviceAnswer::Retry;
     MessageBox(program, problem + "\nNothing was printed.", kMfError | kMfOKButton);
     return false;
   });
+  job.SetStopCheck([&program] { return program.SafePoint(); });
+  return job;
 }
 
 }  // namespace ui

@@ -5,7 +5,9 @@
 //
 // Where the job goes is chosen by ZYMO_PRINTER:
 //   "|command args"  the command (run by /bin/sh) receives the job on stdin;
-//   any other text   a file or device path the job is appended to;
+//   any other text   a file path the job is appended to, or a device or FIFO
+//                    path it is written to as it is (never emptied, never
+//                    removed; a FIFO nobody reads is a printer not ready);
 //   unset or empty   "|lp" when lp is on PATH, else ZYMO.PRN in the data directory.
 // A character device gets the raw CP 437 bytes; files and commands get UTF-8.
 //
@@ -17,8 +19,10 @@
 // unless given) and committed; a write that fails (a full disk) cuts the
 // file back to what it held before the job, removing a file the job
 // created, so no half report is left looking printed. The problem names
-// the numbered error and the file ("Error # 1004 (Disk full) writing
-// ZYMO.PRN").
+// the numbered error, its cause and the file ("Error # 1004 (No space left
+// on device) writing ZYMO.PRN"). A printer file that is a symbolic link is
+// refused the same way ("Error # 5 (Is a symbolic link) writing ZYMO.PRN"),
+// and neither the link nor what it points to is touched.
 
 #include <functional>
 #include <string>
@@ -50,18 +54,30 @@ class PrintJob {
   // Adds text; "\r\n" ends a line, "\f" a page, as the reports write them.
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});
-  // Sends the job. Returns false when the user gave up at the device prompt.
+  // Asked between the steps of a wait on a device or a print command (and
+  // before the job goes out): true ends the job unprinted at once, a print
+  // command and everything it started being ended and reaped first. The
+  // program's check is its SafePoint, so a stop signal is acted on within
+  // a fraction of a second however long the printer takes.
+  void SetStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
+  // Sends the job. Returns false when the user gave up at the device prompt
+  // or the stop check ended it.
   bool Finish();
   const std::string& Text() const { return text_; }
 
  private:
-  // Returns "" on success or what went wrong.
-  std::string Deliver(const std::string& bytes) const;
+  // Each returns "" on success or what went wrong; `stopped` is set when
+  // the stop check ended the job.
+  std::string Deliver(const std::string& bytes, bool* stopped) const;
   std::string AppendToFile(const std::string& bytes) const;
+  std::string WriteToDevice(const std::string& bytes, bool* stopped) const;
+  std::string RunCommand(const std::string& bytes, bool* stopped) const;
   bool RawDevice() const;
+  bool Device() const;
 
   PrinterTarget target_;
   RetryQuestion retry_;
+  std::function<bool()> stop_;
   io::FileSystem* files_;
   std::string text_;
 };
