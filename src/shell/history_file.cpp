@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "io/errors.h"
+#include "store/engine/durable_file.h"
 #include "store/text.h"
 
 namespace shell {
@@ -70,6 +71,9 @@ int SaveHistory(io::FileSystem& files, const std::string& path, const ui::Histor
     });
   }
   const std::string temporary = TemporaryName(path);
+  // The temporary name is the program's alone: a link left there is a
+  // stale one, removed (never followed) so that the save can go on.
+  if (files.IsLink(temporary)) files.Remove(temporary);
   std::unique_ptr<io::File> file;
   int rc = files.Open(temporary, io::OpenMode::kCreate, &file);
   if (rc != 0) return rc;
@@ -77,8 +81,13 @@ int SaveHistory(io::FileSystem& files, const std::string& path, const ui::Histor
   if (rc == 0) rc = file->Sync();
   file.reset();
   if (rc == 0) rc = files.Rename(temporary, path);
-  if (rc != 0) files.Remove(temporary);
-  return rc;
+  if (rc != 0) {
+    files.Remove(temporary);
+    return rc;
+  }
+  // The new name reaches the disk too: without it a power cut may bring
+  // back the old history, or no file at all.
+  return files.SyncDir(store::DirectoryOf(path));
 }
 
 }  // namespace shell

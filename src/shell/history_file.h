@@ -25,8 +25,10 @@ int LoadHistory(io::FileSystem& files, const std::string& path, ui::HistoryStore
 // Rewrites the file from lists 1, 2 and 3 (an empty file when all are empty).
 // Consecutive entries that differ only in trailing blanks are written once.
 // The new file is written beside the old one under the extension ".$$$",
-// committed to the disk and then renamed over it: whatever fails or stops
-// midway, the file holds either the old history or the new one, whole.
+// committed to the disk and then renamed over it, and the directory is
+// committed: whatever fails, stops or loses power midway, the file holds
+// either the old history or the new one, whole. A link in the place of the
+// file is replaced, never followed.
 int SaveHistory(io::FileSystem& files, const std::string& path, const ui::HistoryStore& store);
 
 }  // namespace shell

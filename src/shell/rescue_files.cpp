@@ -107,9 +107,11 @@ std::vector<std::string> WriteRescueFiles(store::FileSystem& fs, const std::stri
   std::vector<std::string> written;
   int number = 1;
   for (const RescueText& text : texts) {
+    // A name held by anything, a link to nowhere too, is taken: a rescue
+    // file is never written through a link.
+    auto taken = [&](const std::string& path) { return fs.Exists(path) || fs.IsLink(path); };
     for (; number <= kMaxNumber; ++number)
-      if (!fs.Exists(dataDir + Name(number, false)) && !fs.Exists(dataDir + Name(number, true)))
-        break;
+      if (!taken(dataDir + Name(number, false)) && !taken(dataDir + Name(number, true))) break;
     if (number > kMaxNumber) break;
     std::string name = Name(number, text.logNotes);
     ++number;
@@ -126,6 +128,9 @@ std::vector<std::string> FindRescueFiles(const std::string& dataDir) {
       dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
   for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
        it.increment(error)) {
+    // Only files the program wrote: a link under such a name holds no text of ours.
+    std::error_code linkError;
+    if (it->is_symlink(linkError)) continue;
     std::string name = it->path().filename().string();
     if (int number = NumberOf(name)) found.emplace_back(number, name);
   }

@@ -8,7 +8,8 @@
 //
 // Names: "RESCUE" + a number of at least two digits, ".TXT" for a recipe
 // text, ".LOG" for log notes; the number is the lowest that neither name
-// uses yet, so a file of an earlier stop is never overwritten. Contents are
+// uses yet (a link under a name uses it too), so a file of an earlier stop
+// is never overwritten and no text is written through a link. Contents are
 // the window's own bytes (code page 437) with CR LF line ends; a log file
 // starts with a line naming the entry and its unsaved fields, then an empty
 // line, then the notes.

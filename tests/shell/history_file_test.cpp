@@ -8,6 +8,7 @@
 
 #include "io/errors.h"
 #include "support/fault_file_system.h"
+#include "support/memory_file_system.h"
 
 namespace shell {
 namespace {
@@ -122,6 +123,43 @@ TEST_F(HistoryFileTest, AFailedReadReportsItsNumber) {
   ui::HistoryStore store;
   files_.Fail(test_support::Op::kRead, 1, io::kErrDiskRead);
   EXPECT_EQ(LoadHistory(files_, path_, store), io::kErrDiskRead);
+}
+
+// Once a save returned, a power cut keeps the new history: its name was
+// committed with the directory.
+TEST_F(HistoryFileTest, ASavedHistorySurvivesAPowerCut) {
+  test_support::MemoryFileSystem memory;
+  test_support::FaultFileSystem files(memory);
+  const std::string path = "/data/ZYMOHST.DAT";
+  ui::HistoryStore old;
+  old.Add(1, "Ale");
+  ASSERT_EQ(SaveHistory(files, path, old), 0);
+  ui::HistoryStore store;
+  store.Add(1, "Lager");
+  ASSERT_EQ(SaveHistory(files, path, store), 0);
+  files.Crash();
+  ui::HistoryStore again;
+  ASSERT_EQ(LoadHistory(files, path, again), 0);
+  ASSERT_EQ(again.Count(1), 1);
+  EXPECT_EQ(again.Entry(1, 0), "Lager");
+}
+
+// A link where the temporary file goes is a stale one: removed, never
+// followed, and the save goes on; what it pointed to stays as it was.
+TEST_F(HistoryFileTest, ALinkInThePlaceOfTheTemporaryFileIsNeverFollowed) {
+  const auto victim = dir_ / "victim";
+  std::ofstream(victim) << "mine";
+  std::filesystem::create_symlink(victim, dir_ / "ZYMOHST.$$$");
+  ui::HistoryStore store;
+  store.Add(1, "Lager");
+  io::PosixFileSystem files;
+  ASSERT_EQ(SaveHistory(files, path_, store), 0);
+  EXPECT_EQ(Read(), "CLager\r\n");
+  std::ifstream in(victim);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "mine");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir_ / "ZYMOHST.$$$")));
 }
 
 }  // namespace

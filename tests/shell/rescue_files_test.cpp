@@ -5,6 +5,10 @@
 #include "shell/rescue_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "support/fault_file_system.h"
 #include "support/memory_file_system.h"
@@ -36,6 +40,28 @@ TEST(RescueFilesTest, WrittenFilesSurviveAPowerCutAndAFailedOneIsRemoved) {
     EXPECT_EQ(Read(fs, "/data/RESCUE01.TXT"), "<missing>");
     EXPECT_EQ(Read(fs, "/data/RESCUE02.LOG"), "Notes\r\n");
   }
+}
+
+// A link under a rescue file's name, to a file or to nowhere, is taken
+// like a file: the text goes to the next free name, the link and what it
+// points to stay as they were, and the next start does not name the link.
+TEST(RescueFilesTest, ALinkUnderARescueNameIsNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zymo_rescue_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "victim") << "mine";
+  fs::create_symlink(dir / "nowhere", dir / "RESCUE01.TXT");
+  fs::create_symlink(dir / "victim", dir / "RESCUE02.LOG");
+  io::PosixFileSystem files;
+  const std::string dataDir = dir.string() + "/";
+  EXPECT_EQ(WriteRescueFiles(files, dataDir, {{false, "Stout\r\n"}}),
+            std::vector<std::string>{"RESCUE03.TXT"});
+  EXPECT_EQ(Read(files, dataDir + "RESCUE03.TXT"), "Stout\r\n");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_EQ(Read(files, (dir / "victim").string()), "mine");
+  EXPECT_EQ(FindRescueFiles(dataDir), std::vector<std::string>{"RESCUE03.TXT"});
+  fs::remove_all(dir);
 }
 
 }  // namespace
