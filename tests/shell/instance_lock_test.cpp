@@ -90,6 +90,8 @@ TEST(InstanceLock, AnotherProcessHoldingItIsNamed) {
     // Its own copy of the parent's end would keep the wait below from ending.
     ::close(ready[0]);
     ::close(done[1]);
+    // A parent that fails before it lets go must not leave this copy waiting.
+    ::alarm(30);
     Outcome outcome;
     pid_t holder;
     auto lock = InstanceLock::Acquire(dir.DataDir(), &outcome, &holder);
