@@ -178,14 +178,15 @@ void PrintJob::WriteLine(std::string_view text) {
 bool PrintJob::RawDevice() const {
   struct stat st;
   return target_.kind == PrinterTarget::Kind::File &&
-         ::lstat(target_.destination.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+         ::stat(target_.destination.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 bool PrintJob::Device() const {
-  // Anything there that is neither a file nor a link: a device, a FIFO.
+  // Anything there that is no file: a device or a FIFO, also through a
+  // link (the system's names for a printer often are links), since it is
+  // written as it is and never made, emptied or removed.
   struct stat st;
-  return ::lstat(target_.destination.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
-         !S_ISLNK(st.st_mode);
+  return ::stat(target_.destination.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 std::string PrintJob::AppendToFile(const std::string& bytes) const {
@@ -224,8 +225,15 @@ std::string PrintJob::WriteToDevice(const std::string& bytes, bool* stopped) con
   // As it is: never created, emptied or removed. Not blocking, so that a
   // FIFO nobody reads is a printer not ready instead of a hang.
   const std::string& path = target_.destination;
-  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return ErrnoText(path, errno);
+  // A file put in the device's place since it was looked at would be
+  // written over from its start: it is left alone.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return path + ": not a device";
+  }
   SigpipeIgnored sigpipe;
   const int err = WriteAll(fd, bytes, stop_);
   ::close(fd);

@@ -148,6 +148,12 @@ TEST_F(PrinterTest, ADeviceOrFifoIsWrittenAsItIsNeverEmptiedOrRemoved) {
   ASSERT_EQ(::stat("/dev/null", &after), 0);
   EXPECT_TRUE(S_ISCHR(after.st_mode));
   EXPECT_EQ(after.st_rdev, before.st_rdev);
+  // The system's names for a device are often links: one is followed.
+  fs::create_symlink("/dev/null", dir_ / "lp");
+  PrintJob linked({PrinterTarget::Kind::File, (dir_ / "lp").string()}, nullptr);
+  linked.WriteLine("Pale Ale");
+  EXPECT_TRUE(linked.Finish());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "lp"));
 
   const auto fifo = dir_ / "printer.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
