@@ -3,16 +3,22 @@
 // runs once, and the run ends instead of waiting (or spinning) for ever.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "ui/dialogs/chdir_dialog.h"
 #include "ui/dialogs/device_prompt.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/dialogs/printer.h"
 #include "ui/script.h"
 
 namespace ui {
@@ -73,6 +79,41 @@ TEST(StopAtPromptsTest, AStopSignalEndsEveryPromptAsCancelled) {
     EXPECT_EQ(s.As<StoppingApp>().stops, 1);
     EXPECT_EQ(s.As<StoppingApp>().seen, SIGTERM);
   }
+}
+
+// The program's print job waits for its command at a safe point too: a
+// stop signal while the command runs ends the job and reaps the command.
+TEST(StopAtPromptsTest, AStopSignalWhileTheCommandPrintsEndsTheJob) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("zymo_stop_print_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path pidFile = dir / "pid";
+  const std::string printer = "|echo $$ > '" + pidFile.string() + ".part'; mv '" +
+                              pidFile.string() + ".part' '" + pidFile.string() +
+                              "'; exec sleep 1000";
+  ::setenv("ZYMO_PRINTER", printer.c_str(), 1);
+  auto backend = std::make_unique<HeadlessBackend>();
+  HeadlessBackend* device = backend.get();
+  StoppingApp app(std::move(backend));
+  std::thread killer([&] {
+    for (int i = 0; i < 2000 && !fs::exists(pidFile); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    device->Signal(SIGTERM);
+  });
+  PrintJob job = ProgramPrintJob(app, dir.string() + "/");
+  job.WriteLine("Pale Ale");
+  EXPECT_FALSE(job.Finish());
+  killer.join();
+  ::unsetenv("ZYMO_PRINTER");
+  EXPECT_EQ(app.StopSignal(), SIGTERM);
+  EXPECT_EQ(app.stops, 1);
+  std::ifstream in(pidFile);
+  int pid = 0;
+  ASSERT_TRUE(in >> pid);
+  EXPECT_EQ(::kill(pid, 0), -1) << "the command is reaped";
+  fs::remove_all(dir);
 }
 
 }  // namespace
