@@ -32,7 +32,7 @@ for f in /usr/bin/zymo /usr/share/zymo /usr/share/doc/zymo /usr/share/man/man1/z
   [ ! -e "$f" ] || skip "$f exists already; it is left alone"
 done
 
-(cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
+(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
 deb=$(ls "$work"/pkg/zymo_*.deb)
 
 # From here on the package goes again however the test ends. dpkg's own lock

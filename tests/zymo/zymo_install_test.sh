@@ -52,7 +52,7 @@ expect_normal_terminal 0
 
 # The Debian package holds the same files under /usr, says what it needs,
 # and its program runs.
-(cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
+(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
 deb=$(ls "$work"/pkg/zymo_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/zymo ./usr/share/zymo/ZYMOHELP.HLP ./usr/share/man/man1/zymo.1.gz \
