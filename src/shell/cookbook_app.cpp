@@ -15,6 +15,7 @@
 #include "exchange/beerxml_commands.h"
 #include "exchange/exchange_commands.h"
 #include "exchange/progress_count.h"
+#include "io/errors.h"
 #include "log/log_commands.h"
 #include "recipes/commands.h"
 #include "recipes/editor_dialogs.h"
@@ -107,16 +108,7 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
 }
 
 CookbookApp::~CookbookApp() {
-  std::string historyPath = dataDir_ + kHistoryFileName;
-  if (int err = SaveHistory(files_, historyPath, history_); err != 0)
-    FatalTextFileError(historyPath, err);
-  // The windows go before the tables they may still write to.
-  if (auto* desktop = GetDesktop()) {
-    std::vector<ui::View*> windows(desktop->Children().begin(), desktop->Children().end());
-    for (ui::View* view : windows)
-      if (view != desktop->GetBackground()) desktop->Remove(view).reset();
-  }
-  tables_.CloseTables();
+  ShutDown();
 }
 
 void CookbookApp::RunSession() {
@@ -124,11 +116,100 @@ void CookbookApp::RunSession() {
   if (std::vector<std::string> rescued = FindRescueFiles(dataDir_); !rescued.empty() && !Stopping())
     ui::MessageBox(*this, RescueMessage(rescued), ui::kMfInformation | ui::kMfOKButton);
   Run();
+  // While the screen is still there to tell what fails.
+  ShutDown();
+}
+
+ui::Command CookbookApp::AskOnFailure(const std::string& text) {
+  // Only a brewer at the screen can answer: after a stop signal nobody is.
+  if (Stopping()) return ui::CmdNo;
+  ui::Dialog box({10, 6, 70, 17}, "Error");
+  box.options |= ui::kOfCentered;
+  box.Insert(std::make_unique<ui::StaticText>(ui::Rect{3, 2, 57, 7}, text));
+  auto* retry = box.Insert(
+      std::make_unique<ui::Button>(ui::Rect{10, 8, 22, 10}, "~R~etry", ui::CmdYes, ui::kBfDefault));
+  box.Insert(std::make_unique<ui::Button>(ui::Rect{24, 8, 47, 10}, "~Q~uit without saving",
+                                          ui::CmdNo, ui::kBfNormal));
+  retry->Select();
+  return ExecView(box);
+}
+
+bool CookbookApp::Valid(ui::Command command) {
+  if (command != ui::CmdQuit) return ui::Program::Valid(command);
+  for (;;) {
+    const int failures = cookbook_.failuresShown;
+    if (ui::Program::Valid(command)) return true;
+    // Refused by the brewer (Cancel, Esc in the details): back to work.
+    if (Stopping() || cookbook_.failuresShown == failures) return false;
+    // A save the disk refused: asking "Save?" again and again would keep
+    // the brewer in a program that cannot store, and No would lose the text.
+    switch (
+        AskOnFailure("The changes could not all be saved.\n\nRetry the saves, or quit and "
+                     "keep the unsaved texts in rescue files in the data directory?")) {
+      case ui::CmdYes:
+        continue;
+      case ui::CmdNo:
+        if (QuitWithoutSaving()) return true;
+        continue;
+      default:
+        return false;
+    }
+  }
+}
+
+bool CookbookApp::QuitWithoutSaving() {
+  ui::Desktop* desktop = GetDesktop();
+  if (desktop == nullptr) return true;
+  const std::vector<RescueText> texts = CollectRescueTexts(*desktop);
+  const std::vector<std::string> written = WriteRescueFiles(files_, dataDir_, texts);
+  rescued_.insert(rescued_.end(), written.begin(), written.end());
+  if (written.size() < texts.size()) {
+    const size_t lost = texts.size() - written.size();
+    // Only an answer of the brewer's lets those texts go.
+    return AskOnFailure(std::to_string(lost) + (lost == 1 ? " unsaved text" : " unsaved texts") +
+                        " could not be kept in a rescue file either.\n"
+                        "Retry, or quit and lose " +
+                        (lost == 1 ? "it" : "them") + "?") == ui::CmdNo;
+  }
+  if (!written.empty())
+    ui::MessageBox(*this, RescueMessage(written), ui::kMfInformation | ui::kMfOKButton);
+  return true;
+}
+
+void CookbookApp::ShutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  // A history that cannot be saved keeps the file as it was (it is written
+  // beside it and renamed), so leaving without it loses only this run's
+  // new entries.
+  const std::string historyPath = dataDir_ + kHistoryFileName;
+  for (;;) {
+    const int err = SaveHistory(files_, historyPath, history_);
+    if (err == 0) break;
+    const std::string text = "Error # " + std::to_string(err) + " (" + io::ErrorText(err) +
+                             ")\n\n" + kHistoryFileName +
+                             " could not be written: this run's new input history entries are "
+                             "not kept.";
+    if (AskOnFailure(text) != ui::CmdYes) break;
+  }
+  // The windows go before the tables they may still write to.
+  if (auto* desktop = GetDesktop()) {
+    std::vector<ui::View*> windows(desktop->Children().begin(), desktop->Children().end());
+    for (ui::View* view : windows)
+      if (view != desktop->GetBackground()) desktop->Remove(view).reset();
+  }
+  if (tables_.CloseTables() != 0 && !Stopping()) {
+    store::Engine& engine = tables_.GetEngine();
+    ui::MessageBoxRect(*this, {10, 5, 70, 16},
+                       recipes::WriteFailureText(engine.ErrorNumber(), engine.ErrorMessage()) +
+                           "\n\nThe next start rebuilds what closing could not finish.",
+                       ui::kMfError | ui::kMfOKButton);
+  }
 }
 
 void CookbookApp::OnStopSignal(int) {
   // Between two operations: the tables are whole, and the windows hold
-  // what the brewer has not saved. The destructor closes the tables.
+  // what the brewer has not saved. ShutDown closes the tables.
   if (auto* desktop = GetDesktop())
     rescued_ = WriteRescueFiles(files_, dataDir_, CollectRescueTexts(*desktop));
 }

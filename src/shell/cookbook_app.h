@@ -12,8 +12,10 @@
 // the next safe point: the unsaved texts go to rescue files
 // (rescue_files.h), then every loop unwinds and the destructor shuts down as
 // after Exit; StopSignal() then tells which signal it was. A failure to open the tables
-// ends the program with the engine's report; a failed read or write of the
-// history file with the text-file report.
+// ends the program with the engine's report, and so does a failed read of
+// the history file with the text-file report. After start-up nothing ends
+// the program: a history file or a table that cannot be written at the end
+// is asked about (Retry / Quit without saving) or told in an error box.
 
 #include <memory>
 #include <string>
@@ -40,6 +42,11 @@ class CookbookApp : public ui::Program {
   // Shows the about box, then runs the event loop.
   void RunSession();
 
+  // Quitting: every window is asked as ever; when a save the disk refused
+  // stopped it, the brewer chooses between Retry (every window asked again)
+  // and Quit without saving, which keeps the unsaved texts in rescue files
+  // (rescue_files.h) and leaves.
+  bool Valid(ui::Command command) override;
   void NextEvent(ui::Event& ev) override;
   void OnStopSignal(int signal) override;
   ui::Palette AppPalette() const override;
@@ -70,6 +77,16 @@ class CookbookApp : public ui::Program {
   void DosShell();
   void ShowClipboard();
   void PackDatabase();
+  // "Retry" (CmdYes), "Quit without saving" (CmdNo) or Esc (CmdCancel) under
+  // `text`; CmdNo at once once the program is stopping.
+  ui::Command AskOnFailure(const std::string& text);
+  // Writes the rescue files of the unsaved windows; true to leave (all were
+  // written, or the brewer lets the others go).
+  bool QuitWithoutSaving();
+  // Once, after the event loop or from the destructor: the history saved,
+  // the windows closed, the tables closed. Nothing here ends the program: a
+  // failure is asked about or told (after a stop signal only skipped).
+  void ShutDown();
 
   std::string dataDir_;
   // The one file system: tables, history, help and the editors' files.
@@ -82,6 +99,7 @@ class CookbookApp : public ui::Program {
   ui::Window* clipboard_ = nullptr;
   bool helpInUse_ = false;
   std::vector<std::string> rescued_;
+  bool shutDown_ = false;
 };
 
 }  // namespace shell

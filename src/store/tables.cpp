@@ -238,8 +238,12 @@ void Tables::OpenTables(const RebuildProgress& rebuilding) {
   rebuilding_ = nullptr;
 }
 
-void Tables::CloseTables() {
-  engine_.CloseDatabases();
+int Tables::CloseTables() {
+  // Every table is closed whatever fails on the way; an index that could
+  // not be settled stays named in its journal and is rebuilt at the next
+  // start, so nothing is gained by ending the program here.
+  HaltingOff quiet(engine_);
+  return engine_.CloseDatabases();
 }
 
 template <class Read>

@@ -9,7 +9,8 @@
 // selects the work area it needs before it touches a table.
 //
 // Failures: the engine's halting is on except while the indexes are opened,
-// so an engine failure here ends the program with the engine's report.
+// in CloseTables and in PackTables, so another engine failure here ends the
+// program with the engine's report.
 //
 // Lookups: every table access above store/ goes through the seeks and walks
 // of Tables (FindRecipe, FindLog, VisitRecipeLogs ...) and the named orders
@@ -124,8 +125,12 @@ class Tables {
   using RebuildProgress =
       std::function<void(const std::string& file, uint32_t done, uint32_t total)>;
   void OpenTables(const RebuildProgress& rebuilding = nullptr);
-  // Closes every table, headers brought up to date.
-  void CloseTables();
+  // Closes every table, headers brought up to date, with halting off: 0, or
+  // the engine's first error number (its message in the engine) when a
+  // write failed. The tables are closed either way; what a failure left
+  // unfinished (an index not settled, the journal not removed) is repaired
+  // by the next OpenTables.
+  int CloseTables();
 
   // What start-up and the engine repaired on their own since the last call
   // (an index rebuilt because it was damaged or its last update did not

@@ -186,3 +186,108 @@ TEST_F(AppTest, AltTIsGetTemplateNotTheToolsMenu) {
 
 }  // namespace
 }  // namespace shell::test
+
+namespace shell::test {
+namespace {
+
+// Leaving on a disk that fails: the program over the fault double, the
+// engine included, so that saves, the history and the tables' closing can
+// fail. Nothing after start-up may end it with a halt.
+class LeavingOnAFailingDiskTest : public AppTest {
+ protected:
+  ~LeavingOnAFailingDiskTest() override {
+    script_.reset();
+    faultEngine_.reset();
+  }
+  void StartOnFaults() {
+    faultEngine_ = std::make_unique<store::Engine>(faults_, clock_,
+                                                   store::DateSettings{store::kDateAmerican, true});
+    faultEngine_->SetFatalHandler([this](int number, const std::string& message) {
+      fatal_ = number;
+      fatalMessage_ = message;
+    });
+    script_ = std::make_unique<ui::test::Script>(
+        [this](std::unique_ptr<ui::Backend> b) -> std::unique_ptr<ui::Program> {
+          return std::make_unique<CookbookApp>(std::move(b), DataDir(), faults_, *faultEngine_);
+        },
+        ui::Point{80, 25}, [](ui::Program& app) { static_cast<CookbookApp&>(app).RunSession(); });
+    S().Press("Enter");
+  }
+  bool Shows(const std::string& text) { return S().Screen().find(text) != std::string::npos; }
+
+  std::unique_ptr<store::Engine> faultEngine_;
+};
+
+TEST_F(LeavingOnAFailingDiskTest, ARefusedSaveAtExitAsksAndQuitKeepsTheTextInARescueFile) {
+  struct Case {
+    const char* what;
+    bool retry;  // room again, and Retry: the save is made
+  } cases[] = {{"quit without saving", false}, {"retry", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartOnFaults();
+    S().Press("Alt+N");
+    S().Type("Unsaved porter");
+    faults_.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite);
+    S().Press("Alt+X");
+    ASSERT_TRUE(Shows("Save untitled file?")) << S().Screen();
+    S().Press("Enter");  // Yes
+    S().Press("Enter");  // the details as proposed
+    ASSERT_TRUE(Shows("Error # 101")) << S().Screen();
+    S().Press("Enter");
+    ASSERT_TRUE(Shows("Quit without saving")) << S().Screen();
+    EXPECT_FALSE(S().Finished());
+    faults_.ClearFaults();
+    if (c.retry) {
+      S().Press("Enter");  // Retry
+      ASSERT_TRUE(Shows("Save untitled file?")) << S().Screen();
+      S().Press({"Enter", "Enter"});
+    } else {
+      S().Press({"Tab", "Enter"});  // Quit without saving
+      EXPECT_TRUE(Shows("RESCUE01.TXT")) << S().Screen();
+      S().Press("Enter");
+    }
+    EXPECT_TRUE(S().Finished()) << S().Screen();
+    EXPECT_EQ(fatal_, 0) << fatalMessage_;
+    EXPECT_EQ(fs::exists(dir_ / "RESCUE01.TXT"), !c.retry);
+    if (!c.retry) {
+      EXPECT_EQ(ReadFile(dir_ / "RESCUE01.TXT"), "Unsaved porter\r\n");
+    }
+    script_.reset();
+    faultEngine_.reset();
+    fs::remove(dir_ / "RESCUE01.TXT");
+  }
+}
+
+TEST_F(LeavingOnAFailingDiskTest, AHistoryThatCannotBeSavedAsksAndRetrySavesIt) {
+  StartOnFaults();
+  App().History().Add(1, "Stout");
+  // The new file is written beside the old one and renamed over it.
+  faults_.Fail(test_support::Op::kRename, 1, store::kErrDiskWrite);
+  S().Press("Alt+X");
+  EXPECT_TRUE(Shows("ZYMOHST.DAT could not be written")) << S().Screen();
+  EXPECT_FALSE(S().Finished());
+  S().Press("Enter");  // Retry
+  EXPECT_TRUE(S().Finished()) << S().Screen();
+  EXPECT_EQ(ReadFile(dir_ / "ZYMOHST.DAT"), "CStout\r\n");
+  EXPECT_EQ(fatal_, 0) << fatalMessage_;
+}
+
+TEST_F(LeavingOnAFailingDiskTest, TablesThatCannotBeClosedCleanlyAreToldNotAHalt) {
+  StartOnFaults();
+  // The index journal is removed last, once nothing is pending.
+  faults_.Fail(test_support::Op::kRemove, 1, store::kErrDiskWrite);
+  S().Press("Alt+X");
+  EXPECT_TRUE(Shows("Error writing index journal INDEX.JNL")) << S().Screen();
+  EXPECT_EQ(fatal_, 0) << fatalMessage_;
+  S().Press("Enter");
+  EXPECT_TRUE(S().Finished()) << S().Screen();
+  script_.reset();
+  // The next start opens the book as ever.
+  faults_.ClearFaults();
+  StartOnFaults();
+  EXPECT_EQ(fatal_, 0) << fatalMessage_;
+}
+
+}  // namespace
+}  // namespace shell::test

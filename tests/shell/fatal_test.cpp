@@ -1,9 +1,11 @@
 // The shell's one way out after a text file fails, and the application's
-// files through its file system: a failed history save takes that way out,
-// a help file that fails to read only says so.
+// files through its file system: a failed history save at exit is asked
+// about, a help file that fails to read only says so.
 #include "shell/fatal.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "app_fixture.h"
 #include "io/errors.h"
@@ -19,16 +21,20 @@ TEST(FatalTextFileError, ReportsTheNumberAndTextAndExitsWithTheNumber) {
               "Runtime error 1004: /data/ZYMOHST.DAT: Disk full");
 }
 
-TEST_F(AppTest, AFailedHistorySaveEndsTheProgramNamingTheFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        StartPastAbout();
-        faults_.Fail(test_support::Op::kRename, 1, io::kErrAccessDenied);
-        Quit();
-      },
-      testing::ExitedWithCode(io::kErrAccessDenied),
-      "Runtime error 5: .*ZYMOHST.DAT: File access denied");
+// After start-up the history no longer takes that way out: the brewer is
+// asked, and leaving without it keeps the file as it was.
+TEST_F(AppTest, AFailedHistorySaveAtExitNamesTheFileAndQuittingKeepsTheOldOne) {
+  std::ofstream(dir_ / "ZYMOHST.DAT", std::ios::binary) << "CAle\r\n";
+  StartPastAbout();
+  App().History().Add(1, "Stout");
+  faults_.Fail(test_support::Op::kRename, 1, io::kErrAccessDenied);
+  S().Press("Alt+X");
+  EXPECT_NE(S().Screen().find("Error # 5 (File access denied)"), std::string::npos) << S().Screen();
+  EXPECT_NE(S().Screen().find("ZYMOHST.DAT could not be written"), std::string::npos);
+  S().Press({"Tab", "Enter"});  // Quit without saving
+  EXPECT_TRUE(S().Finished()) << S().Screen();
+  EXPECT_EQ(test_support::ReadFile(dir_ / "ZYMOHST.DAT"), "CAle\r\n");
+  EXPECT_EQ(fatal_, 0);
 }
 
 TEST_F(AppTest, AHelpFileThatFailsToReadShowsTheErrorNumber) {
