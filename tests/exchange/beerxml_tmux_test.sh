@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real zymo in tmux at 80 x 25: Options > Import BeerXML brings in three
 # recipes another program wrote, F3 lists them and one opens with its text;
-# Options > Export to BeerXML writes them out, and brewtarget (when it is
-# installed) reads that file back.
+# Options > Export to BeerXML writes them out, and brewtarget reads that file
+# back.
 #
 #   beerxml_tmux_test.sh ZYMO
 set -euo pipefail
@@ -45,7 +45,10 @@ keys Enter
 quit_zymo
 
 [ -f "$work/out.xml" ] || fail "no out.xml: $(ls "$work")"
-if command -v brewtarget >/dev/null && command -v sqlite3 >/dev/null; then
+# scripts/packages installs the peers: without them this check fails, never passes quietly.
+command -v brewtarget >/dev/null && command -v sqlite3 >/dev/null ||
+  fail "brewtarget and sqlite3 are needed to read the export back"
+{
   cat >"$work/expected.json" <<'JSON'
 [
  {"name": "House Cider", "type": "Partial Mash", "batch_l": 3.785411784, "og": 1.050, "fg": 0.998,
@@ -60,5 +63,5 @@ if command -v brewtarget >/dev/null && command -v sqlite3 >/dev/null; then
 JSON
   /usr/bin/python3 "$here/../interop/brewtarget_reads_export.py" "$work/out.xml" "$work/expected.json" ||
     fail "brewtarget did not read the export"
-fi
+}
 echo "ok ($case_name)"

@@ -91,7 +91,9 @@ keys Tab Enter  # No: the exit goes on
 wait_gone "F10 Menu"
 expect_normal_terminal 0
 
-if /usr/bin/python3 -c 'import dbfread' 2>/dev/null; then
+# scripts/packages installs the peer: without it this check fails, never passes quietly.
+/usr/bin/python3 -c 'import dbfread' 2>/dev/null || fail "python3-dbfread is not installed"
+{
   got=$(/usr/bin/python3 - "$work/data" <<'PY'
 import sys, dbfread
 d = sys.argv[1]
@@ -105,5 +107,5 @@ PY
 )
   want=$'M\u00e4rzen Lager 1.048 1.012 \'M\u00e4rzen ok\\r\\nSp\u00ectz hops, OG 1.048 FG 1.012\\r\\n\'\n2026-12-20 None 1.05 0.28'
   [ "$got" = "$want" ] || fail "tables read back: $got (log: $(/usr/bin/python3 -c "import sys,dbfread; print(list(dbfread.DBF(sys.argv[1])))" "$work/data/ZYMOLOG.DBF"))"
-fi
+}
 echo "ok"

@@ -181,13 +181,15 @@ case $case_name in
     [ -e "$work/bad.txt" ] && fail "a file without .ZEX was written"
     printf 'DLager,Lager,10.0,8,All grain,1.040,1.008\r\nMlast line\r\nDPale Ale,Ale,5.0,4,All grain,1.048,1.012\r\nMMash at 152 F.\r\nMBoil 60 minutes.\r\nDStout,Stout,5.5,6,Extract,1.050,1.014\r\n' >"$work/expected"
     cmp "$work/expected" "$work/out.ZEX" || fail "exported file differs: $(cat -A "$work/out.ZEX")"
-    if /usr/bin/python3 -c 'import dbfread' 2>/dev/null; then
+    # scripts/packages installs the peer: without it this check fails, never passes quietly.
+    /usr/bin/python3 -c 'import dbfread' 2>/dev/null || fail "python3-dbfread is not installed"
+    {
       got=$(/usr/bin/python3 -c 'import sys, dbfread
 for r in dbfread.DBF(sys.argv[1]):
     print(r["ID_RCP"], r["NAM_RCP"], r["QTY_RCP"], repr(r["TXT_RCP"]))' "$work/data/ZYMORCP.DBF")
       want=$'0  0.0 None\n1 Pale Ale 5.0 \'Mash at 152 F.\\r\\nBoil 60 minutes.\\r\\n\'\n2 Stout 5.5 None\n3 Lager 10.0 \'last line\\r\\n\''
       [ "$got" = "$want" ] || fail "recipe table: $got"
-    fi
+    }
     ;;
   *) fail "unknown case" ;;
 esac
