@@ -41,7 +41,13 @@ cat >"$work/sudo" <<'STAND_IN'
 echo "sudo $*" >>"$CALLS"
 [ "$1" != -v ] || [ -z "$SUDO_REFUSES" ]
 STAND_IN
-printf '#!/usr/bin/env bash\necho "apt-get $*" >>"$CALLS"\n' >"$bin/apt-get"
+cat >"$bin/apt-get" <<'STAND_IN'
+#!/usr/bin/env bash
+echo "apt-get $*" >>"$CALLS"
+# "stale" among $UNKNOWN: the lists name versions the mirror no longer has,
+# so an install fails until the lists are updated.
+[ "$1" != install ] || [[ " $UNKNOWN " != *" stale "* ]] || grep -q "^apt-get update" "$CALLS"
+STAND_IN
 chmod +x "$bin"/* "$work/sudo"
 
 # run USER_ID SUDO INSTALLED UNKNOWN SCRIPT ARGS...: the status, stdout+stderr
@@ -66,10 +72,11 @@ apt_install="apt-get install -y --no-install-recommends"
 as_sudo="sudo -n env DEBIAN_FRONTEND=noninteractive"
 
 # One case a line: who runs it (uid, sudo), what is installed, what the
-# package lists do not know yet, the script and its argument; then the exit
-# status, a line it must say ("-": says nothing) and the stand-ins' calls
-# ("|" between two calls). Without root and without a usable sudo the one
-# line to run as root, and a failure; sudo asks for the password once.
+# package lists do not know yet (or "stale"), the script and its argument;
+# then the exit status, a line it must say ("-": says nothing) and the
+# stand-ins' calls ("|" between two calls). Without root and without a
+# usable sudo the one line to run as root, and a failure; sudo asks for the
+# password once.
 while IFS=';' read -r uid sudo installed unknown script arg status line calls; do
   what="$uid/$sudo/[$installed]/[$unknown] $script $arg"
   got=$(run "$uid" "$sudo" "$installed" "$unknown" "$repo/scripts/$script" $arg)
@@ -89,6 +96,7 @@ done <<CASES
 1000;sudo;cmake;make;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev ...;sudo -v|$as_sudo apt-get update|$as_sudo $apt_install g++ make pkg-config libncurses-dev libxml2-dev
 0;sudo;;;packages;;0;Installing $build_list ...;$apt_install $build_list
 0;none;cmake;libxml2-dev;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev ...;apt-get update|$apt_install g++ make pkg-config libncurses-dev libxml2-dev
+0;none;;stale;packages;;0;Installing $build_list ...;$apt_install $build_list|apt-get update|$apt_install $build_list
 1000;none;$build_list;;packages;;0;-;
 1000;refuses;$build_list;;packages;;0;-;
 CASES
