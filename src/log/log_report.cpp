@@ -44,7 +44,7 @@ void LogReport::PrintLogBody(int32_t logId) {
   job_.WriteLine();
   lines_ += 7;
 
-  for (const std::string& line : recipes::StoredLines(engine, log.TXT_LOG)) {
+  for (const std::string& line : recipes::ReportLines(engine, log.TXT_LOG, "ZYMOLOG.DBT")) {
     job_.WriteLine(line);
     if (++lines_ >= kLogPageLines) {
       job_.Write("\f");

@@ -61,6 +61,20 @@ int ReadStoredText(store::Engine& engine, const int32_t& memoField, std::string*
   return rc;
 }
 
+std::vector<std::string> ReportLines(store::Engine& engine, const int32_t& memoField,
+                                     const std::string& memoFile) {
+  std::vector<std::string> lines;
+  int rc = 0;
+  {
+    store::HaltingOff quiet(engine);
+    rc = ReadLines(engine, memoField, &lines);
+  }
+  if (rc == 0) return lines;
+  std::string problem = MemoReadProblem(rc, engine.ErrorMessage(), memoFile);
+  std::replace(problem.begin(), problem.end(), '\n', ' ');
+  return {"(This text cannot be read: " + problem + ")"};
+}
+
 std::string MemoReadProblem(int number, const std::string& message, const std::string& memoFile) {
   if (number == store::kErrInvalidMemoAddress)
     return "its memo block lies past the end of " + memoFile + ".";

@@ -35,6 +35,13 @@ int ReadStoredText(store::Engine& engine, const int32_t& memoField, std::string*
 // text and message (write_failure.h).
 std::string MemoReadProblem(int number, const std::string& message, const std::string& memoFile);
 
+// The lines of a stored text for a printed report, read with halting off:
+// a text that cannot be read gives one line saying why, "(This text cannot
+// be read: ...)" (MemoReadProblem), so the page never passes it over in
+// silence and the report goes on.
+std::vector<std::string> ReportLines(store::Engine& engine, const int32_t& memoField,
+                                     const std::string& memoFile);
+
 // The longest line the memo reader gives back whole; a longer one would come
 // back cut the next time the text is loaded.
 inline constexpr size_t kMostMemoLineLength = 253;

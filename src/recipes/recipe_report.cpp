@@ -98,7 +98,7 @@ void RecipeReport::LogSection(int32_t recipeId) {
     }
     Line();
     ReportLine += 5;
-    for (const std::string& line : StoredLines(engine, log.TXT_LOG)) {
+    for (const std::string& line : ReportLines(engine, log.TXT_LOG, "ZYMOLOG.DBT")) {
       Line(line);
       ++ReportLine;
       NewPageIfPast(0);

@@ -155,6 +155,22 @@ TEST_F(RecipeReportTest, LogEntriesMostRecentFirstAndPaged) {
   EXPECT_EQ(paged.ReportPage, 1);
 }
 
+TEST_F(RecipeReportTest, NotesPastTheEndOfTheMemoFileArePrintedAsUnreadableNotAHalt) {
+  Start();
+  const int32_t id = AddRecipe("Bock", "Lager");
+  AddLog(id, "01/05/2026", 1.066, 1.016, 0, {"pitched"});
+  AddLog(id, "03/05/2026", 1.070, 0, 0, {"racked"});
+  // The newer entry's notes, in block 2, are cut off the memo file.
+  std::filesystem::resize_file(dir_ / "ZYMOLOG.DBT", 2 * 512);
+  RecipeReport r(Book(), job_);
+  r.LogSection(id);
+  std::vector<std::string> lines = Lines();
+  ASSERT_GT(lines.size(), 15u);
+  EXPECT_EQ(lines[6],
+            "(This text cannot be read: its memo block lies past the end of ZYMOLOG.DBT.)");
+  EXPECT_EQ(lines[15], "pitched") << "the report goes on";
+}
+
 TEST_F(RecipeReportTest, PrintCommandWritesTheChosenSectionsInOrder) {
   const std::string out = (dir_ / "printed.txt").string();
   setenv("ZYMO_PRINTER", out.c_str(), 1);
