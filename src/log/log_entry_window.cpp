@@ -332,21 +332,27 @@ bool LogEntryWindow::DeleteEntry() {
   // hop rows no entry shows (their identifier is never given again), never
   // an entry that lost some of its rows.
   int rc = 0;
+  bool marked = false;
   {
     store::HaltingOff quiet(engine);
     if (tables.FindLog(logId_)) {
       std::string line = LogLine(tables);
+      const uint32_t recNo = engine.RecNo();
       rc = engine.DeleteRec();
-      if (rc == 0) CookbookLogList(cookbook_).RemoveLogLine(line, logId_);
+      if (rc != 0) message = engine.ErrorMessage();
+      // A mark written whose commit failed reads as deleted: the window and
+      // the list follow what the table shows.
+      marked = rc == 0 || (engine.GO(recNo) == 0 && tables.log.deleted);
+      if (marked) CookbookLogList(cookbook_).RemoveLogLine(line, logId_);
     } else {
       rc = engine.ErrorNumber();
+      if (rc != 0) message = engine.ErrorMessage();
+      marked = rc == 0;
     }
-    if (rc != 0) message = engine.ErrorMessage();
   }
-  if (rc != 0) {
-    recipes::ShowWriteFailure(cookbook_, rc, message);
-    return false;
-  }
+  if (rc != 0) recipes::ShowWriteFailure(cookbook_, rc, message);
+  if (!marked) return false;
+  rc = 0;
   {
     store::HaltingOff quiet(engine);
     tables.VisitLogHops(logId_, [&engine, &rc] {

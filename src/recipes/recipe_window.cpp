@@ -47,21 +47,27 @@ bool DeleteStored(Cookbook& cookbook, int32_t id, const std::string& name) {
   store::Engine& engine = cookbook.Engine();
   store::Tables& tables = cookbook.Tables();
   int rc = 0;
+  std::string message;
   bool found = false;
+  bool marked = false;
   std::string line;
   {
     store::HaltingOff quiet(engine);
     found = id != 0 ? tables.FindRecipe(id) : tables.FindRecipeByName(name);
     rc = engine.ErrorNumber();
+    message = engine.ErrorMessage();
     if (found && rc == 0) {
       line = RecipeListLine(tables.recipe, cookbook.sortOrder);
+      const uint32_t recNo = engine.RecNo();
       rc = engine.DeleteRec();
+      message = engine.ErrorMessage();
+      // A mark written whose commit failed reads as deleted: the list
+      // follows what the table shows.
+      marked = rc == 0 || (engine.GO(recNo) == 0 && tables.recipe.deleted);
     }
   }
-  if (rc != 0) {
-    ShowEngineFailure(cookbook);
-    return false;
-  }
+  if (rc != 0) ShowWriteFailure(cookbook, rc, message);
+  if (rc != 0 && !marked) return false;
   if (!found) {
     ui::MessageBox(cookbook.App(), "Error " + store::TrimRight(name) + " not found.",
                    ui::kMfError | ui::kMfOKButton);

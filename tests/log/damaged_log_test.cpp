@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "log/log_list.h"
 #include "log_test_app.h"
 #include "store/engine/errors.h"
 #include "support/fault_file_system.h"
@@ -83,6 +84,26 @@ TEST_F(DamagedLogTest, AFailedDeleteIsAnErrorBoxAndKeepsTheWindowAndTheEntry) {
   EXPECT_EQ(Window()->ReadFields().StartGravity.Str(), "1.052");
   EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_EQ(LiveIds(store::kHopArea), (std::vector<int32_t>{0, 3})) << "no row lost its entry";
+}
+
+TEST_F(DamagedLogTest, ADeleteWhoseCommitFailsGoesOnAsTheTableReads) {
+  Seed();
+  StartOnFaults();
+  OpenEntry(0);
+  ASSERT_NE(Window(), nullptr);
+  faults_.Fail(test_support::Op::kSync, 1, store::kErrDiskWrite);
+  Command(recipes::CmdDelete);
+  S().Press("Enter");  // Yes
+  EXPECT_TRUE(Said("Error # 101")) << S().Screen();
+  S().Press("Enter");
+  EXPECT_EQ(fatal_, 0) << fatalMessage_;
+  // The mark reached the file, only its commit failed: the entry reads as
+  // deleted, so its rows go too and its window and list line with it.
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(LiveIds(store::kHopArea), (std::vector<int32_t>{0}));
+  for (size_t i = 0; i < CookbookLogList(Book()).Count(); ++i)
+    EXPECT_NE(CookbookLogList(Book()).At(i).number, 3);
 }
 
 TEST_F(DamagedLogTest, NotesPastTheEndOfTheMemoFileAreNamedAndTheEntryDoesNotOpen) {

@@ -94,6 +94,22 @@ TEST_F(UnreadableAndUndeletableTest, AFailedDeleteIsAnErrorBoxAndKeepsWindowsLis
   }
 }
 
+TEST_F(UnreadableAndUndeletableTest, ADeleteWhoseCommitFailsLeavesTheListAsTheTableReads) {
+  SeedTwo();
+  StartOnFaults();
+  faults_.Fail(test_support::Op::kSync, 1, store::kErrDiskWrite);
+  DeleteByName("Pale Ale");
+  S().Press("Enter");  // Yes
+  EXPECT_TRUE(Said("Error # 101")) << S().Screen();
+  S().Press("Enter");
+  EXPECT_EQ(fatal_, 0) << fatalMessage_;
+  // The mark reached the file, only its commit failed: the recipe reads as
+  // deleted, so its line must not offer it any more.
+  EXPECT_FALSE(FindRecipeByName(Book(), "Pale Ale"));
+  EXPECT_FALSE(Listed("Pale Ale"));
+  EXPECT_TRUE(Listed("Stout"));
+}
+
 TEST_F(UnreadableAndUndeletableTest, ATextPastTheEndOfTheMemoFileIsNamedAndNotOpened) {
   for (EditorKind kind : {EditorKind::kStored, EditorKind::kTemplate}) {
     SCOPED_TRACE(static_cast<int>(kind));
