@@ -105,13 +105,16 @@ void Editor::SetUndoEnabled(bool on) {
 
 // --- View state -------------------------------------------------------------
 
+size_t Editor::LimitTop(size_t line) const {
+  size_t height = static_cast<size_t>(std::max(1, Size().y));
+  size_t lastTop = model_->LineCount() > height ? model_->LineCount() - height : 0;
+  return std::min(line, lastTop);
+}
+
 void Editor::ScrollTo(int column, size_t line) {
   // Lines longer than kMaxLineLength stay reachable once the cursor went there.
   column = std::clamp(column, 0, std::max({0, kMaxLineLength - Size().x, leftCol_}));
-  size_t lastTop = model_->LineCount() > static_cast<size_t>(std::max(1, Size().y))
-                       ? model_->LineCount() - static_cast<size_t>(std::max(1, Size().y))
-                       : 0;
-  line = std::min(line, lastTop);
+  line = LimitTop(line);
   if (column == leftCol_ && line == topLine_) return;
   leftCol_ = column;
   topLine_ = line;
@@ -124,11 +127,17 @@ void Editor::TrackCursor(bool center) {
   size_t line = model_->CursorLine();
   int col = model_->CursorColumn();
   if (center) {
+    // A found text stands in the middle even near the end, where the rows
+    // below it stay empty: the top line is never past the cursor's line.
     topLine_ = line > height / 2 ? line - height / 2 : 0;
-  } else if (line < topLine_) {
-    topLine_ = line;
-  } else if (line >= topLine_ + height) {
-    topLine_ = line - height + 1;
+  } else {
+    if (line < topLine_)
+      topLine_ = line;
+    else if (line >= topLine_ + height)
+      topLine_ = line - height + 1;
+    // Text that shrank under the view (an undone paste, a cut block) or a
+    // view that grew would otherwise leave the rows above the cursor empty.
+    topLine_ = LimitTop(topLine_);
   }
   if (col < leftCol_)
     leftCol_ = col;

@@ -98,6 +98,9 @@ class Editor : public View {
   size_t TopLine() const { return topLine_; }
   int LeftColumn() const { return leftCol_; }
   void ScrollTo(int column, size_t line);
+  // The top line nearest `line` that still fills the view with text: every
+  // way the view scrolls goes through it.
+  size_t LimitTop(size_t line) const;
   // Puts the cursor at the start of line `line` (from 0; clamped to the
   // last) and shows it centred: where a refused text is at fault.
   void GoToLine(size_t line);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +192,62 @@ TEST(EditorViewTest, PagingScrollsTheViewAndTheScrollBarMovesTheViewOnly) {
   EXPECT_EQ(e->TopLine(), 50u);
   EXPECT_EQ(e->Model().CursorPos(), 0u);
   EXPECT_EQ(rig.Row(2).substr(3, 7), "line 51");
+}
+
+// However the cursor got where it is, the window shows as much text as it can
+// hold: the top line never goes past the last full window of text.
+TEST(EditorViewTest, TheWindowNeverShowsEmptyRowsOverText) {
+  std::string pasted;
+  for (int i = 1; i <= 60; ++i) pasted += "pasted " + std::to_string(i) + "\r\n";
+  struct Case {
+    const char* edit;
+    std::function<void(EditorRig&, EditWindow*)> play;
+    size_t top;
+  };
+  auto paste = [&](EditorRig& rig) {
+    Event ev = Event::Key(KeyEvent{Key::Paste, 0, kNoMod});
+    ev.paste = std::make_shared<const std::string>(pasted);
+    rig.Send(ev);
+  };
+  const Case cases[] = {
+      {"undo of a paste",
+       [&](EditorRig& rig, EditWindow*) {
+         paste(rig);
+         rig.Cmd(CmdUndo);
+       },
+       0},
+      {"cut of a marked block to the end",
+       [&](EditorRig& rig, EditWindow*) {
+         paste(rig);
+         rig.Keys({"Ctrl+Home", "Down", "Down", "Shift+Ctrl+End", "Shift+Del"});
+       },
+       0},
+      {"paging down to the end",
+       [&](EditorRig& rig, EditWindow*) {
+         paste(rig);
+         rig.Keys({"Ctrl+Home", "PgDn", "PgDn", "PgDn", "Ctrl+PgDn"});
+       },
+       63 - 21},
+      {"a window grown at the end",
+       [&](EditorRig& rig, EditWindow* w) {
+         w->Locate(Rect(0, 0, 80, 10));
+         paste(rig);
+         w->Locate(Rect(0, 0, 80, 23));
+       },
+       63 - 21},
+  };
+  for (const Case& c : cases) {
+    EditorRig rig;
+    EditWindow* clipWin = rig.Open("");
+    rig.services.clipboard = clipWin->GetEditor();
+    clipWin->Close();
+    EditWindow* w = rig.Open("");
+    rig.Type("first\nsecond\n");
+    c.play(rig, w);
+    Editor* e = w->GetEditor();
+    EXPECT_EQ(e->TopLine(), c.top) << c.edit;
+    EXPECT_NE(rig.Row(2).substr(3, 20), std::string(20, ' ')) << c.edit;
+  }
 }
 
 // The keys the editor's contract names, each played on the same three lines
