@@ -36,7 +36,7 @@ class PosixFile final : public File {
 
   int Write(uint64_t offset, const void* data, size_t size) override {
     size_t done = 0;
-    auto* p = static_cast<const char*>(data);
+    const auto* p = static_cast<const char*>(data);
     while (done < size) {
       ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(offset + done));
       if (n < 0) {

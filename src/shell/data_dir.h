@@ -40,7 +40,7 @@ std::string OwnExecutablePath();
 
 // A relative path made absolute against the current directory, so that a
 // later change of directory (Chg Dir) does not move what it names.
-std::string Anchored(std::string path);
+std::string Anchored(std::string dir);
 
 // The directory part of a path with its trailing '/'; "" when it has none.
 std::string DirectoryOf(const std::string& path);

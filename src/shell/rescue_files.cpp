@@ -136,6 +136,7 @@ std::vector<std::string> FindRescueFiles(const std::string& dataDir) {
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> names;
+  names.reserve(found.size());
   for (auto& [number, name] : found) names.push_back(name);
   return names;
 }

@@ -111,7 +111,7 @@ void FileInfoPane::Draw() {
 
 FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string inputLabel,
                        uint16_t dialogOptions, uint8_t historyId, HistoryStore& history,
-                       std::string startDir)
+                       const std::string& startDir)
     : Dialog(Rect(0, 0, 50, 19), std::move(title)),
       directory_(WithSlash(AbsolutePath(startDir, CurrentDirectory()))),
       wildcard_(wildcard.empty() ? std::string("*.*") : std::string(wildcard)) {

@@ -79,7 +79,7 @@ class FileDialog : public Dialog {
  public:
   FileDialog(std::string_view wildcard, std::string title, std::string inputLabel,
              uint16_t dialogOptions, uint8_t historyId, HistoryStore& history,
-             std::string startDir = CurrentDirectory());
+             const std::string& startDir = CurrentDirectory());
 
   // The full path chosen (valid once the dialog ended with a file).
   const std::string& FileName() const { return fileName_; }

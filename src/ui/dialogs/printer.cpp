@@ -213,7 +213,7 @@ std::string PrintJob::AppendToFile(const std::string& bytes) const {
   if (rc == 0) rc = fs.SyncDir(Directory(path));
   if (rc == 0) return "";
   // Told before the cut back, whose own calls would change the cause.
-  const std::string problem = Problem(rc, io::ErrorText(rc), path);
+  std::string problem = Problem(rc, io::ErrorText(rc), path);
   // Cut back to the file as it was: no part of the job stays.
   if (existed && sized) file->Truncate(before);
   file.reset();

@@ -63,7 +63,7 @@ std::string MissingLocale() {
       {LC_IDENTIFICATION_MASK, "LC_IDENTIFICATION"},
   };
   for (const Category& category : kCategories) {
-    const std::string name = AskedFor(category.variable);
+    std::string name = AskedFor(category.variable);
     if (name.empty()) continue;
     locale_t loaded = ::newlocale(category.mask, name.c_str(), static_cast<locale_t>(0));
     if (loaded == static_cast<locale_t>(0)) return name;

@@ -21,7 +21,7 @@ constexpr std::array<int, 9> kSignals{SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV
                                       SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 constexpr size_t kStopSignals = 3;
 // Room for the handler when the fault was a stack overflow.
-constexpr size_t kAltStackSize = 64 * 1024;
+constexpr size_t kAltStackSize = size_t{64} * 1024;
 
 std::atomic<TerminalRestore*> gActive{nullptr};
 std::terminate_handler gPreviousTerminate = nullptr;
