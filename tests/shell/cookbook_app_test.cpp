@@ -259,6 +259,30 @@ TEST_F(LeavingOnAFailingDiskTest, ARefusedSaveAtExitAsksAndQuitKeepsTheTextInARe
   }
 }
 
+TEST_F(LeavingOnAFailingDiskTest, ADiskThatRefusesEveryWriteStillLetsTheBrewerLeave) {
+  StartOnFaults();
+  S().Press("Alt+N");
+  S().Type("Unsaved porter");
+  faults_.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite, true);
+  S().Press("Alt+X");
+  S().Press({"Enter", "Enter"});  // Save: Yes, the details as proposed
+  ASSERT_TRUE(Shows("Error # 101")) << S().Screen();
+  S().Press("Enter");
+  S().Press({"Tab", "Enter"});  // Quit without saving
+  // The rescue file cannot be written either: leaving loses the text, so
+  // the brewer is asked once more.
+  ASSERT_TRUE(Shows("1 unsaved text could not be kept")) << S().Screen();
+  EXPECT_FALSE(S().Finished());
+  S().Press({"Tab", "Enter"});
+  ASSERT_TRUE(Shows("ZYMOHST.DAT could not be written")) << S().Screen();
+  S().Press({"Tab", "Enter"});
+  // Whatever the close could not write is told; the program then ends.
+  for (int box = 0; box < 3 && !S().Finished() && Shows("Error"); ++box) S().Press("Enter");
+  EXPECT_TRUE(S().Finished()) << S().Screen();
+  EXPECT_EQ(fatal_, 0) << fatalMessage_;
+  EXPECT_FALSE(fs::exists(dir_ / "RESCUE01.TXT"));
+}
+
 TEST_F(LeavingOnAFailingDiskTest, AHistoryThatCannotBeSavedAsksAndRetrySavesIt) {
   StartOnFaults();
   App().History().Add(1, "Stout");
