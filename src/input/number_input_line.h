@@ -29,8 +29,9 @@ class NumberInputLine : public PictureInputLine {
   char mark_;
 };
 
-// The gravity pictures: an optional leading 1 or 0, the point, digits, so
-// 1.050 and the 0.998 of a dry cider are both typed as they are written.
-inline constexpr const char* kGravityPicture = "[{1,0, }][.]*{#}";
+// The gravity pictures: digits, then the point and digits, so 1.050, the
+// 0.998 of a dry cider and a mistyped 2.000 are all typed as they are
+// written; whether the figure is a gravity is the dialog's check.
+inline constexpr const char* kGravityPicture = "[ ]*#[.*#]";
 
 }  // namespace input

@@ -16,6 +16,17 @@ std::string Fixed(double value, int width, int decimals) {
   return store::NumberToText(value, width, decimals, '.');
 }
 
+// Whether the alcohol line is printed and its figure: both gravities known,
+// and the starting one not below the finishing one. Gravities stored before
+// they were checked (0.500 for 1.050) gave a negative content.
+bool AlcoholContent(double startingGravity, double finishingGravity, std::string* figure) {
+  if (startingGravity == 0 || finishingGravity == 0) return false;
+  const double content = store::AlcoholByVolume(startingGravity, finishingGravity);
+  if (content < 0) return false;
+  *figure = Fixed(content, 0, 1);
+  return true;
+}
+
 }  // namespace
 
 void RecipeReport::PageHeader() {
@@ -43,8 +54,8 @@ void RecipeReport::StatsSection() {
   Line("   Starting Gravity : " + Fixed(r.AVG_SG, 0, 3));
   Line("   Ending Gravity   : " + Fixed(r.AVG_FG, 0, 3));
   ReportLine += 7;
-  if (r.AVG_SG != 0 && r.AVG_FG != 0) {
-    Line("   Alcohol content  : " + Fixed(store::AlcoholByVolume(r.AVG_SG, r.AVG_FG), 0, 1) + "%");
+  if (std::string alcohol; AlcoholContent(r.AVG_SG, r.AVG_FG, &alcohol)) {
+    Line("   Alcohol content  : " + alcohol + "%");
     ++ReportLine;
   }
   Line("   Recipe Makes     : " + Fixed(r.QTY_RCP, 2, 1) + " gallons.");
@@ -86,9 +97,8 @@ void RecipeReport::LogSection(int32_t recipeId) {
     Line("   Date Bottled     : " + log.DTE_END);
     Line("   Starting Gravity : " + Fixed(log.ST_GRAV, 0, 3));
     Line("   Ending Gravity   : " + Fixed(log.END_GRAV, 0, 3));
-    if (log.ST_GRAV != 0 && log.END_GRAV != 0) {
-      Line("   Alcohol content  : " +
-           Fixed(store::AlcoholByVolume(log.ST_GRAV, log.END_GRAV), 0, 1) + "%");
+    if (std::string alcohol; AlcoholContent(log.ST_GRAV, log.END_GRAV, &alcohol)) {
+      Line("   Alcohol content  : " + alcohol + "%");
       ++ReportLine;
     }
     if (log.QTY_HOP_IBU > 0) {

@@ -33,7 +33,7 @@ bool Complete(std::string text, std::string_view picture, char mark) {
 
 TEST(NumberPicture, ThePointStandsForTheMark) {
   EXPECT_EQ(NumberPicture(kGravityPicture, '.'), kGravityPicture);
-  EXPECT_EQ(NumberPicture(kGravityPicture, ','), "[{1,0, }][;,]*{#}");
+  EXPECT_EQ(NumberPicture(kGravityPicture, ','), "[ ]*#[;,*#]");
   EXPECT_EQ(NumberPicture(kBatch, ','), "[{#, }][#,;,][#,;,][#,]");
   EXPECT_EQ(NumberPicture("a;.b.", ','), "a;.b;,");
 }
@@ -59,6 +59,10 @@ TEST(NumberInputLine, TypedInEitherMarkAndCompleteAsShown) {
       {kGravityPicture, 5, ',', "0.990", "0,990", 0, 0.990},
       {kGravityPicture, 5, '.', ".98", ".98", 0, 0.98},
       {kGravityPicture, 5, '.', "1050", "1050", 0, 1050},
+      // The point was refused after a first digit other than 0 or 1.
+      {kGravityPicture, 5, '.', "2.000", "2.000", 0, 2.0},
+      {kGravityPicture, 5, ',', "2.000", "2,000", 0, 2.0},
+      {kGravityPicture, 5, '.', "1.0.5", "1.05", 1, 1.05},
       {kBatch, 4, ',', " 5.0", " 5,0", 0, 5.0},
       {kBatch, 4, ',', "10.5", "10,5", 0, 10.5},
       {kAmount, 4, ',', "0.75", "0,75", 0, 0.75},

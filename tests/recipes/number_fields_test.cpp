@@ -17,6 +17,32 @@ TEST(GravityProblem, SaysHowToTypeAGravityWithoutItsMark) {
   EXPECT_EQ(GravityProblem("Finishing Gravity", "12345", ','),
             "Finishing Gravity 12345 is too large: type it with the decimal mark, as 1,050.");
 }
+
+// 0.500 was stored, and the report then printed a negative alcohol content.
+TEST(GravityProblem, RefusesWhatIsNoGravityWithTheRange) {
+  struct Case {
+    const char* text;
+    char mark;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"0.990", '.', ""},
+      {"1.200", '.', ""},
+      {"0,990", ',', ""},
+      {"0.000", '.', ""},
+      {" ", '.', ""},
+      {"0.989", '.',
+       "Starting Gravity 0.989 is not a gravity: type one from 0.990 to 1.200, or leave it empty."},
+      {"0.9", '.',
+       "Starting Gravity 0.9 is not a gravity: type one from 0.990 to 1.200, or leave it empty."},
+      {"1.201", '.',
+       "Starting Gravity 1.201 is not a gravity: type one from 0.990 to 1.200, or leave it empty."},
+      {"2,000", ',',
+       "Starting Gravity 2,000 is not a gravity: type one from 0,990 to 1,200, or leave it empty."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GravityProblem("Starting Gravity", c.text, c.mark), c.problem) << c.text;
+}
 class CommaCountryTest : public RecipesTest {
  protected:
   void StartGerman() {

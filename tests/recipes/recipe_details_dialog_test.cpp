@@ -96,6 +96,34 @@ TEST_F(DetailsDialogTest, TabVisitsTheFieldsInTableOrderAndOkStoresThem) {
   S().Press("Esc");
 }
 
+// 2.000 lost its point as it was typed, and 0.500 was stored, for a report
+// that printed a negative alcohol content.
+TEST_F(DetailsDialogTest, AGravityIsTypedWithItsPointAndRefusedOutsideItsRange) {
+  Start();
+  NewRecipe("anything");
+  Command(CmdSave);
+  S().Type("Stout");
+  S().Press({"Tab", "Tab", "Tab"});
+  S().Type("2.000");
+  S().Press("Tab");
+  S().Type("0.500");
+  ASSERT_TRUE(OnScreen("2.000"));
+  S().Press("Enter");
+  EXPECT_TRUE(OnScreen("Starting Gravity 2.000 is not a"));
+  EXPECT_TRUE(OnScreen("from 0.990 to")) << S().Screen();
+  S().Press("Enter");
+  ASSERT_TRUE(OnScreen("ZYMO Recipe Details"));
+  S().Type("1.060");  // the line at fault has the focus, its text selected
+  S().Press("Enter");
+  EXPECT_TRUE(OnScreen("Finishing Gravity 0.500 is not"));
+  S().Press("Enter");
+  S().Press({"Home", "Del", "Del", "Del", "Del", "Del"});  // left empty: unknown
+  S().Press("Enter");
+  ASSERT_TRUE(FindRecipeByName(Book(), "Stout"));
+  EXPECT_DOUBLE_EQ(Book().Tables().recipe.AVG_SG, 1.060);
+  EXPECT_DOUBLE_EQ(Book().Tables().recipe.AVG_FG, 0);
+}
+
 TEST_F(DetailsDialogTest, ZeroFieldsShowEmpty) {
   Start();
   AddRecipe("Plain", "Ale");

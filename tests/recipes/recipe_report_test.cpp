@@ -90,6 +90,35 @@ TEST_F(RecipeReportTest, NoAlcoholWithoutBothGravitiesAndZeroGallons) {
   EXPECT_EQ(lines[5], "   Age Beer         :  0 weeks.");
 }
 
+// Gravities stored before they were checked printed "Alcohol content  :
+// -65.8%"; a figure below zero is left out as an unknown one is.
+TEST_F(RecipeReportTest, AlcoholLineNeverNegative) {
+  struct Case {
+    double sg, fg;
+    const char* line;  // the stats line after Ending Gravity
+  };
+  const Case cases[] = {
+      {1.050, 1.010, "   Alcohol content  : 5.2%"},
+      {1.010, 1.010, "   Alcohol content  : 0.0%"},
+      {0.500, 1.010, "   Recipe Makes     : 5.0 gallons."},
+      {1.010, 1.050, "   Recipe Makes     : 5.0 gallons."},
+      {0, 1.010, "   Recipe Makes     : 5.0 gallons."},
+  };
+  Start();
+  for (const Case& c : cases) {
+    Load(AddRecipe("Ale " + std::to_string(c.sg) + std::to_string(c.fg), "", c.sg, c.fg, 5, 0));
+    ui::PrintJob job(ui::PrinterTarget{ui::PrinterTarget::Kind::File, "unused"}, nullptr);
+    RecipeReport r(Book(), job);
+    r.StatsSection();
+    const std::string& text = job.Text();
+    const size_t at = text.find("Ending Gravity");
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = text.find("\r\n", at) + 2;
+    EXPECT_EQ(text.substr(from, text.find("\r\n", from) - from), c.line) << c.sg << " " << c.fg;
+    EXPECT_EQ(r.ReportLine, c.line[3] == 'A' ? 8 : 7) << c.sg << " " << c.fg;
+  }
+}
+
 TEST_F(RecipeReportTest, TextLinesAndTheSecondPage) {
   Start();
   RecipeReport r(Book(), job_);
