@@ -92,15 +92,16 @@ ui::Rect ListSelectionDialog::Adjusted(ui::Rect bounds, uint8_t width, std::stri
   return bounds;
 }
 
-ListSelectionDialog::ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions,
-                                         const SelectionList& list, std::string_view header)
+ListSelectionDialog::ListSelectionDialog(ui::Rect bounds, const std::string& title,
+                                         uint16_t listOptions, const SelectionList& list,
+                                         std::string_view header)
     : ui::Dialog(Adjusted(bounds, LongestText(list), title, header), title),
       list_(list),
       width_(LongestText(list)) {
   Build(listOptions, header);
 }
 
-ListSelectionDialog::ListSelectionDialog(Owned, ui::Rect bounds, std::string title,
+ListSelectionDialog::ListSelectionDialog(Owned, ui::Rect bounds, const std::string& title,
                                          uint16_t listOptions, std::unique_ptr<SelectionList> owned,
                                          std::string_view header)
     : ui::Dialog(Adjusted(bounds, LongestText(*owned), title, header), title),

@@ -76,19 +76,19 @@ class SelectionListBox;
 
 class ListSelectionDialog : public ui::Dialog {
  public:
-  ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions,
+  ListSelectionDialog(ui::Rect bounds, const std::string& title, uint16_t listOptions,
                       const SelectionList& list, std::string_view header);
   template <class List>
   requires(!std::is_base_of_v<SelectionList, List>)
-      ListSelectionDialog(ui::Rect bounds, std::string title, uint16_t listOptions,
+      ListSelectionDialog(ui::Rect bounds, const std::string& title, uint16_t listOptions,
                           const List& list, std::string_view header)
-      : ListSelectionDialog(Owned{}, bounds, std::move(title), listOptions,
+      : ListSelectionDialog(Owned{}, bounds, title, listOptions,
                             std::make_unique<SelectionListOf<List>>(list), header) {}
   ~ListSelectionDialog() override;
 
  private:
   struct Owned {};
-  ListSelectionDialog(Owned, ui::Rect bounds, std::string title, uint16_t listOptions,
+  ListSelectionDialog(Owned, ui::Rect bounds, const std::string& title, uint16_t listOptions,
                       std::unique_ptr<SelectionList> owned, std::string_view header);
 
  public:

@@ -270,7 +270,7 @@ void CookbookApp::ShowHelp() {
   auto window = ValidView(std::make_unique<ui::HelpWindow>(std::move(file), context));
   // Run on the application itself, not the desktop, so that help shows in
   // front of an open menu or dialog.
-  if (window) ui::Group::ExecView(*window);
+  if (window) ui::Group::ExecView(*window);  // NOLINT(bugprone-parent-virtual-call): see above
 }
 
 void CookbookApp::ShowAbout() {

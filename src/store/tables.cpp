@@ -127,8 +127,9 @@ void Tables::AddBlankHop() {
   engine_.Append();
 }
 
-void Tables::OpenIndex(KeyMaker keyMaker, const std::string& openName, const std::string& buildName,
-                       int order, const std::vector<std::string>& keyFields) {
+void Tables::OpenIndex(const KeyMaker& keyMaker, const std::string& openName,
+                       const std::string& buildName, int order,
+                       const std::vector<std::string>& keyFields) {
   const std::string file = buildName.substr(0, buildName.find(' ')) + ".IND";
   std::string cause;
   if (engine_.Set_Index_To(keyMaker, dataDir_ + openName, order) == 0) {

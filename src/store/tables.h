@@ -228,8 +228,9 @@ class Tables {
   bool PrepareTable(const std::string& name, const Schema& schema);
   // Opens index `name` as `order`; when that fails it is built and opened
   // again, converting only `keyFields` (all that the key maker reads).
-  void OpenIndex(KeyMaker keyMaker, const std::string& openName, const std::string& buildName,
-                 int order, const std::vector<std::string>& keyFields);
+  void OpenIndex(const KeyMaker& keyMaker, const std::string& openName,
+                 const std::string& buildName, int order,
+                 const std::vector<std::string>& keyFields);
   // Whether the first entries of index `order` carry the keys `keyMaker`
   // gives their records today: an older version that made a key differently
   // (a log date in the country's form) left an index that opens cleanly but

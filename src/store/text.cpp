@@ -97,7 +97,7 @@ long RoundHalfAway(double value) {
 }
 
 double AlcoholByVolume(double startingGravity, double finishingGravity) {
-  return RoundHalfAway((startingGravity - finishingGravity) * 1290) / 10.0;
+  return static_cast<double>(RoundHalfAway((startingGravity - finishingGravity) * 1290)) / 10.0;
 }
 
 }  // namespace store
