@@ -17,16 +17,33 @@ std::string DatePicture(store::DateForm form) {
   return "##" + s + "##" + s + "####,N/A";
 }
 
-bool DateOutOfRange(const std::string& text, const store::DateTexts& dates) {
+bool CalendarDate(const std::string& text, const store::DateTexts& dates) {
   const int m = dates.DateMonth(text);
   const int d = dates.DateDay(text);
   const int y = dates.DateYear(text);
-  if (m < 1 || m > 12) return true;
-  if (d < 1 || d > 31) return true;
-  if (d == 31 && (m == 2 || m == 4 || m == 6 || m == 9 || m == 11)) return true;
-  if (m == 2 && d == 30) return true;
-  if (m == 2 && d == 29 && !LeapYear(y)) return true;
+  if (y < 1 || m < 1 || m > 12) return false;
+  if (d < 1 || d > 31) return false;
+  if (d == 31 && (m == 2 || m == 4 || m == 6 || m == 9 || m == 11)) return false;
+  if (m == 2 && d == 30) return false;
+  return !(m == 2 && d == 29 && !LeapYear(y));
+}
+
+bool DateOutOfRange(const std::string& text, const store::DateTexts& dates) {
+  if (!CalendarDate(text, dates)) return true;
+  const int y = dates.DateYear(text);
   return y < kFirstPlausibleYear || y > kLastPlausibleYear;
+}
+
+std::string DateProblem(const std::string& label, const std::string& text,
+                        const store::DateTexts& dates) {
+  if (text.empty() || text == kNoDate || text == store::BlankDate(dates.Settings())) return {};
+  const std::string emptyIt = ", as " + dates.TodayDate() + ", or leave it empty.";
+  if (text.size() != static_cast<size_t>(kDateLength))
+    return label + " " + text + " is not a whole date: type all " + std::to_string(kDateLength) +
+           " characters" + emptyIt;
+  if (!CalendarDate(text, dates))
+    return label + " " + text + " is no day of the calendar: type a day its month has" + emptyIt;
+  return {};
 }
 
 std::string DateWarningText(const std::string& text) {

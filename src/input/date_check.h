@@ -28,6 +28,20 @@ inline constexpr int kLastPlausibleYear = 2099;
 // kFirstPlausibleYear..kLastPlausibleYear.
 bool DateOutOfRange(const std::string& text, const store::DateTexts& dates);
 
+// True when the month, day and year of `text` (read in the date form of
+// `dates`) name a day of the Gregorian calendar from year 1 on: what a D
+// field may hold, for this program and for every other reader of the table.
+bool CalendarDate(const std::string& text, const store::DateTexts& dates);
+
+// Why a date line's `text` cannot be stored, named by the line's `label`;
+// empty when it can: empty, "N/A", the blank date of the form, or a whole
+// calendar date (years outside the plausible ones are only warned about).
+// A text short of kDateLength would be stored as no date, and a day the
+// month does not have would be stored as it stands and make the table
+// unreadable.
+std::string DateProblem(const std::string& label, const std::string& text,
+                        const store::DateTexts& dates);
+
 // "WARNING: Date entry invalid or out of range(<text>)."
 std::string DateWarningText(const std::string& text);
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <utility>
 
+#include "input/date_check.h"
 #include "input/log_date_input_line.h"
 #include "input/number_input_line.h"
 #include "log/log_list.h"
@@ -165,36 +167,42 @@ void LogEntryWindow::LoadFields() {
     const long ibus = store::RoundHalfAway(log.QTY_HOP_IBU * kIbuPerStoredUnit);
     if (ibus != 0) fields_.HopIbus = std::to_string(ibus);
   }
-  SetData(&fields_);
   saved_ = fields_;
+  // A day no calendar has (stored before dates were checked) shows blank,
+  // so the next save mends the table; until then the entry counts as
+  // changed, and closing it asks.
+  const std::string blank = store::BlankDate(engine.Dates().Settings());
+  std::string dropped;
+  for (auto [field, label] : {std::pair{&fields_.DateStarted, "Date Started"},
+                              std::pair{&fields_.DateBottled, "Date Bottled"}}) {
+    const std::string text = field->Str();
+    if (input::DateProblem(label, text, engine.Dates()).empty()) continue;
+    dropped += std::string(dropped.empty() ? "" : " and ") + label + " " + store::TrimRight(text);
+    *field = blank;
+  }
+  SetData(&fields_);
+  if (!dropped.empty())
+    ui::MessageBox(cookbook_.App(),
+                   "Log entry " + std::to_string(logId_) + " holds no calendar day in " + dropped +
+                       ": shown empty.",
+                   ui::kMfWarning | ui::kMfOKButton);
 }
 
 std::string LogEntryWindow::FieldProblem(const LogFields& fields, ui::View** at,
                                          size_t* notesLine) const {
   store::Engine& engine = cookbook_.Engine();
   const char mark = engine.DecimalMark();
-  const std::string blank = store::BlankDate(engine.Dates().Settings());
-  // A date the engine would store as no date: the brewer must see it go.
-  auto partDate = [&blank](const ui::PString<10>& text) {
-    const std::string t = text.Str();
-    return !t.empty() && t != input::kNoDate && t != blank &&
-           t.size() != static_cast<size_t>(input::kDateLength);
-  };
-  const std::string today = engine.TodayDate();
-  auto dateProblem = [&today](const char* label, const ui::PString<10>& text) {
-    return std::string(label) + " " + text.Str() + " is not a whole date: type all " +
-           std::to_string(input::kDateLength) + " characters, as " + today + ", or leave it empty.";
-  };
+  // A part date would be stored as no date, and a day the month does not
+  // have as it stands, for a table no other reader can read.
+  const store::DateTexts& dates = engine.Dates();
   struct Check {
     ui::View* line;
     std::string problem;
   } checks[] = {
-      {started_, partDate(fields.DateStarted) ? dateProblem("Date Started", fields.DateStarted)
-                                              : std::string()},
+      {started_, input::DateProblem("Date Started", fields.DateStarted.Str(), dates)},
       {startGravity_,
        recipes::GravityProblem("Starting Gravity", fields.StartGravity.View(), mark)},
-      {bottled_, partDate(fields.DateBottled) ? dateProblem("Date Bottled", fields.DateBottled)
-                                              : std::string()},
+      {bottled_, input::DateProblem("Date Bottled", fields.DateBottled.Str(), dates)},
       {finishGravity_,
        recipes::GravityProblem("Finishing Gravity", fields.FinishGravity.View(), mark)},
   };

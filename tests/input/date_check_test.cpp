@@ -37,6 +37,41 @@ TEST_F(DateCheckTest, OutOfRangeTable) {
   for (const Case& c : cases) EXPECT_EQ(DateOutOfRange(c.text, dates_), c.bad) << c.text;
 }
 
+// 02/30/2027 was warned about and then stored, and other readers of the log
+// table could no longer read it. Implausible years are real days: stored.
+TEST_F(DateCheckTest, OnlyCalendarDaysCanBeStored) {
+  const std::string today = ", as 12/20/2026, or leave it empty.";
+  struct Case {
+    const char* text;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"N/A", ""},
+      {"  /  /    ", ""},
+      {"02/29/2024", ""},
+      {"01/01/1850", ""},
+      {"12/31/9999", ""},
+      {"02/30/2027",
+       "Date Started 02/30/2027 is no day of the calendar: type a day its month has" + today},
+      {"02/29/2027",
+       "Date Started 02/29/2027 is no day of the calendar: type a day its month has" + today},
+      {"13/01/2027",
+       "Date Started 13/01/2027 is no day of the calendar: type a day its month has" + today},
+      {"01/01/0000",
+       "Date Started 01/01/0000 is no day of the calendar: type a day its month has" + today},
+      {"02/  /2027",
+       "Date Started 02/  /2027 is no day of the calendar: type a day its month has" + today},
+      {"02/28/20", "Date Started 02/28/20 is not a whole date: type all 10 characters" + today},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DateProblem("Date Started", c.text, dates_), c.problem);
+  store::DateTexts german{store::DateSettings{store::kDateGerman, true}, clock_};
+  EXPECT_EQ(DateProblem("Date Bottled", "30.02.2027", german),
+            "Date Bottled 30.02.2027 is no day of the calendar: type a day its month has, as "
+            "20.12.2026, or leave it empty.");
+  EXPECT_EQ(DateProblem("Date Bottled", "28.02.2027", german), "");
+}
+
 TEST_F(DateCheckTest, EachDistinctTextIsWarnedAboutOnce) {
   DateCheck check;
   EXPECT_FALSE(check.Passes("02/30/1992", dates_));

@@ -316,18 +316,20 @@ TEST_F(LogScriptTest, ANotesLineLongerThanTheMemoReaderGivesBackIsRefused) {
   EXPECT_EQ(notes[1], std::string(253, 'x'));
 }
 
+// A day of the calendar in a year a brewer hardly means; a day no calendar
+// has is refused on save (log_entry_checks_test.cpp).
 TEST_F(LogScriptTest, WarnedDatesNeverStopASave) {
   Start();
   AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
-  S().Type("02301992");
-  EXPECT_TRUE(Said("WARNING: Date entry invalid or out of range(02/30/1992)."));
+  S().Type("02281850");
+  EXPECT_TRUE(Said("WARNING: Date entry invalid or out of range(02/28/1850)."));
   S().Press("Enter");
   Command(CmdSave);
   EXPECT_TRUE(Said("Log Entry has been saved"));
   S().Press("Enter");
   ASSERT_TRUE(tables_->FindLog(1));
-  EXPECT_EQ(App().Tables().log.DTE_ST, "02/30/1992");
+  EXPECT_EQ(App().Tables().log.DTE_ST, "02/28/1850");
   EXPECT_EQ(App().Tables().log.DTE_END, "  /  /    ");
 }
 
