@@ -1,5 +1,6 @@
 #include "shell/cookbook_app.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -431,6 +432,42 @@ void CookbookApp::PackDatabase() {
   if (rc != 0) recipes::ShowWriteFailure(cookbook_, rc, message);
 }
 
+// Until the interpreter ends, or a stop signal (SIGTERM, a dropped
+// connection) asks the program to end: then the interpreter is hung up on
+// as a terminal would do, killed if it stays, and reaped, so the program
+// ends within a second with its rescue files instead of waiting for a
+// brewer who may be gone.
+void CookbookApp::WaitForShell(pid_t pid) {
+  constexpr int kStepMs = 50;
+  constexpr int kGraceMs = 500;
+  int status = 0;
+  int graceLeft = -1;
+  for (;;) {
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid || (ended < 0 && errno != EINTR)) break;
+    if (graceLeft < 0 && SafePoint()) {
+      ::kill(pid, SIGHUP);
+      ::kill(pid, SIGCONT);
+      graceLeft = kGraceMs;
+    } else if (graceLeft == 0) {
+      ::kill(pid, SIGKILL);
+    }
+    if (graceLeft > 0) graceLeft = graceLeft > kStepMs ? graceLeft - kStepMs : 0;
+    ::poll(nullptr, 0, kStepMs);
+  }
+  // An interpreter with job control made its own group the terminal's
+  // foreground; one that was killed could not give the terminal back.
+  if (::isatty(STDIN_FILENO) && ::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction oldTtou {};
+    ::sigaction(SIGTTOU, &ignore, &oldTtou);
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::sigaction(SIGTTOU, &oldTtou, nullptr);
+  }
+}
+
 void CookbookApp::DosShell() {
   ui::Backend& backend = GetBackend();
   backend.Suspend();
@@ -456,9 +493,7 @@ void CookbookApp::DosShell() {
     }, oldQuit{};
     ::sigaction(SIGINT, &ignore, &oldInt);
     ::sigaction(SIGQUIT, &ignore, &oldQuit);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    WaitForShell(pid);
     ::sigaction(SIGINT, &oldInt, nullptr);
     ::sigaction(SIGQUIT, &oldQuit, nullptr);
   }

@@ -17,6 +17,8 @@
 // the program: a history file or a table that cannot be written at the end
 // is asked about (Retry / Quit without saving) or told in an error box.
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,7 @@ class CookbookApp : public ui::Program {
   void ShowHelp();
   void OpenFile();
   void DosShell();
+  void WaitForShell(pid_t pid);
   void ShowClipboard();
   void PackDatabase();
   // "Retry" (CmdYes), "Quit without saving" (CmdNo) or Esc (CmdCancel) under
