@@ -212,8 +212,7 @@ std::string ImportSummaryText(const BeerXmlImportSummary& s) {
   std::string text = AddedAndSkippedText(s.added.size(), s.skipped, SkippedNames::kInBrackets);
   if (!s.shortened.empty()) text += " Names cut to 50 characters: " + SomeNames(s.shortened) + ".";
   if (!s.textCut.empty()) text += " Texts cut to 1024 lines: " + SomeNames(s.textCut) + ".";
-  if (!s.tooLarge.empty())
-    text += " Values too large were left out: " + SomeNames(s.tooLarge) + ".";
+  text += LeftOutText(s.tooLarge);
   if (s.replaced) text += " Characters outside the PC character set were replaced by ?.";
   return text;
 }

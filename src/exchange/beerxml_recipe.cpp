@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "exchange/import_summary.h"
 #include "ui/core/cp437.h"
 
 namespace exchange {
@@ -202,13 +203,6 @@ void AddIngredients(TextBuilder& text, const BeerXmlRecipe& r) {
   }
 }
 
-// `value` when the field (`limit` at most) holds it, else 0 and its name noted.
-double Fits(double value, double limit, const char* field, BookRecipe& book) {
-  if (value >= 0 && value <= limit) return value;
-  book.tooLarge.push_back(field);
-  return 0;
-}
-
 }  // namespace
 
 BookRecipe BookRecipeFrom(const BeerXmlRecipe& r) {
@@ -218,11 +212,12 @@ BookRecipe BookRecipeFrom(const BeerXmlRecipe& r) {
   bool ignored = false;
   book.category = CutAtWord(Trim(convert(r.styleName)), kShortField, &ignored);
   book.method = CutAtWord(Trim(convert(r.type)), kShortField, &ignored);
-  book.og = Fits(std::round(r.og * 1000) / 1000, 9.999, "OG", book);
-  book.fg = Fits(std::round(r.fg * 1000) / 1000, 9.999, "FG", book);
-  book.gallons =
-      Fits(std::round(r.batchSizeL / kLitresPerGallon * 10) / 10, 99.9, "batch size", book);
-  book.weeks = static_cast<int>(Fits(std::round(r.ageDays / 7), 99, "ageing", book));
+  book.og = KeptValue(std::round(r.og * 1000) / 1000, kMostGravity, "OG", book.tooLarge);
+  book.fg = KeptValue(std::round(r.fg * 1000) / 1000, kMostGravity, "FG", book.tooLarge);
+  book.gallons = KeptValue(std::round(r.batchSizeL / kLitresPerGallon * 10) / 10, kMostGallons,
+                           "batch size", book.tooLarge);
+  book.weeks =
+      static_cast<int>(KeptValue(std::round(r.ageDays / 7), kMostWeeks, "ageing", book.tooLarge));
   TextBuilder text(book, convert);
   AddNotes(text, r.notes);
   AddIngredients(text, r);

@@ -81,8 +81,14 @@ void ImportCommand(recipes::Cookbook& cookbook) {
   if (!shortened.empty())
     ui::MessageBox(cookbook.App(), ShortenedTextsMessage(shortened),
                    ui::kMfWarning | ui::kMfOKButton);
+  // After a failed write (told in its own box) the brewer still learns what
+  // came in before it.
   if (result == ImportResult::kImported)
     ui::MessageBox(cookbook.App(), ImportSummaryMessage(summary),
+                   ui::kMfInformation | ui::kMfOKButton);
+  else if (result == ImportResult::kWriteError)
+    ui::MessageBox(cookbook.App(),
+                   "The import stopped at that error: " + ImportSummaryMessage(summary),
                    ui::kMfInformation | ui::kMfOKButton);
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/exchange_file.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -72,7 +73,7 @@ class Importer {
   void Recipe(const std::string& line) {
     if (pending_) Commit();
     if (progress_) progress_->Step();
-    pending_ = textOpen_ = skipping_ = false;
+    pending_ = textOpen_ = skipping_ = valuesLeftOut_ = false;
     store::RecipeRecord parsed = ParseRecipeLine(line, engine_.DecimalMark());
     // Taken before the lookup, which moves the record buffer.
     parsed.ID_RCP = tables_.NextRecipeId();
@@ -82,6 +83,18 @@ class Importer {
       const std::string name = store::TrimRight(parsed.NAM_RCP);
       if (summary_ && !name.empty()) summary_->skipped.push_back(name);
     } else {
+      // A value too wide for its field would fail the append and end the
+      // import there: it is left out, and the recipe still comes in.
+      std::vector<std::string> leftOut;
+      parsed.QTY_RCP =
+          KeptValue(std::round(parsed.QTY_RCP * 10) / 10, kMostGallons, "batch size", leftOut);
+      parsed.TME_AGE_WK =
+          static_cast<int32_t>(KeptValue(parsed.TME_AGE_WK, kMostWeeks, "ageing", leftOut));
+      parsed.AVG_SG =
+          KeptValue(std::round(parsed.AVG_SG * 1000) / 1000, kMostGravity, "OG", leftOut);
+      parsed.AVG_FG =
+          KeptValue(std::round(parsed.AVG_FG * 1000) / 1000, kMostGravity, "FG", leftOut);
+      valuesLeftOut_ = !leftOut.empty();
       recipe_ = parsed;
       pending_ = true;
     }
@@ -101,7 +114,10 @@ class Importer {
       failure_ = engine_.ErrorMessage();
       return;
     }
-    if (summary_) ++summary_->added;
+    if (summary_) {
+      ++summary_->added;
+      if (valuesLeftOut_) summary_->tooLarge.push_back(store::TrimRight(recipe_.NAM_RCP));
+    }
     cookbook_.recipeList.Insert({static_cast<int32_t>(engine_.RecNo()),
                                  recipes::RecipeListLine(recipe_, cookbook_.sortOrder)});
   }
@@ -115,6 +131,7 @@ class Importer {
   store::MemoStream text_;
   bool pending_ = false;
   bool textOpen_ = false;
+  bool valuesLeftOut_ = false;
   int failed_ = 0;
   std::string failure_;
   // M lines before the first D line belong to no recipe: they are passed
@@ -158,7 +175,8 @@ std::string CommasMessage(const std::vector<std::string>& names) {
 
 std::string ImportSummaryMessage(const ImportSummary& summary) {
   return AddedAndSkippedText(static_cast<size_t>(summary.added), summary.skipped,
-                             SkippedNames::kAfterColon);
+                             SkippedNames::kAfterColon) +
+         LeftOutText(summary.tooLarge);
 }
 
 int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,

@@ -42,13 +42,17 @@ std::vector<std::string> RecipesWithCommas(recipes::Cookbook& cookbook);
 // The warning shown before such an export.
 std::string CommasMessage(const std::vector<std::string>& names);
 
-// What an import did: how many recipes it added, and the names (without
-// trailing blanks) of those it skipped as already in the book.
+// What an import did: how many recipes it added, the names (without
+// trailing blanks) of those it skipped as already in the book, and of those
+// added with a value their field cannot hold left at 0.
 struct ImportSummary {
   int added = 0;
   std::vector<std::string> skipped;
+  std::vector<std::string> tooLarge;
 };
-// "2 recipes added; 1 skipped as already in the book: Bock." (import_summary.h).
+// "2 recipes added; 1 skipped as already in the book: Bock." and, when
+// values were left out, " Values too large were left out: Stout."
+// (import_summary.h).
 std::string ImportSummaryMessage(const ImportSummary& summary);
 
 enum class ImportResult {
@@ -66,6 +70,9 @@ enum class ImportResult {
 // cookbook.recipeList in the current sort order. A recipe whose name
 // repeats one earlier in the same file is therefore skipped too.
 //
+// A number its field cannot hold (import_summary.h: over 99.9 gallons, 99
+// weeks, 9.999 gravity, or below 0) is stored as 0 and the recipe named in
+// `summary`'s tooLarge, as the BeerXML import does.
 // Lines before the first D line belong to no recipe and are passed over. A
 // recipe keeps at most as many text lines as a memo text holds (1024); the
 // rest of its M lines are passed over, and its name (without trailing

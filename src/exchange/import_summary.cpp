@@ -17,6 +17,17 @@ std::string RecipeCount(size_t n) {
   return std::to_string(n) + (n == 1 ? " recipe" : " recipes");
 }
 
+double KeptValue(double value, double most, const char* field, std::vector<std::string>& leftOut) {
+  if (value >= 0 && value <= most) return value;
+  leftOut.push_back(field);
+  return 0;
+}
+
+std::string LeftOutText(const std::vector<std::string>& recipes) {
+  if (recipes.empty()) return {};
+  return " Values too large were left out: " + SomeNames(recipes) + ".";
+}
+
 std::string AddedAndSkippedText(size_t added, const std::vector<std::string>& skipped,
                                 SkippedNames form) {
   std::string text = RecipeCount(added) + " added";

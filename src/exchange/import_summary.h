@@ -26,4 +26,20 @@ std::string SomeNames(const std::vector<std::string>& names);
 // "1 recipe", "2 recipes".
 std::string RecipeCount(size_t n);
 
+// What an imported recipe's number fields hold at most (N 4.1 gallons, N 2
+// weeks, N 5.3 gravities), every import's values rounded to the field's
+// decimals first: a value the table cannot hold would fail the append and
+// end the import there.
+inline constexpr double kMostGallons = 99.9;
+inline constexpr double kMostWeeks = 99;
+inline constexpr double kMostGravity = 9.999;
+
+// `value` when it lies from 0 to `most`; otherwise 0, with `field` added to
+// `leftOut`, so the recipe is still imported and the brewer told.
+double KeptValue(double value, double most, const char* field, std::vector<std::string>& leftOut);
+
+// " Values too large were left out: A, B." for the recipes some value of
+// which was left at 0 (empty when none), to follow an import's summary.
+std::string LeftOutText(const std::vector<std::string>& recipes);
+
 }  // namespace exchange

@@ -177,7 +177,7 @@ TEST(ImportSummary, BothImportsSayTheSameInTheirOwnPunctuation) {
     EXPECT_EQ(AddedAndSkippedText(c.added, c.skipped, SkippedNames::kAfterColon), c.afterColon);
     EXPECT_EQ(AddedAndSkippedText(c.added, c.skipped, SkippedNames::kInBrackets), c.inBrackets);
   }
-  ImportSummary zex{1, {"Bock"}};
+  ImportSummary zex{1, {"Bock"}, {}};
   EXPECT_EQ(ImportSummaryMessage(zex), "1 recipe added; 1 skipped as already in the book: Bock.");
 }
 

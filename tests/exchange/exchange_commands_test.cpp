@@ -7,7 +7,9 @@
 #include <atomic>
 
 #include "cookbook_fixture.h"
+#include "store/engine/errors.h"
 #include "support/cookbook_fixture.h"
+#include "support/fault_file_system.h"
 #include "ui/script.h"
 
 namespace exchange {
@@ -149,6 +151,54 @@ TEST_F(CommandTest, ExportWarnsOfCommasAndImportSaysWhatItAddedAndSkipped) {
   EXPECT_TRUE(ScreenHas("Stout."));
   script_->Press("Enter");
   ASSERT_TRUE(done_);
+}
+
+// One value too wide for its field ended the import in an engine error box
+// with a stray "]", without a summary, the recipes after it left out.
+TEST_F(CommandTest, ImportLeavesOutValuesTooLargeAndSaysSoInItsSummary) {
+  WriteFile(Path("WIDE.ZEX"),
+            "DBarley Wine,Ale,99999.9,999,All grain,1.110,1.030\r\nMLong boil.\r\n"
+            "DPorter,Ale,5.0,4,All grain,1.050,1.014\r\n");
+  Run(ImportCommand);
+  script_->Type(Path("WIDE.ZEX"));
+  script_->Press("Enter");
+  const std::string said = test_support::MessageBoxText(script_->App());
+  EXPECT_NE(said.find("2 recipes added. Values too large were left out: Barley Wine."),
+            std::string::npos)
+      << said;
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Barley Wine", "Porter"}));
+  EXPECT_EQ(listed_, 2u);
+}
+
+// A write that fails part-way is told, and then what came in before it.
+TEST_F(CommandTest, AFailedWriteStillEndsWithTheSummary) {
+  test_support::FaultFileSystem faults{files_};
+  CloseTables();
+  tables_.reset();
+  engine_ = std::make_unique<store::Engine>(faults, clock_,
+                                            store::DateSettings{store::kDateAmerican, true});
+  tables_ = std::make_unique<store::Tables>(*engine_, faults, DataDir());
+  OpenTables();
+  WriteFile(Path("TWO.ZEX"), "DPorter,Ale,5.0,4,,1.050,1.014\r\nDStout,Ale,5.0,4,,1.050,1.014\r\n");
+  Run(ImportCommand);
+  script_->Type(Path("TWO.ZEX"));
+  faults.Fail(test_support::Op::kWrite, 1, store::kErrDiskFull, /*onward=*/true);
+  script_->Press("Enter");
+  std::string said = test_support::MessageBoxText(script_->App());
+  EXPECT_NE(said.find("Error # "), std::string::npos) << said;
+  script_->Press("Enter");
+  said = test_support::MessageBoxText(script_->App());
+  EXPECT_NE(said.find("The import stopped at that error: 0 recipes added."), std::string::npos)
+      << said;
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  faults.ClearFaults();
+  script_.reset();
+  CloseTables();
+  tables_.reset();
+  engine_.reset();
 }
 
 TEST_F(CommandTest, ImportOfAMissingFileSaysSo) {

@@ -102,6 +102,49 @@ TEST_F(ImportTest, WhichRecipesAndTextsAreAdded) {
   }
 }
 
+// 99999.9 gallons in the first recipe failed its append with a number too
+// wide: no summary, and the good recipes after it were never imported.
+TEST_F(ImportTest, AValueItsFieldCannotHoldIsLeftAtZeroAndTheImportGoesOn) {
+  struct Case {
+    const char* line;
+    test::StoredRecipe stored;
+  };
+  const Case cases[] = {
+      {"DHuge,Ale,99999.9,4,All grain,1.048,1.012",
+       {"Huge", "Ale", 0, 4, "All grain", 1.048, 1.012, {}}},
+      {"DLong,Ale,5.0,999,All grain,1.048,1.012",
+       {"Long", "Ale", 5, 0, "All grain", 1.048, 1.012, {}}},
+      {"DPointless,Ale,5.0,4,All grain,1048,10120",
+       {"Pointless", "Ale", 5, 4, "All grain", 0, 0, {}}},
+      {"DRounded,Ale,99.96,4,All grain,9.9996,-1", {"Rounded", "Ale", 0, 4, "All grain", 0, 0, {}}},
+      {"DLargest,Ale,99.9,99,All grain,9.999,0.99",
+       {"Largest", "Ale", 99.9, 99, "All grain", 9.999, 0.99, {}}},
+  };
+  std::string file;
+  for (const Case& c : cases) file += std::string(c.line) + "\r\nMtext\r\n";
+  file += D("After") + "\r\n";
+  WriteFile(Path("IN.ZEX"), file);
+  ImportSummary summary;
+  ASSERT_EQ(ImportRecipes(*cookbook_, Path("IN.ZEX"), files_, nullptr, &summary),
+            ImportResult::kImported);
+  const std::vector<test::StoredRecipe> stored = Recipes();
+  ASSERT_EQ(stored.size(), std::size(cases) + 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const test::StoredRecipe& want = cases[i].stored;
+    EXPECT_EQ(stored[i].name, want.name);
+    EXPECT_DOUBLE_EQ(stored[i].gallons, want.gallons) << want.name;
+    EXPECT_EQ(stored[i].weeks, want.weeks) << want.name;
+    EXPECT_DOUBLE_EQ(stored[i].sg, want.sg) << want.name;
+    EXPECT_DOUBLE_EQ(stored[i].fg, want.fg) << want.name;
+    EXPECT_EQ(stored[i].text, Lines{"text"}) << want.name;
+  }
+  EXPECT_EQ(stored.back().name, "After");
+  EXPECT_EQ(summary.added, 6);
+  EXPECT_EQ(summary.tooLarge, (Lines{"Huge", "Long", "Pointless", "Rounded"}));
+  EXPECT_EQ(ImportSummaryMessage(summary),
+            "6 recipes added. Values too large were left out: Huge, Long, Pointless and 1 more.");
+}
+
 TEST_F(ImportTest, FieldsAreReadBackExactly) {
   ASSERT_EQ(Import("DPale Ale,Ale,5.0,4,All grain,1.048,1.012\r\n"), ImportResult::kImported);
   std::vector<test::StoredRecipe> r = Recipes();
