@@ -12,7 +12,11 @@ std::string WriteFailureText(int number, const std::string& message) {
   for (size_t i = 0; i <= message.size(); ++i) {
     if (i < message.size() && message[i] != ' ' && message[i] != '\n') continue;
     std::string word = message.substr(wordStart, i - wordStart);
-    if (size_t slash = word.rfind('/'); slash != std::string::npos && slash + 1 < word.size())
+    // The operation in brackets ("[Replace/Append]") is no path: cut at its
+    // slash it left "Append]".
+    const bool operation = !word.empty() && word.front() == '[';
+    if (size_t slash = word.rfind('/');
+        !operation && slash != std::string::npos && slash + 1 < word.size())
       word = word.substr(slash + 1);
     shown += word;
     if (i < message.size()) shown += ' ';
