@@ -170,6 +170,10 @@ const char* ErrnoText(int err) {
   }
 }
 
+int RefusedLink() {
+  return FromErrno(ELOOP, kErrAccessDenied);
+}
+
 const char* ErrorText(int number) {
   if (gCause.number == number && gCause.text != nullptr) return gCause.text;
   return NumberText(number);

@@ -62,6 +62,11 @@ std::string DescribeError(int number);
 // cause is kept for ErrorText until the next call on this thread.
 int FromErrno(int err, int fallback);
 
+// What a caller that refuses a symbolic link itself, before opening
+// anything, reports: 5, with "Is a symbolic link" as its cause, as an open
+// that never follows a link gives it.
+int RefusedLink();
+
 // The English text of an errno this program reports, nullptr for one it
 // does not know (then the number's own text stands).
 const char* ErrnoText(int err);

@@ -62,6 +62,16 @@ class FileSystem {
     (void)path;
     return false;
   }
+  // The file the name `path` ends at once every symbolic link on the way is
+  // followed: `path` itself when it is no link, else the resolved path of
+  // what the link points to (2 when the chain ends nowhere). The place a
+  // caller writes a whole new version of a linked file of the brewer's, so
+  // that the link stays. A file system without links names every file as
+  // itself.
+  virtual int LinkTarget(const std::string& path, std::string* target) {
+    *target = path;
+    return 0;
+  }
   // Free bytes on the device that holds `path` (a file or a directory).
   virtual int FreeSpace(const std::string& path, uint64_t* bytes) = 0;
   // Commits the entries of `directory` ("" = the current one): the files
@@ -79,6 +89,7 @@ class PosixFileSystem final : public FileSystem {
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   bool IsLink(const std::string& path) override;
+  int LinkTarget(const std::string& path, std::string* target) override;
   int FreeSpace(const std::string& path, uint64_t* bytes) override;
   int SyncDir(const std::string& directory) override;
 };

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "io/errors.h"
 #include "io/file.h"
@@ -111,6 +112,18 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
 bool PosixFileSystem::IsLink(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+int PosixFileSystem::LinkTarget(const std::string& path, std::string* target) {
+  if (!IsLink(path)) {
+    *target = path;
+    return 0;
+  }
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return FromErrno(errno, kErrFileNotFound);
+  *target = resolved;
+  std::free(resolved);
+  return 0;
 }
 
 int PosixFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {

@@ -21,7 +21,8 @@
 // operation is not passed on and leaves nothing pending.
 //
 // The inner file system must outlive this one; files opened here must not
-// outlive it. Exists is never counted or failed.
+// outlive it. Exists, IsLink and LinkTarget are asked of the inner file
+// system, never counted or failed.
 
 #include <cstdint>
 #include <functional>
@@ -143,6 +144,10 @@ class FaultFileSystem final : public store::FileSystem {
   int Open(const std::string& path, store::OpenMode mode,
            std::unique_ptr<store::File>* file) override;
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  bool IsLink(const std::string& path) override { return inner_.IsLink(path); }
+  int LinkTarget(const std::string& path, std::string* target) override {
+    return inner_.LinkTarget(path, target);
+  }
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int FreeSpace(const std::string& path, uint64_t* bytes) override;

@@ -11,6 +11,16 @@ namespace {
 // Large writes go out in pieces, so no single call asks for gigabytes.
 constexpr size_t kWriteBlock = size_t{1} << 20;
 
+// "NAME.EXT" -> "ext"; "" without a dot.
+std::string LowerExtension(const std::string& path) {
+  const std::string name = BaseNameOf(path);
+  const size_t dot = name.find_last_of('.');
+  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension;
+}
+
 }  // namespace
 
 std::string DirectoryOf(const std::string& path) {
@@ -34,8 +44,23 @@ std::string ScratchFileName(const std::string& path) {
   return path + ".tmp";
 }
 
+std::string LinkedFile(FileSystem& fs, const std::string& path) {
+  if (!fs.IsLink(path)) return path;
+  std::string target;
+  // A link that leads nowhere, or to what is no file of this kind (a link
+  // someone else planted at a name the program uses), is never written
+  // through.
+  if (fs.LinkTarget(path, &target) != kOk || target.empty() || !fs.Exists(target) ||
+      fs.IsLink(target) || LowerExtension(target) != LowerExtension(path))
+    return path;
+  return target;
+}
+
 int WriteWholeFile(FileSystem& fs, const std::string& path, const void* data, size_t size) {
   const std::string scratch = ScratchFileName(path);
+  // The scratch name is the program's own and never written through a
+  // link; one found there is only a name in the way.
+  if (fs.IsLink(scratch)) fs.Remove(scratch);
   std::unique_ptr<File> file;
   int rc = fs.Open(scratch, OpenMode::kCreate, &file);
   if (rc != kOk) return rc;

@@ -29,8 +29,18 @@ std::string Beside(const std::string& path, const std::string& name);
 std::string ScratchFileName(const std::string& path);
 
 // Writes `size` bytes as the whole content of `path`: scratch file, commit,
-// rename, directory commit.
+// rename, directory commit. A symbolic link at `path` is replaced itself;
+// nothing is written through it.
 int WriteWholeFile(FileSystem& fs, const std::string& path, const void* data, size_t size);
+
+// Where a whole new version of the brewer's file `path` (an index rebuilt)
+// is written so that a symbolic link the brewer made there to keep the file
+// elsewhere stays: the file the link ends at, when that is an existing
+// regular file with the same extension (in any letter case); then the
+// scratch file lies beside it and its directory is the one committed.
+// Otherwise `path` itself: a dangling link, or one to a file of another
+// kind, is replaced by the new file and nothing is written where it points.
+std::string LinkedFile(FileSystem& fs, const std::string& path);
 
 // The committed file `from` takes the name `to` (replacing it) and the
 // directory is committed.

@@ -196,7 +196,8 @@ int Engine::USE(const std::string& name, const Schema& schema, void* buffer, std
   if (int rc = RecoverPack(path)) return Fail(rc, "Error packing " + path + " [USE]");
   // A record a power cut tore while it was rewritten is made whole.
   if (int rc = JournalOf(path).ApplyRedo(path))
-    return Fail(rc, "Error reading index journal " + JournalOf(path).Path() + " [USE]");
+    return Fail(rc, JournalOf(path).FailureMessage("Error reading index journal " +
+                                                   JournalOf(path).Path() + " [USE]"));
   std::unique_ptr<TableFile> table;
   std::string message;
   FieldDescriptor badField;
@@ -287,7 +288,7 @@ int Engine::CloseDatabases() {
   for (auto& [directory, journal] : journals_)
     if (int rc = journal->Close(); rc != 0 && firstError == 0) {
       firstError = rc;
-      firstMessage = "Error writing index journal " + journal->Path();
+      firstMessage = journal->FailureMessage("Error writing index journal " + journal->Path());
     }
   journals_.clear();
   if (firstError != 0) return Fail(firstError, firstMessage);

@@ -48,7 +48,10 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
 
   bool unfinished = false;
   int rc = JournalOf(options.path).Pending(options.path, &unfinished);
-  if (rc != 0) return Fail(rc, "Error reading index journal " + JournalOf(options.path).Path());
+  if (rc != 0)
+    return Fail(
+        rc, JournalOf(options.path)
+                .FailureMessage("Error reading index journal " + JournalOf(options.path).Path()));
   if (unfinished) {
     indexLeftUnsettled_ = true;
     return Fail(kErrCorruptIndex,

@@ -32,6 +32,17 @@ int Engine::Pack(const PackProgress& progress, bool* stopped) {
   WorkArea* area = Current();
   if (!area->table) return NoTable("Pack");
   if (area->table->RecordCount() == 0) return 0;
+  // The packed files take the names of the old ones: a link the brewer made
+  // there would become a copy in this directory, and the file it points to
+  // would keep the old data. Refused before anything is written.
+  std::vector<std::string> files{area->Name()};
+  if (area->memo) files.push_back(MemoFileName(area->Name()));
+  for (const std::string& file : files)
+    if (fs_.IsLink(file))
+      return Fail(io::RefusedLink(), BaseNameOf(file) +
+                                         " is a symbolic link; Pack would replace it with a copy. "
+                                         "Pack the file where it lies, or replace the link with "
+                                         "the file.");
   uint32_t kept = 0;
   if (int rc = WritePacked(*area, &kept, progress, stopped)) return rc;
   if (*stopped) return 0;

@@ -39,7 +39,7 @@ int Engine::BeginIndexUpdate(WorkArea& area, const std::vector<int>& slots) {
     byJournal[&JournalOf(path)].push_back(path);
   for (auto& [journal, paths] : byJournal)
     if (int rc = journal->Begin(paths))
-      return Fail(rc, "Error writing index journal " + journal->Path());
+      return Fail(rc, journal->FailureMessage("Error writing index journal " + journal->Path()));
   return 0;
 }
 
@@ -57,7 +57,7 @@ int Engine::SettleIndex(OpenIndex& index, std::string* message) {
     return rc;
   }
   if (rc == 0) rc = journal.End({path});
-  if (rc != 0) *message = "Error writing index journal " + journal.Path();
+  if (rc != 0) *message = journal.FailureMessage("Error writing index journal " + journal.Path());
   return rc;
 }
 

@@ -94,7 +94,7 @@ int Engine::Replace() {
   const uint64_t offset = static_cast<uint64_t>(area->table->HeaderLength()) +
                           static_cast<uint64_t>(area->recNo - 1) * area->table->RecordLength();
   if (int rc = journal.Redo(area->Name(), offset, raw))
-    return Fail(rc, "Error writing index journal " + journal.Path());
+    return Fail(rc, journal.FailureMessage("Error writing index journal " + journal.Path()));
   if (int rc = area->table->WriteRecord(area->recNo, raw.data())) {
     std::string message = area->table->ErrorMessage();
     // A write that failed part-way may have left some of the new bytes.

@@ -145,8 +145,10 @@ int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
   EncodeHeader(image.data(), keyLength, first, last, static_cast<uint32_t>(count));
 
   // The new file takes the name whole or not at all: a kill during the write
-  // leaves the old index (or none) under the name, never a cut-off one.
-  int rc = WriteWholeFile(fs, path, image.data(), image.size());
+  // leaves the old index (or none) under the name, never a cut-off one. An
+  // index the brewer keeps elsewhere through a link is replaced where it
+  // lies, so the link goes on naming the current index.
+  int rc = WriteWholeFile(fs, LinkedFile(fs, path), image.data(), image.size());
   if (rc != kOk) return fail(rc, "Error writing index file: " + path);
   std::unique_ptr<File> file;
   rc = fs.Open(path, OpenMode::kReadWrite, &file);

@@ -75,9 +75,11 @@ int IndexJournal::Load() {
   if (loaded_) return kOk;
   pending_.clear();
   redo_.clear();
-  if (fs_.Exists(path_)) {
+  // The journal is the program's own file: a link at its name, dangling or
+  // not, is refused by the open, and neither it nor its target is touched.
+  if (fs_.Exists(path_) || fs_.IsLink(path_)) {
     std::unique_ptr<File> file;
-    int rc = fs_.Open(path_, OpenMode::kReadWrite, &file);
+    int rc = fs_.Open(path_, OpenMode::kReadWriteOwn, &file);
     if (rc != kOk) return rc;
     uint64_t size = 0;
     if ((rc = file->Size(&size)) != kOk) return rc;
@@ -121,6 +123,12 @@ int IndexJournal::Load() {
   }
   loaded_ = true;
   return kOk;
+}
+
+std::string IndexJournal::FailureMessage(const std::string& usual) {
+  if (!fs_.IsLink(path_)) return usual;
+  return std::string(kIndexJournalName) + " in " + (directory_.empty() ? "." : directory_) +
+         " is a symbolic link; ZYMO does not write through it. Remove it and start again.";
 }
 
 int IndexJournal::Pending(const std::string& indexPath, bool* pending) {
@@ -222,7 +230,7 @@ int IndexJournal::Compact() {
   // and both name every pending index.
   file_.reset();
   int rc = WriteWholeFile(fs_, path_, line.data(), line.size());
-  if (rc == kOk) rc = fs_.Open(path_, OpenMode::kReadWrite, &file_);
+  if (rc == kOk) rc = fs_.Open(path_, OpenMode::kReadWriteOwn, &file_);
   if (rc == kOk) {
     size_ = line.size();
     return kOk;

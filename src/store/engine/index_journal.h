@@ -39,6 +39,10 @@
 // Close() (at CloseDatabases) removes the file when nothing is pending and
 // leaves it, committed, when something is. Every call returns 0 or an engine
 // error number.
+//
+// The journal is the program's own file, never reached through a symbolic
+// link: a link at its name, dangling or not, fails the first call with 5
+// ("Is a symbolic link"), and neither the link nor its target is touched.
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +66,10 @@ class IndexJournal {
   IndexJournal& operator=(const IndexJournal&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The message for a failed call: `usual`, or, when a symbolic link stands
+  // at the journal's name (refused: the journal is never written through
+  // one), what the brewer must do about it.
+  std::string FailureMessage(const std::string& usual);
 
   // True when the index file `indexPath` is pending: named by an update
   // that did not finish, in the last run or in this one. A journal that
