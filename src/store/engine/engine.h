@@ -143,11 +143,11 @@ class Engine {
   // Builds (or rebuilds) the index file from every record, deleted ones
   // included; the current record stays current. An open index of the same
   // file takes the new one in place.
-  int Index_On(KeyMaker keyMaker, const std::string& name);
+  int Index_On(const KeyMaker& keyMaker, const std::string& name);
   // The same, converting for each record only the deletion flag and the
   // fields named in `keyFields`, which must be all that the key maker reads
   // (the other members keep what they held); a name the table lacks is 220.
-  int Index_On(KeyMaker keyMaker, const std::string& name,
+  int Index_On(const KeyMaker& keyMaker, const std::string& name,
                const std::vector<std::string>& keyFields);
   // Called while an index is built (Index_On, and the rebuilds of Pack and
   // of a damaged index) after each batch of records read, with the records

@@ -92,11 +92,11 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
   return TopOrBottom(*area, true);
 }
 
-int Engine::Index_On(KeyMaker keyMaker, const std::string& name) {
-  return Index_On(std::move(keyMaker), name, {});
+int Engine::Index_On(const KeyMaker& keyMaker, const std::string& name) {
+  return Index_On(keyMaker, name, {});
 }
 
-int Engine::Index_On(KeyMaker keyMaker, const std::string& name,
+int Engine::Index_On(const KeyMaker& keyMaker, const std::string& name,
                      const std::vector<std::string>& keyFields) {
   ClearError();
   WorkArea* area = Current();
@@ -112,9 +112,12 @@ int Engine::Index_On(KeyMaker keyMaker, const std::string& name,
     for (const std::string& wanted : keyFields) {
       size_t i = 0;
       while (i < fields.size() && fields[i].name != wanted) ++i;
-      if (i == fields.size())
-        return Fail(kErrInvalidParameter, "Field: " + wanted + " not in " + area->Name() +
-                                              " for index " + name + " [Index_On]");
+      if (i == fields.size()) {
+        std::string message = "Field: ";
+        message.append(wanted).append(" not in ").append(area->Name());
+        message.append(" for index ").append(name).append(" [Index_On]");
+        return Fail(kErrInvalidParameter, message);
+      }
       convert[i] = true;
     }
   }
@@ -184,10 +187,11 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
       std::string key = TransformKey(options, text);
       if (static_cast<int>(key.size()) != keyLength) {
         restore();
-        return Fail(
-            kErrInvalidSize,
-            "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
-                std::to_string(keyLength) + "\r\nKey= [" + text + "] " + name + " [Index_On]");
+        std::string message =
+            "Incorrect key length returned by user defined key maker.\r\nExpected Length= ";
+        message.append(std::to_string(keyLength)).append("\r\nKey= [").append(text);
+        message.append("] ").append(name).append(" [Index_On]");
+        return Fail(kErrInvalidSize, message);
       }
       entries.push_back(IndexEntry{std::move(key), first + k});
     }

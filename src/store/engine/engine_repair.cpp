@@ -29,6 +29,7 @@ IndexJournal& Engine::JournalOf(const std::string& indexPath) {
 
 std::vector<std::string> Engine::IndexPaths(WorkArea& area, const std::vector<int>& slots) {
   std::vector<std::string> paths;
+  paths.reserve(slots.size());
   for (int s : slots) paths.push_back(area.slots[static_cast<size_t>(s)]->options.path);
   return paths;
 }

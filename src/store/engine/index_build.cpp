@@ -76,7 +76,7 @@ int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
       std::memcpy(&keys[i * length], entries[i].key.data(), length);
     size_t shared = length;
     for (size_t i = 1; i < count && shared > 0; ++i)
-      while (shared > 0 && std::memcmp(&keys[0], &keys[i * length], shared) != 0) --shared;
+      while (shared > 0 && std::memcmp(keys.data(), &keys[i * length], shared) != 0) --shared;
     const size_t head = std::min(length - shared, sizeof(uint64_t));
     std::vector<SortItem> items(count);
     for (size_t i = 0; i < count; ++i) {

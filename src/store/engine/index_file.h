@@ -139,26 +139,26 @@ class IndexFile {
   int Replace(const std::string& oldKey, const std::string& newKey, uint32_t record);
 
   // FIND: the first entry in key order whose key starts with `searchKey`
-  // (already transformed; cut to the key length here). *node = 0 when none
-  // or when the search key is empty or the index has no entries.
-  int Find(const std::string& searchKey, uint32_t* node);
-  // The node holding (key, record); *node = 0 when missing.
-  int NodeOf(const std::string& key, uint32_t record, uint32_t* node);
+  // (already transformed; cut to the key length here). *result = 0 when
+  // none or when the search key is empty or the index has no entries.
+  int Find(const std::string& searchKey, uint32_t* result);
+  // The node holding (key, record); *result = 0 when missing.
+  int NodeOf(const std::string& key, uint32_t record, uint32_t* result);
 
-  // Key-order walking. *node = 0 when there is no such entry (an empty
-  // index, the end, the beginning). Next reports the end as soon as the
+  // Key-order walking from node `number`. The node found is 0 when there
+  // is no such entry (an empty index, the end, the beginning). Next reports the end as soon as the
   // current entry's record is the header's last.
-  int First(uint32_t* node);
-  int Last(uint32_t* node);
-  int Next(uint32_t node, uint32_t* next);
-  int Prev(uint32_t node, uint32_t* prev);
+  int First(uint32_t* result);
+  int Last(uint32_t* result);
+  int Next(uint32_t number, uint32_t* next);
+  int Prev(uint32_t number, uint32_t* prev);
 
-  int RecordOf(uint32_t node, uint32_t* record);
+  int RecordOf(uint32_t number, uint32_t* record);
   // Record number and key of a node in one read.
-  int EntryOf(uint32_t node, uint32_t* record, std::string* key);
-  int KeyOf(uint32_t node, std::string* key);
+  int EntryOf(uint32_t number, uint32_t* record, std::string* key);
+  int KeyOf(uint32_t number, std::string* key);
   // True when the node's key starts with `searchKey` (cut to the key length).
-  int Matches(uint32_t node, const std::string& searchKey, bool* matches);
+  int Matches(uint32_t number, const std::string& searchKey, bool* matches);
 
   // The checks an open can afford before the index is trusted: the file
   // holds exactly the header and one node per entry (two nodes when empty),
@@ -202,7 +202,7 @@ class IndexFile {
   int ReadChild(uint32_t child, uint32_t parent, Node* node);
   int Descend(const std::string& key, Node* leaf, bool* right);
   int Neighbour(uint32_t number, bool forward, uint32_t* out);
-  int End(bool last, uint32_t* node);
+  int End(bool last, uint32_t* result);
   int Leftmost(Node* node);
   int Rightmost(Node* node);
   int Unlink(uint32_t number);

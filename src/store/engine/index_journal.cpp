@@ -134,7 +134,7 @@ std::string IndexJournal::FailureMessage(const std::string& usual) {
 int IndexJournal::Pending(const std::string& indexPath, bool* pending) {
   *pending = false;
   if (int rc = Load()) return rc;
-  *pending = pending_.count(BaseNameOf(indexPath)) != 0;
+  *pending = pending_.contains(BaseNameOf(indexPath));
   return kOk;
 }
 
@@ -164,7 +164,7 @@ int IndexJournal::Begin(const std::vector<std::string>& indexPaths) {
   // its later changes need no line and no commit of their own.
   std::vector<std::string> names;
   for (const std::string& path : indexPaths)
-    if (pending_.count(BaseNameOf(path)) == 0) names.push_back(BaseNameOf(path));
+    if (!pending_.contains(BaseNameOf(path))) names.push_back(BaseNameOf(path));
   if (names.empty()) return kOk;
   // A journal with nothing pending starts over: an emptying lost to a power
   // cut can only leave lines of updates that finished, since this line is

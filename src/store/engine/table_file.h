@@ -52,8 +52,8 @@ constexpr int kDescriptorSize = 32;
 constexpr int kMaxHeaderRead = 4130;
 // The bytes the first read-ahead of a run of neighbours takes, and the most
 // one takes: each block the run reads to its end doubles the next one.
-constexpr size_t kFirstReadAheadBytes = 4 * 1024;
-constexpr size_t kReadAheadBytes = 64 * 1024;
+constexpr size_t kFirstReadAheadBytes = size_t{4} * 1024;
+constexpr size_t kReadAheadBytes = size_t{64} * 1024;
 
 enum class ChangeState { kUnchanged, kReplaced, kGrown };
 
