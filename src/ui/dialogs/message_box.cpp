@@ -5,6 +5,7 @@
 
 #include "ui/controls/button.h"
 #include "ui/controls/static_text.h"
+#include "ui/core/desktop.h"
 #include "ui/core/program.h"
 
 namespace ui {
@@ -38,7 +39,63 @@ std::string Centred(std::string_view text) {
   return out;
 }
 
+// The frame, the blank columns beside the text and the rows of title,
+// buttons and bottom frame around the text of a box.
+constexpr int kTextMarginX = 5;
+constexpr int kTextMarginY = 5;
+
+int TextRows(std::string_view text, int boxWidth) {
+  return static_cast<int>(WrapText(Centred(text), boxWidth - kTextMarginX).size());
+}
+
+// The lengths of the longest word and of the longest line of `text`.
+void LongestParts(std::string_view text, int* word, int* line) {
+  *word = 0;
+  *line = 0;
+  int inWord = 0;
+  int inLine = 0;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      inWord = 0;
+      inLine = 0;
+      continue;
+    }
+    ++inLine;
+    inWord = c == ' ' ? 0 : inWord + 1;
+    *word = std::max(*word, inWord);
+    *line = std::max(*line, inLine);
+  }
+}
+
+Point DesktopSize(Program& program) {
+  const Desktop* desktop = program.GetDesktop();
+  return desktop != nullptr ? desktop->Size() : program.Size();
+}
+
 }  // namespace
+
+Point MessageBoxSize(std::string_view text, Point least, Point most) {
+  int word = 0;
+  int line = 0;
+  LongestParts(text, &word, &line);
+  if (word <= least.x - kTextMarginX && TextRows(text, least.x) <= least.y - kTextMarginY)
+    return least;
+  const int widest = std::max(most.x, least.x);
+  const int narrowest = std::clamp(word + kTextMarginX, least.x, widest);
+  // Past the longest line a wider box only adds blanks.
+  const int enough = std::clamp(line + kTextMarginX, narrowest, widest);
+  int width = enough;
+  for (int w = narrowest; w < enough; ++w) {
+    const int rows = TextRows(text, w);
+    // Four columns a row keeps a box about twice as wide as tall on screen.
+    if (rows * 4 <= w - kTextMarginX && rows + kTextMarginY <= most.y) {
+      width = w;
+      break;
+    }
+  }
+  const int height = std::max(TextRows(text, width) + kTextMarginY, least.y);
+  return {std::min(width, most.x), std::min(height, std::max(most.y, 0))};
+}
 
 std::string_view MessageBoxTitle(uint16_t flags) {
   switch (flags & 0xFF) {
@@ -98,13 +155,18 @@ std::unique_ptr<Dialog> MakeMessageBox(const Rect& bounds, std::string_view text
 
 Command MessageBoxRect(Program& program, const Rect& bounds, std::string_view text,
                        uint16_t flags) {
-  std::unique_ptr<Dialog> box = MakeMessageBox(bounds, text, flags, false);
+  const Point given{bounds.Width(), bounds.Height()};
+  const Point size = MessageBoxSize(text, given, DesktopSize(program));
+  std::unique_ptr<Dialog> box = size == given
+                                    ? MakeMessageBox(bounds, text, flags, false)
+                                    : MakeMessageBox(Rect{0, 0, size.x, size.y}, text, flags, true);
   return program.ExecuteDialog(*box, nullptr);
 }
 
 Command MessageBox(Program& program, std::string_view text, uint16_t flags) {
-  std::unique_ptr<Dialog> box =
-      MakeMessageBox(Rect{0, 0, kMessageBoxWidth, kMessageBoxHeight}, text, flags, true);
+  const Point size =
+      MessageBoxSize(text, {kMessageBoxWidth, kMessageBoxHeight}, DesktopSize(program));
+  std::unique_ptr<Dialog> box = MakeMessageBox(Rect{0, 0, size.x, size.y}, text, flags, true);
   return program.ExecuteDialog(*box, nullptr);
 }
 

@@ -115,6 +115,74 @@ TEST(MessageBoxTest, EveryLineOfTheTextIsCentred) {
   EXPECT_EQ(run.S().Text(35, 8, 9), " Warning ");
 }
 
+// A box grows to its text instead of cutting it: wide enough for its
+// longest word, wider while the text stays tall, taller for its rows, and
+// never larger than the desktop (80 x 23 here).
+TEST(MessageBoxSizeTest, GrowsToTheTextUpToTheDesktop) {
+  const std::string paragraph =
+      "The log entries of Pale Ale, Irish Stout, Brown Porter, Dunkelweizen, "
+      "Oatmeal Stout, Vienna Lager, Scottish Export, Munich Helles, Kolsch and "
+      "Bavarian Hefeweizen could not be imported: each names a recipe that is not "
+      "in the cookbook (Bavarian Hefeweizen and 8 more).";
+  std::string tall;
+  for (int i = 1; i <= 30; ++i) tall += "Line " + std::to_string(i) + "\n";
+  std::string novel;
+  for (int i = 0; i < 12; ++i) novel += paragraph + " ";
+  struct Case {
+    const char* name;
+    std::string text;
+    Point size;
+  };
+  const Case cases[] = {
+      {"short", "Recipe Name is required.", {40, 9}},
+      {"four rows exactly",
+       "Log entry to be deleted.  Proceed with deletion? Yes, No or Cancel.",
+       {40, 9}},
+      {"a word longer than the text area",
+       "Cannot open /home/brewer/.local/share/zymo/exports/BAVARIAN.ZEX",
+       {56, 9}},
+      {"many short lines", "One\nTwo\nThree\nFour\nFive\nSix", {40, 11}},
+      {"lines of an engine error",
+       "Error # 216 (Invalid size)\nIncorrect key length returned by user defined key "
+       "maker.\nExpected Length= 5, Returned Length= 7",
+       {40, 10}},
+      {"a long paragraph", paragraph, {40, 13}},
+      {"a longer one: wider", paragraph + " " + paragraph, {53, 17}},
+      {"more rows than the desktop, short lines", tall, {40, 23}},
+      {"more text than the desktop holds", novel, {80, 23}},
+  };
+  for (const Case& c : cases) {
+    const Point got = MessageBoxSize(c.text, {kMessageBoxWidth, kMessageBoxHeight}, {80, 23});
+    EXPECT_EQ(got.x, c.size.x) << c.name;
+    EXPECT_EQ(got.y, c.size.y) << c.name;
+    // Unless the desktop stops it, every row of the text is inside the box.
+    const auto rows = static_cast<int>(WrapText(c.text, got.x - 5).size());
+    if (got.y < 23) {
+      EXPECT_LE(rows, got.y - 5) << c.name;
+    }
+  }
+  // A box given larger bounds keeps them for a text that fits.
+  EXPECT_EQ(MessageBoxSize("Disk full.", {60, 11}, {80, 23}), (Point{60, 11}));
+}
+
+TEST(MessageBoxTest, ALongTextIsShownWholeInALargerCentredBox) {
+  BoxRun run(
+      "Error # 216 (Invalid size)\nIncorrect key length returned by user defined key "
+      "maker.\nExpected Length= 5, Returned Length= 7",
+      kMfError | kMfOKButton);
+  // 40 x 10 on the 80 x 23 desktop: columns 20..59, screen rows 7..16.
+  EXPECT_EQ(run.S().Text(20, 7, 1), "\u2554");
+  EXPECT_EQ(run.S().Text(59, 16, 1), "\u255D");
+  EXPECT_EQ(run.S().Text(23, 9, 35), "    Error # 216 (Invalid size)     ");
+  EXPECT_EQ(run.S().Text(23, 10, 35), " Incorrect key length returned by  ");
+  EXPECT_EQ(run.S().Text(23, 11, 35), "      user defined key maker.      ");
+  EXPECT_EQ(run.S().Text(23, 12, 35), "   Expected Length= 5, Returned    ");
+  EXPECT_EQ(run.S().Text(23, 13, 35), "             Length= 7             ");
+  EXPECT_EQ(run.S().Text(35, 14, 10), "   OK    \u2584");
+  run.S().Press("Enter");
+  EXPECT_EQ(run.Result(), CmdOK);
+}
+
 TEST(MessageBoxTest, WithoutAProgramTheAnswerIsCancel) {
   StaticText orphan(Rect{0, 0, 5, 1}, "x");
   EXPECT_EQ(MessageBox(orphan, "nobody to ask", kMfError | kMfOKButton), CmdCancel);
