@@ -29,10 +29,8 @@ void LogReport::PrintLogBody(int32_t logId) {
   job_.WriteLine("   Date Bottled     : " + log.DTE_END);
   job_.WriteLine("   Starting Gravity : " + store::NumberToText(log.ST_GRAV, 0, 3));
   job_.WriteLine("   Ending Gravity   : " + store::NumberToText(log.END_GRAV, 0, 3));
-  if (log.ST_GRAV != 0 && log.END_GRAV != 0) {
-    job_.WriteLine("   Alcohol content  : " +
-                   store::NumberToText(store::AlcoholByVolume(log.ST_GRAV, log.END_GRAV), 0, 1) +
-                   "%");
+  if (const std::optional<double> alcohol = store::ReportedAlcohol(log.ST_GRAV, log.END_GRAV)) {
+    job_.WriteLine("   Alcohol content  : " + store::NumberToText(*alcohol, 0, 1) + "%");
     ++lines_;
   }
   if (log.QTY_HOP_IBU > 0) {

@@ -16,14 +16,11 @@ std::string Fixed(double value, int width, int decimals) {
   return store::NumberToText(value, width, decimals, '.');
 }
 
-// Whether the alcohol line is printed and its figure: both gravities known,
-// and the starting one not below the finishing one. Gravities stored before
-// they were checked (0.500 for 1.050) gave a negative content.
+// Whether the alcohol line is printed, and its figure.
 bool AlcoholContent(double startingGravity, double finishingGravity, std::string* figure) {
-  if (startingGravity == 0 || finishingGravity == 0) return false;
-  const double content = store::AlcoholByVolume(startingGravity, finishingGravity);
-  if (content < 0) return false;
-  *figure = Fixed(content, 0, 1);
+  const std::optional<double> content = store::ReportedAlcohol(startingGravity, finishingGravity);
+  if (!content) return false;
+  *figure = Fixed(*content, 0, 1);
   return true;
 }
 

@@ -100,4 +100,11 @@ double AlcoholByVolume(double startingGravity, double finishingGravity) {
   return static_cast<double>(RoundHalfAway((startingGravity - finishingGravity) * 1290)) / 10.0;
 }
 
+std::optional<double> ReportedAlcohol(double startingGravity, double finishingGravity) {
+  if (startingGravity == 0 || finishingGravity == 0) return std::nullopt;
+  const double content = AlcoholByVolume(startingGravity, finishingGravity);
+  if (content < 0) return std::nullopt;
+  return content;
+}
+
 }  // namespace store

@@ -3,6 +3,7 @@
 // the exchange file. Texts are CP 437 bytes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,10 @@ long RoundHalfAway(double value);
 // Alcohol by volume in percent, one decimal: (sg - fg) x 1290, rounded to an
 // integer, divided by 10. Callers show it only when both gravities are set.
 double AlcoholByVolume(double startingGravity, double finishingGravity);
+
+// The alcohol a report prints: none when a gravity is unknown (0) or the
+// content would be negative (gravities stored before they were checked:
+// 0.500 typed for 1.050).
+std::optional<double> ReportedAlcohol(double startingGravity, double finishingGravity);
 
 }  // namespace store

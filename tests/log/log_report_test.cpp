@@ -75,6 +75,18 @@ TEST_F(LogReportTest, NoAlcoholWithoutBothGravitiesNoIbusWithoutAValue) {
   EXPECT_EQ(Report(7, 4), Header(1, "") + "\f");
 }
 
+// A gravity stored before gravities were checked (0.500 typed for 1.050)
+// printed "Alcohol content  : -65.8%".
+TEST_F(LogReportTest, NoNegativeAlcohol) {
+  Start();
+  AddLog(1, 4, "05/01/1992", "  /  /    ", 0.5, 1.010, 0);
+  EXPECT_EQ(Report(1, 4),
+            Header(1, "") +
+                Lines({"   Date Started     : 05/01/1992", "   Date Bottled     :   /  /    ",
+                       "   Starting Gravity : 0.500", "   Ending Gravity   : 1.010", ""}) +
+                "\f");
+}
+
 TEST_F(LogReportTest, NotesPastTheFiftySixthLineContinueOnANewPage) {
   Start();
   AddRecipe(1, "Pale Ale");
