@@ -115,10 +115,31 @@ CookbookApp::~CookbookApp() {
 void CookbookApp::RunSession() {
   ShowAbout();
   if (std::vector<std::string> rescued = FindRescueFiles(dataDir_); !rescued.empty() && !Stopping())
-    ui::MessageBox(*this, RescueMessage(rescued), ui::kMfInformation | ui::kMfOKButton);
+    ui::MessageBox(*this, RescueMessage(files_, dataDir_, rescued),
+                   ui::kMfInformation | ui::kMfOKButton);
+  ShowRepairNotes();
   Run();
   // While the screen is still there to tell what fails.
   ShutDown();
+}
+
+void CookbookApp::ShowRepairNotes() {
+  if (Stopping()) return;
+  const std::vector<std::string> notes = tables_.TakeNotes();
+  if (notes.empty()) return;
+  std::string text;
+  for (const std::string& note : notes) {
+    if (!text.empty()) text += '\n';
+    text += note;
+  }
+  ui::MessageBox(*this, text, ui::kMfInformation | ui::kMfOKButton);
+}
+
+void CookbookApp::Idle() {
+  ui::Program::Idle();
+  // An index the engine met damaged and rebuilt in the middle of some
+  // operation is told once that operation, and any dialog of it, is over.
+  if (ModalView() == this) ShowRepairNotes();
 }
 
 ui::Command CookbookApp::AskOnFailure(const std::string& text) {
@@ -173,7 +194,8 @@ bool CookbookApp::QuitWithoutSaving() {
                         (lost == 1 ? "it" : "them") + "?") == ui::CmdNo;
   }
   if (!written.empty())
-    ui::MessageBox(*this, RescueMessage(written), ui::kMfInformation | ui::kMfOKButton);
+    ui::MessageBox(*this, RescueMessage(files_, dataDir_, written),
+                   ui::kMfInformation | ui::kMfOKButton);
   return true;
 }
 

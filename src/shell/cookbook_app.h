@@ -6,7 +6,8 @@
 //
 // Life cycle: the constructor builds the framework, opens the tables, fills
 // the recipe pick list and loads the history file; RunSession() shows the
-// about box (and names the rescue files an earlier stop left) and runs the
+// about box, names the rescue files an earlier stop left and what they hold,
+// tells what opening the tables repaired (Tables::TakeNotes), then runs the
 // event loop until Exit is accepted or a stop signal arrives; the destructor
 // saves the history file and closes the tables. A stop signal is acted on at
 // the next safe point: the unsaved texts go to rescue files
@@ -41,7 +42,8 @@ class CookbookApp : public ui::Program {
               store::Engine& engine);
   ~CookbookApp() override;
 
-  // Shows the about box, then runs the event loop.
+  // Shows the about box, the rescue files and the notes of what the start
+  // repaired, then runs the event loop.
   void RunSession();
 
   // Quitting: every window is asked as ever; when a save the disk refused
@@ -56,6 +58,9 @@ class CookbookApp : public ui::Program {
   std::unique_ptr<ui::MenuBar> BuildMenuBar(const ui::Rect& extent) override;
   std::unique_ptr<ui::StatusLine> BuildStatusLine(const ui::Rect& extent) override;
   void ReportOutOfMemory() override;
+  // Between operations, outside every dialog: tells what the engine
+  // repaired on its own meanwhile (ShowRepairNotes).
+  void Idle() override;
 
   virtual void ShowAbout();
   virtual ui::Window* OpenEditor(recipes::EditorKind kind, const std::string& name, bool visible);
@@ -75,6 +80,9 @@ class CookbookApp : public ui::Program {
 
  private:
   void ShowHelp();
+  // The notes of what the tables and the engine repaired since the last
+  // call, one a line, in an information box; nothing when there are none.
+  void ShowRepairNotes();
   void OpenFile();
   void DosShell();
   void WaitForShell(pid_t pid);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "io/file.h"
 #include "log/log_entry_window.h"
 #include "recipes/recipe_window.h"
 #include "store/engine/durable_file.h"
@@ -141,12 +142,45 @@ std::vector<std::string> FindRescueFiles(const std::string& dataDir) {
   return names;
 }
 
-std::string RescueMessage(const std::vector<std::string>& names) {
-  if (names.size() == 1)
-    return "An unsaved text was kept in " + names.front() + " in the data directory.";
-  return std::to_string(names.size()) +
-         " unsaved texts were kept in the data directory: " + names.front() + " to " +
-         names.back() + ".";
+std::string RescueHolds(store::FileSystem& fs, const std::string& dataDir,
+                        const std::string& name) {
+  const bool logNotes = name.size() >= 4 && name.compare(name.size() - 4, 4, kLogExtension) == 0;
+  std::string start;
+  std::unique_ptr<store::File> file;
+  // A heading is one line; the rest of a large file is not needed.
+  constexpr size_t kHeadingBytes = 512;
+  if (fs.Open(dataDir + name, store::OpenMode::kReadOnly, &file) == 0)
+    io::ReadUpTo(*file, kHeadingBytes, &start);
+  const std::string first = start.substr(0, start.find_first_of("\r\n"));
+  if (!logNotes) {
+    // A recipe text names its recipe on its first line, as Save proposes it.
+    const std::string recipe = recipes::ProposedName(start);
+    return recipe.empty() ? "a recipe text without a name" : "the recipe " + recipe;
+  }
+  // "Log entry of <recipe>: started <date>, ..." (LogHeading); an older
+  // file or another first line only says what kind of text it is.
+  const std::string lead = "Log entry of ";
+  const std::string started = ": started ";
+  const size_t nameEnd = first.rfind(started);
+  if (first.compare(0, lead.size(), lead) != 0 || nameEnd == std::string::npos)
+    return "the notes of a log entry";
+  std::string holds =
+      "the notes of the " + first.substr(lead.size(), nameEnd - lead.size()) + " log entry";
+  const size_t dateStart = nameEnd + started.size();
+  std::string date = first.substr(dateStart, first.find(',', dateStart) - dateStart);
+  while (!date.empty() && date.back() == ' ') date.pop_back();
+  // A date not typed yet is only its separators.
+  if (date.find_first_of("0123456789") != std::string::npos) holds += " started " + date;
+  return holds;
+}
+
+std::string RescueMessage(store::FileSystem& fs, const std::string& dataDir,
+                          const std::vector<std::string>& names) {
+  std::string text = names.size() == 1 ? "An unsaved text was kept in the data directory:"
+                                       : std::to_string(names.size()) +
+                                             " unsaved texts were kept in the data directory:";
+  for (const std::string& name : names) text += "\n" + name + ", " + RescueHolds(fs, dataDir, name);
+  return text;
 }
 
 }  // namespace shell

@@ -47,7 +47,16 @@ std::vector<std::string> WriteRescueFiles(store::FileSystem& fs, const std::stri
 // The rescue files now in `dataDir`, in the order of their numbers.
 std::vector<std::string> FindRescueFiles(const std::string& dataDir);
 
-// The start-up message naming `names` (not empty).
-std::string RescueMessage(const std::vector<std::string>& names);
+// What rescue file `name` in `dataDir` holds, from its first line: "the
+// recipe <name>" for a recipe text (its name line, as Save proposes it),
+// "the notes of the <recipe> log entry started <date>" for log notes; a
+// file without such a line (an older one, an unnamed text) is named by its
+// kind only.
+std::string RescueHolds(store::FileSystem& fs, const std::string& dataDir, const std::string& name);
+
+// The message naming `names` (not empty) in `dataDir`, one line each with
+// what the file holds.
+std::string RescueMessage(store::FileSystem& fs, const std::string& dataDir,
+                          const std::vector<std::string>& names);
 
 }  // namespace shell

@@ -232,10 +232,15 @@ void Tables::OpenTables(const RebuildProgress& rebuilding) {
   bool undone = false;
   std::string message;
   if (int rc = SettleLogSave(*this, &undone, &message); rc != 0)
-    notes_.push_back("A log entry save that did not finish could not be undone yet (Error " +
-                     std::to_string(rc) + ": " + ErrorText(rc) + ").");
+    notes_.push_back(
+        "A log entry save that an earlier run did not finish could not be undone "
+        "yet (Error " +
+        std::to_string(rc) + ": " + ErrorText(rc) +
+        "); it is tried again at the next log save, Pack or start.");
   else if (undone)
-    notes_.push_back("A log entry save that did not finish was undone.");
+    notes_.push_back(
+        "A log entry save that an earlier run did not finish was undone: the entry "
+        "is as it was before that save.");
   rebuilding_ = nullptr;
 }
 

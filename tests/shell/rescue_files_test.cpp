@@ -42,6 +42,49 @@ TEST(RescueFilesTest, WrittenFilesSurviveAPowerCutAndAFailedOneIsRemoved) {
   }
 }
 
+// The start names what each file holds from its first line; a file without
+// the line it expects (an older log file, a text without a name) by its kind.
+TEST(RescueFilesTest, TheMessageNamesWhatEachFileHolds) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    const char* holds;
+  };
+  const Case cases[] = {
+      {"a recipe text", "RESCUE01.TXT", "Bavarian Hefeweizen\r\n5 lb wheat malt\r\n",
+       "the recipe Bavarian Hefeweizen"},
+      {"a text without a name", "RESCUE02.TXT", "", "a recipe text without a name"},
+      {"log notes", "RESCUE03.LOG",
+       "Log entry of Irish Stout: started 05/01/1992, gravity 1.048; bottled   /  /    , "
+       "gravity      ; hop IBUs     .\r\n\r\nFirst brew\r\n",
+       "the notes of the Irish Stout log entry started 05/01/1992"},
+      {"log notes of an entry without a date", "RESCUE04.LOG",
+       "Log entry of Porter: started   /  /    , gravity      ; bottled   /  /    , gravity "
+       "     ; hop IBUs     .\r\n\r\n",
+       "the notes of the Porter log entry"},
+      {"log notes without a heading", "RESCUE05.LOG", "Boiled over\r\n",
+       "the notes of a log entry"},
+      {"a file gone since", "RESCUE06.TXT", "", "a recipe text without a name"},
+  };
+  test_support::MemoryFileSystem memory;
+  for (const Case& c : cases) {
+    if (std::string(c.name) != "a file gone since") {
+      std::unique_ptr<store::File> file;
+      ASSERT_EQ(memory.Open(std::string("/data/") + c.file, store::OpenMode::kCreate, &file), 0);
+      ASSERT_EQ(file->Write(0, c.bytes.data(), c.bytes.size()), 0);
+    }
+    EXPECT_EQ(RescueHolds(memory, "/data/", c.file), c.holds) << c.name;
+  }
+  EXPECT_EQ(RescueMessage(memory, "/data/", {"RESCUE01.TXT"}),
+            "An unsaved text was kept in the data directory:\n"
+            "RESCUE01.TXT, the recipe Bavarian Hefeweizen");
+  EXPECT_EQ(RescueMessage(memory, "/data/", {"RESCUE01.TXT", "RESCUE03.LOG"}),
+            "2 unsaved texts were kept in the data directory:\n"
+            "RESCUE01.TXT, the recipe Bavarian Hefeweizen\n"
+            "RESCUE03.LOG, the notes of the Irish Stout log entry started 05/01/1992");
+}
+
 // A link under a rescue file's name, to a file or to nowhere, is taken
 // like a file: the text goes to the next free name, the link and what it
 // points to stay as they were, and the next start does not name the link.

@@ -50,7 +50,7 @@ TEST_F(StopTest, HangUpKeepsUnsavedTextsInRescueFilesNamedAtTheNextStart) {
 
   // The next start names the file and a second stop never overwrites it.
   StartPastAbout();
-  EXPECT_TRUE(OnScreen(S(), "RESCUE01.TXT in the data directory.")) << S().Screen();
+  EXPECT_TRUE(OnScreen(S(), "RESCUE01.TXT, the recipe Unsaved")) << S().Screen();
   S().Press("Enter");
   S().Press("Alt+N");
   S().Type("Third text");
@@ -59,8 +59,10 @@ TEST_F(StopTest, HangUpKeepsUnsavedTextsInRescueFilesNamedAtTheNextStart) {
   EXPECT_EQ(App().RescuedFiles(), std::vector<std::string>{"RESCUE02.TXT"});
   EXPECT_EQ(FileText(dir_ / "RESCUE01.TXT"), "Unsaved stout\r\nSecond line\r\n");
   EXPECT_EQ(FindRescueFiles(DataDir()), (std::vector<std::string>{"RESCUE01.TXT", "RESCUE02.TXT"}));
-  EXPECT_EQ(RescueMessage(FindRescueFiles(DataDir())),
-            "2 unsaved texts were kept in the data directory: RESCUE01.TXT to RESCUE02.TXT.");
+  EXPECT_EQ(RescueMessage(files_, DataDir(), FindRescueFiles(DataDir())),
+            "2 unsaved texts were kept in the data directory:\n"
+            "RESCUE01.TXT, the recipe Unsaved stout\n"
+            "RESCUE02.TXT, the recipe Third text");
 }
 
 // The same program on a file system that can fail its writes.

@@ -1,0 +1,113 @@
+// What a start repaired on its own is told to the brewer: after the about
+// box (and the rescue files), one information box with a line for each
+// repair.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "app_fixture.h"
+#include "shell/rescue_files.h"
+
+namespace shell::test {
+namespace {
+
+using StartNotesTest = AppTest;
+
+// The text inside the box on screen: its rows between the frame's sides,
+// trimmed and joined by blanks, so that a wrapped sentence reads whole.
+std::string BoxText(ui::test::Script& s) {
+  const std::string side = "\u2551";
+  std::string text;
+  for (int y = 0; y < 25; ++y) {
+    const std::string row = s.Row(y);
+    const size_t left = row.find(side);
+    const size_t right = row.rfind(side);
+    if (left == std::string::npos || right == left) continue;
+    std::string inner = row.substr(left + side.size(), right - left - side.size());
+    inner.erase(0, inner.find_first_not_of(' '));
+    inner.erase(inner.find_last_not_of(' ') + 1);
+    if (inner.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += inner;
+  }
+  return text;
+}
+
+TEST_F(StartNotesTest, WhatTheStartRepairedIsToldAfterTheAboutBox) {
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    std::vector<std::string> notes;
+  };
+  // Every case but the first starts on the tables of a run that ended well.
+  auto firstRun = [this] {
+    OpenTables();
+    AddRecipe(1, "Porter");
+    CloseTables();
+  };
+  const Case cases[] = {
+      {"a recipe table cut short at its creation",
+       [this] { std::ofstream(dir_ / "ZYMORCP.DBF", std::ios::binary) << "0123456789"; },
+       {"ZYMORCP.DBF was left unfinished by an earlier start and has been made again."}},
+      {"a damaged index",
+       [&] {
+         firstRun();
+         std::ofstream(dir_ / "RCPID.IND", std::ios::binary | std::ios::trunc) << "garbage";
+       },
+       {"Index RCPID.IND was rebuilt (Error 222: Corrupted index file)."}},
+      {"a power cut after a save",
+       [&] {
+         firstRun();
+         // The next run saves a recipe, then the power goes before it closes.
+         auto engine = std::make_unique<store::Engine>(
+             faults_, clock_, store::DateSettings{store::kDateAmerican, true});
+         auto tables = std::make_unique<store::Tables>(*engine, faults_, DataDir());
+         tables->OpenTables();
+         test_support::StoredRecipe stout;
+         stout.name = "Stout";
+         EXPECT_EQ(test_support::StoreRecipe(*tables, 2, stout), 0);
+         faults_.Fail(test_support::Op::kAny, 1, store::kErrDiskWrite, true);
+         tables.reset();
+         engine.reset();
+         faults_.Crash();
+         faults_.ClearFaults();
+       },
+       {"Index RCPID.IND was rebuilt (the last run ended before it was closed).",
+        "Index RCPNAM.IND was rebuilt (the last run ended before it was closed)."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    MakeEngine();
+    c.damage();
+    MakeEngine();
+    StartPastAbout();
+    std::string expected;
+    for (const std::string& note : c.notes) expected += (expected.empty() ? "" : " ") + note;
+    EXPECT_NE(S().Screen().find(" Information "), std::string::npos) << S().Screen();
+    EXPECT_NE(BoxText(S()).find(expected), std::string::npos) << S().Screen();
+    S().Press("Enter");
+    EXPECT_EQ(S().Screen().find(" Information "), std::string::npos) << S().Screen();
+    EXPECT_EQ(fatal_, 0) << fatalMessage_;
+    Quit();
+  }
+}
+
+TEST_F(StartNotesTest, TheNotesFollowTheRescueFiles) {
+  std::ofstream(dir_ / "ZYMORCP.DBF", std::ios::binary) << "0123456789";
+  std::ofstream(dir_ / "RESCUE01.TXT", std::ios::binary) << "Dry Stout\r\n";
+  StartPastAbout();
+  EXPECT_NE(BoxText(S()).find("RESCUE01.TXT, the recipe Dry Stout"), std::string::npos)
+      << S().Screen();
+  S().Press("Enter");
+  EXPECT_NE(BoxText(S()).find("ZYMORCP.DBF was left unfinished"), std::string::npos)
+      << S().Screen();
+  S().Press("Enter");
+  EXPECT_EQ(S().Screen().find(" Information "), std::string::npos) << S().Screen();
+}
+
+}  // namespace
+}  // namespace shell::test
