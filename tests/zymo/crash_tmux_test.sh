@@ -17,17 +17,27 @@ source "$(dirname "$0")/../tmux_lib.sh"
 data="$work/data"
 mkdir -p "$data"
 
-# Starts zymo on $data, closes the about box and the rescue notice when an
-# earlier stop left one.
+# Closes the information boxes a start shows after its about box: the
+# rescue notice when an earlier stop left files, then what the start
+# repaired after a kill. Each box replaces the one before in one redraw.
+close_start_boxes() {
+  local shown deadline
+  while shown=$(screen) && grep -qF " Information " <<<"$shown"; do
+    keys Enter
+    deadline=$((SECONDS + TIMEOUT))
+    while [ "$(screen)" = "$shown" ]; do
+      ((SECONDS < deadline)) || fail "an information box did not close"
+      sleep 0.05
+    done
+  done
+}
+# Starts zymo on $data and closes the about box and what follows it.
 start_zymo() {
   keys "ZYMO_DATA='$data' '$zymo'" Enter
   wait_for "A Brewer's cookbook and log program"
   keys Enter
   wait_gone "A Brewer's cookbook and log program"
-  if screen | grep -qF "in the data directory"; then
-    keys Enter
-    wait_gone "in the data directory"
-  fi
+  close_start_boxes
   wait_for "F10 Menu"
 }
 # The zymo the pane's shell runs (other tests may run their own copies);
@@ -155,7 +165,7 @@ case $case_name in
     keys "ZYMO_DATA='$data' '$zymo'" Enter
     wait_for "A Brewer's cookbook and log program"
     keys Enter
-    wait_for "An unsaved text was kept in" "RESCUE01.TXT in the data directory."
+    wait_for "An unsaved text was kept in the" "RESCUE01.TXT, the recipe Unsaved"
     keys Enter
     wait_gone "RESCUE01.TXT"
     keys M-x
