@@ -6,6 +6,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/static_text.h"
 #include "ui/core/desktop.h"
+#include "ui/core/draw_buffer.h"
 #include "ui/core/program.h"
 
 namespace ui {
@@ -66,6 +67,78 @@ void LongestParts(std::string_view text, int* word, int* line) {
     *line = std::max(*line, inLine);
   }
 }
+
+// The text of a box it does not fit even at the desktop's size: it scrolls
+// by rows, from the keys the buttons leave (Up, Down, PgUp, PgDn, Home,
+// End) and the wheel; an arrow in the column right of the text says that
+// more lies above or below.
+class ScrollingText : public StaticText {
+ public:
+  ScrollingText(const Rect& bounds, std::string text) : StaticText(bounds, std::move(text)) {
+    options |= kOfPostProcess;
+    eventMask |= kEvMouseWheel;
+  }
+
+  void Draw() override {
+    const uint8_t color = MapColor(1);
+    const int width = Size().x - 1;
+    const std::vector<std::string> rows = WrapText(GetText(), width);
+    last_ = std::max(static_cast<int>(rows.size()) - Size().y, 0);
+    top_ = std::clamp(top_, 0, last_);
+    DrawBuffer b;
+    for (int y = 0; y < Size().y; ++y) {
+      b.MoveChar(0, ' ', color, Size().x);
+      const auto row = static_cast<size_t>(top_ + y);
+      if (row < rows.size()) b.MoveStr(0, rows[row], color);
+      if (y == 0 && top_ > 0) b.PutChar(width, kArrowUp);
+      if (y == Size().y - 1 && top_ < last_) b.PutChar(width, kArrowDown);
+      WriteLine(0, y, Size().x, 1, b);
+    }
+  }
+
+  void HandleEvent(Event& ev) override {
+    StaticText::HandleEvent(ev);
+    int to = top_;
+    if (ev.what == kEvMouseWheel) {
+      to += 3 * ev.mouse.wheel;
+    } else if (ev.what == kEvKeyDown && ev.key.mods == kNoMod) {
+      const int page = std::max(Size().y - 1, 1);
+      switch (ev.key.key) {
+        case Key::Up:
+          --to;
+          break;
+        case Key::Down:
+          ++to;
+          break;
+        case Key::PageUp:
+          to -= page;
+          break;
+        case Key::PageDown:
+          to += page;
+          break;
+        case Key::Home:
+          to = 0;
+          break;
+        case Key::End:
+          to = last_;
+          break;
+        default:
+          return;
+      }
+    } else {
+      return;
+    }
+    top_ = std::clamp(to, 0, last_);
+    DrawView();
+    ClearEvent(ev);
+  }
+
+ private:
+  static constexpr uint8_t kArrowUp = 0x18;
+  static constexpr uint8_t kArrowDown = 0x19;
+  int top_ = 0;
+  int last_ = 0;
+};
 
 Point DesktopSize(Program& program) {
   const Desktop* desktop = program.GetDesktop();
@@ -137,8 +210,12 @@ std::unique_ptr<Dialog> MakeMessageBox(const Rect& bounds, std::string_view text
   const int w = bounds.Width();
   const int h = bounds.Height();
   // The text fills the rows between the title line and the buttons.
-  dialog->Insert(
-      std::make_unique<StaticText>(Rect{3, 2, w - 2, std::max(h - 3, 3)}, Centred(text)));
+  const Rect area{3, 2, w - 2, std::max(h - 3, 3)};
+  if (TextRows(text, w) <= area.Height())
+    dialog->Insert(std::make_unique<StaticText>(area, Centred(text)));
+  else
+    dialog->Insert(
+        std::make_unique<ScrollingText>(Rect{area.a, {area.b.x + 1, area.b.y}}, Centred(text)));
 
   std::vector<const ButtonKind*> chosen;
   for (const ButtonKind& b : kButtons)

@@ -3,8 +3,9 @@
 // and word-wrapped, and a chosen set of buttons centred on its bottom row.
 // The first button shown is the default one (Enter); Esc gives CmdCancel.
 // A text that does not fit the box it is given grows the box (wider, then
-// taller, up to the desktop) so that no message is cut; only the rows of a
-// text longer than the whole desktop go unseen.
+// taller, up to the desktop) so that no message is cut; a text longer than
+// the whole desktop scrolls inside it (Up, Down, PgUp, PgDn, Home, End and
+// the wheel; an arrow beside the text shows that more lies above or below).
 //
 //   MessageBox(program, "Recipe Name is required.", kMfError | kMfOKButton);
 //   MessageBox(view, "Save Log Entry?", kMfInformation | kMfYesNoCancel);

@@ -183,6 +183,38 @@ TEST(MessageBoxTest, ALongTextIsShownWholeInALargerCentredBox) {
   EXPECT_EQ(run.Result(), CmdOK);
 }
 
+// A text the whole desktop cannot hold scrolls inside the box, which takes
+// the desktop's height (23 rows from screen row 1; 64 columns from column 8
+// for its longest line): text rows 3..20, an arrow in column 70, beside the
+// frame, while more lies that way.
+TEST(MessageBoxTest, ATextLongerThanTheDesktopScrolls) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i)
+    text += "Recipe " + std::to_string(i) + " of the import names a category that is not known.\n";
+  text += "The end.";
+  BoxRun run(text, kMfWarning | kMfOKButton);
+  EXPECT_EQ(run.S().Text(8, 1, 1), "\u2554");
+  EXPECT_EQ(run.S().Text(71, 23, 1), "\u255D");
+  EXPECT_NE(run.S().Row(3).find("Recipe 1 of the import"), std::string::npos) << run.S().Screen();
+  EXPECT_EQ(run.S().Text(70, 3, 1), " ");
+  EXPECT_EQ(run.S().Text(70, 20, 1), "\u2193");
+  run.S().Press("Down");
+  EXPECT_NE(run.S().Row(3).find("Recipe 2 of the import"), std::string::npos) << run.S().Screen();
+  EXPECT_EQ(run.S().Text(70, 3, 1), "\u2191");
+  run.S().Press("End");
+  EXPECT_NE(run.S().Row(20).find("The end."), std::string::npos) << run.S().Screen();
+  EXPECT_EQ(run.S().Text(70, 20, 1), " ");
+  run.S().Press("Down");  // past the end: nothing moves
+  EXPECT_NE(run.S().Row(20).find("The end."), std::string::npos) << run.S().Screen();
+  run.S().Press("Home");
+  EXPECT_NE(run.S().Row(3).find("Recipe 1 of the import"), std::string::npos) << run.S().Screen();
+  run.S().Wheel(40, 10, 1);
+  EXPECT_NE(run.S().Row(3).find("Recipe 4 of the import"), std::string::npos) << run.S().Screen();
+  EXPECT_FALSE(run.Ended());
+  run.S().Press("Enter");
+  EXPECT_EQ(run.Result(), CmdOK);
+}
+
 TEST(MessageBoxTest, WithoutAProgramTheAnswerIsCancel) {
   StaticText orphan(Rect{0, 0, 5, 1}, "x");
   EXPECT_EQ(MessageBox(orphan, "nobody to ask", kMfError | kMfOKButton), CmdCancel);
