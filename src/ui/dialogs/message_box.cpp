@@ -88,7 +88,7 @@ class ScrollingText : public StaticText {
     DrawBuffer b;
     for (int y = 0; y < Size().y; ++y) {
       b.MoveChar(0, ' ', color, Size().x);
-      const auto row = static_cast<size_t>(top_ + y);
+      const auto row = static_cast<size_t>(top_) + static_cast<size_t>(y);
       if (row < rows.size()) b.MoveStr(0, rows[row], color);
       if (y == 0 && top_ > 0) b.PutChar(width, kArrowUp);
       if (y == Size().y - 1 && top_ < last_) b.PutChar(width, kArrowDown);
