@@ -1,6 +1,8 @@
 #include "io/errors.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 namespace io {
 namespace {
@@ -13,115 +15,78 @@ struct Cause {
 };
 thread_local Cause gCause;
 
+// The run-time library's texts for 1-162, the engine's own from 210 on, in
+// number order.
+struct NumberAndText {
+  int number;
+  const char* text;
+};
+constexpr NumberAndText kTexts[] = {
+    {1, "Invalid function number"},
+    {2, "File not found"},
+    {3, "Path not found"},
+    {4, "Too many open files"},
+    {5, "File access denied"},
+    {6, "Invalid file handle"},
+    {12, "Invalid file access code"},
+    {15, "Invalid drive number"},
+    {16, "Cannot remove current directory"},
+    {17, "Cannot rename across drives"},
+    {18, "No more files"},
+    {100, "Disk read error"},
+    {101, "Disk write error (probable cause: not enough space on disk)."},
+    {102, "File not assigned"},
+    {103, "File not open"},
+    {104, "File not open for input"},
+    {105, "File not open for output"},
+    {106, "Invalid numeric format"},
+    {150, "Disk is write-protected"},
+    {151, "Unknown unit"},
+    {152, "Drive not ready"},
+    {153, "Unknown command"},
+    {154, "CRC error in data"},
+    {155, "Bad drive request structure length"},
+    {156, "Disk seek error"},
+    {157, "Unknown media type"},
+    {158, "Sector not found"},
+    {159, "Printer out of paper"},
+    {160, "Device write fault"},
+    {161, "Device read fault"},
+    {162, "Hardware failure"},
+    {210, "Not a dBASE data file"},
+    {211, "Invalid database field type encountered"},
+    {212, "Request beyond range"},
+    {213, "End of file found unexpectedly"},
+    {214, "File already in use"},
+    {215, "No database in use"},
+    {216, "Invalid size"},
+    {217, "Insufficient memory"},
+    {218, "Invalid pointer specified"},
+    {219, "Cannot duplicate file handle"},
+    {220, "Invalid parameter"},
+    {221, "Index file not open"},
+    {222, "Corrupted index file"},
+    {223, "Index version mismatch"},
+    {254, "Engine internal error"},
+    {1003, "Invalid memo address"},
+    {1004, "Disk full"},
+    {1005, "Memo file write error"},
+    {1007, "Memo file is already open"},
+    {1012, "Insufficient disk space to pack memo file"},
+    {1019, "Invalid memo operation: database not open or no memo field in database"},
+};
+static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
+                             [](const NumberAndText& a, const NumberAndText& b) {
+                               return a.number < b.number;
+                             }),
+              "NumberText looks numbers up by halving");
+
 const char* NumberText(int number) {
-  switch (number) {
-    case 1:
-      return "Invalid function number";
-    case 2:
-      return "File not found";
-    case 3:
-      return "Path not found";
-    case 4:
-      return "Too many open files";
-    case 5:
-      return "File access denied";
-    case 6:
-      return "Invalid file handle";
-    case 12:
-      return "Invalid file access code";
-    case 15:
-      return "Invalid drive number";
-    case 16:
-      return "Cannot remove current directory";
-    case 17:
-      return "Cannot rename across drives";
-    case 18:
-      return "No more files";
-    case 100:
-      return "Disk read error";
-    case 101:
-      return "Disk write error (probable cause: not enough space on disk).";
-    case 102:
-      return "File not assigned";
-    case 103:
-      return "File not open";
-    case 104:
-      return "File not open for input";
-    case 105:
-      return "File not open for output";
-    case 106:
-      return "Invalid numeric format";
-    case 150:
-      return "Disk is write-protected";
-    case 151:
-      return "Unknown unit";
-    case 152:
-      return "Drive not ready";
-    case 153:
-      return "Unknown command";
-    case 154:
-      return "CRC error in data";
-    case 155:
-      return "Bad drive request structure length";
-    case 156:
-      return "Disk seek error";
-    case 157:
-      return "Unknown media type";
-    case 158:
-      return "Sector not found";
-    case 159:
-      return "Printer out of paper";
-    case 160:
-      return "Device write fault";
-    case 161:
-      return "Device read fault";
-    case 162:
-      return "Hardware failure";
-    case 210:
-      return "Not a dBASE data file";
-    case 211:
-      return "Invalid database field type encountered";
-    case 212:
-      return "Request beyond range";
-    case 213:
-      return "End of file found unexpectedly";
-    case 214:
-      return "File already in use";
-    case 215:
-      return "No database in use";
-    case 216:
-      return "Invalid size";
-    case 217:
-      return "Insufficient memory";
-    case 218:
-      return "Invalid pointer specified";
-    case 219:
-      return "Cannot duplicate file handle";
-    case 220:
-      return "Invalid parameter";
-    case 221:
-      return "Index file not open";
-    case 222:
-      return "Corrupted index file";
-    case 223:
-      return "Index version mismatch";
-    case 254:
-      return "Engine internal error";
-    case 1003:
-      return "Invalid memo address";
-    case 1004:
-      return "Disk full";
-    case 1005:
-      return "Memo file write error";
-    case 1007:
-      return "Memo file is already open";
-    case 1012:
-      return "Insufficient disk space to pack memo file";
-    case 1019:
-      return "Invalid memo operation: database not open or no memo field in database";
-    default:
-      return "Undefined error";
-  }
+  const auto* found = std::lower_bound(
+      std::begin(kTexts), std::end(kTexts), number,
+      [](const NumberAndText& entry, int wanted) { return entry.number < wanted; });
+  if (found == std::end(kTexts) || found->number != number) return "Undefined error";
+  return found->text;
 }
 
 }  // namespace
