@@ -250,6 +250,16 @@ class Engine {
   void Decode(WorkArea& area, std::string_view raw, const std::vector<bool>* only = nullptr);
   int Encode(WorkArea& area, std::string* raw);
   int MakeKey(WorkArea& area, int slot, std::string* key, const char* operation);
+  // The keys an Append or Replace made, by index slot (0 unused).
+  using SlotKeys = std::array<std::string, kIndexSlots + 1>;
+  // Writes one changed index's key for the area's record; 0 or the number.
+  using KeyWrite = std::function<int(int slot, OpenIndex& index, const std::string& key)>;
+  // After the record is written: `write` for each of the `changed` slots in
+  // turn, then every open index holds its new key. The first failure stops
+  // the writes and ends as IndexUpdateFailed does, with `rollBack` taking
+  // the record back.
+  int CommitKeys(WorkArea& area, const SlotKeys& keys, const std::vector<int>& changed,
+                 const KeyWrite& write, const std::function<int()>& rollBack);
   int LocateCurrent(WorkArea& area);
   int IndexFailure(WorkArea& area, int number);
 

@@ -14,7 +14,7 @@ int Engine::Append() {
   if (!area->table) return NoTable("Append");
   // Every key first: a key maker that fails must not leave a record that
   // its indexes do not hold.
-  std::array<std::string, kIndexSlots + 1> keys;
+  SlotKeys keys;
   std::vector<int> changed;  // the indexes this append writes to
   for (int s = 1; s <= kIndexSlots; ++s) {
     const auto& slot = area->slots[static_cast<size_t>(s)];
@@ -37,35 +37,21 @@ int Engine::Append() {
   area->bof = false;
   area->eof = false;
   area->nodeKnown = false;
-  int failedSlot = 0;
-  int rc = 0;
-  for (int s : changed) {
-    OpenIndex& index = *area->slots[static_cast<size_t>(s)];
-    if ((rc = index.file->Append(keys[static_cast<size_t>(s)], area->recNo)) != 0) {
-      failedSlot = s;
-      break;
-    }
-    index.storedKey = keys[static_cast<size_t>(s)];
-  }
-  // The headers wait in memory until the index is settled: the journal
-  // names it, so nothing on its disk is trusted before then.
-  if (rc == 0) {
-    for (int s = 1; s <= kIndexSlots; ++s)
-      if (area->slots[static_cast<size_t>(s)])
-        area->slots[static_cast<size_t>(s)]->storedKey = keys[static_cast<size_t>(s)];
-    return 0;
-  }
-  std::string message = area->slots[static_cast<size_t>(failedSlot)]->file->ErrorMessage();
-  return IndexUpdateFailed(*area, changed, rc, std::move(message), [&] {
-    // The record goes again, so that saving it once more stores it once.
-    int cut = area->table->Cut(oldCount);
-    if (cut == 0) {
-      area->recNo = oldCount + 1;
-      area->eof = true;
-      area->raw.assign(area->raw.size(), ' ');
-    }
-    return cut;
-  });
+  return CommitKeys(
+      *area, keys, changed,
+      [&](int, OpenIndex& index, const std::string& key) {
+        return index.file->Append(key, area->recNo);
+      },
+      [&] {
+        // The record goes again, so that saving it once more stores it once.
+        int cut = area->table->Cut(oldCount);
+        if (cut == 0) {
+          area->recNo = oldCount + 1;
+          area->eof = true;
+          area->raw.assign(area->raw.size(), ' ');
+        }
+        return cut;
+      });
 }
 
 int Engine::Replace() {
@@ -75,7 +61,7 @@ int Engine::Replace() {
   if (area->eof || area->recNo < 1 || area->recNo > area->table->RecordCount())
     return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(area->recNo) + " (" +
                                      area->Name() + ")  [PutDbfRecord]");
-  std::array<std::string, kIndexSlots + 1> keys;
+  SlotKeys keys;
   std::vector<int> changed;  // the indexes whose key for the record changes
   for (int s = 1; s <= kIndexSlots; ++s) {
     const auto& slot = area->slots[static_cast<size_t>(s)];
@@ -105,32 +91,37 @@ int Engine::Replace() {
   journal.Done(area->Name(), offset);
   const std::string oldRaw = std::move(area->raw);
   area->raw = std::move(raw);
-  int failedSlot = 0;
-  int rc = 0;
+  return CommitKeys(
+      *area, keys, changed,
+      [&](int slot, OpenIndex& index, const std::string& key) {
+        int rc = index.file->Replace(index.storedKey, key, area->recNo);
+        if (rc == 0 && slot == area->order) area->nodeKnown = false;
+        return rc;
+      },
+      [&] {
+        int back = area->table->WriteRecord(area->recNo, oldRaw.data());
+        if (back == 0) area->raw = oldRaw;
+        return back;
+      });
+}
+
+int Engine::CommitKeys(WorkArea& area, const SlotKeys& keys, const std::vector<int>& changed,
+                       const KeyWrite& write, const std::function<int()>& rollBack) {
   for (int s : changed) {
-    OpenIndex& index = *area->slots[static_cast<size_t>(s)];
+    OpenIndex& index = *area.slots[static_cast<size_t>(s)];
     const std::string& key = keys[static_cast<size_t>(s)];
-    if ((rc = index.file->Replace(index.storedKey, key, area->recNo)) != 0) {
-      failedSlot = s;
-      break;
+    if (int rc = write(s, index, key)) {
+      std::string message = index.file->ErrorMessage();
+      return IndexUpdateFailed(area, changed, rc, std::move(message), rollBack);
     }
     index.storedKey = key;
-    if (s == area->order) area->nodeKnown = false;
   }
   // The headers wait in memory until the index is settled: the journal
   // names it, so nothing on its disk is trusted before then.
-  if (rc == 0) {
-    for (int s = 1; s <= kIndexSlots; ++s)
-      if (area->slots[static_cast<size_t>(s)])
-        area->slots[static_cast<size_t>(s)]->storedKey = keys[static_cast<size_t>(s)];
-    return 0;
-  }
-  std::string message = area->slots[static_cast<size_t>(failedSlot)]->file->ErrorMessage();
-  return IndexUpdateFailed(*area, changed, rc, std::move(message), [&] {
-    int back = area->table->WriteRecord(area->recNo, oldRaw.data());
-    if (back == 0) area->raw = oldRaw;
-    return back;
-  });
+  for (int s = 1; s <= kIndexSlots; ++s)
+    if (area.slots[static_cast<size_t>(s)])
+      area.slots[static_cast<size_t>(s)]->storedKey = keys[static_cast<size_t>(s)];
+  return 0;
 }
 
 int Engine::DeleteRec() {
