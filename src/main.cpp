@@ -15,7 +15,6 @@
 #include "shell/fatal.h"
 #include "shell/instance_lock.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "ui/terminal/terminal_backend.h"
 
 int main(int argc, char** argv) {
@@ -61,17 +60,8 @@ int main(int argc, char** argv) {
 
   store::PosixFileSystem files;
   store::Engine engine(files);
-  // The engine's halt: the terminal back to normal first, then the report in
-  // yellow, the tables closed, and the error number as exit code.
-  engine.SetFatalHandler([&engine](int number, const std::string& message) {
-    ui::RestoreTerminalNow();
-    bool tty = ::isatty(STDERR_FILENO);
-    std::fprintf(stderr, "%s%s%s", tty ? "\x1b[33m" : "",
-                 store::HaltReport(number, message).c_str(), tty ? "\x1b[0m" : "");
-    std::fflush(stderr);
-    engine.CloseDatabases();
-    std::_Exit(number);
-  });
+  // A halt is the shell's to report: the terminal is its too.
+  engine.SetFatalHandler(shell::EngineHalt(engine));
 
   std::string error;
   auto backend = ui::TerminalBackend::Create({}, &error);

@@ -1,9 +1,13 @@
 #include "shell/fatal.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "io/errors.h"
+#include "store/engine/errors.h"
+#include "ui/terminal/terminal_restore.h"
 
 namespace shell {
 namespace {
@@ -19,6 +23,18 @@ std::function<void()>& Cleanup() {
 
 void SetFatalCleanup(std::function<void()> cleanup) {
   Cleanup() = std::move(cleanup);
+}
+
+store::FatalHandler EngineHalt(store::Engine& engine) {
+  return [&engine](int number, const std::string& message) {
+    ui::RestoreTerminalNow();
+    bool tty = ::isatty(STDERR_FILENO) == 1;
+    std::fprintf(stderr, "%s%s%s", tty ? "\x1b[33m" : "",
+                 store::HaltReport(number, message).c_str(), tty ? "\x1b[0m" : "");
+    std::fflush(stderr);
+    engine.CloseDatabases();
+    std::_Exit(number);
+  };
 }
 
 void FatalTextFileError(const std::string& path, int errorCode) {

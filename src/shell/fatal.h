@@ -1,12 +1,22 @@
 #pragma once
-// The program's ways out after an unrecoverable error. Both return the
+// The program's ways out after an unrecoverable error. Each returns the
 // terminal to its normal mode first (through the exit hooks registered by the
-// terminal backend), close the tables, print their report and exit.
+// terminal backend); each also prints its report, closes the tables and
+// exits.
 
 #include <functional>
 #include <string>
 
+#include "store/engine/engine.h"
+
 namespace shell {
+
+// The engine's halt as the program takes it, for Engine::SetFatalHandler:
+// the terminal back in its normal mode first, then the report
+// (store::HaltReport) on stderr, in yellow when stderr is a terminal, the
+// tables of `engine` closed, and the error number as the exit code (the
+// shell sees it modulo 256). `engine` must outlive the handler.
+store::FatalHandler EngineHalt(store::Engine& engine);
 
 // Registered by main(): undoes every terminal mode, closes the tables.
 void SetFatalCleanup(std::function<void()> cleanup);

@@ -8,7 +8,10 @@
 #include <fstream>
 
 #include "app_fixture.h"
+#include "base/clock.h"
 #include "io/errors.h"
+#include "store/engine/engine.h"
+#include "support/memory_file_system.h"
 
 namespace shell::test {
 namespace {
@@ -19,6 +22,21 @@ TEST(FatalTextFileError, ReportsTheNumberAndTextAndExitsWithTheNumber) {
   EXPECT_EXIT(FatalTextFileError("/data/ZYMOHST.DAT", io::kErrDiskFull),
               testing::ExitedWithCode(io::kErrDiskFull & 0xFF),
               "Runtime error 1004: /data/ZYMOHST.DAT: Disk full");
+}
+
+TEST(EngineHalt, PrintsTheReportAndExitsWithTheNumber) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        test_support::MemoryFileSystem files;
+        base::FixedDateClock clock(base::ClockReading{1992, 6, 15, 0});
+        store::Engine engine(files, clock, store::DateSettings{});
+        engine.SetFatalHandler(EngineHalt(engine));
+        engine.GoTop();
+      },
+      testing::ExitedWithCode(io::kErrNoDatabase),
+      "Program halted.\nError # 215 \\(No database in use\\)\nNo database open in work area 1 "
+      "\\[GoTop\\]\n-{80}\n");
 }
 
 // After start-up the history no longer takes that way out: the brewer is

@@ -1,7 +1,5 @@
 #include "store/engine/engine.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,12 +60,11 @@ int Engine::Fail(int number, std::string message) {
   return number;
 }
 
+// Only for an engine nobody gave a handler (a tool, a test): the halt is
+// still a halt, told in plain text, as the screen is not the engine's.
 void Engine::DefaultFatal(int number, const std::string& message) {
   CloseDatabases();
-  std::string report = HaltReport(number, message);
-  bool colour = ::isatty(STDERR_FILENO) == 1;
-  std::fprintf(stderr, "%s%s%s", colour ? "\x1b[33;40m" : "", report.c_str(),
-               colour ? "\x1b[0m" : "");
+  std::fputs(HaltReport(number, message).c_str(), stderr);
   std::fflush(stderr);
   std::exit(number);
 }

@@ -12,10 +12,12 @@
 // Errors: every operation clears the error number at entry and on failure
 // sets it (ErrorNumber) with a message naming what failed, the file or key
 // and, in square brackets, the operation (ErrorMessage). With halting on
-// (the default) a failure then calls the fatal handler; the default handler
-// prints HaltReport to stderr, closes every table and exits with the number.
-// A handler that returns lets the operation return its number, as with
-// halting off. Operations return the error number (0 = success).
+// (the default) a failure then calls the fatal handler. The program's own
+// handler (shell/fatal.h) returns the terminal to normal, prints HaltReport
+// and exits; an engine given none still halts, plainly: every table closed,
+// HaltReport on stderr, exit with the number. A handler that returns lets
+// the operation return its number, as with halting off. Operations return the error number (0 =
+// success).
 //
 // Record buffers: `USE` binds the caller's record struct through a Schema
 // (schema.h). Navigation reads records into it; `Append` and `Replace` write
