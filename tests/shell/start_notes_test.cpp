@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 
@@ -107,6 +108,44 @@ TEST_F(StartNotesTest, TheNotesFollowTheRescueFiles) {
       << S().Screen();
   S().Press("Enter");
   EXPECT_EQ(S().Screen().find(" Information "), std::string::npos) << S().Screen();
+}
+
+// An index the engine meets damaged in use is rebuilt on the spot; the
+// brewer hears of it once the operation that met it, dialogs and all, is
+// over.
+TEST_F(StartNotesTest, AnIndexFoundDamagedInUseIsToldAfterTheOperation) {
+  OpenTables();
+  AddRecipe(1, "Porter");
+  // Each brew older than the one before: in the recipe-and-date order (newest
+  // first) every entry hangs right of the one before, and the oldest, record
+  // 21 after the blank record, is its own node 21, which only a walk through
+  // every entry reads; the start reads the first eight.
+  for (int32_t id = 1; id <= 20; ++id) {
+    char date[16];
+    std::snprintf(date, sizeof date, "01/%02d/1992", 22 - id);
+    AddLog(id, 1, date);
+  }
+  CloseTables();
+  {
+    constexpr size_t kNodeSize = 5 + 8 + 21;
+    constexpr size_t kOldest = 21;
+    std::fstream index(dir_ / "RCPLID.IND", std::ios::binary | std::ios::in | std::ios::out);
+    index.seekp(static_cast<std::streamoff>(kOldest * kNodeSize + 4));  // its own number
+    index.put('\x7F');
+  }
+  StartPastAbout();
+  EXPECT_EQ(S().Screen().find(" Information "), std::string::npos) << S().Screen();
+  S().Press("Alt+L");
+  // The list of every brew is open: the note waits until it is closed.
+  EXPECT_EQ(S().Screen().find(" Information "), std::string::npos) << S().Screen();
+  EXPECT_NE(S().Screen().find("Porter"), std::string::npos) << S().Screen();
+  S().Press("Esc");
+  EXPECT_NE(BoxText(S()).find("Index RCPLID.IND was damaged and has been rebuilt."),
+            std::string::npos)
+      << S().Screen();
+  S().Press("Enter");
+  EXPECT_EQ(S().Screen().find(" Information "), std::string::npos) << S().Screen();
+  EXPECT_EQ(fatal_, 0) << fatalMessage_;
 }
 
 }  // namespace
