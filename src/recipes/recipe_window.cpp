@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
+#include "base/number.h"
 #include "recipes/commands.h"
 #include "recipes/memo_lines.h"
 #include "recipes/recipe_list.h"
@@ -30,13 +30,10 @@ bool IsNameStart(unsigned char c) {
 
 // The five characters at `at` as a number that uses all of them.
 bool GravityAt(std::string_view text, size_t at, double* value) {
-  std::string five(text.substr(at, 5));
+  std::string_view five = text.substr(at, 5);
   if (five.size() < 5) return false;
-  char* end = nullptr;
-  double v = std::strtod(five.c_str(), &end);
-  if (end != five.c_str() + five.size()) return false;
-  *value = v;
-  return true;
+  // Recipe texts write their gravities with a point in every country.
+  return base::ParseNumber(five, '.', value);
 }
 
 // Finds recipe `id` (by identifier) or, for 0, the one named `name`, and

@@ -1,10 +1,11 @@
 #include "store/log_save.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
+#include "base/number.h"
 #include "store/engine/durable_file.h"
 #include "store/engine/errors.h"
 
@@ -77,9 +78,7 @@ std::string ImageOf(const Schema& schema, void* record, const DateTexts& dates) 
         break;
       }
       case MemberType::kReal: {
-        char number[40];
-        std::snprintf(number, sizeof number, "%.17g", *static_cast<double*>(member));
-        image += number;
+        image += base::GeneralNumber(*static_cast<double*>(member), 17, '.');
         break;
       }
       case MemberType::kInteger:
@@ -114,9 +113,14 @@ bool ReadImage(const Schema& schema, void* record, const std::string& image,
             field.descriptor.type == 'D' ? dates.StoredToDate(text) : text;
         break;
       }
-      case MemberType::kReal:
-        *static_cast<double*>(member) = std::strtod(word.c_str(), &end);
+      case MemberType::kReal: {
+        // Up to a NUL, as the whole-number words below are read.
+        const std::string_view number(word.c_str());
+        const base::NumberRead read = base::ReadNumber(number, '.');
+        *static_cast<double*>(member) = read.value;
+        if (read.used != number.size()) return false;
         break;
+      }
       case MemberType::kInteger:
         *static_cast<int32_t*>(member) = static_cast<int32_t>(std::strtol(word.c_str(), &end, 10));
         break;

@@ -1,10 +1,10 @@
 #include "store/engine/field_codec.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "base/number.h"
 
 namespace store {
 namespace {
@@ -29,11 +29,12 @@ void PutText(const std::string& text, int width, char* out) {
 }  // namespace
 
 std::string StoredNumber(double value, int width, int decimals) {
-  char buf[400];
-  int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  if (n < 0 || n >= static_cast<int>(sizeof buf))
-    return std::string(static_cast<size_t>(width), '*');
-  return RightAligned(std::string(buf, static_cast<size_t>(n)), width);
+  // The longest number text a field was ever given room for: longer ones
+  // are stars whatever the width.
+  constexpr size_t kNumberRoom = 399;
+  std::string digits = base::FixedNumber(value, decimals, '.');
+  if (digits.size() > kNumberRoom) return std::string(static_cast<size_t>(width), '*');
+  return RightAligned(digits, width);
 }
 
 std::string StoredInteger(int64_t value, int width) {
@@ -54,9 +55,9 @@ constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
 // A plain fixed-point text ([+-]digits[.digits], a digit at least) whose
 // digits make an integer below 2^53 and whose decimals are at most 22: then
 // the digits and the power of ten are both exact doubles, and their quotient,
-// rounded once by the division, is the correctly rounded value that strtod
-// returns too. False for every other text (left to strtod), never a
-// different value.
+// rounded once by the division, is the correctly rounded value that the
+// general reader returns too. False for every other text (left to that
+// reader), never a different value.
 bool ParseFixedPoint(std::string_view text, double* value) {
   size_t i = 0;
   bool negative = false;
@@ -90,12 +91,12 @@ bool ParseStoredReal(std::string_view text, double* value) {
   *value = 0;
   std::string_view rest = SkipLeadingBlanks(text);
   if (rest.empty()) return false;
-  // What the table format stores takes the exact short way; strtod is left
-  // the rest (exponents, very long digit strings), which keeps every result
-  // as it was.
+  // What the table format stores takes the exact short way; the general
+  // reader is left the rest (exponents, very long digit strings), which
+  // keeps every result as it was.
   if (ParseFixedPoint(rest, value)) return true;
-  // Only the characters of a plain decimal number: strtod alone would also
-  // take "inf", "nan" and hexadecimal texts.
+  // Only the characters of a plain decimal number: the general reader
+  // alone would also take "inf", "nan" and hexadecimal texts.
   bool digit = false;
   for (char c : rest) {
     if (c >= '0' && c <= '9')
@@ -104,12 +105,10 @@ bool ParseStoredReal(std::string_view text, double* value) {
       return false;
   }
   if (!digit) return false;
-  std::string copy(rest);
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
-  *value = v;
+  // Tables write their numbers with a point in every country.
+  const base::NumberRead read = base::ReadNumber(rest, '.');
+  if (read.used != rest.size() || read.outOfRange) return false;
+  *value = read.value;
   return true;
 }
 

@@ -223,7 +223,9 @@ TEST(FieldCodec, FixedPointReadingMatchesStrtodBitForBit) {
       // near and past the exact range: 2^53 and 22 decimals
       "9007199254740991", "9007199254740992", "9007199254740993", "0.0000000000000000000001",
       "0.00000000000000000000001", "123456789.123456789", "99999999999999999999.99",
-      "0.1000000000000000055511151231257827", "00000000000000000000000000001.5"};
+      "0.1000000000000000055511151231257827", "00000000000000000000000000001.5",
+      // out of a double's range, and the smallest normal and subnormal ones
+      "1e999", "-1e999", "1e-400", "4e-320", "2.2250738585072014e-308", "0e-999"};
   for (const char* text : table) ExpectSameAsStrtod(text);
   for (const char* text : table) ExpectSameAsStrtod(std::string(3, ' ') + text);
 
