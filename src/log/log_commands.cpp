@@ -22,8 +22,18 @@ int64_t ChooseLogEntry(recipes::Cookbook& cookbook, const LogList& list) {
 }  // namespace
 
 LogEntryWindow* OpenLogWindow(recipes::Cookbook& cookbook, int32_t recipeId, int32_t logId) {
-  int n = cookbook.TakeWindowNumber();
   ui::Program& app = cookbook.App();
+  // A second window on the entry would let one save undo the other.
+  if (logId != 0) {
+    for (ui::View* v : app.GetDesktop()->Children()) {
+      auto* open = dynamic_cast<LogEntryWindow*>(v);
+      if (open && open->LogId() == logId && !open->Deleted()) {
+        open->Select();
+        return open;
+      }
+    }
+  }
+  int n = cookbook.TakeWindowNumber();
   auto window = std::make_unique<LogEntryWindow>(cookbook, app.GetDesktop()->Room({n - 1, n - 1}),
                                                  kLogWindowTitle, n, recipeId, logId);
   LogEntryWindow* raw = window.get();

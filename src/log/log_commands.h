@@ -24,7 +24,8 @@ void OpenRecipeLog(recipes::Cookbook& cookbook, int32_t recipeId);
 // Opens the log entry window of `logId` (0: a new entry of `recipeId`) with
 // the window bookkeeping: the next free number n, bounds (n-1, n-1)-(80, 23),
 // fields loaded before it is inserted into the desktop. Returns the window,
-// or nullptr when the framework refused it.
+// or nullptr when the framework refused it. An entry that already has a
+// window is not opened again: that window comes to the front and is returned.
 LogEntryWindow* OpenLogWindow(recipes::Cookbook& cookbook, int32_t recipeId, int32_t logId);
 
 }  // namespace logbook

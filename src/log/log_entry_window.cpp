@@ -116,7 +116,8 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
                                                    nullptr, cookbook_.Editor(), engine, "ZYMOLOG",
                                                    store::kLogArea, recordNo_, tables.log.TXT_LOG));
   Insert(std::make_unique<ui::Label>(ui::Rect{4, 8, 14, 9}, "Log Notes", notes_));
-  Insert(std::make_unique<ui::StaticText>(ui::Rect{5, 2, 55, 3}, "Recipe Name: " + recipeName_));
+  nameLine_ = Insert(
+      std::make_unique<ui::StaticText>(ui::Rect{5, 2, 55, 3}, "Recipe Name: " + recipeName_));
 
   started->Select();
   cookbook_.WindowOpened();
@@ -272,6 +273,16 @@ bool LogEntryWindow::SaveEntry() {
   }
   if (append) {
     int32_t id = tables.NextLogId();
+    // Told before the notes are written, so no memo block is left that no
+    // record points to.
+    if (id > store::kMostLogId) {
+      ui::MessageBox(cookbook_.App(),
+                     "The book has used every log entry identifier (" +
+                         std::to_string(store::kMostLogId) +
+                         "). Export and import into a new book to go on.",
+                     ui::kMfError | ui::kMfOKButton);
+      return false;
+    }
     engine.ClearRecord();
     log.ID_LOG = id;
     log.TXT_LOG = 0;
@@ -318,7 +329,14 @@ bool LogEntryWindow::SaveEntry() {
   engine.Select(store::kLogArea);
   saved_ = fields_;
   notes_->SetModified(false);
-  ui::MessageBox(cookbook_.App(), "Log Entry has been saved", ui::kMfInformation | ui::kMfOKButton);
+  // The entry keeps the identifier of its deleted recipe, as it always has
+  // (its report and the log list show the name as unknown): the brewer is
+  // told rather than left to wonder where it went.
+  ui::MessageBox(cookbook_.App(),
+                 recipeGone_ ? "Log Entry has been saved. Its recipe " + recipeName_ +
+                                   " is deleted; the entry stays in the log without it."
+                             : std::string("Log Entry has been saved"),
+                 ui::kMfInformation | ui::kMfOKButton);
   return true;
 }
 
@@ -419,6 +437,13 @@ void LogEntryWindow::PrintLabels() {
 }
 
 void LogEntryWindow::HandleEvent(ui::Event& ev) {
+  if (ev.what == ui::kEvBroadcast && ev.message.command == recipes::CmdRecipeDeleted &&
+      ev.message.infoPtr != nullptr &&
+      *static_cast<const int32_t*>(ev.message.infoPtr) == recipeId_) {
+    // Not consumed: every window of the recipe's entries hears it.
+    recipeGone_ = true;
+    nameLine_->SetText("Recipe Name: " + recipeName_ + " (deleted)");
+  }
   if (ev.what == ui::kEvCommand) {
     switch (ev.message.command) {
       case recipes::CmdSave:

@@ -17,6 +17,9 @@
 // Closing (and quitting) asks "Save Log Entry?" when the fields, the notes
 // or the confirmed worksheet rows changed; the controls themselves are never asked to validate.
 // After a confirmed deletion nothing is asked and nothing is written back.
+// An entry has one window at a time (OpenLogWindow); when its recipe is
+// deleted meanwhile the window stays, says so in its name line and still
+// saves the entry under the recipe's identifier.
 
 #include <cstdint>
 #include <string>
@@ -107,6 +110,11 @@ class LogEntryWindow : public ui::Window {
   // Confirmed worksheet rows differ from the stored ones.
   bool hopsDiffer_ = false;
   bool deleted_ = false;
+  // Its recipe was deleted while the window was open (CmdRecipeDeleted):
+  // the name line says so, and a save still stores the entry under the
+  // recipe's identifier and tells the brewer.
+  bool recipeGone_ = false;
+  ui::StaticText* nameLine_ = nullptr;
   // The notes could not be read (told already): the window is not opened.
   bool unreadable_ = false;
   tools::HopSheet sheet_;

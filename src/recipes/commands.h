@@ -33,4 +33,8 @@ inline constexpr Command CmdGetTemplate = 123;
 inline constexpr Command CmdExportBeerXml = 124;
 inline constexpr Command CmdImportBeerXml = 125;
 
+// Broadcast to the desktop once a recipe is deleted; infoPtr points to its
+// identifier (int32_t). Windows of its log entries take note.
+inline constexpr Command CmdRecipeDeleted = 1000;
+
 }  // namespace recipes

@@ -39,6 +39,15 @@ ui::Window* OpenEditor(Cookbook& cookbook, EditorKind kind, const std::string& n
     window =
         std::make_unique<ui::EditWindow>(desk.Room({0, 0}), std::string(), 0, cookbook.Editor());
   } else {
+    if (kind == EditorKind::kStored) {
+      if (ui::Window* open = WindowOfRecipe(cookbook, name)) {
+        // A second window on the record would let one save undo the other.
+        if (!visible) return open;
+        open->Show();
+        open->Select();
+        return open;
+      }
+    }
     cookbook.WindowOpened();
     const int n = cookbook.TakeWindowNumber();
     const ui::Rect bounds = desk.Room({n - 1, n - 1});

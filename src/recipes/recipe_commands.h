@@ -24,7 +24,8 @@ enum class EditorKind {
 // Opens an editor-style window and inserts it into the desktop (hidden when
 // not `visible`); nullptr when it could not be made usable. File, stored and
 // template windows are counted and numbered (window n at (n-1, n-1), number
-// 0 at (-1, -1)), help context 57.
+// 0 at (-1, -1)), help context 57. A stored recipe that already has a
+// window is not opened again: that window comes to the front and is returned.
 ui::Window* OpenEditor(Cookbook& cookbook, EditorKind kind, const std::string& name, bool visible);
 
 // Get Recipe: a new recipe when none is stored, else the pick list and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "base/number.h"
 #include "recipes/commands.h"
@@ -21,6 +22,10 @@ namespace {
 
 constexpr std::string_view kTemplatePrefix = "Template";
 
+// What a store returns when it wrote nothing and has told the brewer why;
+// engine error numbers are all above 0.
+constexpr int kRefused = -1;
+
 // A letter or digit of the character set (CP 437): the accented letters
 // 0x80-0x9A and 0xA0-0xA5 count, so the umlaut U of a German "Uber-Pils" is kept.
 bool IsNameStart(unsigned char c) {
@@ -36,11 +41,33 @@ bool GravityAt(std::string_view text, size_t at, double* value) {
   return base::ParseNumber(five, '.', value);
 }
 
+// The windows showing stored recipe `id` (at most one, but a window opened
+// before that rule is no reason to fail).
+std::vector<RecipeWindow*> WindowsOfRecipe(Cookbook& cookbook, int32_t id) {
+  std::vector<RecipeWindow*> found;
+  ui::Desktop* desktop = cookbook.App().GetDesktop();
+  if (!desktop || id == 0) return found;
+  for (ui::View* v : desktop->Children())
+    if (auto* w = dynamic_cast<RecipeWindow*>(v); w && w->RecipeId() == id) found.push_back(w);
+  return found;
+}
+
+// After recipe `id` is deleted: its windows other than `deleting` close, and
+// the windows of its log entries hear of it.
+void RecipeGone(Cookbook& cookbook, int32_t id, const RecipeWindow* deleting) {
+  for (RecipeWindow* w : WindowsOfRecipe(cookbook, id))
+    if (w != deleting) w->RecipeDeleted();
+  if (ui::Desktop* desktop = cookbook.App().GetDesktop())
+    ui::Message(desktop, ui::kEvBroadcast, CmdRecipeDeleted, &id);
+}
+
 // Finds recipe `id` (by identifier) or, for 0, the one named `name`, and
-// deletes it and then its list line. A read or write that fails (a full
+// deletes it and then its list line; the recipe's other windows close
+// (RecipeGone). A read or write that fails (a full
 // disk, an I/O error) is told and changes neither: the mark is one byte,
 // so the record is either deleted or as it was. False when it failed.
-bool DeleteStored(Cookbook& cookbook, int32_t id, const std::string& name) {
+bool DeleteStored(Cookbook& cookbook, int32_t id, const std::string& name,
+                  const RecipeWindow* deleting) {
   store::Engine& engine = cookbook.Engine();
   store::Tables& tables = cookbook.Tables();
   int rc = 0;
@@ -54,6 +81,7 @@ bool DeleteStored(Cookbook& cookbook, int32_t id, const std::string& name) {
     rc = engine.ErrorNumber();
     message = engine.ErrorMessage();
     if (found && rc == 0) {
+      id = tables.recipe.ID_RCP;
       line = RecipeListLine(tables.recipe, cookbook.sortOrder);
       const uint32_t recNo = engine.RecNo();
       rc = engine.DeleteRec();
@@ -71,6 +99,7 @@ bool DeleteStored(Cookbook& cookbook, int32_t id, const std::string& name) {
     return true;
   }
   cookbook.recipeList.Remove(line);
+  RecipeGone(cookbook, id, deleting);
   return true;
 }
 
@@ -163,7 +192,20 @@ void DeleteRecipeByName(Cookbook& cookbook, const std::string& name) {
     if (FindRecipeByName(cookbook, name)) id = cookbook.Tables().recipe.ID_RCP;
   }
   if (!ConfirmDeletion(cookbook, name, id)) return;
-  DeleteStored(cookbook, 0, name);
+  DeleteStored(cookbook, 0, name, nullptr);
+}
+
+ui::Window* WindowOfRecipe(Cookbook& cookbook, const std::string& name) {
+  int32_t id = 0;
+  {
+    // Only a lookup: a table that cannot be read is told when the window
+    // that is then opened reads it.
+    store::HaltingOff quiet(cookbook.Engine());
+    if (FindRecipeByName(cookbook, name) && cookbook.Engine().ErrorNumber() == 0)
+      id = cookbook.Tables().recipe.ID_RCP;
+  }
+  std::vector<RecipeWindow*> windows = WindowsOfRecipe(cookbook, id);
+  return windows.empty() ? nullptr : windows.front();
 }
 
 // --- the window ---------------------------------------------------------------
@@ -381,6 +423,7 @@ bool RecipeWindow::SaveRecipe() {
 }
 
 bool RecipeWindow::Stored(int rc) {
+  if (rc == kRefused) return false;
   if (rc != 0) {
     // The window keeps its text and stays modified; the tables are as
     // before this save.
@@ -429,6 +472,16 @@ int RecipeWindow::StoreNew() {
   store::Tables& tables = cookbook_.Tables();
   store::Engine& engine = cookbook_.Engine();
   const int32_t id = tables.NextRecipeId();
+  // Told before the memo is written: a text stored for a record that cannot
+  // be appended would stay in the memo file, used by nothing.
+  if (id > store::kMostRecipeId) {
+    ui::MessageBox(cookbook_.App(),
+                   "The book has used every recipe identifier (" +
+                       std::to_string(store::kMostRecipeId) +
+                       "). Export and import into a new book to go on.",
+                   ui::kMfError | ui::kMfOKButton);
+    return kRefused;
+  }
   // NextRecipeId leaves the last record in the buffer: start from a blank one.
   engine.ClearRecord();
   tables.recipe.ID_RCP = id;
@@ -480,7 +533,14 @@ int RecipeWindow::WriteMemo(bool always) {
 bool RecipeWindow::DeleteRecipe() {
   if (recipeId_ == 0) return true;
   if (!ConfirmDeletion(cookbook_, storedName_, recipeId_)) return true;
-  return DeleteStored(cookbook_, recipeId_, storedName_);
+  return DeleteStored(cookbook_, recipeId_, storedName_, this);
+}
+
+void RecipeWindow::RecipeDeleted() {
+  // What the window shows is no longer stored: closing asks about changes
+  // as for any unstored text, and a save stores it as a new recipe.
+  recipeId_ = 0;
+  Close();
 }
 
 void RecipeWindow::OpenRecipeLog() {

@@ -71,6 +71,10 @@ class RecipeWindow : public ui::EditWindow {
   // (a full disk, an I/O error: told in an error box, the recipe still
   // stored); the window then stays open with its text.
   virtual bool DeleteRecipe();
+  // Its recipe was deleted elsewhere (the Delete pick list): the window
+  // forgets the record and closes, after "Save?" when its text changed
+  // (Yes stores it as a new recipe; Cancel keeps it open, unstored).
+  void RecipeDeleted();
   virtual void OpenRecipeLog();
   virtual void PrintRecipe();
 
@@ -95,7 +99,9 @@ class RecipeWindow : public ui::EditWindow {
   bool StoreReplacing(int* rc);
   // Stores the details and text over the current record; StoreNew as a new
   // record. Both run with halting off and return the engine's error number;
-  // on failure the recipe list is left as it was.
+  // on failure the recipe list is left as it was. StoreNew writes nothing
+  // when the identifiers are used up (kMostRecipeId): it says so and
+  // returns -1.
   int StoreOver();
   // The identifier of the stored recipe whose whole name is `name`, 0 when none.
   int32_t StoredNameId(const std::string& name);
@@ -134,7 +140,12 @@ void ProposedGravities(std::string_view text, double* start, double* finish);
 // Leaves the recipe area selected in name order. False when no key matches.
 bool FindRecipeByName(Cookbook& cookbook, const std::string& name);
 // "<name> to be deleted.  Proceed with deletion?", then deletes the recipe
-// found by name and drops its line from the recipe list.
+// found by name and drops its line from the recipe list. Its window closes
+// (RecipeWindow::RecipeDeleted) and its log windows hear CmdRecipeDeleted.
+// The same follows a deletion from the recipe's own window.
 void DeleteRecipeByName(Cookbook& cookbook, const std::string& name);
+// The window already showing the stored recipe `name` (as the name index
+// finds it), or nullptr: a recipe has one window at a time.
+ui::Window* WindowOfRecipe(Cookbook& cookbook, const std::string& name);
 
 }  // namespace recipes

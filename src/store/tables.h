@@ -74,6 +74,11 @@ inline constexpr int kLogIdOrder = 1;       // LOGID: ID_LOG
 inline constexpr int kRecipeLogOrder = 2;   // RCPLID: ID_RCP, then DTE_ST newest first
 inline constexpr int kHopLogOrder = 1;      // HOPLID: ID_LOG, then TME_BOIL, descending
 
+// The highest identifier ID_RCP and ID_LOG hold (N 5 in every table that
+// carries them); a book past it must be carried over into a new one.
+inline constexpr int32_t kMostRecipeId = 99999;
+inline constexpr int32_t kMostLogId = 99999;
+
 // Buffer sizes as the engine counts them; USE refuses a mismatch.
 inline constexpr int kRecipeBufferSize = 114;
 inline constexpr int kLogBufferSize = 53;
@@ -147,11 +152,13 @@ class Tables {
 
   // A new recipe identifier: one more than the highest ID_RCP of any recipe
   // record (deleted ones included) or log record. Leaves the recipe area
-  // selected, ordered by identifier, on its last record.
+  // selected, ordered by identifier, on its last record. Past kMostRecipeId
+  // it cannot be stored (its key would not fit the index): the caller checks
+  // before it writes anything.
   int32_t NextRecipeId();
   // A new log identifier: one more than the highest ID_LOG of any log or hop
   // record. Leaves the log area selected, ordered by identifier, on its last
-  // record.
+  // record. Past kMostLogId it cannot be stored, as above.
   int32_t NextLogId();
 
   // Removes the records marked deleted from all three tables; nothing when

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "log/log_list.h"
 #include "log_test_app.h"
 #include "support/screen_block.h"
@@ -222,20 +225,40 @@ TEST_F(LogScriptTest, AnsweringNoToDeletionStillClosesTheWindow) {
   EXPECT_TRUE(App().LogWindows().empty());
 }
 
-TEST_F(LogScriptTest, SecondWindowOnADeletedEntryNeverWritesOverAnotherRecord) {
+// Two windows on one entry: one save undid the other, and a deletion in one
+// left the other to store the entry again.
+TEST_F(LogScriptTest, OpeningAnEntryAgainBringsItsWindowToTheFront) {
+  Start();
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992");
+  AddLog(2, 1, "06/01/1992");
+  Command(recipes::CmdOpenLog);
+  S().Press({"Down", "Enter"});
+  LogEntryWindow* first = Window();
+  ASSERT_NE(first, nullptr);
+  const int32_t firstId = first->LogId();
+  Command(kCmdRecipeLog, 1);
+  S().Press("Enter");  // --- New Entry ---
+  ASSERT_EQ(App().LogWindows().size(), 2u);
+  Command(recipes::CmdOpenLog);
+  S().Press({"Down", "Enter"});
+  EXPECT_EQ(App().LogWindows().size(), 2u);
+  EXPECT_EQ(App().GetDesktop()->Current(), first);
+  EXPECT_EQ(first->LogId(), firstId);
+}
+
+TEST_F(LogScriptTest, AnEntryDeletedMeanwhileIsSavedAnewNeverOverAnotherRecord) {
   Start();
   AddRecipe(1, "Pale Ale");
   AddLog(1, 1, "05/01/1992");
   AddLog(2, 1, "06/01/1992", "  /  /    ", 1.060);
   Command(recipes::CmdOpenLog);
   S().Press({"Down", "Enter"});
-  Command(recipes::CmdOpenLog);
-  S().Press({"Down", "Enter"});
-  auto windows = App().LogWindows();
-  ASSERT_EQ(windows.size(), 2u);
-  Command(CmdDelete);  // the front one deletes entry 1
-  S().Press("y");
-  ASSERT_EQ(App().LogWindows().size(), 1u);
+  ASSERT_EQ(Window()->LogId(), 1);
+  // Gone from the table behind the window's back.
+  ASSERT_TRUE(tables_->FindLog(1));
+  ASSERT_EQ(engine_->DeleteRec(), 0);
+  ASSERT_TRUE(tables_->FindLog(2));
   S().Press("Tab");
   S().Type("1.044");
   Command(CmdSave);
@@ -248,6 +271,76 @@ TEST_F(LogScriptTest, SecondWindowOnADeletedEntryNeverWritesOverAnotherRecord) {
   ASSERT_TRUE(tables_->FindLog(3));
   EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.044);
   EXPECT_EQ(Window()->LogId(), 3);
+}
+
+// Deleting the recipe left its log windows showing its name, and their
+// saves went without a word to an entry the log then listed nameless.
+TEST_F(LogScriptTest, AWindowOfADeletedRecipesEntrySaysSoAndStillSavesIt) {
+  Start();
+  AddRecipe(1, "Pale Ale");
+  AddRecipe(2, "Mild");
+  AddLog(1, 1, "05/01/1992");
+  AddLog(2, 2, "06/01/1992");
+  Command(kCmdRecipeLog, 1);
+  S().Press({"Down", "Enter"});
+  Command(kCmdRecipeLog, 2);
+  S().Press({"Down", "Enter"});
+  ASSERT_EQ(App().LogWindows().size(), 2u);
+  App().recipeToDelete = "Pale Ale";
+  Command(kCmdDeleteRecipe);
+  S().Press("Enter");  // Yes
+  ASSERT_EQ(App().LogWindows().size(), 2u);
+  LogEntryWindow* ale = App().LogWindows().front()->LogId() == 1 ? App().LogWindows().front()
+                                                                 : App().LogWindows().back();
+  ale->Select();
+  S().Refresh();
+  EXPECT_TRUE(OnScreen("Recipe Name: Pale Ale (deleted)")) << S().Screen();
+  EXPECT_FALSE(OnScreen("Recipe Name: Mild (deleted)"));
+  S().Press("Tab");
+  S().Type("1.044");
+  Command(CmdSave);
+  EXPECT_TRUE(Said("Its recipe Pale Ale is deleted"));
+  S().Press("Enter");
+  ASSERT_TRUE(tables_->FindLog(1));
+  EXPECT_EQ(App().Tables().log.ID_RCP, 1);
+  EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.044);
+  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1, 2}));
+}
+
+// With log entry 99999 stored, a new entry failed on its index key after
+// its notes were written into a memo block no record points to.
+TEST_F(LogScriptTest, ALogOutOfEntryIdentifiersSaysSoAndWritesNothing) {
+  Start();
+  AddRecipe(1, "Pale Ale");
+  AddLog(99998, 1, "05/01/1992");
+  Command(kCmdRecipeLog, 1);
+  S().Press("Enter");  // --- New Entry ---
+  TypeEntry("05021992", "", "", "", "the last one");
+  Command(CmdSave);
+  ASSERT_TRUE(Said("Log Entry has been saved"));
+  S().Press("Enter");
+  EXPECT_EQ(Window()->LogId(), 99999);
+  EXPECT_EQ(Notes(99999), (std::vector<std::string>{"the last one"}));
+
+  const auto bytes = [this](const char* name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string memo = bytes("ZYMOLOG.DBT");
+  const std::string table = bytes("ZYMOLOG.DBF");
+  Command(kCmdRecipeLog, 1);
+  S().Press("Enter");  // --- New Entry ---
+  TypeEntry("05031992", "", "", "", "one too many");
+  Command(CmdSave);
+  EXPECT_TRUE(
+      Said("The book has used every log entry identifier (99999). Export and import "
+           "into a new book to go on."));
+  S().Press("Enter");
+  EXPECT_EQ(Window()->LogId(), 0);
+  EXPECT_TRUE(Window()->Changed());
+  EXPECT_EQ(fatal_, 0);
+  EXPECT_TRUE(bytes("ZYMOLOG.DBT") == memo);
+  EXPECT_TRUE(bytes("ZYMOLOG.DBF") == table);
 }
 
 TEST_F(LogScriptTest, NumbersTheTableCannotHoldAreRefusedNotStored) {

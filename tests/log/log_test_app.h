@@ -14,6 +14,7 @@
 #include "recipes/commands.h"
 #include "recipes/cookbook.h"
 #include "recipes/recipe_commands.h"
+#include "recipes/recipe_window.h"
 #include "support/cookbook_fixture.h"
 
 namespace logbook::test {
@@ -21,6 +22,8 @@ namespace logbook::test {
 inline constexpr ui::Command kCmdRecipeLog = 250;
 // Opens the recipe window of the stored recipe named by `recipeToOpen`.
 inline constexpr ui::Command kCmdOpenRecipe = 251;
+// Deletes the stored recipe named by `recipeToDelete`, as the Delete pick list does.
+inline constexpr ui::Command kCmdDeleteRecipe = 252;
 
 class LogTestApp : public test_support::BookProgram {
  public:
@@ -40,6 +43,9 @@ class LogTestApp : public test_support::BookProgram {
     } else if (ev.message.command == kCmdOpenRecipe) {
       ClearEvent(ev);
       recipes::OpenEditor(cookbook_, recipes::EditorKind::kStored, recipeToOpen, true);
+    } else if (ev.message.command == kCmdDeleteRecipe) {
+      ClearEvent(ev);
+      recipes::DeleteRecipeByName(cookbook_, recipeToDelete);
     } else if (ev.message.command == kCmdRecipeLog) {
       int32_t id = static_cast<int32_t>(ev.message.infoLong);
       ClearEvent(ev);
@@ -55,6 +61,7 @@ class LogTestApp : public test_support::BookProgram {
   }
 
   std::string recipeToOpen;
+  std::string recipeToDelete;
 };
 
 class LogScriptTest : public test_support::CookbookTest<LogTestApp> {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "cookbook_fixture.h"
 
 namespace recipes::test {
@@ -110,6 +113,43 @@ TEST_F(RecipeSavingTest, DeletingARecipeSaysItsLogEntriesStay) {
         << c.name;
     S().Press("Esc");
   }
+  EXPECT_EQ(ListTexts().size(), 2u);
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// With identifier 99999 taken, a new recipe ended in an engine error about
+// the key length, and its text stayed in the memo file used by nothing.
+TEST_F(RecipeSavingTest, ABookOutOfRecipeIdentifiersSaysSoAndWritesNothing) {
+  Start();
+  StoreRecipe(99998, {"Dry Stout", "", 5, 0, "", 0, 0, {"roast"}});
+  BuildRecipeList(Book());
+  // The last identifier is still given.
+  NewRecipe("Mild\nbrown malt");
+  SaveAs("Mild");
+  EXPECT_EQ(BoxText(), "");
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_EQ(Focused()->RecipeId(), 99999);
+  EXPECT_EQ(StoredLines("Mild"), (std::vector<std::string>{"Mild", "brown malt", ""}));
+
+  const std::string memo = FileBytes(dir_ / "ZYMORCP.DBT");
+  const std::string table = FileBytes(dir_ / "ZYMORCP.DBF");
+  NewRecipe("Porter\nblack malt");
+  SaveAs("Porter");
+  EXPECT_TRUE(Said(
+      "The book has used every recipe identifier (99999). Export and import into a new book to "
+      "go on."));
+  S().Press("Enter");
+  // Nothing written, the window kept with its text for an export.
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_EQ(Focused()->RecipeId(), 0);
+  EXPECT_TRUE(Focused()->TextChanged());
+  EXPECT_EQ(fatal_, 0);
+  EXPECT_TRUE(FileBytes(dir_ / "ZYMORCP.DBT") == memo);
+  EXPECT_TRUE(FileBytes(dir_ / "ZYMORCP.DBF") == table);
   EXPECT_EQ(ListTexts().size(), 2u);
 }
 

@@ -395,23 +395,65 @@ TEST_F(RecipeWindowTest, DeleteInAnUnstoredWindowOnlyClosesIt) {
   EXPECT_EQ(store::TrimRight(Focused()->StoredName()), "Dunkel");
 }
 
-TEST_F(RecipeWindowTest, SavingARecipeDeletedMeanwhileStoresItAnew) {
+// Deleting from the pick list left the recipe's window open, and its next
+// save stored it again under a new identifier, away from its log entries.
+TEST_F(RecipeWindowTest, DeletingARecipeClosesItsWindowAskingOnlyAboutChanges) {
   Start();
   StoreRecipe("Dunkel");
   const int32_t first = Focused()->RecipeId();
+  StoreRecipe("Bock");
   AddRecipe("Helles");
+  // Unchanged: closed without a question.
+  DeleteByName("Bock");
+  S().Press("Enter");  // Yes
+  EXPECT_FALSE(OnScreen("Save?"));
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_EQ(store::TrimRight(Focused()->StoredName()), "Dunkel");
+  EXPECT_EQ(Book().OpenWindowCount(), 1);
+
+  // Changed: the usual question, and Yes keeps the text as a new recipe.
+  Focused()->MarkModified();
   DeleteByName("Dunkel");
   S().Press("Enter");  // Yes
-  EXPECT_EQ(ListTexts(), std::vector<std::string>{std::string(17, ' ') + "Helles"});
-  Focused()->MarkModified();
-  Command(CmdSave);
+  EXPECT_TRUE(OnScreen("has been modified. Save?"));
+  S().Press("Enter");  // Yes
   S().Press("Enter");  // the details as they were; no replace question
   EXPECT_FALSE(OnScreen("Replace"));
-  EXPECT_GT(Focused()->RecipeId(), first);
+  EXPECT_EQ(Focused(), nullptr);
+  ASSERT_TRUE(FindRecipeByName(Book(), "Dunkel"));
+  EXPECT_GT(Book().Tables().recipe.ID_RCP, first);
   ASSERT_TRUE(FindRecipeByName(Book(), "Helles"));
   EXPECT_EQ(Book().Tables().recipe.TXT_RCP, 0);  // untouched
   EXPECT_EQ(StoredLines("Dunkel"), (std::vector<std::string>{"Dunkel", ""}));
   EXPECT_EQ(ListTexts().size(), 2u);
+
+  // Cancel keeps the window, no longer tied to the deleted record.
+  Open("Helles");
+  TypeText("more");
+  DeleteByName("Helles");
+  S().Press("Enter");  // Yes
+  S().Press("Esc");    // Cancel
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_EQ(Focused()->RecipeId(), 0);
+  EXPECT_EQ(ListTexts().size(), 1u);
+}
+
+// Two windows on one recipe: the second save overwrote the first one's
+// edits, asking only "Replace Dry Stout?".
+TEST_F(RecipeWindowTest, GettingARecipeAgainBringsItsWindowToTheFront) {
+  Start();
+  StoreRecipe("Dry Stout");
+  RecipeWindow* stout = Focused();
+  TypeText(" edited");
+  StoreRecipe("Porter");
+  ASSERT_NE(Focused(), stout);
+  Open("Dry Stout");
+  EXPECT_EQ(Focused(), stout);
+  EXPECT_EQ(Book().OpenWindowCount(), 2);
+  EXPECT_EQ(stout->TextEditor().Text(), "Dry Stout edited");  // its edit kept, not reloaded
+  Open("Porter");
+  EXPECT_EQ(store::TrimRight(Focused()->StoredName()), "Porter");
+  EXPECT_EQ(Book().OpenWindowCount(), 2);
 }
 
 TEST_F(RecipeWindowTest, NamesSharingTheirFirst25CharactersAreBothReachable) {
