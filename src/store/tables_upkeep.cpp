@@ -43,7 +43,9 @@ bool Tables::PrepareTable(const std::string& name, const Schema& schema) {
   uint64_t size = 0;
   if (!ReadStart(fs_, path, 8, &start, &size)) return false;  // USE tells why
   if (size < headerLength) {
-    notes_.push_back(name + " was left unfinished by an earlier start and has been made again.");
+    notes_.push_back(name +
+                     " was left unfinished by an earlier start, before it held any record, "
+                     "and has been made again, empty.");
     return true;
   }
   if (!memo) return false;
@@ -61,7 +63,8 @@ bool Tables::PrepareTable(const std::string& name, const Schema& schema) {
   if (records != 0) return false;
   if (MemoFile::Create(fs_, memoPath) == 0)
     notes_.push_back(name.substr(0, name.size() - 3) +
-                     "DBT was left unfinished by an earlier start and has been made again.");
+                     "DBT was left unfinished by an earlier start, before it held any text, "
+                     "and has been made again, empty.");
   return false;
 }
 

@@ -139,8 +139,8 @@ TEST_F(DamagedLogTest, AHeaderGivingAnotherRecordLengthOpensWithANoteAndEveryEnt
   Start();
   std::vector<std::string> notes = tables_->TakeNotes();
   EXPECT_NE(std::find(notes.begin(), notes.end(),
-                      "ZYMOLOG.DBF gave its records 60 bytes; its fields and its size make 51, "
-                      "which are used."),
+                      "ZYMOLOG.DBF's header gave its records 60 bytes where its fields make 51: "
+                      "it is read at 51 bytes a record and no record is lost."),
             notes.end());
   EXPECT_EQ(fs::file_size(Path("ZYMOLOG.DBF")), size) << "no record was cut off";
   OpenEntry(2);

@@ -51,7 +51,8 @@ TEST_F(StartNotesTest, WhatTheStartRepairedIsToldAfterTheAboutBox) {
   const Case cases[] = {
       {"a recipe table cut short at its creation",
        [this] { std::ofstream(dir_ / "ZYMORCP.DBF", std::ios::binary) << "0123456789"; },
-       {"ZYMORCP.DBF was left unfinished by an earlier start and has been made again."}},
+       {"ZYMORCP.DBF was left unfinished by an earlier start, before it held any record, and "
+        "has been made again, empty."}},
       {"a damaged index",
        [&] {
          firstRun();

@@ -115,7 +115,9 @@ TEST_F(UnfinishedFilesTest, ATableShorterThanItsHeaderIsMadeAgain) {
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(
         notes.front(),
-        std::string(c.note) + " was left unfinished by an earlier start and has been made again.");
+        std::string(c.note) +
+            " was left unfinished by an earlier start, before it held any record, and has been "
+            "made again, empty.");
     EXPECT_EQ(StoreAndReadRecipe(1, "Roast barley"), "Roast barley");
     Close();
     Open();
@@ -143,7 +145,8 @@ TEST_F(UnfinishedFilesTest, AMissingOrShortMemoFileOfATableWithoutRecordsIsMadeA
     Open();
     EXPECT_EQ(fatal_, 0);
     EXPECT_EQ(tables_->TakeNotes().front(),
-              "ZYMORCP.DBT was left unfinished by an earlier start and has been made again.");
+              "ZYMORCP.DBT was left unfinished by an earlier start, before it held any text, and "
+              "has been made again, empty.");
     EXPECT_EQ(StoreAndReadRecipe(1, "Crystal malt"), "Crystal malt");
     Close();
   }

@@ -19,7 +19,7 @@ keys "ZYMO_DATA='$data' '$zymo'" Enter
 wait_for "A Brewer's cookbook and log program"
 keys Enter
 wait_gone "A Brewer's cookbook and log program"
-wait_for " Information " "ZYMORCP.DBF was left unfinished" "earlier start and has been made"
+wait_for " Information " "ZYMORCP.DBF was left unfinished" "empty."
 keys Enter
 wait_gone "ZYMORCP.DBF was left unfinished"
 wait_for "F10 Menu"

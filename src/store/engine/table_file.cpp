@@ -164,9 +164,10 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const base::DateClo
       return data == records || data == records + 1;
     };
     if (!fits(static_cast<uint64_t>(t->recordLength_)) && fits(static_cast<uint64_t>(offset))) {
-      t->lengthNote_ = BaseNameOf(path) + " gave its records " + std::to_string(t->recordLength_) +
-                       " bytes; its fields and its size make " + std::to_string(offset) +
-                       ", which are used.";
+      t->lengthNote_ = BaseNameOf(path) + "'s header gave its records " +
+                       std::to_string(t->recordLength_) + " bytes where its fields make " +
+                       std::to_string(offset) + ": it is read at " + std::to_string(offset) +
+                       " bytes a record and no record is lost.";
       t->recordLength_ = offset;
     }
   }
