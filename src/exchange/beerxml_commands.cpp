@@ -31,10 +31,6 @@ std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t 
   return dialog.FileName();
 }
 
-std::string FileErrorText(const std::string& path, int code) {
-  return "Error # " + std::to_string(code) + " (" + store::ErrorText(code) + ") on " + path + ".";
-}
-
 // The hops of the recipe's latest brew that has hop rows: its log entries
 // come newest first.
 std::vector<BeerXmlExportHop> LatestHops(store::Tables& tables, int32_t recipeId) {
@@ -99,27 +95,51 @@ std::vector<BeerXmlExportRecipe> StoredRecipes(recipes::Cookbook& cookbook,
   return recipes;
 }
 
-int WriteFile(store::FileSystem& fs, const std::string& path, const std::string& bytes) {
+// The failures are noted as they happen: the removal of the temporary file
+// after one fails too, as a rule, and the system's cause is then another.
+int WriteFile(store::FileSystem& fs, const std::string& path, const std::string& bytes,
+              FileFailure* failure) {
   std::string temporary = path + ".tmp";
   std::unique_ptr<store::File> file;
+  FileStep step = FileStep::kCreating;
   int rc = fs.Open(temporary, store::OpenMode::kCreate, &file);
-  if (rc == 0) rc = file->Write(0, bytes.data(), bytes.size());
+  if (rc == 0) {
+    step = FileStep::kWriting;
+    rc = file->Write(0, bytes.data(), bytes.size());
+  }
   if (rc == 0) rc = file->Sync();
   file.reset();
-  if (rc == 0) rc = fs.Rename(temporary, path);
-  if (rc != 0) fs.Remove(temporary);
+  if (rc == 0) {
+    step = FileStep::kReplacing;
+    rc = fs.Rename(temporary, path);
+  }
+  if (rc != 0) {
+    *failure = NoteFileFailure(fs, rc, step, path);
+    fs.Remove(temporary);
+  }
   return rc;
 }
 
-int ReadFile(store::FileSystem& fs, const std::string& path, std::string* bytes) {
+int ReadFile(store::FileSystem& fs, const std::string& path, std::string* bytes,
+             FileFailure* failure) {
+  auto failed = [&](int rc, FileStep step) {
+    *failure = NoteFileFailure(fs, rc, step, path);
+    return rc;
+  };
   std::unique_ptr<store::File> file;
-  if (int rc = fs.Open(path, store::OpenMode::kReadOnly, &file)) return rc;
+  if (int rc = fs.Open(path, store::OpenMode::kReadOnly, &file))
+    return failed(rc, FileStep::kOpening);
   uint64_t size = 0;
-  if (int rc = file->Size(&size)) return rc;
-  if (size > kMaxFileBytes) return store::kErrNoMemory;
+  if (int rc = file->Size(&size)) return failed(rc, FileStep::kReading);
+  if (size > kMaxFileBytes) {
+    // Memory is not what is short: the file is larger than any recipe book.
+    *failure = {store::kErrNoMemory, "File too large", FileStep::kReading, path};
+    return store::kErrNoMemory;
+  }
   bytes->resize(size);
   size_t got = 0;
-  if (int rc = file->Read(0, bytes->data(), bytes->size(), &got)) return rc;
+  if (int rc = file->Read(0, bytes->data(), bytes->size(), &got))
+    return failed(rc, FileStep::kReading);
   bytes->resize(got);
   return 0;
 }
@@ -165,17 +185,18 @@ int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
 }  // namespace
 
 int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
-                  int* written, ProgressCount::Clock clock) {
+                  int* written, ProgressCount::Clock clock, FileFailure* failure) {
   std::vector<BeerXmlExportRecipe> recipes = StoredRecipes(cookbook, std::move(clock));
   *written = static_cast<int>(recipes.size());
-  return WriteFile(fs, path, WriteBeerXml(recipes));
+  FileFailure noted;
+  return WriteFile(fs, path, WriteBeerXml(recipes), failure ? failure : &noted);
 }
 
 BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::string& path,
                                    store::FileSystem& fs) {
   BeerXmlImportSummary summary;
   std::string bytes;
-  if ((summary.fileError = ReadFile(fs, path, &bytes))) return summary;
+  if ((summary.fileError = ReadFile(fs, path, &bytes, &summary.fileFailure))) return summary;
   BeerXmlReadResult read = ReadBeerXml(bytes);
   if (!read.ok) {
     summary.xmlError = read.error;
@@ -223,10 +244,11 @@ void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {
   if (cookbook.showMessage) cookbook.showMessage("Exporting recipes to " + path + "...");
   store::PosixFileSystem files;
   int written = 0;
-  int rc = ExportBeerXml(cookbook, path, files, &written);
+  FileFailure failure;
+  int rc = ExportBeerXml(cookbook, path, files, &written, nullptr, &failure);
   if (cookbook.hideMessage) cookbook.hideMessage();
   if (rc != 0)
-    ui::MessageBox(cookbook.App(), FileErrorText(path, rc), ui::kMfError | ui::kMfOKButton);
+    ui::MessageBox(cookbook.App(), FileFailureText(failure), ui::kMfError | ui::kMfOKButton);
   else
     ui::MessageBox(cookbook.App(),
                    RecipeCount(static_cast<size_t>(written)) + " written to " + path + ".",
@@ -245,7 +267,7 @@ void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
   BeerXmlImportSummary summary = ImportBeerXml(cookbook, path, files);
   if (cookbook.hideMessage) cookbook.hideMessage();
   if (summary.fileError) {
-    ui::MessageBox(cookbook.App(), FileErrorText(path, summary.fileError),
+    ui::MessageBox(cookbook.App(), FileFailureText(summary.fileFailure),
                    ui::kMfError | ui::kMfOKButton);
   } else if (!summary.xmlError.empty()) {
     ui::MessageBox(cookbook.App(), path + " is not a BeerXML file: " + summary.xmlError,

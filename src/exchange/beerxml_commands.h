@@ -8,13 +8,15 @@
 // Each command runs a file dialog (wildcard "*.xml", letter case ignored,
 // name history 100, OK and Help buttons), works with the message window of a
 // long operation on screen, and ends with a message box that says what it did.
-// A file error is a message box with the engine's numbered text; the tables
-// are left as they were (an import keeps the recipes added before the error).
+// A file error is a message box with the number, the cause the system gave
+// and the whole path (FileFailureText); the tables are left as they were (an
+// import keeps the recipes added before the error).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "exchange/file_failure.h"
 #include "exchange/progress_count.h"
 #include "recipes/cookbook.h"
 #include "store/engine/file.h"
@@ -32,14 +34,17 @@ void ImportBeerXmlCommand(recipes::Cookbook& cookbook);
 // an earlier file of that name survives a failed export whole. 0 and the
 // number written in `*written`, or an engine error number. The message
 // window counts the recipes ("Exporting 1,200 of 5,000 recipes..."),
-// redrawn as `clock` (the steady clock when empty) says.
+// redrawn as `clock` (the steady clock when empty) says. `failure`, when
+// given, describes a file error.
 int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
-                  int* written, ProgressCount::Clock clock = nullptr);
+                  int* written, ProgressCount::Clock clock = nullptr,
+                  FileFailure* failure = nullptr);
 
 struct BeerXmlImportSummary {
-  int fileError = 0;     // engine error number reading the file; nothing imported
-  std::string xmlError;  // the file is not a BeerXML document; nothing imported
-  int found = 0;         // recipes in the file
+  int fileError = 0;        // engine error number reading the file; nothing imported
+  FileFailure fileFailure;  // what failed then, for the message
+  std::string xmlError;     // the file is not a BeerXML document; nothing imported
+  int found = 0;            // recipes in the file
   std::vector<std::string> added;
   std::vector<std::string> skipped;    // whole name already in the book
   std::vector<std::string> shortened;  // name cut to 50 characters

@@ -1,6 +1,8 @@
 #include "exchange/exchange_commands.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/exchange_file.h"
@@ -34,6 +36,27 @@ void ErrorBox(recipes::Cookbook& cookbook, const std::string& text) {
   ui::MessageBox(cookbook.App(), text, ui::kMfError | ui::kMfOKButton);
 }
 
+// While a command runs its operation, a failed file is left to the command:
+// it names the whole path and the cause noted when the file failed, where
+// the cookbook's hook can only name the number and the file.
+class FileFailuresToldHere {
+ public:
+  explicit FileFailuresToldHere(recipes::Cookbook& cookbook)
+      : cookbook_(cookbook), hook_(std::exchange(cookbook.fatalFileError, nullptr)) {}
+  ~FileFailuresToldHere() { cookbook_.fatalFileError = std::move(hook_); }
+  FileFailuresToldHere(const FileFailuresToldHere&) = delete;
+  FileFailuresToldHere& operator=(const FileFailuresToldHere&) = delete;
+
+ private:
+  recipes::Cookbook& cookbook_;
+  std::function<void(const std::string&, int)> hook_;
+};
+
+void ShowFileFailure(recipes::Cookbook& cookbook, const FileFailure& failure) {
+  ++cookbook.failuresShown;
+  ErrorBox(cookbook, FileFailureText(failure));
+}
+
 }  // namespace
 
 void ExportCommand(recipes::Cookbook& cookbook) {
@@ -51,9 +74,16 @@ void ExportCommand(recipes::Cookbook& cookbook) {
   ShowMessage(cookbook, "Exporting files to " + store::TrimRight(path) + "...");
   store::PosixFileSystem files;
   int written = 0;
-  const int rc = ExportRecipes(cookbook, path, files, &written);
+  FileFailure failure;
+  int rc = 0;
+  {
+    FileFailuresToldHere toldHere(cookbook);
+    rc = ExportRecipes(cookbook, path, files, &written, &failure);
+  }
   HideMessage(cookbook);
-  if (rc == 0)
+  if (rc != 0)
+    ShowFileFailure(cookbook, failure);
+  else
     ui::MessageBox(cookbook.App(),
                    std::to_string(written) + (written == 1 ? " recipe" : " recipes") +
                        " written to " + store::TrimRight(path) + ".",
@@ -73,9 +103,15 @@ void ImportCommand(recipes::Cookbook& cookbook) {
   // finds it while it runs.
   std::vector<std::string> shortened;
   ImportSummary summary;
-  const ImportResult result = ImportRecipes(cookbook, path, files, &shortened, &summary);
+  FileFailure failure;
+  ImportResult result = ImportResult::kImported;
+  {
+    FileFailuresToldHere toldHere(cookbook);
+    result = ImportRecipes(cookbook, path, files, &shortened, &summary, nullptr, &failure);
+  }
   if (result == ImportResult::kNotExchangeFile) ErrorBox(cookbook, path + " is not an ZEX file.");
   HideMessage(cookbook);
+  if (result == ImportResult::kFileError) ShowFileFailure(cookbook, failure);
   // Text lines beyond what a memo holds were left out: say so rather than
   // let the brewer find a recipe cut short later.
   if (!shortened.empty())

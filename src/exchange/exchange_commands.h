@@ -11,6 +11,10 @@
 // Import (help context 38): a missing file gives path + " not found.", a
 // file that does not start like an exchange file path + " is not an ZEX
 // file."; both leave the tables as they were.
+// A file that fails is told once the message window has gone, in an error
+// box naming the number, the cause the system gave and the whole path
+// (FileFailureText), and counted in cookbook.failuresShown; the
+// cookbook's fatalFileError hook is not called meanwhile.
 
 #include <cstdint>
 

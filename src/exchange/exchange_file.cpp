@@ -180,10 +180,16 @@ std::string ImportSummaryMessage(const ImportSummary& summary) {
 }
 
 int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
-                  int* written) {
+                  int* written, FileFailure* failure) {
   if (written) *written = 0;
   ExchangeWriter out;
-  if (int rc = out.Create(fs, path)) return ReportFileError(cookbook, path, rc);
+  auto failed = [&](int rc) {
+    if (failure)
+      *failure = out.Failure().code != 0 ? out.Failure()
+                                         : NoteFileFailure(fs, rc, FileStep::kWriting, path);
+    return ReportFileError(cookbook, path, rc);
+  };
+  if (int rc = out.Create(fs, path)) return failed(rc);
   store::Engine& engine = cookbook.Engine();
   store::RecipeRecord& recipe = cookbook.Tables().recipe;
   cookbook.Tables().SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
@@ -212,7 +218,7 @@ int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::F
   }
   int closed = out.Close();
   if (rc == 0) rc = closed;
-  if (rc != 0) return ReportFileError(cookbook, path, rc);
+  if (rc != 0) return failed(rc);
   return 0;
 }
 
@@ -226,12 +232,17 @@ std::string ShortenedTextsMessage(const std::vector<std::string>& names) {
 
 ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
                            store::FileSystem& fs, std::vector<std::string>* shortened,
-                           ImportSummary* summary, ProgressCount::Clock clock) {
+                           ImportSummary* summary, ProgressCount::Clock clock,
+                           FileFailure* failure) {
   ExchangeReader in;
-  if (int rc = in.Open(fs, path)) {
+  auto failed = [&](int rc) {
+    if (failure)
+      *failure =
+          in.Failure().code != 0 ? in.Failure() : NoteFileFailure(fs, rc, FileStep::kReading, path);
     ReportFileError(cookbook, path, rc);
     return ImportResult::kFileError;
-  }
+  };
+  if (int rc = in.Open(fs, path)) return failed(rc);
   Importer importer(cookbook, shortened, summary);
   // The reader holds the whole file from the start: its D lines, one per
   // recipe, are counted there for the total.
@@ -252,10 +263,7 @@ ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
     importer.Line(line);
     more = in.ReadLine(&line);
   }
-  if (in.Error() != 0) {
-    ReportFileError(cookbook, path, in.Error());
-    return ImportResult::kFileError;
-  }
+  if (in.Error() != 0) return failed(in.Error());
   importer.Finish();
   if (importer.Failed()) {
     recipes::ShowWriteFailure(cookbook, importer.Failed(), importer.Failure());

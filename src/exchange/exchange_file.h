@@ -10,14 +10,15 @@
 //
 // Both operations work on the recipe table (work area 1, left selected) and
 // run to completion. An input/output error on the exchange file goes to
-// ReportFileError: in the program it does not come back; when a test's hook
-// returns, or none is installed, the operation stops there and gives the
-// error number back.
+// ReportFileError; when its hook returns, or none is installed, the
+// operation stops there and gives the error number back, the failure
+// described (file_failure.h) where the caller asked for it.
 // Errors of the table engine take the engine's way (halting).
 
 #include <string>
 #include <vector>
 
+#include "exchange/file_failure.h"
 #include "exchange/progress_count.h"
 #include "recipes/cookbook.h"
 #include "store/engine/file.h"
@@ -29,11 +30,11 @@ namespace exchange {
 // sensitive); the blank record and records marked deleted are left out. An
 // empty recipe table gives an empty file. 0, or the error number of the
 // file after ReportFileError.
-// `written`, when given, is the number of recipes written. A comma inside a
-// name, category or method would split its field: it is written as a
-// semicolon (RecipeLine).
+// `written`, when given, is the number of recipes written; `failure`, when
+// given, describes a file error. A comma inside a name, category or method
+// would split its field: it is written as a semicolon (RecipeLine).
 int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
-                  int* written = nullptr);
+                  int* written = nullptr, FileFailure* failure = nullptr);
 
 // The names (without trailing blanks) of the stored recipes, in name order,
 // whose name, category or method holds a comma; the export writes each such
@@ -80,10 +81,12 @@ enum class ImportResult {
 // `summary`, when given, counts what was added and names what was skipped.
 // The message window counts the recipes against the D lines of the file
 // ("Importing 1,200 of 5,000 recipes..."); `clock` times its redrawing
-// (the steady clock when empty).
+// (the steady clock when empty). `failure`, when given, describes the file
+// error of kFileError.
 ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
                            store::FileSystem& fs, std::vector<std::string>* shortened = nullptr,
-                           ImportSummary* summary = nullptr, ProgressCount::Clock clock = nullptr);
+                           ImportSummary* summary = nullptr, ProgressCount::Clock clock = nullptr,
+                           FileFailure* failure = nullptr);
 
 // The line of text that tells of the recipes whose texts an import cut.
 std::string ShortenedTextsMessage(const std::vector<std::string>& names);

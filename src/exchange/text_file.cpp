@@ -16,11 +16,20 @@ constexpr char kEndOfFile = '\x1A';
 
 // --- writing -------------------------------------------------------------------
 
+int ExchangeWriter::Failed(int code, FileStep step) {
+  if (code != 0 && error_ == 0) failure_ = NoteFileFailure(*fs_, code, step, path_);
+  return error_ = code;
+}
+
 int ExchangeWriter::Create(store::FileSystem& fs, const std::string& path) {
+  fs_ = &fs;
+  path_ = path;
+  failure_ = {};
+  error_ = 0;
   buffer_.clear();
   offset_ = 0;
-  error_ = fs.Open(path, store::OpenMode::kCreate, &file_);
-  if (error_ != 0) file_.reset();
+  if (Failed(fs.Open(path, store::OpenMode::kCreate, &file_), FileStep::kCreating) != 0)
+    file_.reset();
   return error_;
 }
 
@@ -34,7 +43,7 @@ int ExchangeWriter::WriteLine(std::string_view text) {
 
 int ExchangeWriter::Flush() {
   if (error_ != 0 || buffer_.empty()) return error_;
-  error_ = file_->Write(offset_, buffer_.data(), buffer_.size());
+  Failed(file_->Write(offset_, buffer_.data(), buffer_.size()), FileStep::kWriting);
   offset_ += buffer_.size();
   buffer_.clear();
   return error_;
@@ -56,11 +65,15 @@ int ExchangeReader::Open(store::FileSystem& fs, const std::string& path) {
   scanned_ = false;
   utf8_ = false;
   pendingError_ = 0;
+  failure_ = {};
   error_ = fs.Open(path, store::OpenMode::kReadOnly, &file_);
   if (error_ != 0) {
+    failure_ = NoteFileFailure(fs, error_, FileStep::kOpening, path);
     file_.reset();
     atEnd_ = true;
   }
+  path_ = path;
+  fs_ = &fs;
   return error_;
 }
 
@@ -82,6 +95,8 @@ bool ExchangeReader::Scan() {
     buffer_.resize(before + kChunk);
     size_t got = 0;
     pendingError_ = file_->Read(offset_, buffer_.data() + before, kChunk, &got);
+    if (pendingError_ != 0)
+      failure_ = NoteFileFailure(*fs_, pendingError_, FileStep::kReading, path_);
     buffer_.resize(before + (pendingError_ == 0 ? got : 0));
     offset_ += got;
     if (pendingError_ != 0 || got == 0) break;

@@ -17,7 +17,8 @@
 //
 // Errors are the engine's numbers (store/engine/errors.h: 2 file not found,
 // 5 access denied, 100 read error, 101 write error, 1004 disk full, ...).
-// After an error the object only reports it again.
+// After an error the object only reports it again; Failure() describes the
+// first one, its cause taken when it happened (file_failure.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/file_failure.h"
 #include "store/engine/file.h"
 
 namespace exchange {
@@ -37,10 +39,15 @@ class ExchangeWriter {
   int WriteLine(std::string_view text);
   // Writes what is buffered and lets the file go. 0 or the error number.
   int Close();
+  const FileFailure& Failure() const { return failure_; }
 
  private:
   int Flush();
+  int Failed(int code, FileStep step);
 
+  store::FileSystem* fs_ = nullptr;
+  std::string path_;
+  FileFailure failure_;
   std::unique_ptr<store::File> file_;
   std::string buffer_;
   uint64_t offset_ = 0;
@@ -55,6 +62,7 @@ class ExchangeReader {
   // Error() is not 0).
   bool ReadLine(std::string* line);
   int Error() const { return error_; }
+  const FileFailure& Failure() const { return failure_; }
   // How many of the lines not handed out yet start with `first`: the whole
   // file is read for it, as the first ReadLine reads it anyway. Lines are
   // those ReadLine hands out (a cut line stays one line); `first` is an
@@ -67,6 +75,9 @@ class ExchangeReader {
   // Reads the whole file and tells whether it is UTF-8; false on error.
   bool Scan();
 
+  store::FileSystem* fs_ = nullptr;
+  std::string path_;
+  FileFailure failure_;
   std::unique_ptr<store::File> file_;
   std::string buffer_;
   size_t next_ = 0;

@@ -28,9 +28,23 @@ ui::InputLine* TextField(ui::Dialog& d, int y, int right, const char* label, int
   return line;
 }
 
-// " (error 1004: Disk full)" after the file name of a failed file operation.
-std::string Cause(const ui::EditorMessageArgs& args) {
-  return args.error == 0 ? std::string() : " (" + io::DescribeError(args.error) + ")";
+// " (error 1004: No space left on device)" after the file name of a failed
+// file operation.
+std::string Cause(Cookbook& cookbook, const ui::EditorMessageArgs& args, bool creating) {
+  if (args.error == 0) return {};
+  return " (error " + std::to_string(args.error) + ": " +
+         FileFailureCause(cookbook.Editor().files, args.error, args.fileName, creating) + ")";
+}
+
+// Whether the directory `path` would be made in is there: a directory opens
+// for reading, though it cannot be read.
+bool DirectoryThere(io::FileSystem& files, const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : path.substr(0, slash);
+  std::unique_ptr<io::File> probe;
+  return files.Open(directory, io::OpenMode::kReadOnly, &probe) == 0;
 }
 
 // 350000 as "350,000": a brewer counts characters, not bytes.
@@ -100,6 +114,21 @@ ui::Rect ReplacePromptBounds(ui::Point desktopSize, int desktopTop, int foundRow
   return r;
 }
 
+std::string FileFailureCause(io::FileSystem& files, int error, const std::string& path,
+                             bool creating) {
+  std::string cause = io::ErrorText(error);
+  // These two numbers stand for ENOENT and ENOTDIR alone when their old texts
+  // show, for which the system keeps no words of its own.
+  if (error == io::kErrFileNotFound && cause == "File not found") {
+    cause = creating && !DirectoryThere(files, path) ? "No such directory"
+                                                     : "No such file or directory";
+  } else if (error == io::kErrPathNotFound && cause == "Path not found") {
+    cause = "Not a directory";
+  }
+  if (!cause.empty() && cause.back() == '.') cause.pop_back();
+  return cause;
+}
+
 ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& args) {
   ui::Program& app = cookbook.App();
   constexpr uint16_t kErrorOK = ui::kMfError | ui::kMfOKButton;
@@ -108,11 +137,17 @@ ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& a
     case ui::kEdOutOfMemory:
       return Message(app, "Not enough memory for this operation.", kErrorOK);
     case ui::kEdReadError:
-      return Message(app, "Error reading file " + args.fileName + Cause(args) + ".", kErrorOK);
+      return Message(app,
+                     "Error reading file " + args.fileName + Cause(cookbook, args, false) + ".",
+                     kErrorOK);
     case ui::kEdWriteError:
-      return Message(app, "Error writing file " + args.fileName + Cause(args) + ".", kErrorOK);
+      return Message(app,
+                     "Error writing file " + args.fileName + Cause(cookbook, args, false) + ".",
+                     kErrorOK);
     case ui::kEdCreateError:
-      return Message(app, "Error creating file " + args.fileName + Cause(args) + ".", kErrorOK);
+      return Message(app,
+                     "Error creating file " + args.fileName + Cause(cookbook, args, true) + ".",
+                     kErrorOK);
     case ui::kEdSaveModify:
       return Message(app, args.fileName + " has been modified. Save?", kAsk);
     case ui::kEdSaveUntitled:

@@ -5,7 +5,9 @@
 // answered with the command the user chose.
 
 #include <memory>
+#include <string>
 
+#include "io/file.h"
 #include "recipes/cookbook.h"
 #include "ui/core/dialog.h"
 #include "ui/core/geometry.h"
@@ -38,6 +40,20 @@ std::unique_ptr<ui::Dialog> MakeReplaceDialog(ui::HistoryStore& history);
 // box. Desktop coordinates.
 ui::Rect ReplacePromptBounds(ui::Point desktopSize, int desktopTop, int foundRow);
 
+// The cause a brewer reads for error number `error` of an operation on the
+// file `path` that has just failed: the system's reason (io::ErrorText),
+// which lasts only until the next failed file call, so it is asked for here
+// before anything else. Two numbers say more than their old texts: 2 is "No
+// such directory" for a file being created whose directory is not there,
+// and the system's "No such file or directory" otherwise (a directory that
+// takes no new files, as /proc, answers so); 3 is "Not a directory" (a
+// part of the path is a file). `files` is asked whether the directory is
+// there only for 2 while creating.
+std::string FileFailureCause(io::FileSystem& files, int error, const std::string& path,
+                             bool creating);
+
+// Every message and dialog of a text editor. A file error names the file
+// and, in brackets, its number and FileFailureCause.
 ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& args);
 
 }  // namespace recipes

@@ -132,6 +132,45 @@ TEST_F(BeerXmlTest, FailedExportLeavesTheEarlierFileWhole) {
   EXPECT_NE(ReadFile(path).find("<NAME>Pale Ale</NAME>"), std::string::npos);
 }
 
+// The message named the number's old text ("File not found" for a missing
+// directory, "Insufficient memory" for a huge file) and not what failed.
+TEST_F(BeerXmlTest, AFailedFileIsToldWithItsCauseWhatWasBeingDoneAndTheWholePath) {
+  Store("Pale Ale", {"text"});
+  const std::string book = Path("book.xml");
+  const char* steps[] = {"creating", "writing", "writing", "replacing"};
+  test_support::FaultFileSystem faults;
+  for (int n = 1; n <= 4; ++n) {
+    faults.FailAt(n, store::kErrDiskFull);
+    int written = 0;
+    FileFailure failure;
+    EXPECT_EQ(ExportBeerXml(*cookbook_, book, faults, &written, nullptr, &failure),
+              store::kErrDiskFull);
+    EXPECT_EQ(FileFailureText(failure),
+              "Error # 1004 (Disk full) " + std::string(steps[n - 1]) + " " + book + ".");
+  }
+  int written = 0;
+  FileFailure failure;
+  EXPECT_NE(ExportBeerXml(*cookbook_, Path("gone/book.xml"), files_, &written, nullptr, &failure),
+            0);
+  EXPECT_EQ(FileFailureText(failure),
+            "Error # 2 (No such directory) creating " + Path("gone/book.xml") + ".");
+
+  fs::create_directory(Path("shelf.xml"));
+  WriteFile(Path("huge.xml"), "");
+  fs::resize_file(Path("huge.xml"), (64u << 20) + 1);  // sparse: nothing is written
+  const struct {
+    std::string path, text;
+  } reads[] = {
+      {Path("shelf.xml"), "Error # 100 (Is a directory) reading " + Path("shelf.xml") + "."},
+      {Path("huge.xml"), "Error # 217 (File too large) reading " + Path("huge.xml") + "."},
+  };
+  for (const auto& r : reads) {
+    BeerXmlImportSummary summary = ImportBeerXml(*cookbook_, r.path, files_);
+    EXPECT_NE(summary.fileError, 0) << r.path;
+    EXPECT_EQ(FileFailureText(summary.fileFailure), r.text);
+  }
+}
+
 TEST_F(BeerXmlTest, ExportCountsTheRecipesAgainstTheBook) {
   Store("Pale Ale");
   Store("Dry Stout");

@@ -28,7 +28,9 @@ class CommandTest : public test::CookbookFixture {
             shown_ += "show " + text + "|";
           };
           cookbook.hideMessage = [this] { shown_ += "hide|"; };
+          cookbook.fatalFileError = [this](const std::string&, int) { ++hookCalls_; };
           command(cookbook);
+          failuresShown_ = cookbook.failuresShown;
           listed_ = cookbook.recipeList.Count();
           done_ = true;
         });
@@ -39,6 +41,8 @@ class CommandTest : public test::CookbookFixture {
 
   std::unique_ptr<ui::test::Script> script_;
   std::string shown_;
+  int hookCalls_ = 0;
+  int failuresShown_ = 0;
   size_t listed_ = 0;
   std::atomic<bool> done_{false};
 };
@@ -57,6 +61,26 @@ TEST_F(CommandTest, ExportAddsTheExtensionAndShowsTheMessageMeanwhile) {
   EXPECT_EQ(shown_, "show Exporting files to " + Path("stouts.ZEX") + "...|hide|");
   EXPECT_EQ(ReadFile(Path("stouts.ZEX")),
             "DStout,Ale,5.0,4,All grain,1.048,1.012\r\nMRoast barley.\r\n");
+}
+
+// A failed export was told by the cookbook's hook over the bare file name,
+// with the message window still up, and not at all without the hook.
+TEST_F(CommandTest, AFailedExportIsToldOnceWithItsCauseAndWholePath) {
+  Store("Stout", {"Roast barley."});
+  fs::create_symlink(Path("elsewhere.ZEX"), Path("LINK.ZEX"));
+  Run(ExportCommand);
+  script_->Type(Path("LINK.ZEX"));
+  script_->Press("Enter");
+  EXPECT_EQ(test_support::MessageBoxText(script_->App()),
+            "\x03"
+            "Error # 5 (Is a symbolic link) creating " +
+                Path("LINK.ZEX") + ".");  // centred
+  EXPECT_EQ(shown_, "show Exporting files to " + Path("LINK.ZEX") + "...|hide|");
+  script_->Press("Enter");
+  ASSERT_TRUE(done_);
+  EXPECT_EQ(hookCalls_, 0);
+  EXPECT_EQ(failuresShown_, 1);
+  EXPECT_FALSE(fs::exists(Path("elsewhere.ZEX")));
 }
 
 TEST_F(CommandTest, ExportRefusesANameWithAnotherExtension) {

@@ -7,6 +7,8 @@
 namespace exchange {
 namespace {
 
+namespace fs = std::filesystem;
+
 class ExportTest : public test::CookbookFixture {
  protected:
   std::string Export() {
@@ -80,6 +82,37 @@ TEST_F(ExportTest, FileErrorsGoToTheFatalHook) {
   failedCode_ = 0;
   EXPECT_EQ(ExportRecipes(*cookbook_, Path("OUT.ZEX"), full), store::kErrDiskFull);
   EXPECT_EQ(failedCode_, store::kErrDiskFull);
+}
+
+// "Error # 2 (File not found) book.ZEX" for a directory that is not there:
+// the text now says what the system said, where, and doing what.
+TEST_F(ExportTest, AFailedExportNamesTheCauseAndTheWholePath) {
+  Store("Stout", {"Roast barley."});
+  WriteFile(Path("PLAIN"), "a file, not a directory");
+  fs::create_directory(Path("DIR.ZEX"));
+  fs::create_symlink(Path("elsewhere.ZEX"), Path("LINK.ZEX"));
+  struct Case {
+    std::string path;
+    std::string text;
+  };
+  std::vector<Case> cases = {
+      {Path("gone/book.ZEX"), "Error # 2 (No such directory) creating " + Path("gone/book.ZEX")},
+      {Path("PLAIN/book.ZEX"), "Error # 3 (Not a directory) creating " + Path("PLAIN/book.ZEX")},
+      {Path("DIR.ZEX"), "Error # 5 (Is a directory) creating " + Path("DIR.ZEX")},
+      {Path("LINK.ZEX"), "Error # 5 (Is a symbolic link) creating " + Path("LINK.ZEX")},
+  };
+  // A directory that takes no new files answers as the system does.
+  if (fs::is_directory("/proc"))
+    cases.push_back(
+        {"/proc/book.ZEX", "Error # 2 (No such file or directory) creating /proc/book.ZEX"});
+  if (fs::exists("/dev/full"))
+    cases.push_back({"/dev/full", "Error # 1004 (No space left on device) writing /dev/full"});
+  for (const Case& c : cases) {
+    FileFailure failure;
+    EXPECT_NE(ExportRecipes(*cookbook_, c.path, files_, nullptr, &failure), 0) << c.path;
+    EXPECT_EQ(FileFailureText(failure), c.text + ".");
+  }
+  EXPECT_FALSE(fs::exists(Path("elsewhere.ZEX")));
 }
 
 TEST_F(ExportTest, WithoutTheHookAFileErrorStopsTheExportWithItsCode) {

@@ -311,5 +311,27 @@ TEST_F(ImportTest, ReadErrorStopsWithTheRecipesCommittedBeforeIt) {
   EXPECT_EQ(failedCode_, store::kErrFileNotFound);
 }
 
+TEST_F(ImportTest, AFailedFileIsDescribedWithWhatWasBeingDoneAndTheWholePath) {
+  WriteFile(Path("ONE.ZEX"), D("Porter") + "\r\n");
+  test_support::FaultFileSystem failing;
+  failing.Fail(test_support::Op::kRead, 1, store::kErrDiskRead);
+  struct Case {
+    std::string path;
+    store::FileSystem& fs;
+    std::string text;
+  } cases[] = {
+      {Path("ONE.ZEX"), failing, "Error # 100 (Disk read error) reading " + Path("ONE.ZEX") + "."},
+      {Path("NONE.ZEX"), files_,
+       "Error # 2 (No such file or directory) opening " + Path("NONE.ZEX") + "."},
+  };
+  for (Case& c : cases) {
+    FileFailure failure;
+    EXPECT_EQ(ImportRecipes(*cookbook_, c.path, c.fs, nullptr, nullptr, nullptr, &failure),
+              ImportResult::kFileError);
+    EXPECT_EQ(FileFailureText(failure), c.text);
+  }
+  EXPECT_TRUE(Names().empty());
+}
+
 }  // namespace
 }  // namespace exchange

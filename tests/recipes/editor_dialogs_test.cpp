@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <memory>
 
 #include "cookbook_fixture.h"
+#include "io/errors.h"
+#include "support/scratch_dir.h"
 
 namespace recipes::test {
 namespace {
@@ -80,6 +83,47 @@ TEST_F(EditorDialogsTest, FailedSaveToFileNamesTheErrorNumberAndText) {
   EXPECT_TRUE(OnScreen("Error writing file /dev/full (error")) << S().Screen();
   // The number a full disk always had, with the cause the system gave.
   EXPECT_TRUE(OnScreen("1004: No space left on device).")) << S().Screen();
+}
+
+// Saving into /proc said "error 2: File not found" of a file being made.
+TEST_F(EditorDialogsTest, FailedCreateNamesTheCauseTheSystemGave) {
+  if (!fs::is_directory("/proc")) GTEST_SKIP() << "no /proc";
+  Start();
+  NewRecipe("Pale Ale");
+  Command(ui::CmdSaveToFile);
+  S().Type("/proc/pale.txt");
+  S().Press("Enter");
+  EXPECT_TRUE(Said("Error creating file /proc/pale.txt (error 2: No such file or directory)."))
+      << BoxText();
+}
+
+TEST(FileFailureCause, TheSystemsReasonOrWhatTheNumberMeansForTheFile) {
+  test_support::ScratchDir scratch;
+  const fs::path dir = scratch.Root();
+  io::PosixFileSystem files;
+  struct Case {
+    int err;       // what the system said
+    int fallback;  // the number the call gives for an errno of no number of its own
+    bool creating;
+    std::string path;
+    const char* cause;
+  } cases[] = {
+      {ENOENT, io::kErrAccessDenied, true, (dir / "gone" / "a.txt").string(), "No such directory"},
+      {ENOENT, io::kErrAccessDenied, true, (dir / "a.txt").string(), "No such file or directory"},
+      {ENOENT, io::kErrAccessDenied, false, (dir / "gone" / "a.txt").string(),
+       "No such file or directory"},
+      {ENOTDIR, io::kErrAccessDenied, true, (dir / "a.txt" / "b.txt").string(), "Not a directory"},
+      // The system's own words stand, also under the numbers 2 and 3.
+      {EIO, io::kErrFileNotFound, true, (dir / "gone" / "a.txt").string(), "Input/output error"},
+      {ENOSPC, io::kErrDiskWrite, false, (dir / "a.txt").string(), "No space left on device"},
+      // A number without them keeps its text, less the full stop.
+      {EOVERFLOW, io::kErrDiskWrite, false, (dir / "a.txt").string(),
+       "Disk write error (probable cause: not enough space on disk)"},
+  };
+  for (const Case& c : cases) {
+    const int number = io::FromErrno(c.err, c.fallback);
+    EXPECT_EQ(FileFailureCause(files, number, c.path, c.creating), c.cause) << c.path;
+  }
 }
 
 TEST_F(EditorDialogsTest, ReplaceQuestionStaysClearOfTheMatch) {
