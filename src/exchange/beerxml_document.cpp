@@ -117,6 +117,31 @@ void ReadRecipes(const xmlNode* list, std::vector<BeerXmlRecipe>& out) {
     if (Named(c, "RECIPE")) out.push_back(ReadRecipe(c));
 }
 
+// The first error the parser raises is where the file went wrong; the ones
+// after it follow from it ("Premature end of data" at the end of the file
+// after a bare '&' on line 4), and the context keeps only the last.
+struct FirstError {
+  bool seen = false;
+  std::string message;
+  int line = 0;
+  int column = 0;
+};
+
+void Note(FirstError& first, const xmlError* error) {
+  if (first.seen || error == nullptr) return;
+  first.seen = true;
+  if (error->message) first.message = error->message;
+  first.line = error->line;
+  first.column = error->int2;
+}
+
+// The parser hands its handlers its context (its userData, which the tree
+// builder needs as it is); the note hangs on the context's _private.
+void NoteFirstError(void* data, xmlErrorPtr error) {
+  const auto* ctxt = static_cast<const xmlParserCtxt*>(data);
+  if (ctxt && ctxt->_private) Note(*static_cast<FirstError*>(ctxt->_private), error);
+}
+
 bool DeclaresEntities(const xmlDoc* doc) {
   return (doc->intSubset && doc->intSubset->entities) ||
          (doc->extSubset && doc->extSubset->entities);
@@ -134,17 +159,23 @@ BeerXmlReadResult ReadBeerXml(std::string_view bytes) {
   // No NOENT (entities stay references), no DTDLOAD, no network: the file
   // alone decides nothing beyond its own text.
   constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  // The context's own handler, not the library's global one: readers side
+  // by side keep their errors apart. Warnings are not asked for.
+  FirstError first;
+  ctxt->sax->serror = NoteFirstError;
+  ctxt->_private = &first;
   std::unique_ptr<xmlDoc, DocFree> doc(xmlCtxtReadMemory(
       ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, kOptions));
   if (!doc || !ctxt->wellFormed) {
-    const xmlError* err = xmlCtxtGetLastError(ctxt.get());
-    result.error = err && err->message ? err->message : "The file is not XML.";
+    if (!first.seen) {
+      // Nothing raised through the handler: the context still knows the last.
+      Note(first, xmlCtxtGetLastError(ctxt.get()));
+    }
+    result.error = !first.message.empty() ? first.message : "The file is not XML.";
     while (!result.error.empty() && (result.error.back() == '\n' || result.error.back() == ' '))
       result.error.pop_back();
-    if (err) {
-      result.line = err->line;
-      result.column = err->int2;
-    }
+    result.line = first.line;
+    result.column = first.column;
     return result;
   }
   if (DeclaresEntities(doc.get())) {

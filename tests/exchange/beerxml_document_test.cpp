@@ -122,6 +122,8 @@ struct RefusedCase {
   const char* what;
   std::string bytes;
   int line;  // 0: not checked
+  int column = 0;
+  const char* error = "";  // a part of the message, "" when not checked
 };
 
 TEST(BeerXmlRead, RefusedWithWhereAndWhy) {
@@ -129,6 +131,10 @@ TEST(BeerXmlRead, RefusedWithWhereAndWhy) {
       {"truncated", "<?xml version=\"1.0\"?>\n<RECIPES>\n<RECIPE><NAME>Pale", 3},
       {"not XML", "DPale Ale,Ale,5.0,4,All grain,1.048,1.012\r\n", 1},
       {"empty", "", 0},
+      // Told where it went wrong, not where the parser gave up.
+      {"bare ampersand, file cut short",
+       "<RECIPES>\n<RECIPE>\n<NAME>Stout</NAME>\n<NOTES>Oats & roast</NOTES>\n</RECIPE>\n", 4, 14,
+       "EntityRef"},
       {"entity expansion bomb",
        "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY a \"aaaaaaaaaa\">\n"
        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
@@ -153,6 +159,10 @@ TEST(BeerXmlRead, RefusedWithWhereAndWhy) {
     if (c.line) {
       EXPECT_EQ(read.line, c.line) << c.what << ": " << read.error;
     }
+    if (c.column) {
+      EXPECT_EQ(read.column, c.column) << c.what << ": " << read.error;
+    }
+    EXPECT_NE(read.error.find(c.error), std::string::npos) << c.what << ": " << read.error;
   }
 }
 
