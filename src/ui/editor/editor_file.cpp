@@ -33,8 +33,37 @@ std::string FileEditor::BackupName(std::string_view fileName) {
   return base + ".BAK";
 }
 
+namespace {
+
+// Whether more of the line ends of `text` are LF alone than CR LF.
+bool MostlyLf(std::string_view text) {
+  size_t lf = 0;
+  size_t crLf = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') continue;
+    if (i > 0 && text[i - 1] == '\r')
+      ++crLf;
+    else
+      ++lf;
+  }
+  return lf > crLf;
+}
+
+std::string WithLfLineEnds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
 bool FileEditor::LoadFile() {
   io::FileSystem& files = Services().files;
+  lfLineEnds_ = false;
   std::unique_ptr<io::File> file;
   if (int rc = files.Open(fileName_, io::OpenMode::kReadOnly, &file)) {
     if (rc == io::kErrFileNotFound) return LoadText({});
@@ -51,6 +80,7 @@ bool FileEditor::LoadFile() {
   // Linux text files are UTF-8; one that is not is taken for a DOS file.
   if (text.size() <= Model().Ceiling()) {
     if (IsValidUtf8(text)) text = Utf8TextToCp437(text);
+    lfLineEnds_ = MostlyLf(text);
     text = EditorModel::ToCrLf(text);
   }
   // Judged as the editor would hold it: CP 437 with CR LF line ends.
@@ -100,7 +130,8 @@ bool FileEditor::SaveFile() {
     Ask(kEdCreateError, rc);
     return false;
   }
-  const std::string text = Services().saveUtf8 ? Cp437TextToUtf8(Text()) : Text();
+  const std::string held = lfLineEnds_ ? WithLfLineEnds(Text()) : Text();
+  const std::string text = Services().saveUtf8 ? Cp437TextToUtf8(held) : held;
   int rc = file->Write(0, text.data(), text.size());
   if (rc == 0) rc = file->Sync();
   if (rc != 0) {

@@ -25,7 +25,10 @@
 // Text is held in CP 437 with CR LF line ends. A file that is valid UTF-8
 // is read as UTF-8 (a character without a CP 437 code becomes '?'), any
 // other as CP 437; Save writes UTF-8 when the services' saveUtf8 is on,
-// else the text byte for byte.
+// else the text byte for byte. Save writes the line ends the file had when
+// it was loaded: LF alone for a file whose lines ended so more often than
+// in CR LF, else CR LF (a new file, a file of one line, a text that was
+// never loaded from a file, as a stored recipe's). Save As keeps them.
 
 #include <string>
 #include <string_view>
@@ -61,6 +64,8 @@ class FileEditor : public Editor {
   Command Ask(int code, int error = 0);
 
   std::string fileName_;
+  // The file's own line ends were LF alone: Save writes them back so.
+  bool lfLineEnds_ = false;
 };
 
 }  // namespace ui

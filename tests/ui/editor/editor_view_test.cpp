@@ -588,6 +588,46 @@ TEST(EditorViewTest, TextFilesAreReadAsUtf8WhenTheyAreAndSavedInTheLocalesSet) {
   EXPECT_FALSE(w->GetEditor()->Modified());
 }
 
+// Save to File wrote every file back with CR LF, a Linux file's LF too.
+TEST(EditorViewTest, SavingKeepsTheLineEndsTheFileHad) {
+  struct Case {
+    const char* what;
+    std::string before, after;
+    bool utf8 = false;
+  } cases[] = {
+      {"LF", "Stout\nRoast barley\n", "Dry Stout\nX\nRoast barley\n"},
+      {"CR LF", "Stout\r\nRoast barley\r\n", "Dry Stout\r\nX\r\nRoast barley\r\n"},
+      {"mostly LF", "Stout\r\nRoast barley\nOats\n", "Dry Stout\nX\nRoast barley\nOats\n"},
+      {"mostly CR LF", "Stout\r\nRoast barley\r\nOats\n",
+       "Dry Stout\r\nX\r\nRoast barley\r\nOats\r\n"},
+      {"no line end", "Stout", "X\r\nDry Stout"},
+      {"LF in UTF-8", "Bi\xc3\xa8re\n", "Dry Bi\xc3\xa8re\nX\n", true},
+      // A CR alone is no line end in the editor either: it stays as it was.
+      {"LF with a stray CR", "Stout\nOats\rx\n", "Dry Stout\nX\nOats\rx\n"},
+  };
+  for (const Case& c : cases) {
+    EditorRig rig;
+    rig.services.saveUtf8 = c.utf8;
+    const fs::path file = rig.dir / "in.txt";
+    WriteFile(file, c.before);
+    EditWindow* w = rig.Open(file.string());
+    ASSERT_NE(w, nullptr) << c.what;
+    rig.Type("Dry ");
+    rig.Keys({"Down"});
+    rig.Keys({"Home"});
+    rig.Type("X\n");
+    rig.Cmd(CmdSaveToFile);
+    EXPECT_EQ(ReadFile(file), c.after) << c.what;
+  }
+  // A text that came from no file is written with the editor's own line ends.
+  EditorRig rig;
+  rig.saveAsName = (rig.dir / "new.txt").string();
+  EditWindow* w = rig.Open("");
+  w->GetEditor()->LoadText("Stout\nOats\n");
+  rig.Cmd(CmdSaveToFile);
+  EXPECT_EQ(ReadFile(rig.dir / "new.txt"), "Stout\r\nOats\r\n");
+}
+
 TEST(EditorViewTest, SavingRenamesTheOldFileToBak) {
   EditorRig rig;
   fs::path file = rig.dir / "recipe.txt";
