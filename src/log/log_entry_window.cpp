@@ -84,23 +84,39 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   engine.Select(store::kLogArea);
 
   const store::DateTexts& dates = engine.Dates();
+  // Made at their places in the full-width layout; Arrange moves them for a
+  // narrower window.
   auto* started = Insert(std::make_unique<input::LogDateInputLine>(ui::Rect{18, 4, 30, 5}, dates));
-  Insert(std::make_unique<ui::Label>(ui::Rect{4, 4, 17, 5}, "Date Started", started));
+  auto* startedLabel =
+      Insert(std::make_unique<ui::Label>(ui::Rect{4, 4, 17, 5}, "Date Started", started));
   const char mark = engine.DecimalMark();
   auto* sg = Insert(std::make_unique<input::NumberInputLine>(ui::Rect{61, 4, 68, 5}, 5,
                                                              input::kGravityPicture, mark));
-  Insert(std::make_unique<ui::Label>(ui::Rect{43, 4, 60, 5}, "Starting Gravity", sg));
+  auto* sgLabel =
+      Insert(std::make_unique<ui::Label>(ui::Rect{43, 4, 60, 5}, "Starting Gravity", sg));
   auto* bottled = Insert(std::make_unique<input::LogDateInputLine>(ui::Rect{18, 5, 30, 6}, dates));
-  Insert(std::make_unique<ui::Label>(ui::Rect{4, 5, 17, 6}, "Date Bottled", bottled));
+  auto* bottledLabel =
+      Insert(std::make_unique<ui::Label>(ui::Rect{4, 5, 17, 6}, "Date Bottled", bottled));
   auto* fg = Insert(std::make_unique<input::NumberInputLine>(ui::Rect{61, 5, 68, 6}, 5,
                                                              input::kGravityPicture, mark));
-  Insert(std::make_unique<ui::Label>(ui::Rect{42, 5, 60, 6}, "Finishing Gravity", fg));
+  auto* fgLabel =
+      Insert(std::make_unique<ui::Label>(ui::Rect{42, 5, 60, 6}, "Finishing Gravity", fg));
   ibuLine_ = Insert(std::make_unique<LogIbuInputLine>(ui::Rect{18, 6, 24, 7}, 4, kIbuPicture));
   started_ = started;
   startGravity_ = sg;
   bottled_ = bottled;
   finishGravity_ = fg;
-  Insert(std::make_unique<ui::Label>(ui::Rect{8, 6, 17, 7}, "Hop IBUs", ibuLine_));
+  auto* ibuLabel = Insert(std::make_unique<ui::Label>(ui::Rect{8, 6, 17, 7}, "Hop IBUs", ibuLine_));
+  // Top to bottom in the narrow layout.
+  places_ = {{{startedLabel, started},
+              {bottledLabel, bottled},
+              {sgLabel, sg},
+              {fgLabel, fg},
+              {ibuLabel, ibuLine_}}};
+  for (FieldPlace& f : places_) {
+    f.wideLabel = f.label->GetBounds();
+    f.wideLine = f.line->GetBounds();
+  }
 
   const int w = Size().x;
   const int h = Size().y;
@@ -119,6 +135,7 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   nameLine_ = Insert(
       std::make_unique<ui::StaticText>(ui::Rect{5, 2, 55, 3}, "Recipe Name: " + recipeName_));
 
+  Arrange();
   started->Select();
   cookbook_.WindowOpened();
   cookbook_.LogWindowOpened();
@@ -135,6 +152,41 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
 
 LogEntryWindow::~LogEntryWindow() {
   cookbook_.WindowClosed(Number());
+}
+
+void LogEntryWindow::Arrange() {
+  const int w = Size().x;
+  if (w >= kFullLayoutWidth) {
+    nameLine_->ChangeBounds({5, 2, w - 1, 3});
+    for (const FieldPlace& f : places_) {
+      f.label->ChangeBounds(f.wideLabel);
+      f.line->ChangeBounds(f.wideLine);
+    }
+    return;
+  }
+  // One field a line, labels right-aligned before a column of input lines,
+  // and the name on the two lines above them, so a long name wraps instead
+  // of going out of sight.
+  constexpr int kLineColumn = 21;
+  nameLine_->ChangeBounds({2, 1, w - 1, 3});
+  int row = 3;
+  for (const FieldPlace& f : places_) {
+    const int labelWidth = f.wideLabel.Width();
+    f.label->ChangeBounds({kLineColumn - 1 - labelWidth, row, kLineColumn - 1, row + 1});
+    f.line->ChangeBounds({kLineColumn, row, kLineColumn + f.wideLine.Width(), row + 1});
+    ++row;
+  }
+}
+
+void LogEntryWindow::ChangeBounds(const ui::Rect& bounds) {
+  ui::Window::ChangeBounds(bounds);
+  Arrange();
+}
+
+void LogEntryWindow::SizeLimits(ui::Point& min, ui::Point& max) const {
+  ui::Window::SizeLimits(min, max);
+  min.x = std::max(min.x, kMinLogWindowSize.x);
+  min.y = std::max(min.y, kMinLogWindowSize.y);
 }
 
 ui::Palette LogEntryWindow::GetPalette() const {

@@ -21,6 +21,7 @@
 // deleted meanwhile the window stays, says so in its name line and still
 // saves the entry under the recipe's identifier.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,12 @@ class StaticText;
 namespace logbook {
 
 inline constexpr uint16_t kLogWindowHelpContext = 17;
+// Narrower than this the fields stand one a line (they would reach the frame
+// side by side).
+inline constexpr int kFullLayoutWidth = 70;
+// The smallest a log window can be made: every field, the name line and one
+// line of notes inside the frame (the date lines end at column 33).
+inline constexpr ui::Point kMinLogWindowSize{34, 12};
 inline constexpr const char* kLogWindowTitle = "Log Details";
 
 class LogEntryWindow : public ui::Window {
@@ -84,6 +91,10 @@ class LogEntryWindow : public ui::Window {
   bool Changed();
 
   void HandleEvent(ui::Event& ev) override;
+  // A window narrower than kFullLayoutWidth lays its fields out one a line;
+  // it is never made smaller than kMinLogWindowSize.
+  void ChangeBounds(const ui::Rect& bounds) override;
+  void SizeLimits(ui::Point& min, ui::Point& max) const override;
   void SetState(uint16_t flag, bool enable) override;
   bool Valid(ui::Command command) override;
   ui::Palette GetPalette() const override;
@@ -95,7 +106,19 @@ class LogEntryWindow : public ui::Window {
   // *notesLine); empty when everything can be stored as shown.
   std::string FieldProblem(const LogFields& fields, ui::View** at, size_t* notesLine) const;
 
+  // Puts the fields and the name line where the window's width lets them be.
+  void Arrange();
+
+  // A field's label and input line, with their places in the full layout.
+  struct FieldPlace {
+    ui::View* label = nullptr;
+    ui::View* line = nullptr;
+    ui::Rect wideLabel{};
+    ui::Rect wideLine{};
+  };
+
   recipes::Cookbook& cookbook_;
+  std::array<FieldPlace, 5> places_{};
   MemoEditorView* notes_ = nullptr;
   LogIbuInputLine* ibuLine_ = nullptr;
   ui::View* started_ = nullptr;

@@ -91,6 +91,72 @@ TEST_F(LogScriptTest, StoredValuesLoadAsTheFieldsShowThem) {
   EXPECT_TRUE(App().LogWindows().empty());
 }
 
+// An opened entry's date line showed its text unselected, so typing did
+// nothing until Tab and back.
+TEST_F(LogScriptTest, TypingOverAnOpenedEntrysFieldsReplacesTheirText) {
+  Start();
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0.25, {"Clear and bright"});
+  Command(recipes::CmdOpenLog);
+  S().Press("Enter");
+  ASSERT_NE(Window(), nullptr);
+  TypeEntry("06011992", "1.050", "06151992", "1.010", "");
+  LogFields f = Window()->ReadFields();
+  EXPECT_EQ(f.DateStarted.Str(), "06/01/1992");
+  EXPECT_EQ(f.StartGravity.Str(), "1.050");
+  EXPECT_EQ(f.DateBottled.Str(), "06/15/1992");
+  EXPECT_EQ(f.FinishGravity.Str(), "1.010");
+}
+
+// A log window narrower than its fields (Tile, or resized to 50 columns)
+// drew "Date Started  04/04/2" and the gravities over its right frame, and
+// wrapped the recipe's name out of sight.
+TEST_F(LogScriptTest, ANarrowLogWindowKeepsItsFieldsAndNameInsideTheFrame) {
+  Start();
+  AddRecipe(1, "Belgian Tripel with Orange Peel and Coriander");
+  AddLog(1, 1, "04/04/1992", "05/15/1992", 1.048, 1.012, 0.25, {"Clear and bright"});
+  Command(recipes::CmdOpenLog);
+  S().Press("Enter");
+  Window()->Locate({0, 0, 50, 23});
+  S().Refresh();
+  test_support::ExpectScreen(S(), 0, 1, R"(
+╔═[■]═════════════ Log Details ════════════1═[↑]═╗
+║ Recipe Name: Belgian Tripel with Orange Peel   ║
+║ and Coriander                                  ║
+║       Date Started  04/04/1992                 ║
+║       Date Bottled  05/15/1992                 ║
+║   Starting Gravity  1.048                      ║
+║  Finishing Gravity  1.012                      ║
+║           Hop IBUs  25                         ║
+║    Log Notes                                   ║
+║   Clear and bright                          ▲  ║
+)");
+  // Dragged by its corner as small as it goes.
+  S().Drag({49, 23}, {5, 3});
+  test_support::ExpectScreen(S(), 0, 1, R"(
+╔═[■]═════ Log Details ════1═[↑]═╗
+║ Recipe Name: Belgian Tripel    ║
+║ with Orange Peel and Coriander ║
+║       Date Started  04/04/1992 ║
+║       Date Bottled  05/15/1992 ║
+║   Starting Gravity  1.048      ║
+║  Finishing Gravity  1.012      ║
+║           Hop IBUs  25         ║
+║    Log Notes                   ║
+║   Clear and bright          ▲  ║
+║   ◄■▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒►   ║
+╚═══════════════════════════════─┘
+)");
+  // Back at full width, the fields stand side by side again.
+  Window()->Locate({0, 0, 80, 23});
+  S().Refresh();
+  test_support::ExpectScreen(S(), 0, 3, R"(
+║    Recipe Name: Belgian Tripel with Orange Peel and Coriander                ║
+║                                                                              ║
+║    Date Started  04/04/1992               Starting Gravity  1.048            ║
+)");
+}
+
 TEST_F(LogScriptTest, MissingGravitiesLoadAsZeroAndUnknownRecipeShows) {
   Start();
   AddLog(1, 7, "05/01/1992");
