@@ -8,10 +8,16 @@
 
 namespace recipes {
 
-// Longest display text of a recipe entry.
-inline constexpr size_t kRecipeLineLength = 66;
-// Where the name starts in a category-order line (counted from 1).
+// Where the name starts in a category-order line (counted from 1): after
+// the category padded to 16 characters and a blank.
 inline constexpr size_t kNameColumn = 18;
+// The width of a recipe name (NAM_RCP, C 50).
+inline constexpr size_t kRecipeNameWidth = 50;
+// Longest display text of a recipe entry: a whole name in either order.
+// The pick list is as wide as its longest entry; a line cut shorter lost
+// the last character of a long name in category order, and the recipe was
+// then looked up, opened and deleted by the rest of its name.
+inline constexpr size_t kRecipeLineLength = kNameColumn - 1 + kRecipeNameWidth;
 
 // The display text of the recipe in the recipe buffer, for `sortOrder`.
 std::string RecipeListLine(const store::RecipeRecord& recipe, int sortOrder);

@@ -79,7 +79,9 @@ TEST_F(RecipeCommandsTest, GetRecipeListsWithHeaderAndSearchOpensTheChoice) {
   EXPECT_TRUE(OnScreen("Pilsner"));
 }
 
-TEST_F(RecipeCommandsTest, CategoryOrderOpensALongNameByItsFirst49Characters) {
+// The list line lost the 50th character in category order: the recipe was
+// opened under the first 49, as the first recipe sharing them.
+TEST_F(RecipeCommandsTest, CategoryOrderOpensALongNameByItsWholeName) {
   Start();
   const std::string name = std::string(45, 'L') + "ong name";  // 53 -> 50 stored
   AddRecipe(name, "Ale");
@@ -87,7 +89,7 @@ TEST_F(RecipeCommandsTest, CategoryOrderOpensALongNameByItsFirst49Characters) {
   S().Press("Enter");
   ASSERT_NE(Focused(), nullptr);
   EXPECT_NE(Focused()->RecipeId(), 0);
-  EXPECT_EQ(Focused()->StoredName(), name.substr(0, 49));
+  EXPECT_EQ(Focused()->StoredName(), name.substr(0, 50));
 }
 
 TEST_F(RecipeCommandsTest, CancelOpensNothing) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "../ui/script.h"
+#include "recipes/list_selection_dialog.h"
 #include "ui/core/headless_backend.h"
 
 namespace recipes {
@@ -17,10 +19,50 @@ TEST(RecipeListLine, CategoryColumnThenNameOrNameAlone) {
   r.NAM_RCP = "Irish Dry" + std::string(41, ' ');
   EXPECT_EQ(RecipeListLine(r, kByCategory), "Stout            Irish Dry");
   EXPECT_EQ(RecipeListLine(r, kByName), "Irish Dry");
-  r.NAM_RCP = std::string(50, 'n');
-  EXPECT_EQ(RecipeListLine(r, kByCategory).size(), 66u);
-  EXPECT_EQ(NameOfEntry(RecipeListLine(r, kByCategory), kByCategory), std::string(49, 'n'));
   EXPECT_EQ(NameOfEntry("Irish Dry  ", kByName), "Irish Dry");
+}
+
+// A 50-character name lost its last character in category order, and the
+// recipe was then found by the rest: another one that shares it, or none.
+TEST(RecipeListLine, AWholeNameInEitherOrder) {
+  store::RecipeRecord r;
+  r.CAT_RCP = std::string(15, 'c');
+  r.NAM_RCP = std::string(49, 'n') + "!";
+  store::RecipeRecord other = r;
+  other.NAM_RCP.back() = '?';
+  for (int order : {kByCategory, kByName}) {
+    const std::string line = RecipeListLine(r, order);
+    EXPECT_LE(line.size(), kRecipeLineLength) << order;
+    EXPECT_EQ(NameOfEntry(line, order), r.NAM_RCP) << order;
+    // Two lines alike would be listed as one.
+    EXPECT_NE(RecipeListLine(other, order), line) << order;
+  }
+}
+
+// Drawn in the pick list, the whole name stands left of the scroll bar.
+TEST(RecipeListLine, TheLongestNameShowsWholeInThePickList) {
+  store::RecipeRecord r;
+  r.CAT_RCP = "Barley Wine    ";
+  r.NAM_RCP = std::string(49, 'n') + "!";
+  EntryList list;
+  list.Insert({1, RecipeListLine(r, kByCategory)});
+  ui::test::Script script(
+      [](std::unique_ptr<ui::Backend> b) -> std::unique_ptr<ui::Program> {
+        auto app = std::make_unique<ui::Program>(std::move(b));
+        app->Initialize();
+        return app;
+      },
+      {80, 25},
+      [&list](ui::Program& app) {
+        ListSelectionDialog d({5, 5, 0, 18}, "Recipe Selection", kSearchLine, list,
+                              "Category         Name");
+        d.options |= ui::kOfCentered;
+        app.ExecView(d);
+      });
+  EXPECT_NE(script.Screen().find("Barley Wine      " + std::string(49, 'n') + "!"),
+            std::string::npos)
+      << script.Screen();
+  script.Press("Esc");
 }
 
 TEST(BuildRecipeList, ListsStoredRecipesWithoutBlankOrDeletedOnes) {
