@@ -50,7 +50,8 @@ original=$(hex_of "$work/beer.txt")
 case $case_name in
   utf8)
     # Read as UTF-8 and shown as such; a typed e acute goes in; the file
-    # goes back as UTF-8 (with the editor's CR LF), the old one kept as .BAK.
+    # goes back as UTF-8 with the LF line end it had, the old one kept as
+    # .BAK.
     start_pane
     start_zymo "LANG=C.UTF-8 LC_ALL=C.UTF-8 ZYMO_DATA='$work/data' '$zymo'"
     open_file "$work/beer.txt"
@@ -58,7 +59,7 @@ case $case_name in
     text $'\u00e9'
     wait_for $'\u2551\u00e9Bi\u00e8re'
     save_to_file
-    wait_bytes "$work/beer.txt" c3a94269c3a872650d0a
+    wait_bytes "$work/beer.txt" c3a94269c3a872650a
     [ "$(hex_of "$work/beer.BAK")" = "$original" ] || fail "backup: $(hex_of "$work/beer.BAK")"
     quit_unstored
     ;;
@@ -83,7 +84,7 @@ case $case_name in
     keys -H e9 a4
     wait_for "Characters outside the PC character set were replaced by ?"
     save_to_file
-    wait_bytes "$work/beer.txt" 823f42698a72650d0a
+    wait_bytes "$work/beer.txt" 823f42698a72650a
     quit_unstored
     ;;
   langc)
@@ -99,7 +100,7 @@ case $case_name in
     wait_for "x?Bi?re"
     screen | grep -qF "Characters outside" && fail "e acute taken for a character without a PC form"
     save_to_file
-    wait_bytes "$work/beer.txt" 8242698a72650d0a
+    wait_bytes "$work/beer.txt" 8242698a72650a
     quit_unstored
     ;;
   *) fail "unknown case" ;;
