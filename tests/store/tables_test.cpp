@@ -224,6 +224,30 @@ TEST_F(TablesTest, NextLogIdSkipsIdentifiersOfHopAdditions) {
   EXPECT_EQ(engine_->SelectedArea(), kLogArea);
 }
 
+// Past the last identifier a field holds, the key grew a sixth character
+// and the index refused the record after its memo text was written: the
+// limits the windows check must be those of every field that carries one.
+TEST(IdentifierLimits, AreTheWidestNumberOfEachFieldCarryingThem) {
+  const struct {
+    const Schema& schema;
+    const char* field;
+    int32_t most;
+  } cases[] = {
+      {RecipeSchema(), "ID_RCP", kMostRecipeId},
+      {LogSchema(), "ID_RCP", kMostRecipeId},
+      {LogSchema(), "ID_LOG", kMostLogId},
+      {HopSchema(), "ID_LOG", kMostLogId},
+  };
+  for (const auto& c : cases) {
+    int width = 0;
+    for (const auto& f : c.schema.Fields())
+      if (f.descriptor.name == c.field) width = f.descriptor.width;
+    ASSERT_GT(width, 0) << c.field;
+    EXPECT_EQ(IdKey(c.most).size(), static_cast<size_t>(width)) << c.field;
+    EXPECT_GT(IdKey(c.most + 1).size(), static_cast<size_t>(width)) << c.field;
+  }
+}
+
 TEST_F(TablesTest, KeyMakers) {
   tables_->recipe.ID_RCP = 42;
   EXPECT_EQ(tables_->RecipeIdKey(), "   42");
