@@ -399,6 +399,15 @@ bool RecipeWindow::SaveRecipe() {
     // shows one line and opening finds the older record.
     sameName = StoredNameId(details_.Name.Str());
     if (sameName == 0) break;
+    // Stored over while it has a window, the recipe would have two again.
+    if (!WindowsOfRecipe(cookbook_, sameName).empty()) {
+      ui::MessageBox(cookbook_.App(),
+                     store::TrimRight(details_.Name.Str()) +
+                         " is open in another window. Close that window to replace it, or "
+                         "choose another name.",
+                     ui::kMfError | ui::kMfOKButton);
+      continue;
+    }
     const ui::Command answer =
         ui::MessageBox(cookbook_.App(),
                        "A recipe named " + store::TrimRight(details_.Name.Str()) +

@@ -60,7 +60,8 @@ class RecipeWindow : public ui::EditWindow {
   // and stores the recipe: a new record, or after "Replace ...?" the stored
   // one in place. A new recipe under a name already stored asks "A recipe
   // named ... is already stored. Replace it?": Yes stores over that record,
-  // No returns to the details, Cancel stops. True when the recipe was
+  // No returns to the details, Cancel stops; while that recipe has a window
+  // it is not replaced (told, back to the details). True when the recipe was
   // stored; false (nothing written) for Cancel, Esc or a refused question.
   virtual bool SaveRecipe();
   // The text differs from the stored one (or, never stored, is not empty),

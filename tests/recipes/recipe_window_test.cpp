@@ -454,6 +454,16 @@ TEST_F(RecipeWindowTest, GettingARecipeAgainBringsItsWindowToTheFront) {
   Open("Porter");
   EXPECT_EQ(store::TrimRight(Focused()->StoredName()), "Porter");
   EXPECT_EQ(Book().OpenWindowCount(), 2);
+
+  // Nor does a new recipe stored over it under its name.
+  NewRecipe("Dry Stout\nanother try");
+  SaveAs("Dry Stout");
+  EXPECT_TRUE(Said("Dry Stout is open in another window."));
+  S().Press("Enter");
+  ASSERT_TRUE(OnScreen("ZYMO Recipe Details"));
+  S().Press("Esc");
+  EXPECT_EQ(Focused()->RecipeId(), 0);
+  EXPECT_EQ(StoredLines("Dry Stout"), (std::vector<std::string>{"Dry Stout", ""}));
 }
 
 TEST_F(RecipeWindowTest, NamesSharingTheirFirst25CharactersAreBothReachable) {
