@@ -9,6 +9,7 @@
 #include "exchange/import_summary.h"
 #include "exchange/progress_count.h"
 #include "recipes/recipe_list.h"
+#include "recipes/write_failure.h"
 #include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
 #include "store/text.h"
@@ -219,6 +220,8 @@ BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::strin
       summary.skipped.push_back(book.name);
       continue;
     }
+    // Before its text is written: no memo block is left that nothing uses.
+    if ((summary.bookFull = cookbook.Tables().NextRecipeId() > store::kMostRecipeId)) break;
     if ((summary.tableError = StoreRecipe(cookbook, book))) break;
     summary.added.push_back(book.name);
     if (book.nameCut) summary.shortened.push_back(book.name);
@@ -271,6 +274,11 @@ void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
                    ui::kMfError | ui::kMfOKButton);
   } else if (!summary.xmlError.empty()) {
     ui::MessageBox(cookbook.App(), path + " is not a BeerXML file: " + summary.xmlError,
+                   ui::kMfError | ui::kMfOKButton);
+  } else if (summary.bookFull) {
+    ui::MessageBox(cookbook.App(),
+                   recipes::IdentifiersUsedUpText("recipe", store::kMostRecipeId) + " " +
+                       RecipeCount(summary.added.size()) + " had been added.",
                    ui::kMfError | ui::kMfOKButton);
   } else if (summary.tableError) {
     ui::MessageBox(cookbook.App(),

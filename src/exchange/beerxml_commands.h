@@ -51,7 +51,8 @@ struct BeerXmlImportSummary {
   std::vector<std::string> textCut;    // text cut to what a memo holds
   std::vector<std::string> tooLarge;   // a value the field cannot hold left at 0
   bool replaced = false;               // characters outside the PC character set
-  int tableError = 0;  // engine error number storing a recipe; the import stopped there
+  int tableError = 0;     // engine error number storing a recipe; the import stopped there
+  bool bookFull = false;  // no identifier left for the next recipe; stopped there
 };
 
 // Adds each recipe of the BeerXML file at `path` whose whole name is not in

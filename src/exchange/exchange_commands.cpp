@@ -7,6 +7,7 @@
 
 #include "exchange/exchange_file.h"
 #include "exchange/recipe_line.h"
+#include "recipes/write_failure.h"
 #include "store/text.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
@@ -110,6 +111,8 @@ void ImportCommand(recipes::Cookbook& cookbook) {
     result = ImportRecipes(cookbook, path, files, &shortened, &summary, nullptr, &failure);
   }
   if (result == ImportResult::kNotExchangeFile) ErrorBox(cookbook, path + " is not an ZEX file.");
+  if (result == ImportResult::kBookFull)
+    ErrorBox(cookbook, recipes::IdentifiersUsedUpText("recipe", store::kMostRecipeId));
   HideMessage(cookbook);
   if (result == ImportResult::kFileError) ShowFileFailure(cookbook, failure);
   // Text lines beyond what a memo holds were left out: say so rather than
@@ -122,7 +125,7 @@ void ImportCommand(recipes::Cookbook& cookbook) {
   if (result == ImportResult::kImported)
     ui::MessageBox(cookbook.App(), ImportSummaryMessage(summary),
                    ui::kMfInformation | ui::kMfOKButton);
-  else if (result == ImportResult::kWriteError)
+  else if (result == ImportResult::kWriteError || result == ImportResult::kBookFull)
     ui::MessageBox(cookbook.App(),
                    "The import stopped at that error: " + ImportSummaryMessage(summary),
                    ui::kMfInformation | ui::kMfOKButton);

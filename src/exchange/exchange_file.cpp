@@ -62,6 +62,8 @@ class Importer {
   }
 
   int Failed() const { return failed_; }
+  // A recipe came that no identifier is left for: the import ends before it.
+  bool BookFull() const { return bookFull_; }
   const std::string& Failure() const { return failure_; }
 
   void Finish() {
@@ -82,6 +84,9 @@ class Importer {
       // A line without a name matches the blank record: no recipe to name.
       const std::string name = store::TrimRight(parsed.NAM_RCP);
       if (summary_ && !name.empty()) summary_->skipped.push_back(name);
+    } else if (parsed.ID_RCP > store::kMostRecipeId) {
+      // Before its text is written: no memo block is left that nothing uses.
+      bookFull_ = skipping_ = true;
     } else {
       // A value too wide for its field would fail the append and end the
       // import there: it is left out, and the recipe still comes in.
@@ -132,6 +137,7 @@ class Importer {
   bool pending_ = false;
   bool textOpen_ = false;
   bool valuesLeftOut_ = false;
+  bool bookFull_ = false;
   int failed_ = 0;
   std::string failure_;
   // M lines before the first D line belong to no recipe: they are passed
@@ -257,7 +263,7 @@ ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
     // signal may end a long import; the rest of the file stays unread.
     if (!line.empty() && line[0] == 'D') {
       importer.Finish();
-      if (importer.Failed()) break;
+      if (importer.Failed() || importer.BookFull()) break;
       if (cookbook.App().SafePoint()) return ImportResult::kStopped;
     }
     importer.Line(line);
@@ -269,6 +275,7 @@ ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
     recipes::ShowWriteFailure(cookbook, importer.Failed(), importer.Failure());
     return ImportResult::kWriteError;
   }
+  if (importer.BookFull()) return ImportResult::kBookFull;
   return ImportResult::kImported;
 }
 

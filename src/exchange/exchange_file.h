@@ -62,6 +62,7 @@ enum class ImportResult {
   kFileError,        // the file failed (after ReportFileError); earlier recipes stay
   kStopped,          // a stop signal ended it between two recipes; earlier ones stay
   kWriteError,       // a table write failed (told in an error box); earlier ones stay
+  kBookFull,         // no identifier was left for the next new recipe; earlier ones stay
 };
 
 // Adds each recipe of `path` whose name is not yet in the recipe table (its

@@ -329,9 +329,7 @@ bool LogEntryWindow::SaveEntry() {
     // record points to.
     if (id > store::kMostLogId) {
       ui::MessageBox(cookbook_.App(),
-                     "The book has used every log entry identifier (" +
-                         std::to_string(store::kMostLogId) +
-                         "). Export and import into a new book to go on.",
+                     recipes::IdentifiersUsedUpText("log entry", store::kMostLogId),
                      ui::kMfError | ui::kMfOKButton);
       return false;
     }

@@ -484,10 +484,7 @@ int RecipeWindow::StoreNew() {
   // Told before the memo is written: a text stored for a record that cannot
   // be appended would stay in the memo file, used by nothing.
   if (id > store::kMostRecipeId) {
-    ui::MessageBox(cookbook_.App(),
-                   "The book has used every recipe identifier (" +
-                       std::to_string(store::kMostRecipeId) +
-                       "). Export and import into a new book to go on.",
+    ui::MessageBox(cookbook_.App(), IdentifiersUsedUpText("recipe", store::kMostRecipeId),
                    ui::kMfError | ui::kMfOKButton);
     return kRefused;
   }

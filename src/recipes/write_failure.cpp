@@ -37,4 +37,9 @@ void ShowEngineFailure(Cookbook& cookbook) {
   ShowWriteFailure(cookbook, engine.ErrorNumber(), engine.ErrorMessage());
 }
 
+std::string IdentifiersUsedUpText(const std::string& kind, int32_t most) {
+  return "The book has used every " + kind + " identifier (" + std::to_string(most) +
+         "). Export and import into a new book to go on.";
+}
+
 }  // namespace recipes

@@ -27,4 +27,9 @@ void ShowWriteFailure(Cookbook& cookbook, int number, const std::string& message
 // The same for the engine's last error.
 void ShowEngineFailure(Cookbook& cookbook);
 
+// "The book has used every recipe identifier (99999). Export and import
+// into a new book to go on.": told before anything of the record is
+// written, for `kind` "recipe" or "log entry".
+std::string IdentifiersUsedUpText(const std::string& kind, int32_t most);
+
 }  // namespace recipes

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "cookbook_fixture.h"
+#include "exchange/beerxml_commands.h"
 #include "exchange/exchange_file.h"
 #include "recipes/recipe_list.h"
 #include "support/fault_file_system.h"
@@ -243,6 +244,43 @@ TEST_F(ImportTest, NewRecipesGetNewIdentifiersAndTheirListLines) {
   recipes::BuildRecipeList(*cookbook_);
   ASSERT_EQ(Import(D("Mild") + "\r\n"), ImportResult::kImported);
   EXPECT_EQ(cookbook_->recipeList.At(0).text, "Mild");
+}
+
+// A book whose last identifier is taken: the append of the next recipe
+// failed on the index key after its text was written, leaving a memo block
+// nothing uses. Both imports stop before that recipe, the earlier ones kept.
+TEST_F(ImportTest, ABookOutOfIdentifiersStopsTheImportBeforeTheRecipeThatFindsNone) {
+  const std::vector<std::pair<const char*, std::function<void()>>> imports = {
+      {"ZEX",
+       [this] {
+         EXPECT_EQ(Import(D("Porter") + "\r\nMone\r\n" + D("Wit") + "\r\nMtwo\r\n"),
+                   ImportResult::kBookFull);
+       }},
+      {"BeerXML",
+       [this] {
+         WriteFile(Path("in.xml"),
+                   "<RECIPES><RECIPE><NAME>Porter</NAME><NOTES>one</NOTES></RECIPE>"
+                   "<RECIPE><NAME>Wit</NAME><NOTES>two</NOTES></RECIPE></RECIPES>");
+         const BeerXmlImportSummary summary = ImportBeerXml(*cookbook_, Path("in.xml"), files_);
+         EXPECT_TRUE(summary.bookFull);
+         EXPECT_EQ(summary.added, std::vector<std::string>{"Porter"});
+       }},
+  };
+  for (const auto& [kind, import] : imports) {
+    SCOPED_TRACE(kind);
+    CloseTables();
+    for (const char* name : {"ZYMORCP.DBF", "ZYMORCP.DBT", "RCPID.IND", "RCPNAM.IND"})
+      std::filesystem::remove(Path(name));
+    OpenTables();
+    StoreRecipe(99998, Plain("Stout"), false);
+    import();
+    EXPECT_EQ(Names(), (Lines{"Stout", "Porter"}));
+    // Porter's text is there; Wit's was never written.
+    const std::string memo = ReadFile(Path("ZYMORCP.DBT"));
+    EXPECT_NE(memo.find("one"), std::string::npos);
+    EXPECT_EQ(memo.find("two"), std::string::npos);
+    EXPECT_EQ(fatal_, 0);
+  }
 }
 
 TEST_F(ImportTest, FirstLineNotADLineImportsNothing) {
