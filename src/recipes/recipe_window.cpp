@@ -33,12 +33,12 @@ bool IsNameStart(unsigned char c) {
          (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5);
 }
 
-// The five characters at `at` as a number that uses all of them.
-bool GravityAt(std::string_view text, size_t at, double* value) {
+// The five characters at `at` as a number that uses all of them, its
+// decimal mark `mark`.
+bool GravityAt(std::string_view text, size_t at, char mark, double* value) {
   std::string_view five = text.substr(at, 5);
   if (five.size() < 5) return false;
-  // Recipe texts write their gravities with a point in every country.
-  return base::ParseNumber(five, '.', value);
+  return base::ParseNumber(five, mark, value);
 }
 
 // The windows showing stored recipe `id` (at most one, but a window opened
@@ -167,12 +167,18 @@ std::string ProposedName(std::string_view text) {
   return name;
 }
 
-void ProposedGravities(std::string_view text, double* start, double* finish) {
+void ProposedGravities(std::string_view text, char decimalMark, double* start, double* finish) {
   double values[2] = {0, 0};
   int found = 0;
-  for (size_t at = text.find("1.0"); at != std::string_view::npos && found < 2;
-       at = text.find("1.0", at + 3)) {
-    if (GravityAt(text, at, &values[found])) ++found;
+  // A point in every country, as recipe texts have always been written.
+  for (size_t at = 0; at + 3 <= text.size() && found < 2; ++at) {
+    if (text[at] != '1' || text[at + 2] != '0') continue;
+    const char mark = text[at + 1];
+    if (mark != '.' && mark != decimalMark) continue;
+    if (GravityAt(text, at, mark, &values[found])) {
+      ++found;
+      at += 2;
+    }
   }
   if (values[0] < values[1]) std::swap(values[0], values[1]);
   *start = values[0];
@@ -374,8 +380,8 @@ void RecipeWindow::ProposeDetails() {
   details_.Name = ProposedName(text);
   double start = 0;
   double finish = 0;
-  ProposedGravities(text, &start, &finish);
   const char point = cookbook_.Engine().DecimalMark();
+  ProposedGravities(text, point, &start, &finish);
   if (start != 0) details_.StartGravity = store::NumberToText(start, 5, 3, point);
   if (finish != 0) details_.FinishGravity = store::NumberToText(finish, 5, 3, point);
   editor.ScrollTo(0, 0);

@@ -133,8 +133,9 @@ class TemplateWindow : public RecipeWindow {
 // characters; empty when it starts with "Template".
 std::string ProposedName(std::string_view text);
 // Up to two gravities the text mentions ("1.0" and the four characters from
-// there forming a number), the larger first; 0 for none.
-void ProposedGravities(std::string_view text, double* start, double* finish);
+// there forming a number; "1,0" too where the country's decimal mark is a
+// comma, as its brewers write them), the larger first; 0 for none.
+void ProposedGravities(std::string_view text, char decimalMark, double* start, double* finish);
 
 // Makes the record whose whole name is `name` current (among those sharing
 // its 25-character key; the first of them when none matches in full).

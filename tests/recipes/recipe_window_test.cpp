@@ -40,19 +40,25 @@ TEST(ProposedName, FromTheFirstLetterOrDigitToTheLineEnd) {
 TEST(ProposedGravities, TwoValuesLargerFirst) {
   struct Case {
     const char* text;
+    char mark;
     double start, finish;
   } cases[] = {
-      {"OG 1.052, FG 1.012", 1.052, 1.012},
-      {"FG 1.010 ... OG 1.046", 1.046, 1.010},
-      {"1.0 quart of water", 0, 0},
-      {"no gravities here", 0, 0},
-      {"1.0 quart, then OG 1.060", 1.060, 0},
-      {"1.048 1.011 1.090", 1.048, 1.011},
-      {"ends with 1.04", 0, 0},
+      {"OG 1.052, FG 1.012", '.', 1.052, 1.012},
+      {"FG 1.010 ... OG 1.046", '.', 1.046, 1.010},
+      {"1.0 quart of water", '.', 0, 0},
+      {"no gravities here", '.', 0, 0},
+      {"1.0 quart, then OG 1.060", '.', 1.060, 0},
+      {"1.048 1.011 1.090", '.', 1.048, 1.011},
+      {"ends with 1.04", '.', 0, 0},
+      // A German brewer's text, and a point where the country writes commas.
+      {"Stammw\x81rze 1,052, Restextrakt 1,012", ',', 1.052, 1.012},
+      {"OG 1.052 FG 1,012", ',', 1.052, 1.012},
+      {"1,05 kg Malz, OG 1,048", ',', 1.048, 0},
+      {"OG 1,052 FG 1,012", '.', 0, 0},
   };
   for (const Case& c : cases) {
     double s = -1, f = -1;
-    ProposedGravities(c.text, &s, &f);
+    ProposedGravities(c.text, c.mark, &s, &f);
     EXPECT_DOUBLE_EQ(s, c.start) << c.text;
     EXPECT_DOUBLE_EQ(f, c.finish) << c.text;
   }
