@@ -135,6 +135,7 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   nameLine_ = Insert(
       std::make_unique<ui::StaticText>(ui::Rect{5, 2, 55, 3}, "Recipe Name: " + recipeName_));
 
+  Retitle(recordNo_ != 0 ? tables.log.DTE_ST : std::string());
   Arrange();
   started->Select();
   cookbook_.WindowOpened();
@@ -152,6 +153,21 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
 
 LogEntryWindow::~LogEntryWindow() {
   cookbook_.WindowClosed(Number());
+}
+
+void LogEntryWindow::Retitle(std::string_view started) {
+  const std::string date = store::TrimRight(started);
+  // A stored entry without a day ("  /  /    ") is not a new brew.
+  const bool dated = date.find_first_not_of(" /.-") != std::string::npos;
+  titleTail_ = recordNo_ == 0 ? ", new brew" : dated ? ", " + date : ", no date";
+  SetTitle(recipeName_ + titleTail_);
+}
+
+std::string LogEntryWindow::GetTitle(int maxSize) const {
+  const size_t room = maxSize > 0 ? static_cast<size_t>(maxSize) : 0;
+  if (Title().size() <= room || room <= titleTail_.size() + 1) return ui::Window::GetTitle(maxSize);
+  return store::TrimRight(std::string_view(recipeName_).substr(0, room - titleTail_.size())) +
+         titleTail_;
 }
 
 void LogEntryWindow::Arrange() {
@@ -221,6 +237,7 @@ void LogEntryWindow::LoadFields() {
     if (ibus != 0) fields_.HopIbus = std::to_string(ibus);
   }
   saved_ = fields_;
+  Retitle(saved_.DateStarted.Str());
   // A day no calendar has (stored before dates were checked) shows blank,
   // so the next save mends the table; until then the entry counts as
   // changed, and closing it asks.
@@ -378,6 +395,7 @@ bool LogEntryWindow::SaveEntry() {
   }
   engine.Select(store::kLogArea);
   saved_ = fields_;
+  Retitle(saved_.DateStarted.Str());
   notes_->SetModified(false);
   // The entry keeps the identifier of its deleted recipe, as it always has
   // (its report and the log list show the name as unknown): the brewer is

@@ -1,5 +1,5 @@
 #pragma once
-// LogEntryWindow, "Log Details": shows and edits one brewing log entry (one
+// LogEntryWindow, titled by its brew: shows and edits one brewing log entry (one
 // brew of one recipe): dates started and bottled, starting and finishing
 // gravity, Hop IBUs, free notes (the memo TXT_LOG) and, through the hop IBU
 // worksheet, up to four hop additions (hop records carrying its ID_LOG).
@@ -90,6 +90,11 @@ class LogEntryWindow : public ui::Window {
   // Fields or notes differ from what was last loaded or saved.
   bool Changed();
 
+  // The title names the brew: "Dry Stout, 06/01/2026" as last loaded or
+  // saved, "Dry Stout, new brew" before the first save. Cut to the frame in
+  // the name, so that the date stays in sight.
+  std::string GetTitle(int maxSize) const override;
+
   void HandleEvent(ui::Event& ev) override;
   // A window narrower than kFullLayoutWidth lays its fields out one a line;
   // it is never made smaller than kMinLogWindowSize.
@@ -105,6 +110,9 @@ class LogEntryWindow : public ui::Window {
   // at fault in *at (for the notes, the line at fault, from 0, in
   // *notesLine); empty when everything can be stored as shown.
   std::string FieldProblem(const LogFields& fields, ui::View** at, size_t* notesLine) const;
+
+  // Titles the window with its recipe's name and `started`.
+  void Retitle(std::string_view started);
 
   // Puts the fields and the name line where the window's width lets them be.
   void Arrange();
@@ -143,6 +151,7 @@ class LogEntryWindow : public ui::Window {
   tools::HopSheet sheet_;
   uint32_t recordNo_ = 0;
   std::string recipeName_;
+  std::string titleTail_;  // ", 06/01/2026" after the name in the title
 };
 
 }  // namespace logbook

@@ -155,6 +155,14 @@ bool LogList::RemoveLogLine(std::string_view text, int32_t id) {
       Erase(pos);
       return true;
     }
+  // The entry's line as the record gives it lacks the same-day mark the
+  // list gave it.
+  if (id != 0)
+    for (size_t pos = 0; pos < items_.size(); ++pos)
+      if (items_[pos].number == id) {
+        Erase(pos);
+        return true;
+      }
   return false;
 }
 
@@ -189,6 +197,29 @@ std::string LogLine(store::Tables& tables) {
   return LogLine(tables, names);
 }
 
+namespace {
+
+// Two brews of one recipe started on one day would read alike: the second
+// and later ones, by identifier, carry "#2", "#3", ... after the name, the
+// name cut so that the mark stays. The mark sorts them before the first, as
+// the newer entry always came first.
+void NumberSameDayBrews(std::vector<LogListItem>& items) {
+  std::map<std::string, std::vector<size_t>> alike;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].number != 0) alike[items[i].text].push_back(i);
+  for (auto& [text, at] : alike) {
+    if (at.size() < 2) continue;
+    std::sort(at.begin(), at.end(),
+              [&items](size_t a, size_t b) { return items[a].number < items[b].number; });
+    for (size_t k = 1; k < at.size(); ++k) {
+      const std::string mark = " #" + std::to_string(k + 1);
+      items[at[k]].text = store::TrimRight(text.substr(0, kLogLineLength - mark.size())) + mark;
+    }
+  }
+}
+
+}  // namespace
+
 void FillLogList(store::Tables& tables, LogList& list, int32_t recipeId) {
   list.Clear();
   store::Engine& engine = tables.GetEngine();
@@ -215,6 +246,7 @@ void FillLogList(store::Tables& tables, LogList& list, int32_t recipeId) {
     // A step that fails with halting off stays where it was.
     if (engine.SKIP(1) != 0) break;
   }
+  NumberSameDayBrews(items);
   list.Fill(std::move(items));
   engine.Set_While_To(nullptr);
   engine.Set_Filter_To(nullptr);

@@ -7,7 +7,9 @@
 // within a date by the rest of the line in descending character order. Two
 // entries with equal lines (two brews of one recipe started the same day)
 // are both kept, the newer entry (higher ID_LOG) first, so each can be
-// chosen.
+// chosen. FillLogList tells them apart on screen: the second and later
+// brews of a day, by ID_LOG, end in " #2", " #3", ... (the name cut to keep
+// the line within 66 characters).
 //
 // The list is owned by the Cookbook (Cookbook::logList) once the first Open
 // Log made it; the list selection dialog reads it while it runs.
@@ -48,7 +50,8 @@ class LogList final : public recipes::SelectionList {
   void Fill(std::vector<LogListItem> items);
   // Removes the first item with `text`; false when there is none.
   bool RemoveLogLine(std::string_view text);
-  // Removes the item with `text` and `id`; false when there is none.
+  // Removes the item with `text` and `id` or, when there is none, the item
+  // of entry `id` (not 0) under its same-day mark; false when neither is.
   bool RemoveLogLine(std::string_view text, int32_t id);
   void Clear() {
     items_.clear();

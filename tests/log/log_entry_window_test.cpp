@@ -22,7 +22,7 @@ TEST_F(LogScriptTest, NewEntryOfARecipeStartsEmptyIsAppendedThenReplaced) {
   // No entries yet: the window opens at once, without the pick list.
   ASSERT_NE(Window(), nullptr);
   test_support::ExpectScreen(S(), 0, 1, R"(
-╔═[■]════════════════════════════ Log Details ═══════════════════════════1═[↕]═╗
+╔═[■]═════════════════════════ Pale Ale, new brew ═══════════════════════1═[↕]═╗
 ║                                                                              ║
 ║    Recipe Name: Pale Ale                                                     ║
 ║                                                                              ║
@@ -56,6 +56,8 @@ TEST_F(LogScriptTest, NewEntryOfARecipeStartsEmptyIsAppendedThenReplaced) {
   EXPECT_TRUE(OnScreen("Log Entry has been saved"));
   S().Press("Enter");
   EXPECT_EQ(Window()->LogId(), 1);
+  // Saved, the brew is named by its day.
+  EXPECT_EQ(Window()->Title(), "Pale Ale, 05/01/1992");
   EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1}));
   ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_EQ(App().Tables().log.ID_RCP, 1);
@@ -120,7 +122,7 @@ TEST_F(LogScriptTest, ANarrowLogWindowKeepsItsFieldsAndNameInsideTheFrame) {
   Window()->Locate({0, 0, 50, 23});
   S().Refresh();
   test_support::ExpectScreen(S(), 0, 1, R"(
-╔═[■]═════════════ Log Details ════════════1═[↑]═╗
+╔═[■]══ Belgian Tripel with Or, 04/04/1992 1═[↑]═╗
 ║ Recipe Name: Belgian Tripel with Orange Peel   ║
 ║ and Coriander                                  ║
 ║       Date Started  04/04/1992                 ║
@@ -134,7 +136,7 @@ TEST_F(LogScriptTest, ANarrowLogWindowKeepsItsFieldsAndNameInsideTheFrame) {
   // Dragged by its corner as small as it goes.
   S().Drag({49, 23}, {5, 3});
   test_support::ExpectScreen(S(), 0, 1, R"(
-╔═[■]═════ Log Details ════1═[↑]═╗
+╔═[■]══ Belgia, 04/04/1992 1═[↑]═╗
 ║ Recipe Name: Belgian Tripel    ║
 ║ with Orange Peel and Coriander ║
 ║       Date Started  04/04/1992 ║

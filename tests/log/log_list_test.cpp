@@ -158,7 +158,7 @@ TEST_F(LogScriptTest, FillLogListForAllEntriesAndForOneRecipe) {
   FillLogList(App().Tables(), list, 1);
   EXPECT_EQ(Texts(list),
             (std::vector<std::string>{"--- New Entry ---", "06/01/1992  Pale Ale",
-                                      "05/01/1992  Pale Ale", "05/01/1992  Pale Ale"}));
+                                      "05/01/1992  Pale Ale #2", "05/01/1992  Pale Ale"}));
   EXPECT_EQ(Ids(list), (std::vector<int32_t>{0, 4, 3, 1}));
   EXPECT_EQ(App().Engine().SelectedArea(), store::kLogArea);
 
@@ -173,26 +173,44 @@ TEST_F(LogScriptTest, FillLogListForAllEntriesAndForOneRecipe) {
   EXPECT_TRUE(tables_->FindLog(0));
 }
 
+// Same-day brews of a name that fills the line keep their mark inside it,
+// and a deleted one leaves the list under its mark.
+TEST_F(LogScriptTest, SameDayMarksStayInTheLineAndGoWithTheirEntry) {
+  Start();
+  const std::string name(50, 'X');
+  AddRecipe(1, name);
+  for (int32_t id : {1, 2, 3}) AddLog(id, 1, "05/01/1992");
+  LogList& list = CookbookLogList(App().Book());
+  FillLogList(App().Tables(), list, 0);
+  const std::string line = "05/01/1992  " + name;
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{line.substr(0, 63) + " #3",
+                                                   line.substr(0, 63) + " #2", line}));
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{3, 2, 1}));
+  EXPECT_TRUE(list.RemoveLogLine(line, 2));
+  EXPECT_EQ(Ids(list), (std::vector<int32_t>{3, 1}));
+  EXPECT_FALSE(list.RemoveLogLine(line, 2));
+}
+
 TEST_F(LogScriptTest, RecipeOpenLogListsSameDayBrewsAndOpensEither) {
   Start();
   AddRecipe(1, "Pale Ale");
   AddLog(1, 1, "05/01/1992", "05/15/1992");
   AddLog(2, 1, "05/01/1992", "05/20/1992");
   Command(kCmdRecipeLog, 1);
-  test_support::ExpectScreen(S(), 27, 6, R"(
-╔═[■]═ Log Selection ═══╗
-║                       ║
-║ Date        Recipe    ║
-║ --- New Entry ---   ▲ ║
-║ 05/01/1992  Pale Ale■ ║
-║ 05/01/1992  Pale Ale▒ ║
-║                     ▒ ║
-║                     ▒ ║
-║                     ▼ ║
-║                       ║
-║ Ok ▄ Cancel ▄         ║
-║ ▀▀▀▀ ▀▀▀▀▀▀▀▀         ║
-╚═══════════════════════╝
+  test_support::ExpectScreen(S(), 26, 6, R"(
+╔═[■]═ Log Selection ══════╗
+║                          ║
+║ Date        Recipe       ║
+║ --- New Entry ---      ▲ ║
+║ 05/01/1992  Pale Ale #2■ ║
+║ 05/01/1992  Pale Ale   ▒ ║
+║                        ▒ ║
+║                        ▒ ║
+║                        ▼ ║
+║                          ║
+║ Ok ▄ Cancel ▄            ║
+║ ▀▀▀▀ ▀▀▀▀▀▀▀▀            ║
+╚══════════════════════════╝
 )");
   S().Press({"Down", "Down", "Enter"});
   ASSERT_NE(Window(), nullptr);

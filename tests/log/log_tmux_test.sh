@@ -24,7 +24,7 @@ wait_for "Recipe Name"
 keys Enter
 wait_gone "Recipe Name"
 keys M-l
-wait_for "Log Details" "Recipe Name: Pale Ale"
+wait_for "Pale Ale, new brew" "Recipe Name: Pale Ale"
 text "05011992"
 keys Tab
 text "1.048"
@@ -63,6 +63,6 @@ wait_for "Open Log"
 keys l
 wait_for "Log Selection" "05/01/1992  Pale Ale"
 keys Enter
-wait_for "Log Details" "Recipe Name: Pale Ale" "05/01/1992" "05/15/1992" "1.048" "1.012" \
+wait_for "Pale Ale, 05/01/1992" "Recipe Name: Pale Ale" "05/01/1992" "05/15/1992" "1.048" "1.012" \
   "Clear and bright"
 quit_zymo

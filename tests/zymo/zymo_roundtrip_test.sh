@@ -58,7 +58,7 @@ wait_gone "ZYMO Recipe Details"
 
 # A log entry dated as the country writes dates; a point typed is the mark.
 keys M-l
-wait_for "Log Details" "Recipe Name: $maerzen"
+wait_for "$maerzen, new brew" "Recipe Name: $maerzen"
 text "20122026"
 wait_for "20.12.2026"
 keys Tab
@@ -71,7 +71,7 @@ wait_for "Log Entry has been saved"
 keys Enter
 wait_gone "Log Entry has been saved"
 keys M-F3
-wait_gone "Log Details"
+wait_gone "Recipe Name: $maerzen"
 
 # Alt+X, Yes to the question, Esc in the details: the program stays, and so
 # does the window with its text.
