@@ -451,7 +451,27 @@ void CookbookApp::PackDatabase() {
       },
       &stopped, &message);
   HideMessage();
-  if (rc != 0) recipes::ShowWriteFailure(cookbook_, rc, message);
+  if (rc != 0) {
+    recipes::ShowWriteFailure(cookbook_, rc, message);
+    return;
+  }
+  // Stopped, the program is on its way out: nobody is there to read it.
+  if (stopped) return;
+  // What is left, the blank record of each table aside, so the brewer sees
+  // the pack ended and what it kept.
+  auto kept = [this](int area) {
+    store::Engine& engine = tables_.GetEngine();
+    engine.Select(area);
+    const uint32_t count = engine.RecCount();
+    return count > 0 ? count - 1 : 0;
+  };
+  const uint32_t recipes = kept(store::kRecipeArea);
+  const uint32_t entries = kept(store::kLogArea);
+  ui::MessageBox(*this,
+                 "Database packed: " + exchange::GroupedCount(recipes) +
+                     (recipes == 1 ? " recipe, " : " recipes, ") + exchange::GroupedCount(entries) +
+                     (entries == 1 ? " log entry kept." : " log entries kept."),
+                 ui::kMfInformation | ui::kMfOKButton);
 }
 
 // Until the interpreter ends, or a stop signal (SIGTERM, a dropped

@@ -166,6 +166,25 @@ TEST_F(AppTest, PackShowsItsMessageAndKeepsTheTables) {
   EXPECT_EQ(fatal_, 0);
   EXPECT_TRUE(fs::exists(dir_ / "ZYMORCP.DBF"));
   EXPECT_EQ(S().Screen().find("Reorganizing ZYMO database..."), std::string::npos);
+  // It says it is done, and what it kept (the box wraps the line).
+  auto shows = [this](const char* a, const char* b) {
+    const std::string screen = S().Screen();
+    return screen.find(a) != std::string::npos && screen.find(b) != std::string::npos;
+  };
+  EXPECT_TRUE(shows("Database packed: 0 recipes, 0 log", "entries kept.")) << S().Screen();
+  S().Press("Enter");
+  store::Tables& tables = App().Tables();
+  test_support::StoreRecipe(tables, 1, {});
+  test_support::StoreRecipe(tables, 2, {});
+  test_support::StoredLog brew;
+  brew.id = 1;
+  brew.recipeId = 1;
+  brew.started = "05/01/1992";
+  test_support::AddLog(tables, brew);
+  ASSERT_TRUE(tables.FindRecipe(2));
+  ASSERT_EQ(tables.GetEngine().DeleteRec(), 0);
+  S().Press({"Alt+O", "p"});
+  EXPECT_TRUE(shows("Database packed: 1 recipe, 1 log", "entry kept.")) << S().Screen();
 }
 
 }  // namespace
