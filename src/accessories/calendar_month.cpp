@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/calendar.h"
+
 namespace accessories {
 
 namespace {
@@ -13,41 +15,14 @@ constexpr int kFirstWeekRow = 2;
 constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
                                          "May",       "June",     "July",     "August",
                                          "September", "October",  "November", "December"};
-constexpr int kDaysPerMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // The day number the first cell of the first week row shows: 1 when the
 // month starts on a Sunday, down to -5 when it starts on a Saturday.
 int FirstCellDay(const CalendarMonth& shown) {
-  return 1 - DayOfWeek(shown.year, shown.month, 1);
+  return 1 - base::Weekday(shown.year, shown.month, 1);
 }
 
 }  // namespace
-
-bool IsLeapYear(int year) {
-  return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
-}
-
-int DaysInMonth(int year, int month) {
-  if (month == 2 && IsLeapYear(year)) return 29;
-  return kDaysPerMonth[month - 1];
-}
-
-int DayOfWeek(int year, int month, int day) {
-  // March-based months put the leap day at the end of the counting year.
-  int m = month;
-  int y = year;
-  if (m < 3) {
-    m += 10;
-    y -= 1;
-  } else {
-    m -= 2;
-  }
-  const int c = y / 100;
-  const int a = y % 100;
-  int w = ((26 * m - 2) / 10 + day + a + a / 4 + c / 4 - 2 * c) % 7;
-  if (w < 0) w += 7;
-  return w;
-}
 
 CalendarMonth CalendarMonth::Next() const {
   if (month == 12) return {year + 1, 1};

@@ -1,12 +1,14 @@
 #pragma once
-// The month the calendar shows, as plain data: the weekday rule, the days of a
-// month, the eight rows of text the month view paints, and stepping a month
-// forward or back across year ends. No view or clock in here, so every rule can
-// be checked on its own.
+// The month the calendar shows, as plain data: the eight rows of text the month
+// view paints and stepping a month forward or back across year ends, on the
+// shared calendar rules of base/calendar.h. No view or clock in here, so every
+// rule can be checked on its own.
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "base/calendar.h"
 
 namespace accessories {
 
@@ -26,12 +28,12 @@ struct CalendarDate {
   friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
-// Gregorian leap years: divisible by 400, or by 4 and not by 100.
-bool IsLeapYear(int year);
-// 28 to 31; `month` must be 1 to 12.
-int DaysInMonth(int year, int month);
-// 0 = Sunday ... 6 = Saturday, for dates of the Gregorian calendar.
-int DayOfWeek(int year, int month, int day);
+// The month view's calendar rules are the shared ones.
+using base::DaysInMonth;
+using base::IsLeapYear;
+inline int DayOfWeek(int year, int month, int day) {
+  return base::Weekday(year, month, day);
+}
 
 struct CalendarMonth {
   int year = 0;

@@ -1,13 +1,8 @@
 #include "input/date_check.h"
 
+#include "base/calendar.h"
+
 namespace input {
-namespace {
-
-bool LeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-}  // namespace
 
 std::string DatePicture(store::DateForm form) {
   // The blank date shows the separator of the form at its places.
@@ -21,11 +16,7 @@ bool CalendarDate(const std::string& text, const store::DateTexts& dates) {
   const int m = dates.DateMonth(text);
   const int d = dates.DateDay(text);
   const int y = dates.DateYear(text);
-  if (y < 1 || m < 1 || m > 12) return false;
-  if (d < 1 || d > 31) return false;
-  if (d == 31 && (m == 2 || m == 4 || m == 6 || m == 9 || m == 11)) return false;
-  if (m == 2 && d == 30) return false;
-  return !(m == 2 && d == 29 && !LeapYear(y));
+  return y >= 1 && base::IsCalendarDate(y, m, d);
 }
 
 bool DateOutOfRange(const std::string& text, const store::DateTexts& dates) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "base/calendar.h"
 #include "store/engine/errors.h"
 
 namespace store {
@@ -55,10 +56,6 @@ std::string Zeroed(int64_t value, int width) {
     if (c == ' ') c = '0';
   }
   return text;
-}
-
-bool LeapYear(int64_t year) {
-  return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
 }
 
 char Separator(DateForm form) {
@@ -264,7 +261,7 @@ bool DateTexts::ValidDate(const std::string& text) const {
   if (month == "02" && day == "29") {
     int64_t year = NumberOf(yearText);
     if (canonical.size() == 8) year += CenturyOfToday();
-    if (!LeapYear(year)) return false;
+    if (!base::IsLeapYear(static_cast<int>(year))) return false;
   }
   return true;
 }
@@ -327,7 +324,7 @@ std::string DateTexts::DateFrom(int year, int month, int day, int* error,
   std::string mdy = Zeroed(month, 2) + "/" + Zeroed(day, 2) + "/" +
                     (twoDigits ? Zeroed(givenYear, 2) : Zeroed(fullYear, 4));
   bool accepted = month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
-                  (month != 2 || day <= 28 || LeapYear(fullYear));
+                  (month != 2 || day <= 28 || base::IsLeapYear(static_cast<int>(fullYear)));
   if (!accepted) {
     if (error != nullptr) *error = kErrInvalidParameter;
     if (message != nullptr) {
