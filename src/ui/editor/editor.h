@@ -7,7 +7,7 @@
 // Ctrl+PgDn) for the start and end of the text, Ctrl+Left/Ctrl+Right by
 // words; Shift with any of them selects. Backspace, Del, Enter (CR LF, with
 // auto-indent), Tab (a tab character), Ins (insert/overwrite), Ctrl+Y (delete
-// the line). Shift+Del, Ctrl+Ins, Shift+Ins and Ctrl+Del act as CmdCut,
+// the line), Ctrl+Z (CmdUndo). Shift+Del, Ctrl+Ins, Shift+Ins and Ctrl+Del act as CmdCut,
 // CmdCopy, CmdPaste and CmdClear when nothing above turned them into
 // commands already. Mouse: a click places the cursor, a drag (or Shift+click)
 // selects, dragging past an edge scrolls.

@@ -150,6 +150,12 @@ bool Editor::EditKey(const KeyEvent& key) {
 }
 
 bool Editor::ControlKey(uint8_t ch) {
+  // Ctrl+Z as in other terminal programs; undo keeps one edit, so there is
+  // nothing for a redo to bring back (and Ctrl+Y already deletes the line).
+  if (ch == 'z' || ch == 'Z') {
+    ClipboardCommand(CmdUndo);
+    return true;
+  }
   if (ch == 'y' || ch == 'Y') {
     DeleteLine();
     TrackCursor(false);

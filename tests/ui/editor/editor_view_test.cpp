@@ -274,6 +274,10 @@ TEST(EditorViewTest, EachEditingKeyDoesWhatTheContractSays) {
       {{"Ins", "Ins", "x"}, "xab\r\ncd\r\nef", 1, ""},
       {{"Tab"}, "\tab\r\ncd\r\nef", 1, ""},
       {{"Enter"}, "\r\nab\r\ncd\r\nef", 2, ""},
+      // Ctrl+Z is Undo: one edit back, then nothing more.
+      {{"Down", "Right", "Enter", "Ctrl+Z"}, text, 5, ""},
+      {{"x", "y", "Ctrl+Z", "Ctrl+Z"}, text, 0, ""},
+      {{"Ctrl+Z"}, text, 0, ""},
       {{"Alt+X", "Ctrl+Q"}, text, 0, ""},  // neither typed nor taken
   };
   for (const Case& c : cases) {
