@@ -152,13 +152,9 @@ void ListViewer::HandleEvent(Event& ev) {
       target = focused_ - rows;
     else if (k.Is(Key::PageDown))
       target = focused_ + rows;
-    else if (k.Is(Key::Home))
-      target = topItem_;
-    else if (k.Is(Key::End))
-      target = topItem_ + rows - 1;
-    else if (k.Is(Key::PageUp, kCtrl))
+    else if (k.Is(Key::Home) || k.Is(Key::PageUp, kCtrl))
       target = 0;
-    else if (k.Is(Key::PageDown, kCtrl))
+    else if (k.Is(Key::End) || k.Is(Key::PageDown, kCtrl))
       target = range_ - 1;
     else
       move = false;

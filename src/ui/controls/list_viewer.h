@@ -4,9 +4,9 @@
 // is focused; derived classes say what each item shows (GetText) and may mark
 // items as selected.
 //
-// Keys while focused: Up/Down one item, PgUp/PgDn one page, Home/End the
-// first/last visible row, Ctrl+PgUp/Ctrl+PgDn the first/last item; Enter and
-// Space choose the focused item. Mouse: a click focuses the item under it,
+// Keys while focused: Up/Down one item, PgUp/PgDn one page, Home/End and
+// Ctrl+PgUp/Ctrl+PgDn the first/last item, scrolling to it; Enter and Space
+// choose the focused item. Mouse: a click focuses the item under it,
 // dragging follows (scrolling past the top and bottom), a double click
 // chooses. Choosing calls SelectItem, which broadcasts CmdListItemSelected
 // (infoPtr = the viewer) to the owner.

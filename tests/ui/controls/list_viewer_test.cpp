@@ -76,8 +76,10 @@ TEST(ListViewerTest, KeysMoveTheFocusAndScroll) {
       {{"Down", "PgDn"}, 7, 6},  // the focused row keeps its place on the screen
       {{"PgDn", "PgDn", "PgUp"}, 6, 6},
       {{"PgDn", "PgUp"}, 0, 0},
-      {{"End"}, 5, 0},
-      {{"PgDn", "End", "Home"}, 6, 6},
+      // Home and End reach the first and last entry, off screen or not.
+      {{"End"}, 19, 14},
+      {{"PgDn", "End", "Home"}, 0, 0},
+      {{"Down", "Down", "Home"}, 0, 0},
       {{"Ctrl+PgDn"}, 19, 14},
       {{"Ctrl+PgDn", "Ctrl+PgUp"}, 0, 0},
       {{"Ctrl+PgDn", "Down", "PgDn"}, 19, 14},
