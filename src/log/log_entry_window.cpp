@@ -14,6 +14,7 @@
 #include "recipes/commands.h"
 #include "recipes/memo_lines.h"
 #include "recipes/number_fields.h"
+#include "recipes/recipe_report.h"
 #include "recipes/write_failure.h"
 #include "store/engine/memo_file.h"
 #include "store/log_save.h"
@@ -469,7 +470,7 @@ void LogEntryWindow::PrintEntry() {
     if (answer == ui::CmdNo) return;
     if (answer == ui::CmdYes && !SaveEntry()) return;
   }
-  PrintLogReport(cookbook_, logId_, recipeId_);
+  if (PrintLogReport(cookbook_, logId_, recipeId_)) recipes::TellPrinted(cookbook_);
 }
 
 void LogEntryWindow::RunHopWorksheet() {

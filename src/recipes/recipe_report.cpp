@@ -1,5 +1,8 @@
 #include "recipes/recipe_report.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "recipes/memo_lines.h"
 #include "recipes/print_choice_dialog.h"
 #include "store/text.h"
@@ -117,6 +120,23 @@ void RecipeReport::LogSection(int32_t recipeId) {
   });
 }
 
+std::string PrintedNote(const char* setting, const std::string& dataDir) {
+  const ui::PrinterTarget target = ui::ResolvePrinter(setting, dataDir);
+  if (target.kind == ui::PrinterTarget::Kind::Pipe) return "Printed to " + target.destination + ".";
+  std::string path = target.destination;
+  std::error_code failed;
+  if (const std::filesystem::path whole = std::filesystem::absolute(path, failed); !failed)
+    path = whole.lexically_normal().string();
+  // Unset, the report lands in a file the brewer never named.
+  const bool unset = setting == nullptr || *setting == '\0';
+  return "Printed to " + path + (unset ? " (no printer is set: ZYMO_PRINTER)." : ".");
+}
+
+void TellPrinted(Cookbook& cookbook) {
+  ui::MessageBox(cookbook.App(), PrintedNote(std::getenv("ZYMO_PRINTER"), cookbook.DataDir()),
+                 ui::kMfInformation | ui::kMfOKButton);
+}
+
 void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& text) {
   ui::Program& app = cookbook.App();
   if (recipeId == 0) {
@@ -129,7 +149,7 @@ void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& 
     report.PageHeader();
     report.TextSection(text);
     report.FormFeed();
-    job.Finish();
+    if (job.Finish()) TellPrinted(cookbook);
     return;
   }
   uint16_t choice = kDefaultPrintChoice;
@@ -148,7 +168,7 @@ void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& 
   if (choice & kPrintText) report.TextSection(text);
   if (choice & kPrintLog) report.LogSection(recipeId);
   report.FormFeed();
-  job.Finish();
+  if (job.Finish()) TellPrinted(cookbook);
 }
 
 }  // namespace recipes

@@ -44,9 +44,18 @@ class RecipeReport {
   ui::PrintJob& job_;
 };
 
+// Where a print run that went out was sent, as its closing note says it:
+// "Printed to lp.", "Printed to /data/ZYMO.PRN (no printer is set:
+// ZYMO_PRINTER)." when ZYMO_PRINTER is unset and no lp is found. A
+// relative path is told whole, from the working directory.
+std::string PrintedNote(const char* setting, const std::string& dataDir);
+// The note for the program's printer (ZYMO_PRINTER), in an information box.
+void TellPrinted(Cookbook& cookbook);
+
 // The Print command of a recipe window: "Print current file?" for a recipe
 // never stored (the bare text under the header), else the print choice
-// dialog and the chosen sections of the stored recipe `recipeId`.
+// dialog and the chosen sections of the stored recipe `recipeId`; a run
+// that went out ends with TellPrinted.
 void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& text);
 
 }  // namespace recipes

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/picture_input_line.h"
+#include "recipes/recipe_report.h"
 #include "store/text.h"
 #include "ui/controls/button.h"
 #include "ui/controls/input_line.h"
@@ -94,7 +95,9 @@ bool PrintLabels(recipes::Cookbook& cookbook, int32_t logId, int32_t recipeId) {
   if (text.empty()) return false;
   ui::PrintJob job = ui::ProgramPrintJob(cookbook.App(), cookbook.DataDir());
   job.Write(text);
-  return job.Finish();
+  if (!job.Finish()) return false;
+  recipes::TellPrinted(cookbook);
+  return true;
 }
 
 }  // namespace tools

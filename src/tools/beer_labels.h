@@ -43,8 +43,8 @@ LabelData DefaultLabels(store::Tables& tables, int32_t logId, int32_t recipeId);
 std::string LabelText(const LabelData& labels);
 
 // The log entry window's command 120: proposes, runs the dialog and prints
-// on Print. Returns false when nothing was printed (cancelled in the dialog
-// or at the device prompt, or a count of 0).
+// on Print, telling where the labels went (recipes::TellPrinted). Returns false when nothing was
+// printed (cancelled in the dialog or at the device prompt, or a count of 0).
 bool PrintLabels(recipes::Cookbook& cookbook, int32_t logId, int32_t recipeId);
 
 }  // namespace tools

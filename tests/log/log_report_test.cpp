@@ -116,6 +116,8 @@ TEST_F(LogReportTest, PrintFromTheWindowOffersToSaveFirst) {
   S().Press("y");
   std::string expected = Report(1, 1);
   EXPECT_EQ(ReadPrinted(), expected);
+  EXPECT_TRUE(Said("Printed to " + (dir_ / "printed.txt").string() + "."));
+  S().Press("Enter");
 
   // Changed and not saved: No prints nothing.
   S().Press("Tab");
@@ -130,6 +132,8 @@ TEST_F(LogReportTest, PrintFromTheWindowOffersToSaveFirst) {
   EXPECT_TRUE(Said("Print Log Entry?"));
   S().Press("y");
   EXPECT_EQ(ReadPrinted(), expected + expected);
+  EXPECT_TRUE(Said("Printed to"));
+  S().Press("Enter");
   ASSERT_TRUE(tables_->FindLog(1));
   EXPECT_DOUBLE_EQ(App().Tables().log.ST_GRAV, 1.048);
 }

@@ -55,6 +55,9 @@ wait_gone "Number of Labels"
 [ -f "$work/printed.txt" ] || fail "no labels were printed"
 grep -q "Batch 1   SG 1.048 FG 1.012" "$work/printed.txt" || fail "labels: $(head -5 "$work/printed.txt")"
 [ "$(grep -c "Pale Ale" "$work/printed.txt")" = 48 ] || fail "expected 48 labels"
+wait_for "Printed to" "$work/printed.txt."
+keys Enter
+wait_gone "Printed to"
 
 quit_zymo
 run_zymo

@@ -219,6 +219,8 @@ TEST_F(RecipeReportTest, PrintCommandWritesTheChosenSectionsInOrder) {
   EXPECT_LT(text.find("Starting Gravity : 1.048"), text.find("OG 1.048 FG 1.012"));
   EXPECT_EQ(text.find("Log Entries"), std::string::npos);
   EXPECT_EQ(text.back(), '\f');
+  EXPECT_TRUE(OnScreen("Printed to")) << S().Screen();
+  S().Press("Enter");
 
   // A recipe never stored prints its bare text after "Print current file?".
   std::filesystem::remove(out);
@@ -232,6 +234,8 @@ TEST_F(RecipeReportTest, PrintCommandWritesTheChosenSectionsInOrder) {
   EXPECT_NE(bare.str().find("12:00:00   " + std::string(30, ' ') + "\r\n"), std::string::npos);
   // Its last line is ended and the page fed, as for every report.
   EXPECT_EQ(bare.str().substr(bare.str().size() - 10), "scratch\r\n\f");
+  EXPECT_TRUE(OnScreen("Printed to")) << S().Screen();
+  S().Press("Enter");
 
   // Cancel prints nothing.
   std::filesystem::remove(out);
@@ -255,6 +259,38 @@ TEST_F(RecipeReportTest, CancelAtThePrinterPromptEndsTheRunNotTheProgram) {
   ASSERT_NE(Focused(), nullptr);
   EXPECT_EQ(Focused()->TextEditor().Text(), "scratch");
   unsetenv("ZYMO_PRINTER");
+}
+
+}  // namespace
+}  // namespace recipes::test
+
+namespace recipes::test {
+namespace {
+
+// The closing note names where the run went; a report that went to the
+// fallback file says why it went there.
+TEST(PrintedNoteTest, NamesWhereTheRunWent) {
+  const std::string here = std::filesystem::current_path().string();
+  // No lp on the search path: an unset printer falls back to the file.
+  const char* path = std::getenv("PATH");
+  const std::string kept = path ? path : "";
+  ::setenv("PATH", "/nonexistent", 1);
+  struct Case {
+    const char* setting;
+    std::string note;
+  } cases[] = {
+      {"|lp -d cellar", "Printed to lp -d cellar."},
+      {"/srv/out/report.txt", "Printed to /srv/out/report.txt."},
+      {"out/../report.txt", "Printed to " + here + "/report.txt."},
+      {nullptr, "Printed to /data/ZYMO.PRN (no printer is set: ZYMO_PRINTER)."},
+      {"", "Printed to /data/ZYMO.PRN (no printer is set: ZYMO_PRINTER)."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PrintedNote(c.setting, "/data/"), c.note) << (c.setting ? c.setting : "unset");
+  if (path)
+    ::setenv("PATH", kept.c_str(), 1);
+  else
+    ::unsetenv("PATH");
 }
 
 }  // namespace

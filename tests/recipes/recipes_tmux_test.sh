@@ -48,6 +48,10 @@ until grep -q "ZYMO Recipe Report" "$work/printed" 2>/dev/null; do
   sleep 0.05
 done
 grep -q "Tmux Test Ale" "$work/printed" || fail "the report lacks the recipe"
+# It says where the report went.
+wait_for "Printed to" "$work/printed."
+keys Enter
+wait_gone "Printed to"
 # The Edit menu offers Copy and Paste for a selection made with Shift.
 keys C-Home S-End M-e c
 wait_gone "Show clipboard"
