@@ -24,6 +24,11 @@ MemoEditorView::~MemoEditorView() {
   ReleaseBuffer();
 }
 
+void MemoEditorView::HandleEvent(ui::Event& ev) {
+  if (ev.what == ui::kEvKeyDown && ev.key.key == ui::Key::Tab) return;
+  ui::Editor::HandleEvent(ev);
+}
+
 bool MemoEditorView::SetBufSize(size_t newLength) {
   if (newLength > kMemoBufferCeiling) return false;
   size_t rounded = (newLength + kMemoBufferStep - 1) / kMemoBufferStep * kMemoBufferStep;

@@ -52,6 +52,11 @@ class MemoEditorView : public ui::Editor {
   // store failed.
   int SaveMemo();
 
+  // Tab and Shift+Tab are left to the log window, which moves to the next
+  // or previous field with them as everywhere else in it. The terminal
+  // sends Ctrl+I as Tab, so no tab character is typed in the notes.
+  void HandleEvent(ui::Event& ev) override;
+
   bool SetBufSize(size_t newLength) override;
   void DoneBuffer() override;
   size_t DataSize() const override { return 0; }

@@ -201,6 +201,32 @@ TEST_F(LogScriptTest, NotesComeBackExactlyAsSavedAtEverySave) {
   }
 }
 
+// Tab leaves the notes as it leaves every other field of the window, and a
+// stray Enter in them is taken back with Ctrl+Z.
+TEST_F(LogScriptTest, TabLeavesTheNotesAndCtrlZTakesBackAStrayEnter) {
+  Start();
+  AddRecipe(1, "Pale Ale");
+  Command(kCmdRecipeLog, 1);
+  S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
+  MemoEditorView* notes = Window()->Notes();
+  ASSERT_TRUE(notes->GetState(ui::kSfFocused));
+  S().Type("Dry hopped");
+  S().Press("Tab");
+  EXPECT_FALSE(notes->GetState(ui::kSfFocused));
+  EXPECT_EQ(notes->Text(), "Dry hopped");
+  S().Press("Shift+Tab");
+  ASSERT_TRUE(notes->GetState(ui::kSfFocused));
+  S().Press("Shift+Tab");
+  EXPECT_TRUE(Window()->IbuLine()->GetState(ui::kSfFocused));
+  EXPECT_EQ(notes->Text(), "Dry hopped");
+
+  S().Press({"Tab", "Left", "Left", "Left", "Enter"});
+  EXPECT_EQ(notes->Text(), "Dry hop\r\nped");
+  S().Press("Ctrl+Z");
+  EXPECT_EQ(notes->Text(), "Dry hopped");
+  notes->SetModified(false);
+}
+
 TEST_F(LogScriptTest, UnmodifiedNotesKeepTheirMemoBlock) {
   Start();
   AddRecipe(1, "Pale Ale");
