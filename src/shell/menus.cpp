@@ -43,7 +43,7 @@ ui::Menu MainMenu() {
                         }),
       MenuItem::SubMenu("~E~dit", 0,
                         {
-                            Item("~U~ndo", ui::CmdUndo, 24),
+                            Item("~U~ndo", ui::CmdUndo, 24, "Ctrl+Z", "Ctrl-Z"),
                             MenuItem::Separator(),
                             Item("Cu~t~", ui::CmdCut, 25, "Shift+Del", "Shift-Del"),
                             Item("~C~opy", ui::CmdCopy, 26, "Ctrl+Ins", "Ctrl-Ins"),

@@ -59,6 +59,20 @@ TEST_F(AppTest, ShowClipboardBringsBackTheClipboardAfterItIsClosed) {
   EXPECT_FALSE(App().CommandEnabled(recipes::CmdSave));
 }
 
+TEST_F(AppTest, CtrlZUndoesInARecipeWindowAndTheEditMenuShowsIt) {
+  StartPastAbout();
+  S().Press({"Alt+E"});
+  EXPECT_TRUE(Shows(S(), "Ctrl-Z")) << S().Screen();
+  S().Press("Esc");
+  S().Press("F3");
+  ASSERT_TRUE(Shows(S(), " Untitled "));
+  S().Type("Cascade");
+  EXPECT_TRUE(Shows(S(), "Cascade"));
+  S().Press("Ctrl+Z");
+  EXPECT_FALSE(Shows(S(), "Cascade"));
+  EXPECT_FALSE(App().CommandEnabled(ui::CmdUndo));
+}
+
 TEST_F(AppTest, GetTemplateFromTheFileMenuShowsTheTemplateList) {
   StartPastAbout();
   S().Press({"Alt+F", "t"});
