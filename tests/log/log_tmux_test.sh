@@ -34,6 +34,12 @@ keys Tab
 text "1.012"
 keys Tab Tab
 text "Clear and bright"
+# A stray Enter splits the line; Ctrl+Z reaches the program (no suspend in
+# raw mode) and takes it back.
+keys Left Left Left Left Left Left Enter
+wait_gone "Clear and bright"
+keys C-z
+wait_for "Clear and bright"
 keys F2
 wait_for "Log Entry has been saved"
 keys Enter
