@@ -1,5 +1,7 @@
 #include "recipes/editor_dialogs.h"
 
+#include <filesystem>
+
 #include "io/errors.h"
 #include "ui/controls/button.h"
 #include "ui/controls/cluster.h"
@@ -129,10 +131,31 @@ std::string FileFailureCause(io::FileSystem& files, int error, const std::string
   return cause;
 }
 
+namespace {
+
+// The save under way after the Save file as dialog, until it is told or
+// an error of it is.
+struct PendingSave {
+  const Cookbook* cookbook = nullptr;
+  std::string path;
+};
+PendingSave pendingSave;
+
+}  // namespace
+
+std::string TakeSavedNote(const Cookbook& cookbook) {
+  if (pendingSave.cookbook != &cookbook || pendingSave.path.empty()) return {};
+  std::string note = "Saved to " + pendingSave.path + ".";
+  pendingSave = {};
+  return note;
+}
+
 ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& args) {
   ui::Program& app = cookbook.App();
   constexpr uint16_t kErrorOK = ui::kMfError | ui::kMfOKButton;
   constexpr uint16_t kAsk = ui::kMfInformation | ui::kMfYesNoCancel;
+  // An error of the save means nothing was saved under the name.
+  if (code == ui::kEdWriteError || code == ui::kEdCreateError) pendingSave = {};
   switch (code) {
     case ui::kEdOutOfMemory:
       return Message(app, "Not enough memory for this operation.", kErrorOK);
@@ -159,7 +182,13 @@ ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& a
           "*.*", "Save file as", "~N~ame", ui::kFdOKButton, kSaveAsHistory, cookbook.History());
       dialog->helpCtx = kSaveAsHelp;
       ui::Command result = RunDialogOnData(app, std::move(dialog), &name);
-      if (result != ui::CmdCancel) args.fileName = name.Str();
+      if (result != ui::CmdCancel) {
+        args.fileName = name.Str();
+        // Named whole now: a later Change Directory would make it wrong.
+        std::error_code failed;
+        std::filesystem::path whole = std::filesystem::absolute(args.fileName, failed);
+        pendingSave = {&cookbook, failed ? args.fileName : whole.lexically_normal().string()};
+      }
       return result;
     }
     case ui::kEdFind:

@@ -52,6 +52,13 @@ ui::Rect ReplacePromptBounds(ui::Point desktopSize, int desktopTop, int foundRow
 std::string FileFailureCause(io::FileSystem& files, int error, const std::string& path,
                              bool creating);
 
+// Save to File's ending: once a save under a name just chosen in the Save
+// file as dialog is over and no error was told, the note that says where the
+// text went ("Saved to /path/file.txt.", the path made whole), taken once;
+// empty when none is due for `cookbook`. The program shows it when it is
+// idle again with no dialog open.
+std::string TakeSavedNote(const Cookbook& cookbook);
+
 // Every message and dialog of a text editor. A file error names the file
 // and, in brackets, its number and FileFailureCause.
 ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& args);

@@ -140,6 +140,11 @@ void CookbookApp::Idle() {
   // An index the engine met damaged and rebuilt in the middle of some
   // operation is told once that operation, and any dialog of it, is over.
   if (ModalView() == this) ShowRepairNotes();
+  // Save to File said where the text went only once the save was over.
+  if (ModalView() == this) {
+    const std::string saved = recipes::TakeSavedNote(cookbook_);
+    if (!saved.empty()) ui::MessageBox(*this, saved, ui::kMfInformation | ui::kMfOKButton);
+  }
 }
 
 ui::Command CookbookApp::AskOnFailure(const std::string& text) {

@@ -334,3 +334,45 @@ TEST_F(LeavingOnAFailingDiskTest, TablesThatCannotBeClosedCleanlyAreToldNotAHalt
 
 }  // namespace
 }  // namespace shell::test
+
+namespace shell::test {
+namespace {
+
+// Save to File says where the text went, and only when it went there.
+TEST_F(AppTest, SaveToFileSaysWhereTheTextWentOnlyWhenItWasSaved) {
+  const fs::path file = dir_ / "stout.txt";
+  struct Case {
+    const char* what;
+    bool full;  // the disk refuses the write
+  } cases[] = {
+      // Refused, the text keeps no name, so the next save asks again.
+      {"full disk", true},
+      {"saved", false},
+  };
+  StartPastAbout();
+  S().Press("Alt+N");
+  S().Type("Dry stout");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.full) faults_.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite, true);
+    S().Press({"Alt+F", "f"});
+    ASSERT_NE(S().Screen().find("Save file as"), std::string::npos) << S().Screen();
+    S().Type(file.string());
+    S().Press("Enter");
+    if (c.full) {
+      ASSERT_NE(S().Screen().find("Error writing file"), std::string::npos) << S().Screen();
+      S().Press("Enter");
+      faults_.ClearFaults();
+    }
+    const std::string screen = S().Screen();
+    EXPECT_EQ(screen.find("Saved to") != std::string::npos, !c.full) << screen;
+    EXPECT_EQ(screen.find("stout.txt.") != std::string::npos, !c.full) << screen;
+    if (!c.full) {
+      EXPECT_EQ(ReadFile(file), "Dry stout");
+      S().Press("Enter");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace shell::test
