@@ -8,8 +8,8 @@
 
 #include <memory>
 
+#include "base/cp437.h"
 #include "ui/controls/input_line.h"
-#include "ui/core/cp437.h"
 #include "ui/core/desktop.h"
 #include "ui/core/program.h"
 #include "ui/core/window.h"
@@ -42,7 +42,7 @@ class CountingBackend : public Backend {
           lastAttr = c.attr;
         }
         std::string u;
-        AppendUtf8(u, Cp437ToUnicode(c.ch));
+        base::AppendUtf8(u, base::Cp437ToUnicode(c.ch));
         bytes += static_cast<long>(u.size());
         lastX = x;
         lastY = y;

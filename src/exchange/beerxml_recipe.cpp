@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/cp437.h"
 #include "exchange/import_summary.h"
-#include "ui/core/cp437.h"
 
 namespace exchange {
 namespace {
@@ -32,7 +32,7 @@ class Cp437Text {
         out.append(kTabWidth - out.size() % kTabWidth, ' ');
       } else if (cp < 0x20 || cp == 0x7F) {
         out += ' ';
-      } else if (auto code = ui::UnicodeToCp437(cp)) {
+      } else if (auto code = base::UnicodeToCp437(cp)) {
         out += static_cast<char>(*code);
       } else {
         out += '?';

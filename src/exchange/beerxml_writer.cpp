@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 namespace exchange {
 namespace {
@@ -46,7 +46,7 @@ std::string Escaped(const std::string& cp437) {
         out += '\t';
         break;
       default:
-        ui::AppendUtf8(out, ui::Cp437ToUnicode(ch));
+        base::AppendUtf8(out, base::Cp437ToUnicode(ch));
     }
   }
   return out;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/cp437.h"
 #include "exchange/recipe_line.h"
 #include "store/engine/errors.h"
-#include "ui/core/cp437.h"
 
 namespace exchange {
 namespace {
@@ -106,7 +106,7 @@ bool ExchangeReader::Scan() {
   file_.reset();
   std::string_view text(buffer_);
   if (end != std::string::npos) text = text.substr(0, end);
-  utf8_ = ui::IsValidUtf8(text) && std::any_of(text.begin(), text.end(), [](char c) {
+  utf8_ = base::IsValidUtf8(text) && std::any_of(text.begin(), text.end(), [](char c) {
             return static_cast<unsigned char>(c) >= 0x80;
           });
   return true;
@@ -149,7 +149,7 @@ bool ExchangeReader::ReadLine(std::string* line) {
     if (line->size() < (utf8_ ? 4 * kMaxLineLength : kMaxLineLength)) line->push_back(c);
   }
   if (utf8_) {
-    *line = ui::Utf8TextToCp437(*line);
+    *line = base::Utf8TextToCp437(*line);
     if (line->size() > kMaxLineLength) line->resize(kMaxLineLength);
   }
   return error_ == 0;

@@ -13,6 +13,7 @@
 
 #include "accessories/calculator_window.h"
 #include "accessories/calendar_window.h"
+#include "base/cp437.h"
 #include "exchange/beerxml_commands.h"
 #include "exchange/exchange_commands.h"
 #include "exchange/progress_count.h"
@@ -30,7 +31,6 @@
 #include "shell/rescue_files.h"
 #include "ui/controls/button.h"
 #include "ui/controls/static_text.h"
-#include "ui/core/cp437.h"
 #include "ui/core/desktop.h"
 #include "ui/core/dialog.h"
 #include "ui/dialogs/chdir_dialog.h"
@@ -89,7 +89,7 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   DisableCommands(Cookbook::WindowCommands());
   DisableCommand(CmdHopWorksheet);
   DisableCommand(CmdBeerLabels);
-  editor_.saveUtf8 = ui::LocaleUsesUtf8();
+  editor_.saveUtf8 = base::LocaleUsesUtf8();
   editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
     return recipes::EditorMessage(cookbook_, code, args);
   };

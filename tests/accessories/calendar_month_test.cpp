@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 namespace accessories {
 namespace {
 
 std::string Screen(const CalendarMonth& month) {
   std::string text;
-  for (const std::string& row : MonthRows(month)) text += ui::Cp437ToUtf8(row) + "|\n";
+  for (const std::string& row : MonthRows(month)) text += base::Cp437ToUtf8(row) + "|\n";
   return text;
 }
 

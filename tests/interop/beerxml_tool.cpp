@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "exchange/beerxml_commands.h"
 #include "recipes/cookbook.h"
 #include "store/tables.h"
 #include "support/table_seeds.h"
-#include "ui/core/cp437.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
 
@@ -112,11 +112,11 @@ int main(int argc, char** argv) {
     const Recipe& r = kBook[i];
     std::string notes;
     for (size_t k = 0; k < r.text.size(); ++k)
-      notes += (k ? "\n" : "") + ui::Cp437ToUtf8(r.text[k]);
+      notes += (k ? "\n" : "") + base::Cp437ToUtf8(r.text[k]);
     std::printf(
         " {\"name\": %s, \"type\": %s, \"batch_l\": %s, \"og\": %s, \"fg\": %s, "
         "\"notes\": %s, \"hops\": [",
-        Json(ui::Cp437ToUtf8(r.name)).c_str(), Json(r.type).c_str(),
+        Json(base::Cp437ToUtf8(r.name)).c_str(), Json(r.type).c_str(),
         Number(r.gallons * 3.785411784).c_str(), Number(r.og).c_str(), Number(r.fg).c_str(),
         Json(notes).c_str());
     for (size_t k = 0; k < r.hops.size(); ++k) {

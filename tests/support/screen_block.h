@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 #include "ui/core/headless_backend.h"
 #include "ui/script.h"
 
@@ -40,7 +40,7 @@ inline std::vector<std::string> BlockLines(std::string_view block) {
   size_t from = 0;
   for (;;) {
     const size_t at = block.find('\n', from);
-    lines.push_back(ui::Utf8ToCp437(block.substr(from, at - from)));
+    lines.push_back(base::Utf8ToCp437(block.substr(from, at - from)));
     if (at == std::string_view::npos) break;
     from = at + 1;
   }
@@ -65,8 +65,8 @@ inline void ExpectScreen(const ui::HeadlessBackend& screen, int x, int y, std::s
     }
     const char* mark = got == want ? "  |" : "> |";
     same = same && got == want;
-    wanted += mark + ui::Cp437ToUtf8(want) + "|\n";
-    shown += mark + ui::Cp437ToUtf8(got) + "|\n";
+    wanted += mark + base::Cp437ToUtf8(want) + "|\n";
+    shown += mark + base::Cp437ToUtf8(got) + "|\n";
   }
   if (same) return;
   ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))

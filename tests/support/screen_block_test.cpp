@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/screen_buffer.h"
 
@@ -19,7 +19,7 @@ class ScreenBlock : public ::testing::Test {
     ui::ScreenBuffer buffer(12, 4);
     int y = 0;
     for (const std::string& row : rows) {
-      const std::string cells = ui::Utf8ToCp437(row);
+      const std::string cells = base::Utf8ToCp437(row);
       for (size_t x = 0; x < cells.size(); ++x)
         buffer.At(static_cast<int>(x), y).ch = static_cast<uint8_t>(cells[x]);
       ++y;

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 #include "ui/core/keys.h"
 #include "ui/terminal/terminal_backend.h"
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <thread>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 #include "ui/core/headless_backend.h"
 #include "ui/core/keys.h"
 #include "ui/core/program.h"
@@ -87,7 +87,7 @@ class Script {
     for (std::string_view k : keyNames) Press(k);
   }
   void Type(std::string_view utf8) {
-    for (char c : Utf8ToCp437(utf8)) {
+    for (char c : base::Utf8ToCp437(utf8)) {
       KeyEvent k;
       k.key = ui::Key::Char;
       k.ch = static_cast<uint8_t>(c);
@@ -182,7 +182,8 @@ class Script {
   // Row y from column x, `width` cells (UTF-8).
   std::string Text(int x, int y, int width) const {
     std::string out;
-    for (int i = 0; i < width; ++i) AppendUtf8(out, Cp437ToUnicode(backend_->Char(x + i, y)));
+    for (int i = 0; i < width; ++i)
+      base::AppendUtf8(out, base::Cp437ToUnicode(backend_->Char(x + i, y)));
     return out;
   }
   uint8_t Attr(int x, int y) const { return backend_->Attr(x, y); }

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 namespace ui {
 
@@ -173,7 +173,8 @@ std::string HeadlessBackend::Row(int y) const {
   std::lock_guard lock(mu_);
   std::string out;
   if (y < 0 || y >= shown_.Height()) return out;
-  for (int x = 0; x < shown_.Width(); ++x) AppendUtf8(out, Cp437ToUnicode(shown_.At(x, y).ch));
+  for (int x = 0; x < shown_.Width(); ++x)
+    base::AppendUtf8(out, base::Cp437ToUnicode(shown_.At(x, y).ch));
   return out;
 }
 

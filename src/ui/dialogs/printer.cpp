@@ -14,8 +14,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "io/errors.h"
-#include "ui/core/cp437.h"
 #include "ui/core/program.h"
 #include "ui/dialogs/device_prompt.h"
 #include "ui/dialogs/message_box.h"
@@ -298,7 +298,7 @@ std::string PrintJob::Deliver(const std::string& bytes, bool* stopped) const {
 
 bool PrintJob::Finish() {
   // A file or command gets UTF-8; line and page ends stay control characters.
-  std::string bytes = RawDevice() ? text_ : Cp437TextToUtf8(text_);
+  std::string bytes = RawDevice() ? text_ : base::Cp437TextToUtf8(text_);
   while (!StopAsked(stop_)) {
     bool stopped = false;
     std::string problem = Deliver(bytes, &stopped);

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "base/cp437.h"
 #include "io/errors.h"
 #include "io/file.h"
-#include "ui/core/cp437.h"
 #include "ui/core/group.h"
 
 namespace ui {
@@ -79,7 +79,7 @@ bool FileEditor::LoadFile() {
   }
   // Linux text files are UTF-8; one that is not is taken for a DOS file.
   if (text.size() <= Model().Ceiling()) {
-    if (IsValidUtf8(text)) text = Utf8TextToCp437(text);
+    if (base::IsValidUtf8(text)) text = base::Utf8TextToCp437(text);
     lfLineEnds_ = MostlyLf(text);
     text = EditorModel::ToCrLf(text);
   }
@@ -131,7 +131,7 @@ bool FileEditor::SaveFile() {
     return false;
   }
   const std::string held = lfLineEnds_ ? WithLfLineEnds(Text()) : Text();
-  const std::string text = Services().saveUtf8 ? Cp437TextToUtf8(held) : held;
+  const std::string text = Services().saveUtf8 ? base::Cp437TextToUtf8(held) : held;
   int rc = file->Write(0, text.data(), text.size());
   if (rc == 0) rc = file->Sync();
   if (rc != 0) {

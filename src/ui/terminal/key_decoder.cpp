@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 namespace ui {
 namespace {
@@ -65,7 +65,7 @@ DecodedInput PasteInput(std::string_view raw) {
       ++i;
       continue;
     }
-    size_t length = Utf8SequenceLength(raw.substr(i));
+    size_t length = base::Utf8SequenceLength(raw.substr(i));
     if (length == 0) {
       text += '?';
       replaced = true;
@@ -74,7 +74,7 @@ DecodedInput PasteInput(std::string_view raw) {
     }
     // C1 controls (U+0080 to U+009F) are control characters too.
     const bool c1 = c == 0xC2 && static_cast<unsigned char>(raw[i + 1]) < 0xA0;
-    if (!c1) text += Utf8TextToCp437(raw.substr(i, length), &replaced);
+    if (!c1) text += base::Utf8TextToCp437(raw.substr(i, length), &replaced);
     i += length;
   }
   DecodedInput in = KeyInput(Key::Paste);
@@ -87,7 +87,7 @@ DecodedInput PasteInput(std::string_view raw) {
 // one without a CP 437 code is '?'.
 DecodedInput CodePointInput(char32_t cp) {
   if (cp < 0xA0) return Refused();
-  auto ch = UnicodeToCp437(cp);
+  auto ch = base::UnicodeToCp437(cp);
   if (!ch) return Replaced();
   return CharInput(*ch);
 }
@@ -156,7 +156,7 @@ DecodedInput CodeInput(int code, uint8_t mods) {
   mods &= static_cast<uint8_t>(~kShift);
   if (code >= 0x20 && code < 0x7F) return CharInput(static_cast<uint8_t>(code), mods);
   if (code >= 0xA0 && code <= 0x10FFFF) {
-    auto ch = UnicodeToCp437(static_cast<char32_t>(code));
+    auto ch = base::UnicodeToCp437(static_cast<char32_t>(code));
     if (!ch) return Replaced(mods);
     return CharInput(*ch, mods);
   }
@@ -528,37 +528,16 @@ KeyDecoder::Match KeyDecoder::DecodeSs3(std::string_view in, bool final) {
 }
 
 KeyDecoder::Match KeyDecoder::DecodeUtf8(std::string_view in, bool final) {
-  uint8_t lead = static_cast<uint8_t>(in[0]);
-  size_t need = 0;
-  char32_t cp = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    need = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    need = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    need = 4;
-    cp = lead & 0x07;
-  } else {
-    return {1, Refused()};
+  const base::Utf8Char c = base::DecodeUtf8(in);
+  switch (c.kind) {
+    case base::Utf8Char::Kind::kChar:
+      return {c.length, CodePointInput(c.cp)};
+    case base::Utf8Char::Kind::kIncomplete:
+      return final ? Match{in.size(), Refused()} : Match{};
+    case base::Utf8Char::Kind::kBroken:
+      break;
   }
-  for (size_t i = 1; i < need; ++i) {
-    if (i >= in.size()) return final ? Match{in.size(), Refused()} : Match{};
-    uint8_t c = static_cast<uint8_t>(in[i]);
-    // The second byte's range rules out overlong forms, surrogates and
-    // code points past U+10FFFF.
-    uint8_t lo = 0x80, hi = 0xBF;
-    if (i == 1) {
-      if (lead == 0xE0) lo = 0xA0;
-      if (lead == 0xED) hi = 0x9F;
-      if (lead == 0xF0) lo = 0x90;
-      if (lead == 0xF4) hi = 0x8F;
-    }
-    if (c < lo || c > hi) return {i, Refused()};
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  return {need, CodePointInput(cp)};
+  return {c.length, Refused()};
 }
 
 KeyDecoder::Match KeyDecoder::DecodeCharset(std::string_view in, bool final) {
@@ -586,7 +565,7 @@ std::string KeyDecoder::PasteAsUtf8(std::string_view raw) const {
       i = c ? raw.size() : i + 1;
       continue;
     }
-    AppendUtf8(text, c->cp);
+    base::AppendUtf8(text, c->cp);
     i += std::min(c->length, raw.size() - i);
   }
   return text;

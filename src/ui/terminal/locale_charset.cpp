@@ -8,7 +8,7 @@
 #include <clocale>
 #include <cwchar>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 namespace ui {
 namespace {
@@ -98,7 +98,7 @@ CharsetReader LibcCharsetReader() {
 }
 
 CharsetReader LocaleCharsetReader() {
-  if (LocaleUsesUtf8() || LocaleIsAsciiOnly()) return {};
+  if (base::LocaleUsesUtf8() || LocaleIsAsciiOnly()) return {};
   return LibcCharsetReader();
 }
 

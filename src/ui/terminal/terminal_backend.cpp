@@ -14,7 +14,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 #include "ui/terminal/cell_style.h"
 #include "ui/terminal/locale_charset.h"
 #include "ui/terminal/terminal_facts.h"
@@ -394,10 +394,10 @@ void TerminalBackend::Resume() {
 }
 
 void TerminalBackend::BuildGlyphs() {
-  const bool utf8 = LocaleUsesUtf8();
+  const bool utf8 = base::LocaleUsesUtf8();
   for (int code = 0; code < 256; ++code) {
     const auto ch = static_cast<uint8_t>(code);
-    const auto wc = static_cast<wchar_t>(Cp437ToUnicode(ch));
+    const auto wc = static_cast<wchar_t>(base::Cp437ToUnicode(ch));
     Glyph& glyph = glyphs_[ch];
     if (utf8 || wc < 0x80 || LocaleShows(wc)) {
       glyph = {wc, false};

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace base {
 
 char32_t Cp437ToUnicode(uint8_t ch);
 // The CP 437 code of a Unicode character; nothing when it has none. Printable
@@ -19,6 +19,17 @@ std::optional<uint8_t> UnicodeToCp437(char32_t cp);
 void AppendUtf8(std::string& out, char32_t cp);
 // A CP 437 text as UTF-8 (display, test output).
 std::string Cp437ToUtf8(std::string_view text);
+// The one UTF-8 character at the front of `text`. A read from the terminal may
+// end inside a character, so a cut-off sequence is told apart from a broken
+// one: `length` is the bytes taken by the character, the broken bytes before
+// the first one that cannot continue it (at least 1), or all of `text`.
+struct Utf8Char {
+  enum class Kind { kChar, kBroken, kIncomplete };
+  Kind kind = Kind::kBroken;
+  size_t length = 0;
+  char32_t cp = 0;
+};
+Utf8Char DecodeUtf8(std::string_view text);
 // The length of the one UTF-8 character at the front of `text`, 0 when its
 // bytes are none (a stray or missing continuation byte, an overlong form, a
 // surrogate, past U+10FFFF).
@@ -40,4 +51,4 @@ std::string Cp437TextToUtf8(std::string_view text);
 // Whether the locale's character set (LC_CTYPE) is UTF-8.
 bool LocaleUsesUtf8();
 
-}  // namespace ui
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 #include <langinfo.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-namespace ui {
+namespace base {
 namespace {
 
 // clang-format off
@@ -96,16 +96,19 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-size_t Utf8SequenceLength(std::string_view text) {
-  if (text.empty()) return 0;
+Utf8Char DecodeUtf8(std::string_view text) {
+  using Kind = Utf8Char::Kind;
+  if (text.empty()) return {Kind::kIncomplete, 0, 0};
   const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return 1;
-  size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
-                : lead >= 0xE0 && lead <= 0xEF ? 3
-                : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                               : 0;
-  if (need == 0 || text.size() < need) return 0;
+  if (lead < 0x80) return {Kind::kChar, 1, lead};
+  const size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
+                      : lead >= 0xE0 && lead <= 0xEF ? 3
+                      : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                     : 0;
+  if (need == 0) return {Kind::kBroken, 1, 0};
+  char32_t cp = lead & (0x7F >> need);
   for (size_t i = 1; i < need; ++i) {
+    if (i >= text.size()) return {Kind::kIncomplete, text.size(), 0};
     const auto c = static_cast<unsigned char>(text[i]);
     // The second byte's range rules out overlong forms, surrogates and
     // code points past U+10FFFF.
@@ -116,9 +119,15 @@ size_t Utf8SequenceLength(std::string_view text) {
       if (lead == 0xF0) lo = 0x90;
       if (lead == 0xF4) hi = 0x8F;
     }
-    if (c < lo || c > hi) return 0;
+    if (c < lo || c > hi) return {Kind::kBroken, i, 0};
+    cp = (cp << 6) | (c & 0x3F);
   }
-  return need;
+  return {Kind::kChar, need, cp};
+}
+
+size_t Utf8SequenceLength(std::string_view text) {
+  const Utf8Char c = DecodeUtf8(text);
+  return c.kind == Utf8Char::Kind::kChar ? c.length : 0;
 }
 
 bool IsValidUtf8(std::string_view text) {
@@ -149,15 +158,13 @@ std::string FromUtf8(std::string_view text, bool* replaced, bool textOfLines) {
       ++i;
       continue;
     }
-    size_t length = Utf8SequenceLength(text.substr(i));
+    const Utf8Char decoded = DecodeUtf8(text.substr(i));
+    size_t length = decoded.length;
     std::optional<uint8_t> code;
-    if (length == 0) {
+    if (decoded.kind != Utf8Char::Kind::kChar) {
       length = 1;
     } else {
-      char32_t cp = c & (0x7F >> length);
-      for (size_t k = 1; k < length; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-      code = UnicodeToCp437(cp);
+      code = UnicodeToCp437(decoded.cp);
       if (textOfLines && code && (*code < 0x20 || *code == 0x7F)) code.reset();
     }
     if (!code && replaced) *replaced = true;
@@ -193,4 +200,4 @@ bool LocaleUsesUtf8() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-}  // namespace ui
+}  // namespace base
