@@ -79,8 +79,10 @@ expect_normal_terminal() {
     ((SECONDS < deadline)) || fail "the program did not end"
     sleep 0.05
   done
-  # A terminal's late answer to a query can still reach the shell's line:
-  # the line is killed first, so only the mark is read.
+  # A terminal's late answer to a query can still reach the shell's line
+  # (later on a loaded machine): it is given a moment to arrive, and the
+  # line is killed, so only the mark is read.
+  sleep 0.3
   keys C-u
   keys "echo MARK-$marks-\$?" Enter
   wait_for "MARK-$marks-$1"
