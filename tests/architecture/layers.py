@@ -71,52 +71,47 @@ def Folder(path, src):
     return os.path.relpath(os.path.dirname(path), src)
 
 
+def Sources(src):
+    """(path, path relative to src, text) of every source file under src, in order."""
+    for root, dirs, files in os.walk(src):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith(SOURCE_SUFFIXES):
+                path = os.path.join(root, name)
+                with open(path, encoding="latin-1") as f:
+                    yield path, os.path.relpath(path, src), f.read()
+
+
 def CheckIncludes(src, layers=LAYERS, groups=GROUPS):
     """Failures of the #include lines of every source file under src."""
     allowed = Allowed(layers, groups)
     failures = []
-    for root, dirs, files in os.walk(src):
-        dirs.sort()
-        for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
+    for path, rel, text in Sources(src):
+        folder = Folder(path, src)
+        if folder not in layers:
+            failures.append(f"{rel}: the folder {folder}/ has no row in the layer table")
+            continue
+        for match in INCLUDE.finditer(text):
+            include = match.group(1)
+            line = text.count("\n", 0, match.start()) + 1
+            if not os.path.isfile(os.path.join(src, include)):
+                failures.append(f'{rel}:{line}: "{include}" is not a path under src/')
                 continue
-            path = os.path.join(root, name)
-            rel = os.path.relpath(path, src)
-            folder = Folder(path, src)
-            if folder not in layers:
-                failures.append(f"{rel}: the folder {folder}/ has no row in the layer table")
-                continue
-            with open(path, encoding="latin-1") as f:
-                text = f.read()
-            for match in INCLUDE.finditer(text):
-                include = match.group(1)
-                line = text.count("\n", 0, match.start()) + 1
-                if not os.path.isfile(os.path.join(src, include)):
-                    failures.append(f'{rel}:{line}: "{include}" is not a path under src/')
-                    continue
-                target = os.path.dirname(include) or "."
-                if target not in allowed[folder]:
-                    failures.append(f'{rel}:{line}: {folder}/ may not include "{include}"')
+            target = os.path.dirname(include) or "."
+            if target not in allowed[folder]:
+                failures.append(f'{rel}:{line}: {folder}/ may not include "{include}"')
     return failures
 
 
 def CheckClock(src, allowed=CLOCK_FILES):
     """Failures: a call for the time of day outside the clock module."""
     failures = []
-    for root, dirs, files in os.walk(src):
-        dirs.sort()
-        for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(root, name)
-            rel = os.path.relpath(path, src)
-            if rel in allowed:
-                continue
-            with open(path, encoding="latin-1") as f:
-                for number, line in enumerate(f, 1):
-                    code = line.split("//", 1)[0]
-                    if CLOCK_CALL.search(code):
-                        failures.append(f"{rel}:{number}: asks the system for the time; take it from base/clock.h")
+    for _, rel, text in Sources(src):
+        if rel in allowed:
+            continue
+        for number, line in enumerate(text.splitlines(), 1):
+            if CLOCK_CALL.search(line.split("//", 1)[0]):
+                failures.append(f"{rel}:{number}: asks the system for the time; take it from base/clock.h")
     return failures
 
 

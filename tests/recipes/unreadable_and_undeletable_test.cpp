@@ -33,14 +33,9 @@ class UnreadableAndUndeletableTest : public RecipesTest {
   // The program over the fault double: a new engine and Tables on it.
   void StartOnFaults() {
     script_.reset();
-    tables_.reset();
-    engine_ = std::make_unique<store::Engine>(faults_, clock_,
-                                              store::DateSettings{store::kDateAmerican, true});
-    engine_->SetFatalHandler([this](int number, const std::string& message) {
-      fatal_ = number;
-      fatalMessage_ = message;
-    });
-    tables_ = std::make_unique<store::Tables>(*engine_, faults_, DataDir());
+    // A halt is asserted against (fatal_ == 0) after the fault, not failed at once.
+    haltsFail_ = false;
+    MakeEngine(faults_);
     script_ = std::make_unique<ui::test::Script>(
         [this](std::unique_ptr<ui::Backend> b) -> std::unique_ptr<ui::Program> {
           return std::make_unique<RecipesApp>(std::move(b), *tables_, faults_);

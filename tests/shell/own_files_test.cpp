@@ -9,39 +9,27 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "io/errors.h"
 #include "io/file.h"
+#include "support/scratch_dir.h"
 
 namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class OwnFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zymo_own_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     std::ofstream(dir_ / "victim") << "mine";
     fs::create_symlink(dir_ / "victim", dir_ / "LINKED");
     fs::create_symlink(dir_ / "nowhere", dir_ / "DANGLING");
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string At(const char* name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  test_support::ScratchDir scratch_{"zymo-own"};
+  const fs::path& dir_ = scratch_.Root();
   io::PosixFileSystem files_;
 };
 
@@ -61,7 +49,7 @@ TEST_F(OwnFilesTest, AFileTheProgramWritesForItselfIsNeverReachedThroughALink) {
     EXPECT_EQ(io::DescribeError(io::kErrAccessDenied), "error 5: Is a symbolic link");
     EXPECT_TRUE(files_.IsLink(At(c.name)));
   }
-  EXPECT_EQ(Slurp(dir_ / "victim"), "mine");
+  EXPECT_EQ(test_support::ReadFile(dir_ / "victim"), "mine");
   EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
   // Where no link is, the program's files are made and opened as ever.
   std::unique_ptr<io::File> file;

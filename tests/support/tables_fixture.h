@@ -49,17 +49,20 @@ class TablesTest : public ::testing::Test {
   }
 
   // A new engine and Tables over the same directory, as a new run of the
-  // program has; whatever was open is closed first.
-  void MakeEngine() {
+  // program has; whatever was open is closed first. `fs` is the file system
+  // the new run goes through (a fault double over files_, say); it must
+  // outlive the engine.
+  void MakeEngine() { MakeEngine(files_); }
+  void MakeEngine(store::FileSystem& fs) {
     CloseTables();
     tables_.reset();
-    engine_ = std::make_unique<store::Engine>(files_, clock_, store::DateSettings{form_, true});
+    engine_ = std::make_unique<store::Engine>(fs, clock_, store::DateSettings{form_, true});
     engine_->SetFatalHandler([this](int number, const std::string& message) {
       fatal_ = number;
       fatalMessage_ = message;
       if (haltsFail_) ADD_FAILURE() << "engine halted: " << number << " " << message;
     });
-    tables_ = std::make_unique<store::Tables>(*engine_, files_, DataDir());
+    tables_ = std::make_unique<store::Tables>(*engine_, fs, DataDir());
   }
   void OpenTables() {
     tables_->OpenTables();
