@@ -21,6 +21,7 @@ import sys
 LAYERS = {
     "io": [],
     "base": ["io"],
+    "brewing": ["base"],
     "ui/core": ["base"],
     "ui/controls": ["ui/core"],
     "ui/editor": ["ui/controls"],
@@ -30,7 +31,7 @@ LAYERS = {
     "store": ["store/engine"],
     "input": ["ui", "store/engine"],
     "accessories": ["ui"],
-    "recipes": ["input", "store", "ui"],
+    "recipes": ["brewing", "input", "store", "ui"],
     "tools": ["recipes"],
     "log": ["tools"],
     "exchange": ["recipes"],
