@@ -68,9 +68,9 @@ class IncludeTest(unittest.TestCase):
 
     def test_a_folder_without_a_row_and_an_unknown_include_fail(self):
         self.assertEqual(
-            self.Faults({"brewing/mash.cpp": [], "recipes/hops.cpp": ["hops_local.h"]}),
+            self.Faults({"cellar/mash.cpp": [], "recipes/hops.cpp": ["hops_local.h"]}),
             [
-                "brewing/mash.cpp: the folder brewing/ has no row in the layer table",
+                "cellar/mash.cpp: the folder cellar/ has no row in the layer table",
                 'recipes/hops.cpp:2: "hops_local.h" is not a path under src/',
             ],
         )
