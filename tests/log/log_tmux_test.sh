@@ -40,6 +40,12 @@ keys Left Left Left Left Left Left Enter
 wait_gone "Clear and bright"
 keys C-z
 wait_for "Clear and bright"
+# Ctrl+Shift+Z, as a terminal that tells it apart sends it, brings the
+# split back, and Ctrl+Z takes it back once more.
+keys -H 1b 5b 32 37 3b 36 3b 39 30 7e
+wait_gone "Clear and bright"
+keys C-z
+wait_for "Clear and bright"
 keys F2
 wait_for "Log Entry has been saved"
 keys Enter

@@ -186,6 +186,10 @@ const std::vector<Case> kCases = {
     {"\x1b[65;2u", "A"},
     {"\x1b[27;3;120~", "Alt+X"},
     {"\x1b[13;2u", "Shift+Enter"},
+    // Shift stays with a Ctrl+letter, the one way to tell Ctrl+Shift+Z apart
+    {"\x1b[27;6;90~", "Ctrl+Shift+Z"},
+    {"\x1b[122;6u", "Ctrl+Shift+Z"},
+    {"\x1b[27;5;122~", "Ctrl+Z"},
     // UTF-8 to CP 437
     {"\xc3\xa9", "Char(0x82)"},
     {"\xe2\x94\x80", "Char(0xC4)"},

@@ -35,6 +35,7 @@ inline constexpr Command CmdCopy = 21;
 inline constexpr Command CmdPaste = 22;
 inline constexpr Command CmdUndo = 23;
 inline constexpr Command CmdClear = 24;
+inline constexpr Command CmdRedo = 25;
 
 // Editor file and search commands.
 inline constexpr Command CmdSaveToFile = 80;

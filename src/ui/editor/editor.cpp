@@ -200,6 +200,7 @@ void Editor::UpdateCommands() {
   };
   bool sel = model_->HasSelection();
   set(CmdUndo, model_->CanUndo());
+  set(CmdRedo, model_->CanRedo());
   bool clip = IsClipboard();
   set(CmdCut, !clip && sel && services_.clipboard != nullptr);
   set(CmdCopy, !clip && sel && services_.clipboard != nullptr);
@@ -214,7 +215,7 @@ void Editor::SetState(uint16_t flag, bool enable) {
   // commands: the menu must offer them. They go when the editor stops being
   // its window's current view or the window stops being the active one.
   if ((flag & (kSfSelected | kSfActive)) && !enable)
-    for (Command c : {CmdUndo, CmdCut, CmdCopy, CmdPaste, CmdClear}) DisableCommand(c);
+    for (Command c : {CmdUndo, CmdRedo, CmdCut, CmdCopy, CmdPaste, CmdClear}) DisableCommand(c);
   if (flag & (kSfActive | kSfFocused | kSfSelected)) DrawView();
 }
 
@@ -303,6 +304,7 @@ void Editor::HandleEvent(Event& ev) {
         case CmdPaste:
         case CmdClear:
         case CmdUndo:
+        case CmdRedo:
           ClipboardCommand(ev.message.command);
           ClearEvent(ev);
           break;

@@ -7,14 +7,14 @@
 // Ctrl+PgDn) for the start and end of the text, Ctrl+Left/Ctrl+Right by
 // words; Shift with any of them selects. Backspace, Del, Enter (CR LF, with
 // auto-indent), Tab (a tab character), Ins (insert/overwrite), Ctrl+Y (delete
-// the line), Ctrl+Z (CmdUndo). Shift+Del, Ctrl+Ins, Shift+Ins and Ctrl+Del act as CmdCut,
-// CmdCopy, CmdPaste and CmdClear when nothing above turned them into
-// commands already. Mouse: a click places the cursor, a drag (or Shift+click)
-// selects, dragging past an edge scrolls.
+// the line), Ctrl+Z (CmdUndo), Ctrl+Shift+Z (CmdRedo). Shift+Del, Ctrl+Ins, Shift+Ins and Ctrl+Del
+// act as CmdCut, CmdCopy, CmdPaste and CmdClear when nothing above turned them into commands
+// already. Mouse: a click places the cursor, a drag (or Shift+click) selects, dragging past an edge
+// scrolls.
 //
 // Commands: CmdCut, CmdCopy, CmdPaste (through services.clipboard), CmdUndo,
-// CmdClear, CmdFind, CmdReplace, CmdSearchAgain. While the editor is active
-// it enables CmdUndo, CmdCut, CmdCopy, CmdPaste and CmdClear as its state
+// CmdRedo, CmdClear, CmdFind, CmdReplace, CmdSearchAgain. While the editor is
+// active it enables CmdUndo, CmdRedo, CmdCut, CmdCopy, CmdPaste and CmdClear as its state
 // allows (undo possible, selection present, clipboard filled) and disables
 // them when it stops being active; the clipboard editor itself never enables
 // cut, copy or paste.
@@ -79,6 +79,7 @@ class Editor : public View {
   bool Modified() const { return model_->Modified(); }
   void SetModified(bool on);
   bool CanUndo() const { return model_->CanUndo(); }
+  bool CanRedo() const { return model_->CanRedo(); }
   void SetUndoEnabled(bool on);
   bool IsClipboard() const { return services_.clipboard == this; }
 
@@ -134,7 +135,7 @@ class Editor : public View {
   bool MoveKey(const KeyEvent& key);
   void PageKey(int direction, bool ctrl, bool shift);
   bool EditKey(const KeyEvent& key);
-  bool ControlKey(uint8_t ch);
+  bool ControlKey(uint8_t ch, uint8_t mods);
   void HandleMouse(Event& ev);
   size_t PosAtLocal(Point local) const;
   void ClipboardCommand(Command command);

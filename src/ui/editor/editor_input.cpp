@@ -23,6 +23,9 @@ void Editor::ClipboardCommand(Command command) {
     case CmdUndo:
       model_->Undo();
       break;
+    case CmdRedo:
+      model_->Redo();
+      break;
     default:
       return;
   }
@@ -63,7 +66,7 @@ bool Editor::HandleKey(const KeyEvent& key) {
       return true;
     }
   }
-  if (key.key == Key::Char && (key.mods & kCtrl)) return ControlKey(key.ch);
+  if (key.key == Key::Char && (key.mods & kCtrl)) return ControlKey(key.ch, key.mods);
   if (!MoveKey(key) && !EditKey(key)) return false;
   TrackCursor(false);
   return true;
@@ -149,11 +152,11 @@ bool Editor::EditKey(const KeyEvent& key) {
   }
 }
 
-bool Editor::ControlKey(uint8_t ch) {
-  // Ctrl+Z as in other terminal programs; undo keeps one edit, so there is
-  // nothing for a redo to bring back (and Ctrl+Y already deletes the line).
+bool Editor::ControlKey(uint8_t ch, uint8_t mods) {
+  // Ctrl+Z as in other terminal programs, and Ctrl+Shift+Z to redo where the
+  // terminal tells Shift apart (Ctrl+Y already deletes the line).
   if (ch == 'z' || ch == 'Z') {
-    ClipboardCommand(CmdUndo);
+    ClipboardCommand((mods & kShift) ? CmdRedo : CmdUndo);
     return true;
   }
   if (ch == 'y' || ch == 'Y') {

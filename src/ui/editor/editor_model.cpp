@@ -11,8 +11,7 @@ void EditorModel::ReleaseStore() {
   buf_.Release();
   cursor_ = anchor_ = curLine_ = 0;
   lineCount_ = 1;
-  undo_ = UndoRecord{};
-  undoOpen_ = false;
+  ForgetHistory();
 }
 
 std::string EditorModel::TextRange(size_t from, size_t to) const {
@@ -37,8 +36,7 @@ bool EditorModel::SetText(std::string_view text) {
   buf_.Erase(0, buf_.Size());
   cursor_ = anchor_ = curLine_ = 0;
   lineCount_ = 1;
-  undo_ = UndoRecord{};
-  undoOpen_ = false;
+  ForgetHistory();
   modified_ = false;
   if (!SetBufSize(converted.size()) || !buf_.Reserve(converted.size())) {
     OutOfRoom(converted.size());
@@ -222,13 +220,17 @@ bool EditorModel::Replace(size_t from, size_t to, std::string_view text, size_t 
 
 void EditorModel::RecordUndo(size_t from, size_t to, std::string_view removed,
                              size_t insertedLength) {
-  UndoRecord& u = undo_;
-  if (undoOpen_ && u.valid) {
+  // A new edit ends what Redo could bring back.
+  redo_.clear();
+  if (undoOpen_ && !undo_.empty()) {
+    UndoRecord& u = undo_.back();
     size_t runEnd = u.pos + u.inserted;
     if (from == runEnd) {
       // Typing, overwriting or deleting forward where the last edit ended.
       u.deleted.append(removed);
+      undoBytes_ += removed.size();
       u.inserted += insertedLength;
+      TrimUndo();
       return;
     }
     if (insertedLength == 0 && to == runEnd && from < to) {
@@ -238,15 +240,34 @@ void EditorModel::RecordUndo(size_t from, size_t to, std::string_view removed,
       u.inserted -= fromRun;
       if (before > 0) {
         u.deleted.insert(0, removed.substr(0, before));
+        undoBytes_ += before;
         u.pos -= before;
       }
+      TrimUndo();
       return;
     }
   }
-  u.valid = true;
-  u.pos = from;
-  u.deleted.assign(removed);
-  u.inserted = insertedLength;
+  undo_.push_back(UndoRecord{from, std::string(removed), insertedLength});
+  undoBytes_ += removed.size();
+  TrimUndo();
+}
+
+void EditorModel::TrimUndo() {
+  // The newest edit stays even when it alone passes the byte limit: undoing
+  // the one thing just done must always work.
+  size_t drop = 0;
+  while (undo_.size() - drop > 1 && (undo_.size() - drop > kUndoSteps || undoBytes_ > kUndoBytes)) {
+    undoBytes_ -= undo_[drop].deleted.size();
+    ++drop;
+  }
+  undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
+void EditorModel::ForgetHistory() {
+  undo_.clear();
+  redo_.clear();
+  undoBytes_ = 0;
+  undoOpen_ = false;
 }
 
 bool EditorModel::InsertText(std::string_view text, bool selectIt) {
@@ -320,21 +341,38 @@ bool EditorModel::PasteFrom(const EditorModel& clipboard) {
 
 // --- Undo ----------------------------------------------------------------
 
+bool EditorModel::Revert(std::vector<UndoRecord>& from, std::vector<UndoRecord>& to) {
+  UndoRecord step = from.back();
+  UndoRecord inverse{step.pos, buf_.Substr(step.pos, step.inserted), step.deleted.size()};
+  if (!Replace(step.pos, step.pos + step.inserted, step.deleted, step.deleted.size(), false, false))
+    return false;
+  from.pop_back();
+  to.push_back(std::move(inverse));
+  undoOpen_ = false;
+  return true;
+}
+
 bool EditorModel::Undo() {
   if (!CanUndo()) return false;
-  UndoRecord u = undo_;
-  undo_.valid = false;
-  if (!Replace(u.pos, u.pos + u.inserted, u.deleted, u.deleted.size(), false, false)) {
-    undo_ = u;
+  undoBytes_ -= undo_.back().deleted.size();
+  if (!Revert(undo_, redo_)) {
+    undoBytes_ += undo_.back().deleted.size();
     return false;
   }
-  undoOpen_ = false;
+  return true;
+}
+
+bool EditorModel::Redo() {
+  if (!CanRedo()) return false;
+  if (!Revert(redo_, undo_)) return false;
+  undoBytes_ += undo_.back().deleted.size();
+  TrimUndo();
   return true;
 }
 
 void EditorModel::SetUndoEnabled(bool on) {
   undoEnabled_ = on;
-  if (!on) undo_ = UndoRecord{};
+  if (!on) ForgetHistory();
   undoOpen_ = false;
 }
 

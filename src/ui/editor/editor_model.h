@@ -17,10 +17,13 @@
 // refusal (past the ceiling, or a derived editor's own limit) leaves the text
 // unchanged, calls OutOfRoom(newLength) and makes the operation return false.
 //
-// Undo keeps the last edit only: a run of typing or of deleting in one place
-// is one edit, and so is a whole Replace all (every replacement it made);
-// moving the cursor starts a new one. Undo restores the text as it was
-// before that edit and then has nothing more to undo.
+// Undo takes edits back one at a time, the newest first, up to kUndoSteps
+// of them: a run of typing or of deleting in one place is one edit, and so
+// is a whole Replace all (every replacement it made); moving the cursor
+// starts a new one. Redo puts back what Undo took, until the next edit.
+// Older edits are forgotten first when the steps or the text they keep
+// (kUndoBytes) would pass their limits, so undo never holds more memory
+// than that whatever the size of the text.
 //
 // The cost of an operation is the gap move plus the bytes it passes over
 // (the lines it walks, the text it searches); nothing depends on the size of
@@ -32,6 +35,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/core/commands.h"
 #include "ui/editor/gap_buffer.h"
@@ -171,10 +175,14 @@ class EditorModel {
   bool PasteFrom(const EditorModel& clipboard);
 
   // --- Undo and the modified flag ------------------------------------------
-  bool CanUndo() const { return undoEnabled_ && undo_.valid; }
+  static constexpr size_t kUndoSteps = 100;
+  static constexpr size_t kUndoBytes = size_t{1} << 20;
+  bool CanUndo() const { return undoEnabled_ && !undo_.empty(); }
   bool Undo();
+  bool CanRedo() const { return undoEnabled_ && !redo_.empty(); }
+  bool Redo();
   bool UndoEnabled() const { return undoEnabled_; }
-  // Switching undo off forgets the last edit.
+  // Switching undo off forgets every edit.
   void SetUndoEnabled(bool on);
   bool Modified() const { return modified_; }
   void SetModified(bool on) { modified_ = on; }
@@ -193,8 +201,9 @@ class EditorModel {
                            bool doReplace, const ReplacePrompt& prompt);
 
  private:
+  // One edit, and equally its inverse: putting `deleted` back over the
+  // `inserted` bytes at pos undoes it, and the record of that is the redo.
   struct UndoRecord {
-    bool valid = false;
     size_t pos = 0;       // where the edit happened
     std::string deleted;  // the text it removed
     size_t inserted = 0;  // bytes it put at pos
@@ -206,6 +215,10 @@ class EditorModel {
   bool Replace(size_t from, size_t to, std::string_view text, size_t cursorOffset, bool selectIt,
                bool record);
   void RecordUndo(size_t from, size_t to, std::string_view removed, size_t insertedLength);
+  // Applies `step` from one history and records its inverse on the other.
+  bool Revert(std::vector<UndoRecord>& from, std::vector<UndoRecord>& to);
+  void ForgetHistory();
+  void TrimUndo();
   size_t Normalize(size_t pos) const;
   size_t CountLineEnds(size_t from, size_t to) const;
   // Moves the cursor keeping curLine_ right (counts the line ends passed).
@@ -220,8 +233,10 @@ class EditorModel {
   size_t lineCount_ = 1;
   bool modified_ = false;
   bool undoEnabled_ = true;
-  bool undoOpen_ = false;  // the next edit may join the last one
-  UndoRecord undo_;
+  bool undoOpen_ = false;         // the next edit may join the last one
+  std::vector<UndoRecord> undo_;  // oldest first
+  std::vector<UndoRecord> redo_;
+  size_t undoBytes_ = 0;  // deleted text kept in undo_
 };
 
 }  // namespace ui

@@ -70,10 +70,19 @@ SearchResult EditorModel::FindReplace(std::string_view what, std::string_view re
         // replacement, so the stretch ends where the cursor stands.
         const size_t spanNow = cursor_ - first;
         const size_t spanBefore = spanNow + lengthBefore - Length();
-        undo_.valid = true;
-        undo_.pos = first;
-        undo_.deleted.assign(before, 0, spanBefore);
-        undo_.inserted = spanNow;
+        // Each replacement pushed a step of its own: fold it into the one
+        // the first replacement began (unless the byte limit dropped that).
+        if (result.replaced > 1 && undo_.size() >= 2) {
+          undoBytes_ -= undo_.back().deleted.size();
+          undo_.pop_back();
+        }
+        UndoRecord& u = undo_.back();
+        undoBytes_ -= u.deleted.size();
+        u.pos = first;
+        u.deleted.assign(before, 0, spanBefore);
+        u.inserted = spanNow;
+        undoBytes_ += u.deleted.size();
+        TrimUndo();
       }
     } else {
       // Skipped: go on after this occurrence.

@@ -152,8 +152,10 @@ DecodedInput CodeInput(int code, uint8_t mods) {
     default:
       break;
   }
-  // The character carries its own case; Shift on a printable means nothing more.
-  mods &= static_cast<uint8_t>(~kShift);
+  // The character carries its own case; Shift on a printable means nothing
+  // more, but for a Ctrl+letter it is the one way to tell Ctrl+Shift+Z apart.
+  bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+  if (!(letter && (mods & kCtrl))) mods &= static_cast<uint8_t>(~kShift);
   if (code >= 0x20 && code < 0x7F) return CharInput(static_cast<uint8_t>(code), mods);
   if (code >= 0xA0 && code <= 0x10FFFF) {
     auto ch = base::UnicodeToCp437(static_cast<char32_t>(code));

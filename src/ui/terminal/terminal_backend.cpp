@@ -30,6 +30,10 @@ constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // Pasted text comes framed, so that it is not taken for typing.
 constexpr char kPasteOn[] = "\x1b[?2004h";
 constexpr char kPasteOff[] = "\x1b[?2004l";
+// Modified keys that would otherwise look alike (Ctrl+Shift+Z, Ctrl+Z) come
+// as CSI 27;m;c~ (modifyOtherKeys 1); the plain Ctrl+letters stay as they are.
+constexpr char kModifiedKeysOn[] = "\x1b[>4;1m";
+constexpr char kModifiedKeysOff[] = "\x1b[>4m";
 constexpr char kReplacedNote[] = "Characters outside the PC character set were replaced by ?";
 // Bytes taken in one go before they are decoded; more simply waits for the next turn.
 constexpr size_t kReadBurst = 4096;
@@ -150,6 +154,8 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
     restore_->Push(kMouseOff);
     WriteRaw(kPasteOn);
     restore_->Push(kPasteOff);
+    WriteRaw(kModifiedKeysOn);
+    restore_->Push(kModifiedKeysOff);
   }
   return true;
 }
@@ -378,7 +384,7 @@ void TerminalBackend::Beep() {
 void TerminalBackend::Suspend() {
   if (suspended_) return;
   def_prog_mode();
-  if (mouse_) WriteRaw(std::string(kPasteOff) + kMouseOff);
+  if (mouse_) WriteRaw(std::string(kModifiedKeysOff) + kPasteOff + kMouseOff);
   endwin();
   suspended_ = true;
 }
@@ -387,7 +393,7 @@ void TerminalBackend::Resume() {
   if (!suspended_) return;
   reset_prog_mode();
   wrefresh(stdscr);
-  if (mouse_) WriteRaw(std::string(kMouseOn) + kPasteOn);
+  if (mouse_) WriteRaw(std::string(kMouseOn) + kPasteOn + kModifiedKeysOn);
   suspended_ = false;
   fullRedraw_ = true;
   cursorVisibility_ = -1;

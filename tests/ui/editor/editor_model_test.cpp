@@ -196,7 +196,7 @@ TEST(EditorModelTest, ClipboardRoundTrips) {
 
 // --- Undo --------------------------------------------------------------------
 
-TEST(EditorModelTest, UndoRestoresTheLastEditOnly) {
+TEST(EditorModelTest, UndoTakesBackOneEditAtATimeAndRedoPutsThemBack) {
   struct Case {
     const char* name;
     void (*edit)(EditorModel&, EditorModel&);
@@ -237,7 +237,7 @@ TEST(EditorModelTest, UndoRestoresTheLastEditOnly) {
          ASSERT_TRUE(e.CutTo(clip));
        },
        "abcdef"},
-      {"only the edit after the cursor moved",
+      {"first the edit after the cursor moved",
        [](EditorModel& e, EditorModel&) {
          e.MoveCursor(0, false);
          Type(e, "1");
@@ -252,12 +252,68 @@ TEST(EditorModelTest, UndoRestoresTheLastEditOnly) {
     EditorModel clip;
     Load(e, "abcdef");
     c.edit(e, clip);
+    const std::string after = e.Text();
+    EXPECT_FALSE(e.CanRedo());
     ASSERT_TRUE(e.CanUndo());
     ASSERT_TRUE(e.Undo());
     EXPECT_EQ(e.Text(), c.before);
+    while (e.Undo()) {
+    }
+    EXPECT_EQ(e.Text(), "abcdef");
     EXPECT_FALSE(e.CanUndo());
-    EXPECT_FALSE(e.Undo());
+    while (e.Redo()) {
+    }
+    EXPECT_EQ(e.Text(), after);
+    EXPECT_FALSE(e.CanRedo());
   }
+}
+
+TEST(EditorModelTest, ANewEditEndsTheRedoAndTypingAfterARedoIsAStepOfItsOwn) {
+  EditorModel e;
+  Load(e, "ale");
+  e.TextEnd(false);
+  Type(e, "s");
+  e.MoveCursor(0, false);
+  Type(e, "p");  // "pales"
+  ASSERT_TRUE(e.Undo());
+  ASSERT_TRUE(e.Redo());
+  Type(e, "!");  // right where the redone edit ended, yet not joined to it
+  ASSERT_TRUE(e.Undo());
+  EXPECT_EQ(e.Text(), "pales");
+  ASSERT_TRUE(e.Undo());
+  EXPECT_EQ(e.Text(), "ales");
+  Type(e, "x");
+  EXPECT_FALSE(e.CanRedo());
+  EXPECT_FALSE(e.Redo());
+  EXPECT_EQ(e.Text(), "xales");
+}
+
+TEST(EditorModelTest, UndoKeepsItsNewestStepsWithinItsLimits) {
+  EditorModel e;
+  Load(e, "");
+  const size_t edits = EditorModel::kUndoSteps + 5;
+  for (size_t i = 0; i < edits; ++i) {
+    e.MoveCursor(0, false);  // each a step of its own
+    Type(e, "x");
+  }
+  size_t undone = 0;
+  while (e.Undo()) ++undone;
+  EXPECT_EQ(undone, EditorModel::kUndoSteps);
+  EXPECT_EQ(e.Text(), std::string(edits - EditorModel::kUndoSteps, 'x'));
+
+  // A step larger than the byte limit alone is still undone; the older go.
+  EditorModel big(4 * EditorModel::kUndoBytes);
+  Load(big, "start");
+  big.TextEnd(false);
+  Type(big, "!");
+  big.SetSelection(0, big.Length());
+  const std::string huge(EditorModel::kUndoBytes + 10, 'h');
+  ASSERT_TRUE(big.InsertText(huge, false));
+  big.SetSelection(0, big.Length());
+  ASSERT_TRUE(big.DeleteSelection());
+  ASSERT_TRUE(big.Undo());
+  EXPECT_EQ(big.Text(), huge);
+  EXPECT_FALSE(big.Undo());  // "start!" was forgotten to keep the limit
 }
 
 TEST(EditorModelTest, InsertingNothingIsNoEdit) {
@@ -405,7 +461,7 @@ TEST(EditorModelTest, ReplaceWithPromptAndReplaceAll) {
   EXPECT_EQ(e.Text(), "sttoutt");
 }
 
-TEST(EditorModelTest, AReplaceAllIsOneStepToUndoAndNothingBeforeIt) {
+TEST(EditorModelTest, AReplaceAllIsOneStepToUndo) {
   struct Case {
     const char* name;
     const char* with;
@@ -422,10 +478,16 @@ TEST(EditorModelTest, AReplaceAllIsOneStepToUndoAndNothingBeforeIt) {
     e.MoveCursor(5, false);  // after the first line: its Saaz is kept
     SearchResult r = e.FindReplace("Saaz", c.with, kEfReplaceAll, true, nullptr);
     EXPECT_EQ(r.replaced, 2);
+    const std::string replaced = e.Text();
     ASSERT_TRUE(e.Undo());
     EXPECT_EQ(e.Text(), loaded + "!");
     EXPECT_EQ(e.LineCount(), lines);
+    ASSERT_TRUE(e.Undo());
+    EXPECT_EQ(e.Text(), loaded);
     EXPECT_FALSE(e.CanUndo());
+    ASSERT_TRUE(e.Redo());
+    ASSERT_TRUE(e.Redo());
+    EXPECT_EQ(e.Text(), replaced);
   }
 }
 
@@ -455,6 +517,9 @@ TEST(EditorModelTest, LineNumbersStayRightUnderRandomEdits) {
           break;
         case 5:
           e.Undo();
+          break;
+        case 6:
+          e.Redo();
           break;
         default:
           e.TypeChar(static_cast<uint8_t>('a' + rng() % 3));

@@ -362,7 +362,12 @@ TEST(EditorViewTest, ClipboardCommandsFollowTheEditorsState) {
   EXPECT_EQ(e->Text(), "hopshops");
   rig.Cmd(CmdUndo);
   EXPECT_EQ(e->Text(), "hops");
-  EXPECT_FALSE(rig.app->CommandEnabled(CmdUndo));
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdUndo));  // the first paste, the cut, the typing
+  EXPECT_TRUE(rig.app->CommandEnabled(CmdRedo));
+  rig.Keys({"Ctrl+Shift+Z"});
+  EXPECT_EQ(e->Text(), "hopshops");
+  EXPECT_FALSE(rig.app->CommandEnabled(CmdRedo));
+  rig.Keys({"Ctrl+Z"});
   rig.Keys({"Shift+Left", "Shift+Left", "Ctrl+Del"});
   EXPECT_EQ(e->Text(), "ho");
   EXPECT_EQ(clipWin->GetEditor()->Text(), "hops");  // Clear keeps the clipboard
