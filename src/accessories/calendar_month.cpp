@@ -1,5 +1,6 @@
 #include "accessories/calendar_month.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/calendar.h"
@@ -73,6 +74,40 @@ bool DayCell(const CalendarMonth& shown, const CalendarDate& date, int& row, int
   row = kFirstWeekRow + index / 7;
   column = (index % 7) * kCellWidth;
   return true;
+}
+
+std::optional<CalendarDate> DayAt(const CalendarMonth& shown, int row, int column) {
+  if (row < kFirstWeekRow || row >= kCalendarRows || column < 0 || column >= 7 * kCellWidth)
+    return std::nullopt;
+  if (column % kCellWidth == kCellWidth - 1) return std::nullopt;  // the blank between cells
+  const int day = FirstCellDay(shown) + (row - kFirstWeekRow) * 7 + column / kCellWidth;
+  if (day < 1 || day > DaysInMonth(shown.year, shown.month)) return std::nullopt;
+  return CalendarDate{shown.year, shown.month, day};
+}
+
+CalendarDate AddDays(const CalendarDate& date, int days) {
+  CalendarDate d = date;
+  d.day += days;
+  while (d.day < 1) {
+    const CalendarMonth before = CalendarMonth{d.year, d.month}.Previous();
+    d.year = before.year;
+    d.month = before.month;
+    d.day += DaysInMonth(d.year, d.month);
+  }
+  while (d.day > DaysInMonth(d.year, d.month)) {
+    d.day -= DaysInMonth(d.year, d.month);
+    const CalendarMonth after = CalendarMonth{d.year, d.month}.Next();
+    d.year = after.year;
+    d.month = after.month;
+  }
+  return d;
+}
+
+CalendarDate AddMonths(const CalendarDate& date, int months) {
+  CalendarMonth m{date.year, date.month};
+  for (; months > 0; --months) m = m.Next();
+  for (; months < 0; ++months) m = m.Previous();
+  return {m.year, m.month, std::min(date.day, DaysInMonth(m.year, m.month))};
 }
 
 }  // namespace accessories

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/calendar.h"
@@ -55,5 +56,17 @@ std::array<std::string, kCalendarRows> MonthRows(const CalendarMonth& shown);
 // number's first cell (two columns wide). False when the date is not in the
 // month shown.
 bool DayCell(const CalendarMonth& shown, const CalendarDate& date, int& row, int& column);
+
+// The day whose cell (either of its two columns) is at row, column of
+// MonthRows(shown); nothing for the heads, the blanks between cells and the
+// cells outside the month.
+std::optional<CalendarDate> DayAt(const CalendarMonth& shown, int row, int column);
+
+// `date` moved by `days` (either way), across month and year ends.
+CalendarDate AddDays(const CalendarDate& date, int days);
+
+// The same day in the month `months` later (or earlier), its last day when
+// the month is shorter (31 January and one month on: 29 February 1992).
+CalendarDate AddMonths(const CalendarDate& date, int months);
 
 }  // namespace accessories

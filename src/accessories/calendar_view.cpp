@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "ui/core/commands.h"
 #include "ui/core/draw_buffer.h"
+#include "ui/core/group.h"
 
 namespace accessories {
 
@@ -32,7 +34,7 @@ void CalendarView::Draw() {
   const auto rows = MonthRows(shown_);
   int todayRow = -1;
   int todayColumn = -1;
-  DayCell(shown_, today_, todayRow, todayColumn);
+  DayCell(shown_, picking_ ? picked_ : today_, todayRow, todayColumn);
   for (int y = 0; y < Size().y; ++y) {
     ui::DrawBuffer line;
     line.MoveChar(0, ' ', normal, Size().x);
@@ -45,24 +47,95 @@ void CalendarView::Draw() {
   }
 }
 
+bool CalendarView::OnMark(const ui::Event& ev) const {
+  const ui::Point p = MakeLocal(ev.mouse.where);
+  return p.y == 0 && (p.x == kNextMonthMarkColumn || p.x == kPreviousMonthMarkColumn);
+}
+
 bool CalendarView::StepByMark(const ui::Event& ev) {
   const ui::Point p = MakeLocal(ev.mouse.where);
   if (p.y != 0) return false;
   if (p.x == kNextMonthMarkColumn) {
+    if (picking_) picked_ = AddMonths(picked_, 1);
     Show(shown_.Next());
     return true;
   }
   if (p.x == kPreviousMonthMarkColumn) {
+    if (picking_) picked_ = AddMonths(picked_, -1);
     Show(shown_.Previous());
     return true;
   }
   return false;
 }
 
+void CalendarView::StartPicking(const CalendarDate& day) {
+  picking_ = true;
+  Pick(day);
+}
+
+void CalendarView::Pick(const CalendarDate& day) {
+  picked_ = day;
+  Show({day.year, day.month});
+}
+
+bool CalendarView::PickingKey(const ui::KeyEvent& k) {
+  const bool plain = k.mods == ui::kNoMod;
+  if (!plain) return false;
+  const int lastDay = DaysInMonth(picked_.year, picked_.month);
+  switch (k.key) {
+    case ui::Key::Left:
+      Pick(AddDays(picked_, -1));
+      return true;
+    case ui::Key::Right:
+      Pick(AddDays(picked_, 1));
+      return true;
+    case ui::Key::Up:
+      Pick(AddDays(picked_, -7));
+      return true;
+    case ui::Key::Down:
+      Pick(AddDays(picked_, 7));
+      return true;
+    case ui::Key::PageUp:
+      Pick(AddMonths(picked_, -1));
+      return true;
+    case ui::Key::PageDown:
+      Pick(AddMonths(picked_, 1));
+      return true;
+    case ui::Key::Home:
+      Pick({picked_.year, picked_.month, 1});
+      return true;
+    case ui::Key::End:
+      Pick({picked_.year, picked_.month, lastDay});
+      return true;
+    case ui::Key::Enter:
+      ui::Message(Owner(), ui::kEvCommand, ui::CmdOK, this);
+      return true;
+    case ui::Key::Char:
+      if (k.ch == '+' || k.ch == '-') {
+        Pick(AddMonths(picked_, k.ch == '+' ? 1 : -1));
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void CalendarView::PickByMouse(const ui::Event& ev) {
+  const ui::Point p = MakeLocal(ev.mouse.where);
+  std::optional<CalendarDate> day = DayAt(shown_, p.y, p.x);
+  if (!day) return;
+  Pick(*day);
+  if (ev.mouse.doubleClick) ui::Message(Owner(), ui::kEvCommand, ui::CmdOK, this);
+}
+
 void CalendarView::HandleEvent(ui::Event& ev) {
   ui::View::HandleEvent(ev);
   if (!GetState(ui::kSfSelected)) return;
-  if (ev.what == ui::kEvMouseDown) {
+  if (ev.what == ui::kEvMouseDown && picking_ && !OnMark(ev)) {
+    PickByMouse(ev);
+    ClearEvent(ev);
+  } else if (ev.what == ui::kEvMouseDown) {
     // Follow the held button here: each auto-repeat that arrives while the
     // mouse rests on a mark steps once more.
     do {
@@ -72,6 +145,8 @@ void CalendarView::HandleEvent(ui::Event& ev) {
   } else if (ev.what == ui::kEvMouseAuto) {
     // Repeats that reach the view outside the loop above step the same way.
     if (StepByMark(ev)) ClearEvent(ev);
+  } else if (ev.what == ui::kEvKeyDown && picking_) {
+    if (PickingKey(ev.key)) ClearEvent(ev);
   } else if (ev.what == ui::kEvKeyDown) {
     const ui::KeyEvent& k = ev.key;
     const bool plain = (k.mods & (ui::kCtrl | ui::kAlt)) == 0;

@@ -20,11 +20,26 @@ void LogDateInputLine::HandleEvent(ui::Event& ev) {
     ClearEvent(ev);
   } else if (ev.what == ui::kEvMouseDown && (ev.mouse.buttons & ui::kButtonRight) != 0) {
     if (ui::Program* program = GetProgram()) {
-      ui::Message(program, ui::kEvCommand, kCalendarCommand);
+      ui::Message(program, ui::kEvCommand, kCalendarCommand, this);
     }
     ClearEvent(ev);
   }
   DateInputLine::HandleEvent(ev);
+}
+
+bool LogDateInputLine::ShownDay(int& year, int& month, int& day) const {
+  const std::string& text = Text();
+  if (!CalendarDate(text, Dates())) return false;
+  year = Dates().DateYear(text);
+  month = Dates().DateMonth(text);
+  day = Dates().DateDay(text);
+  return true;
+}
+
+void LogDateInputLine::TakeDay(int year, int month, int day) {
+  SetText(Dates().DateFrom(year, month, day, nullptr, nullptr));
+  SelectAll(false);
+  CheckDate();
 }
 
 }  // namespace input

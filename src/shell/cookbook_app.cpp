@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "accessories/calculator_window.h"
+#include "accessories/calendar_picker.h"
 #include "accessories/calendar_window.h"
 #include "base/cp437.h"
 #include "exchange/beerxml_commands.h"
 #include "exchange/exchange_commands.h"
 #include "exchange/progress_count.h"
+#include "input/log_date_input_line.h"
 #include "io/errors.h"
 #include "log/log_commands.h"
 #include "recipes/commands.h"
@@ -40,6 +42,17 @@
 
 namespace shell {
 namespace {
+
+// The calendar from a date field: it starts on the field's day (today when
+// the field holds none), and the day picked replaces the field's text.
+void PickDateInto(ui::Program& app, input::LogDateInputLine& line,
+                  const accessories::CalendarDate& today) {
+  std::optional<accessories::CalendarDate> start;
+  int year = 0, month = 0, day = 0;
+  if (line.ShownDay(year, month, day)) start = accessories::CalendarDate{year, month, day};
+  if (std::optional<accessories::CalendarDate> picked = accessories::PickDate(app, today, start))
+    line.TakeDay(picked->year, picked->month, picked->day);
+}
 
 using namespace recipes;
 
@@ -381,8 +394,13 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
       break;
     case CmdCalendar: {
       const base::ClockReading now = cookbook_.Engine().Clock().Now();
-      InsertWindow(std::make_unique<accessories::CalendarWindow>(
-          accessories::CalendarDate{now.year, now.month, now.day}));
+      const accessories::CalendarDate today{now.year, now.month, now.day};
+      // From a date field: a day picked there goes into that field.
+      if (auto* line = static_cast<input::LogDateInputLine*>(ev.message.infoPtr)) {
+        PickDateInto(*this, *line, today);
+        break;
+      }
+      InsertWindow(std::make_unique<accessories::CalendarWindow>(today));
       break;
     }
     case CmdShowClipboard:

@@ -134,3 +134,46 @@ TEST(CalendarMonth, DayCellLocatesTheDayNumber) {
 
 }  // namespace
 }  // namespace accessories
+
+namespace accessories {
+namespace {
+
+TEST(CalendarMonth, DaysAndMonthsStepAcrossMonthAndYearEnds) {
+  struct Case {
+    CalendarDate from;
+    int days;
+    int months;
+    CalendarDate to;
+  } cases[] = {
+      {{1992, 2, 28}, 1, 0, {1992, 2, 29}},  // a leap year's February
+      {{1900, 2, 28}, 1, 0, {1900, 3, 1}},   // a century that is none
+      {{1992, 12, 31}, 1, 0, {1993, 1, 1}},
+      {{1993, 1, 3}, -7, 0, {1992, 12, 27}},
+      {{2000, 3, 1}, -1, 0, {2000, 2, 29}},
+      {{1992, 1, 31}, 0, 1, {1992, 2, 29}},  // the month's last day when shorter
+      {{1992, 3, 31}, 0, -13, {1991, 2, 28}},
+      {{1992, 12, 15}, 0, 1, {1993, 1, 15}},
+  };
+  for (const Case& c : cases) {
+    CalendarDate got = c.months != 0 ? AddMonths(c.from, c.months) : AddDays(c.from, c.days);
+    EXPECT_EQ(got, c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day;
+  }
+}
+
+TEST(CalendarMonth, DayAtReadsBackEveryCellAndNothingBeside) {
+  const CalendarMonth feb{1992, 2};  // starts on a Saturday
+  for (int day = 1; day <= 29; ++day) {
+    int row = 0, column = 0;
+    ASSERT_TRUE(DayCell(feb, {1992, 2, day}, row, column));
+    EXPECT_EQ(DayAt(feb, row, column), (CalendarDate{1992, 2, day}));
+    EXPECT_EQ(DayAt(feb, row, column + 1), (CalendarDate{1992, 2, day}));
+  }
+  EXPECT_FALSE(DayAt(feb, 2, 0));   // the blank before the 1st
+  EXPECT_FALSE(DayAt(feb, 2, 20));  // past the Saturday
+  EXPECT_FALSE(DayAt(feb, 3, 2));   // between two cells
+  EXPECT_FALSE(DayAt(feb, 1, 0));   // the weekday heads
+  EXPECT_FALSE(DayAt(feb, 7, 0));   // the sixth week February 1992 has not
+}
+
+}  // namespace
+}  // namespace accessories

@@ -376,3 +376,58 @@ TEST_F(AppTest, SaveToFileSaysWhereTheTextWentOnlyWhenItWasSaved) {
 
 }  // namespace
 }  // namespace shell::test
+
+namespace shell::test {
+namespace {
+
+bool Shows(ui::test::Script& s, const std::string& text) {
+  return s.Screen().find(text) != std::string::npos;
+}
+
+// Where a label stands on screen, so a test can click the field beside it.
+ui::Point LabelAt(ui::test::Script& s, const std::string& label) {
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x + static_cast<int>(label.size()) <= 80; ++x)
+      if (s.Text(x, y, static_cast<int>(label.size())) == label) return {x, y};
+  ADD_FAILURE() << "no " << label << " on screen:\n" << s.Screen();
+  return {0, 0};
+}
+
+TEST_F(AppTest, TheCalendarFromADateFieldPutsThePickedDayIntoIt) {
+  OpenTables();
+  AddRecipe(1, "Pale Ale");
+  CloseTables();
+  StartPastAbout();
+  S().Press({"F3", "Enter"});
+  S().Press("Alt+L");
+  ASSERT_TRUE(Shows(S(), "Pale Ale, new brew")) << S().Screen();
+  S().Type("02141992");
+  const ui::Point started = LabelAt(S(), "Date Started");
+  const ui::Point field{started.x + 16, started.y};
+  auto fieldText = [&] { return S().Text(started.x + 14, started.y, 10); };
+  ASSERT_EQ(fieldText(), "02/14/1992");
+
+  // From the field's day: a day on, a week on, a month on, and Enter.
+  S().RightClick(field.x, field.y);
+  ASSERT_TRUE(Shows(S(), "February  1992")) << S().Screen();
+  S().Press({"Right", "Down", "PageDown", "Enter"});
+  EXPECT_FALSE(Shows(S(), "March     1992"));
+  EXPECT_EQ(fieldText(), "03/22/1992");
+
+  // Esc leaves the field as it was.
+  S().RightClick(field.x, field.y);
+  S().Press({"Left", "Esc"});
+  EXPECT_EQ(fieldText(), "03/22/1992");
+
+  // A blank field starts on today; a double click on a day picks it.
+  const ui::Point bottled = LabelAt(S(), "Date Bottled");
+  S().RightClick(bottled.x + 16, bottled.y);
+  ASSERT_TRUE(Shows(S(), "December  2026")) << S().Screen();
+  const ui::Point sunday = LabelAt(S(), "Su Mo");
+  S().DoubleClick(sunday.x + 3, sunday.y + 5);  // the Monday of the fifth week
+  EXPECT_EQ(S().Text(bottled.x + 14, bottled.y, 10), "12/28/2026");
+  EXPECT_EQ(fatal_, 0);
+}
+
+}  // namespace
+}  // namespace shell::test
