@@ -1,5 +1,13 @@
 #include "brewing/recipe_text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "brewing/malts.h"
+#include "brewing/text_scan.h"
+#include "brewing/units.h"
+
 namespace brewing {
 
 const char* FermentableTypeName(FermentableType type) {
@@ -36,22 +44,963 @@ const char* HopUseName(HopUse use) {
   return "Boil";
 }
 
+namespace {
+
+using namespace scan;
+
+constexpr double kMinutesPerDay = 1440;
+
+enum class Section { kNone, kFermentables, kHops, kYeasts, kMiscs, kMash };
+
+// The words a part of a line may be, each with the class it belongs to and
+// the name it is stored under.
+enum class Word {
+  kBoil,
+  kFirstWort,
+  kAroma,
+  kWhirlpool,
+  kDryHop,
+  kMash,
+  kFlameOut,
+  kHopForm,
+  kFermentableType,
+  kYeastType,
+  kYeastForm,
+  kMiscUse,
+  kMiscType,
+  kStepType,
+};
+
+struct Keyword {
+  std::string_view text;
+  Word word;
+  std::string_view stored;  // the field's text; the type's name for kFermentableType
+  bool inFirstPart;         // may follow a name without a ", " ("1 oz Amarillo dry hop")
+};
+
+// Spellings that start with a shorter one come first ("dry hop" before "dry").
+const Keyword kKeywords[] = {
+    {"first wort hops", Word::kFirstWort, "", true},
+    {"first wort hop", Word::kFirstWort, "", true},
+    {"first wort", Word::kFirstWort, "", true},
+    {"first-wort", Word::kFirstWort, "", true},
+    {"fwh", Word::kFirstWort, "", true},
+    {"whirlpool", Word::kWhirlpool, "", true},
+    {"hop stand", Word::kWhirlpool, "", true},
+    {"hop-stand", Word::kWhirlpool, "", true},
+    {"hopstand", Word::kWhirlpool, "", true},
+    {"dry hopped", Word::kDryHop, "", true},
+    {"dry hopping", Word::kDryHop, "", true},
+    {"dry hop", Word::kDryHop, "", true},
+    {"dry-hop", Word::kDryHop, "", true},
+    {"dryhop", Word::kDryHop, "", true},
+    {"flame out", Word::kFlameOut, "", true},
+    {"flame-out", Word::kFlameOut, "", true},
+    {"flameout", Word::kFlameOut, "", true},
+    {"knock out", Word::kFlameOut, "", true},
+    {"knockout", Word::kFlameOut, "", true},
+    {"aroma", Word::kAroma, "", false},
+    {"boil", Word::kBoil, "Boil", true},
+    {"mash", Word::kMash, "Mash", false},
+    {"pellets", Word::kHopForm, "Pellet", true},
+    {"pellet", Word::kHopForm, "Pellet", true},
+    {"plugs", Word::kHopForm, "Plug", true},
+    {"plug", Word::kHopForm, "Plug", true},
+    {"whole leaf", Word::kHopForm, "Leaf", true},
+    {"leaf", Word::kHopForm, "Leaf", true},
+    {"dry extract", Word::kFermentableType, "Dry Extract", false},
+    {"grain", Word::kFermentableType, "Grain", false},
+    {"sugar", Word::kFermentableType, "Sugar", false},
+    {"extract", Word::kFermentableType, "Extract", false},
+    {"adjunct", Word::kFermentableType, "Adjunct", false},
+    {"ale", Word::kYeastType, "Ale", false},
+    {"lager", Word::kYeastType, "Lager", false},
+    {"wheat", Word::kYeastType, "Wheat", false},
+    {"wine", Word::kYeastType, "Wine", false},
+    {"champagne", Word::kYeastType, "Champagne", false},
+    {"dry", Word::kYeastForm, "Dry", false},
+    {"liquid", Word::kYeastForm, "Liquid", false},
+    {"slant", Word::kYeastForm, "Slant", false},
+    {"culture", Word::kYeastForm, "Culture", false},
+    {"primary", Word::kMiscUse, "Primary", false},
+    {"secondary", Word::kMiscUse, "Secondary", false},
+    {"bottling", Word::kMiscUse, "Bottling", false},
+    {"fining", Word::kMiscType, "Fining", false},
+    {"spice", Word::kMiscType, "Spice", false},
+    {"herb", Word::kMiscType, "Herb", false},
+    {"flavour", Word::kMiscType, "Flavor", false},
+    {"flavor", Word::kMiscType, "Flavor", false},
+    {"water agent", Word::kMiscType, "Water Agent", false},
+    {"other", Word::kMiscType, "Other", false},
+    {"infusion", Word::kStepType, "Infusion", false},
+    {"temperature", Word::kStepType, "Temperature", false},
+    {"decoction", Word::kStepType, "Decoction", false},
+};
+
+enum class AttrKind { kTime, kTemperature, kColour, kPercent, kPpg, kAmount, kKeyword };
+enum class Qualifier { kNone, kAlpha, kYield, kAttenuation };
+
+// One thing a part of a line says: "60 min", "5.5 % alpha", "Boil".
+struct Attr {
+  AttrKind kind = AttrKind::kKeyword;
+  double value = 0;   // minutes, °C, SRM, percent, ppg
+  bool days = false;  // a time given in days or weeks
+  Qualifier qualifier = Qualifier::kNone;
+  const Keyword* keyword = nullptr;
+  Amount amount;  // kAmount
+};
+
+struct UnitWord {
+  std::string_view text;
+  double factor;
+};
+
+const UnitWord kTimeUnits[] = {
+    {"minutes", 1},
+    {"minute", 1},
+    {"mins", 1},
+    {"min", 1},
+    {"hours", 60},
+    {"hour", 60},
+    {"hrs", 60},
+    {"hr", 60},
+    {"days", kMinutesPerDay},
+    {"day", kMinutesPerDay},
+    {"weeks", 7 * kMinutesPerDay},
+    {"week", 7 * kMinutesPerDay},
+};
+
+const std::string_view kAlphaWords[] = {"alpha acids", "alpha acid", "alpha", "a.a.", "aa"};
+const std::string_view kYieldWords[] = {"yield", "potential"};
+const std::string_view kAttenuationWords[] = {"apparent attenuation", "attenuation", "atten."};
+
+size_t WordFrom(std::string_view text, size_t pos, const std::string_view* words, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (WordAt(text, pos, words[i])) return words[i].size();
+  return 0;
+}
+
+// A unit after a number that makes it an attribute; false when none does.
+bool ReadAttributeUnit(std::string_view text, size_t pos, char decimalMark, const Number& number,
+                       Attr* attr, size_t* end) {
+  (void)decimalMark;
+  if (pos < text.size() && text[pos] == '%') {
+    attr->kind = AttrKind::kPercent;
+    attr->value = number.value;
+    size_t after = SkipBlanks(text, pos + 1);
+    *end = pos + 1;
+    if (size_t n = WordFrom(text, after, kAlphaWords, std::size(kAlphaWords))) {
+      attr->qualifier = Qualifier::kAlpha;
+      *end = after + n;
+    } else if (size_t y = WordFrom(text, after, kYieldWords, std::size(kYieldWords))) {
+      attr->qualifier = Qualifier::kYield;
+      *end = after + y;
+    } else if (size_t a = WordFrom(text, after, kAttenuationWords, std::size(kAttenuationWords))) {
+      attr->qualifier = Qualifier::kAttenuation;
+      *end = after + a;
+    }
+    return true;
+  }
+  if (size_t n = WordFrom(text, pos, kAlphaWords, std::size(kAlphaWords))) {
+    attr->kind = AttrKind::kPercent;
+    attr->qualifier = Qualifier::kAlpha;
+    attr->value = number.value;
+    *end = pos + n;
+    return true;
+  }
+  if (WordAt(text, pos, "ppg")) {
+    attr->kind = AttrKind::kPpg;
+    attr->value = number.value;
+    *end = pos + 3;
+    return true;
+  }
+  for (const UnitWord& u : kTimeUnits) {
+    if (!WordAt(text, pos, u.text)) continue;
+    attr->kind = AttrKind::kTime;
+    attr->value = number.value * u.factor;
+    attr->days = u.factor >= kMinutesPerDay;
+    *end = pos + u.text.size();
+    return true;
+  }
+  size_t degree = DegreeAt(text, pos);
+  size_t letter = degree > 0 ? SkipBlanks(text, pos + degree) : pos;
+  if (WordAt(text, letter, "f") || WordAt(text, letter, "c")) {
+    attr->kind = AttrKind::kTemperature;
+    bool fahrenheit = Lower(text[letter]) == 'f';
+    attr->value = fahrenheit ? CelsiusFromFahrenheit(number.value) : number.value;
+    *end = letter + 1;
+    return true;
+  }
+  if (WordAt(text, letter, "lovibond") || WordAt(text, letter, "l")) {
+    attr->kind = AttrKind::kColour;
+    attr->value = number.value;
+    *end = letter + (WordAt(text, letter, "lovibond") ? 8 : 1);
+    return true;
+  }
+  if (WordAt(text, letter, "srm")) {
+    attr->kind = AttrKind::kColour;
+    attr->value = number.value;
+    *end = letter + 3;
+    return true;
+  }
+  if (WordAt(text, pos, "ebc")) {
+    attr->kind = AttrKind::kColour;
+    attr->value = SrmFromEbc(number.value);
+    *end = pos + 3;
+    return true;
+  }
+  return false;
+}
+
+// What a stretch of a line says, as long as every piece of it is an
+// attribute; `failAt` is where the first piece that is not one starts.
+struct Run {
+  std::vector<Attr> attrs;
+  bool whole = false;
+  size_t failAt = 0;
+};
+
+Run ReadRun(std::string_view line, size_t begin, size_t end, char decimalMark, bool firstPart) {
+  Run run;
+  std::string_view text = line.substr(0, end);
+  size_t p = SkipBlanks(text, begin);
+  while (p < end) {
+    char c = text[p];
+    if (c == '(' || c == ')' || c == '@' || c == '-' || c == '+' || c == '.') {
+      p = SkipBlanks(text, p + 1);
+      continue;
+    }
+    if (WordAt(text, p, "at") || WordAt(text, p, "for")) {
+      p = SkipBlanks(text, p + (Lower(c) == 'a' ? 2 : 3));
+      continue;
+    }
+    Attr attr;
+    size_t next = 0;
+    if (auto number = NumberAt(text, p, decimalMark)) {
+      size_t unitAt = SkipBlanks(text, number->end);
+      if (ReadAttributeUnit(text, unitAt, decimalMark, *number, &attr, &next)) {
+        run.attrs.push_back(attr);
+      } else if (std::optional<Amount> amount =
+                     firstPart ? std::nullopt : AmountAt(text, p, decimalMark)) {
+        attr.kind = AttrKind::kAmount;
+        attr.amount = *amount;
+        next = amount->end;
+        run.attrs.push_back(attr);
+      } else {
+        run.failAt = p;
+        return run;
+      }
+      p = SkipBlanks(text, next);
+      continue;
+    }
+    const Keyword* found = nullptr;
+    for (const Keyword& k : kKeywords) {
+      if ((!firstPart || k.inFirstPart) && WordAt(text, p, k.text)) {
+        found = &k;
+        break;
+      }
+    }
+    if (found == nullptr) {
+      run.failAt = p;
+      return run;
+    }
+    attr.kind = AttrKind::kKeyword;
+    attr.keyword = found;
+    run.attrs.push_back(attr);
+    p = SkipBlanks(text, p + found->text.size());
+  }
+  run.whole = true;
+  run.failAt = end;
+  return run;
+}
+
+// The parts of a line after `begin`, split at ", " or "; " outside
+// parentheses (a comma between digits is a decimal mark or nothing).
+std::vector<std::pair<size_t, size_t>> Parts(std::string_view line, size_t begin) {
+  std::vector<std::pair<size_t, size_t>> parts;
+  int depth = 0;
+  size_t start = begin;
+  for (size_t i = begin; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    bool separator = (c == ',' || c == ';') && depth == 0 &&
+                     (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t');
+    if (separator) {
+      parts.emplace_back(start, i);
+      start = i + 1;
+    }
+  }
+  parts.emplace_back(start, line.size());
+  return parts;
+}
+
+std::string StripTrailingLinks(std::string name) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    name = Trim(name);
+    for (std::string_view tail : {"-", "@", "(", "+", ":", " at", " for", " in"}) {
+      if (name.size() >= tail.size() &&
+          EqualsNoCase(std::string_view(name).substr(name.size() - tail.size()), tail)) {
+        name.resize(name.size() - tail.size());
+        changed = true;
+      }
+    }
+  }
+  return name;
+}
+
+// A line read as an item: its name and everything its parts say.
+struct Item {
+  std::string name;
+  std::string firstPart;  // the whole text before the first ", "
+  std::vector<Attr> attrs;
+  bool onlyColourInName = false;  // "Crystal 60L": the colour was part of the name
+  bool unread = false;            // a part that is neither name nor attribute
+};
+
+Item ReadItem(std::string_view line, size_t begin, char decimalMark) {
+  Item item;
+  auto parts = Parts(line, begin);
+  auto [firstBegin, firstEnd] = parts.front();
+  item.firstPart = Trim(line.substr(firstBegin, firstEnd - firstBegin));
+  size_t nameEnd = firstEnd;
+  size_t s = SkipBlanks(line, firstBegin);
+  while (s < firstEnd) {
+    Run run = ReadRun(line, s, firstEnd, decimalMark, true);
+    if (run.whole && !run.attrs.empty()) {
+      nameEnd = s;
+      item.attrs = run.attrs;
+      item.onlyColourInName = std::all_of(run.attrs.begin(), run.attrs.end(), [](const Attr& a) {
+        return a.kind == AttrKind::kColour;
+      });
+      break;
+    }
+    // A run that read some pieces before it failed fails at the same piece
+    // from any of them: go on from there (keeps long lines linear).
+    size_t next = run.failAt;
+    if (next <= s) {
+      next = s + 1;
+      while (next < firstEnd && line[next] != ' ' && line[next] != '\t' && line[next] != '(')
+        ++next;
+    }
+    s = SkipBlanks(line, next);
+  }
+  item.name = StripTrailingLinks(std::string(line.substr(firstBegin, nameEnd - firstBegin)));
+  bool attrsSeen = !item.attrs.empty();
+  for (size_t i = 1; i < parts.size(); ++i) {
+    auto [b, e] = parts[i];
+    std::string part = Trim(line.substr(b, e - b));
+    if (part.empty()) continue;
+    Run run = ReadRun(line, b, e, decimalMark, false);
+    if (run.whole && !run.attrs.empty()) {
+      item.attrs.insert(item.attrs.end(), run.attrs.begin(), run.attrs.end());
+      attrsSeen = true;
+    } else if (!attrsSeen) {
+      item.name += ", " + part;
+      item.firstPart += ", " + part;
+    } else {
+      item.unread = true;
+    }
+  }
+  return item;
+}
+
+const Attr* First(const Item& item, AttrKind kind) {
+  for (const Attr& a : item.attrs)
+    if (a.kind == kind) return &a;
+  return nullptr;
+}
+
+const Attr* FirstWord(const Item& item, Word word) {
+  for (const Attr& a : item.attrs)
+    if (a.kind == AttrKind::kKeyword && a.keyword->word == word) return &a;
+  return nullptr;
+}
+
+const Attr* FirstPercent(const Item& item, Qualifier qualifier) {
+  for (const Attr& a : item.attrs)
+    if (a.kind == AttrKind::kPercent &&
+        (a.qualifier == qualifier || a.qualifier == Qualifier::kNone))
+      return &a;
+  return nullptr;
+}
+
+struct HeadingName {
+  std::string_view text;
+  Section section;
+};
+
+const HeadingName kHeadings[] = {
+    {"fermentables", Section::kFermentables},
+    {"fermentable", Section::kFermentables},
+    {"grain bill", Section::kFermentables},
+    {"grains", Section::kFermentables},
+    {"grain", Section::kFermentables},
+    {"grist", Section::kFermentables},
+    {"malts", Section::kFermentables},
+    {"malt", Section::kFermentables},
+    {"malt bill", Section::kFermentables},
+    {"hops", Section::kHops},
+    {"hop", Section::kHops},
+    {"hop schedule", Section::kHops},
+    {"hop additions", Section::kHops},
+    {"hopping", Section::kHops},
+    {"yeast", Section::kYeasts},
+    {"yeasts", Section::kYeasts},
+    {"miscs", Section::kMiscs},
+    {"misc", Section::kMiscs},
+    {"miscellaneous", Section::kMiscs},
+    {"other", Section::kMiscs},
+    {"others", Section::kMiscs},
+    {"other ingredients", Section::kMiscs},
+    {"extras", Section::kMiscs},
+    {"mash", Section::kMash},
+    {"mash steps", Section::kMash},
+    {"mash schedule", Section::kMash},
+    {"mash profile", Section::kMash},
+    {"mashing", Section::kMash},
+};
+
+std::optional<Section> KnownHeading(std::string_view key) {
+  std::string trimmed = Trim(key);
+  for (const HeadingName& h : kHeadings)
+    if (EqualsNoCase(trimmed, h.text)) return h.section;
+  return std::nullopt;
+}
+
+// A few words, no digits: what a heading looks like.
+bool HeadingLike(std::string_view key) {
+  std::string trimmed = Trim(key);
+  if (trimmed.empty() || trimmed.size() > 40) return false;
+  int words = 1;
+  for (char c : trimmed) {
+    if (IsDigit(c) || c == ':' || c == ',') return false;
+    if (c == ' ') ++words;
+  }
+  return words <= 5;
+}
+
+struct SettingName {
+  std::string_view text;
+  Setting setting;
+};
+
+const SettingName kSettings[] = {
+    {"batch size", Setting::kBatch},
+    {"batch volume", Setting::kBatch},
+    {"batch", Setting::kBatch},
+    {"boil size", Setting::kBoilSize},
+    {"boil volume", Setting::kBoilSize},
+    {"pre-boil volume", Setting::kBoilSize},
+    {"boil time", Setting::kBoilTime},
+    {"boil", Setting::kBoilTime},
+    {"brewhouse efficiency", Setting::kEfficiency},
+    {"efficiency", Setting::kEfficiency},
+    {"ageing", Setting::kAge},
+    {"aging", Setting::kAge},
+    {"age", Setting::kAge},
+    {"brewer", Setting::kBrewer},
+    {"taste notes", Setting::kTasteNotes},
+};
+
+bool RestIsEmpty(std::string_view line, size_t pos) {
+  pos = SkipBlanks(line, pos);
+  if (pos < line.size() && line[pos] == '.') pos = SkipBlanks(line, pos + 1);
+  return pos >= line.size();
+}
+
+class Reader {
+ public:
+  Reader(RecipeText& out, char decimalMark) : out_(out), mark_(decimalMark) {}
+
+  TextLine Read(std::string_view line) {
+    TextLine result;
+    size_t start = SkipBlanks(line, 0);
+    if (start < line.size() && (line[start] == '-' || line[start] == '*' ||
+                                static_cast<unsigned char>(line[start]) == 0x07 ||
+                                static_cast<unsigned char>(line[start]) == 0xF9 ||
+                                static_cast<unsigned char>(line[start]) == 0xFA)) {
+      if (start + 1 < line.size() && (line[start + 1] == ' ' || line[start + 1] == '\t'))
+        start = SkipBlanks(line, start + 1);
+    }
+    size_t end = line.size();
+    while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+    if (start >= end) return result;
+    line = line.substr(0, end);
+    if (line.back() == ':' && HeadingLike(line.substr(start, end - 1 - start))) {
+      section_ = KnownHeading(line.substr(start, end - 1 - start)).value_or(Section::kNone);
+      result.kind = LineKind::kHeading;
+      return result;
+    }
+    Section section = section_;
+    size_t colon = line.find(':', start);
+    if (colon != std::string_view::npos) {
+      if (auto known = KnownHeading(line.substr(start, colon - start))) {
+        section = *known;
+        start = SkipBlanks(line, colon + 1);
+      }
+    }
+    if (section == section_ && ReadSetting(line, start, &result)) return result;
+    if (section == Section::kMash && ReadMashStep(line, start, section, &result)) return result;
+    if (auto amount = AmountAt(line, start, mark_)) {
+      ReadIngredient(line, *amount, section, &result);
+      return result;
+    }
+    if (section != Section::kMash && ReadMashStep(line, start, section, &result)) return result;
+    if (section == Section::kYeasts) ReadYeast(line, start, nullptr, &result);
+    return result;
+  }
+
+  // A first-wort or mash hop is in for the whole boil, which a later line
+  // may give.
+  void Finish() {
+    for (size_t i : wholeBoilHops_) out_.hops[i].minutes = out_.boilMinutes.value_or(60);
+  }
+
+ private:
+  static void Unread(TextLine* result, std::string why) {
+    result->kind = LineKind::kUnread;
+    result->why = std::move(why);
+    result->amounts.clear();
+    result->item = -1;
+  }
+
+  bool ReadSetting(std::string_view line, size_t start, TextLine* result) {
+    const SettingName* found = nullptr;
+    for (const SettingName& s : kSettings) {
+      if (WordAt(line, start, s.text)) {
+        found = &s;
+        break;
+      }
+    }
+    if (found == nullptr) return false;
+    size_t p = SkipBlanks(line, start + found->text.size());
+    bool colon = p < line.size() && line[p] == ':';
+    if (colon) p = SkipBlanks(line, p + 1);
+    if (found->setting == Setting::kBrewer || found->setting == Setting::kTasteNotes) {
+      if (!colon || p >= line.size()) return false;
+      std::string value = Trim(line.substr(p));
+      (found->setting == Setting::kBrewer ? out_.brewer : out_.tasteNotes) = value;
+      result->kind = LineKind::kSetting;
+      result->setting = found->setting;
+      return true;
+    }
+    auto number = NumberAt(line, p, mark_);
+    if (!number) return false;
+    size_t unitAt = SkipBlanks(line, number->end);
+    std::optional<double> value;
+    std::vector<AmountSpan> spans;
+    const char* missing = "";
+    switch (found->setting) {
+      case Setting::kBatch:
+      case Setting::kBoilSize: {
+        missing = found->setting == Setting::kBatch ? "a batch size without L or gal"
+                                                    : "a boil size without L or gal";
+        auto amount = AmountAt(line, p, mark_);
+        if (amount && amount->unit.kind == UnitKind::kVolume && amount->unit.base >= 0.5 &&
+            RestIsEmpty(line, amount->end)) {
+          value = amount->Base();
+          spans.push_back({amount->begin, amount->end - amount->begin, Scaling::kSize});
+        } else if (amount) {
+          return false;
+        }
+        break;
+      }
+      case Setting::kBoilTime: {
+        missing = "a boil time without min";
+        Attr attr;
+        size_t end = 0;
+        if (ReadAttributeUnit(line, unitAt, mark_, *number, &attr, &end)) {
+          if (attr.kind != AttrKind::kTime || attr.days || !RestIsEmpty(line, end)) return false;
+          value = attr.value;
+        } else if (colon && RestIsEmpty(line, number->end)) {
+          value = number->value;
+        }
+        break;
+      }
+      case Setting::kEfficiency:
+        missing = "an efficiency without %";
+        if (unitAt < line.size() && line[unitAt] == '%' && RestIsEmpty(line, unitAt + 1))
+          value = number->value;
+        else if (colon && RestIsEmpty(line, number->end))
+          value = number->value;
+        break;
+      case Setting::kAge: {
+        missing = "an age without days";
+        Attr attr;
+        size_t end = 0;
+        if (ReadAttributeUnit(line, unitAt, mark_, *number, &attr, &end)) {
+          if (attr.kind != AttrKind::kTime || !RestIsEmpty(line, end)) return false;
+          value = attr.value / kMinutesPerDay;
+        } else if (colon && RestIsEmpty(line, number->end)) {
+          value = number->value;
+        }
+        break;
+      }
+      default:
+        return false;
+    }
+    if (!value) {
+      if (!colon || !RestIsEmpty(line, unitAt)) return false;
+      Unread(result, missing);
+      return true;
+    }
+    std::optional<double>* field = nullptr;
+    switch (found->setting) {
+      case Setting::kBatch:
+        field = &out_.batchLitres;
+        break;
+      case Setting::kBoilSize:
+        field = &out_.boilSizeLitres;
+        break;
+      case Setting::kBoilTime:
+        field = &out_.boilMinutes;
+        break;
+      case Setting::kEfficiency:
+        field = &out_.efficiencyPercent;
+        break;
+      default:
+        field = &out_.ageDays;
+        break;
+    }
+    if (!field->has_value()) *field = value;
+    result->kind = LineKind::kSetting;
+    result->setting = found->setting;
+    result->amounts = spans;
+    return true;
+  }
+
+  bool ReadMashStep(std::string_view line, size_t start, Section section, TextLine* result) {
+    Item item = ReadItem(line, start, mark_);
+    const Attr* temperature = First(item, AttrKind::kTemperature);
+    if (temperature == nullptr) return false;
+    const Attr* type = FirstWord(item, Word::kStepType);
+    bool looksLikeStep = section == Section::kMash || item.name.empty() || type != nullptr;
+    std::string lower;
+    for (char c : item.name) lower += Lower(c);
+    if (lower.compare(0, 4, "mash") == 0) looksLikeStep = true;
+    size_t words = static_cast<size_t>(std::count(lower.begin(), lower.end(), ' ')) + 1;
+    if (words <= 2 && lower.size() >= 4 && lower.compare(lower.size() - 4, 4, "rest") == 0)
+      looksLikeStep = true;
+    if (!looksLikeStep) return false;
+    MashStep step;
+    step.name = item.name;
+    step.type = type ? std::string(type->keyword->stored) : "";
+    step.tempC = temperature->value;
+    if (const Attr* time = First(item, AttrKind::kTime)) step.minutes = time->value;
+    result->kind = LineKind::kMashStep;
+    result->item = static_cast<int>(out_.mashSteps.size());
+    out_.mashSteps.push_back(step);
+    return true;
+  }
+
+  static bool Any(const Item& item, std::initializer_list<Word> words) {
+    for (Word w : words)
+      if (FirstWord(item, w)) return true;
+    return false;
+  }
+
+  void ReadIngredient(std::string_view line, const Amount& amount, Section section,
+                      TextLine* result) {
+    Item item = ReadItem(line, amount.end, mark_);
+    Section kind = section;
+    if (kind == Section::kNone || kind == Section::kMash) kind = KindByContent(item, amount);
+    if (item.name.empty()) {
+      if (kind == Section::kNone) return;
+      Unread(result, "an amount and a unit, no name");
+      return;
+    }
+    AmountSpan span{amount.begin, amount.end - amount.begin, Scaling::kSize};
+    switch (kind) {
+      case Section::kFermentables:
+        ReadFermentable(item, amount, span, result);
+        break;
+      case Section::kHops:
+        ReadHop(item, amount, span, result);
+        break;
+      case Section::kYeasts:
+        ReadYeast(line, amount.end, &amount, result);
+        break;
+      case Section::kMiscs:
+        ReadMisc(item, amount, span, result);
+        break;
+      default:
+        break;
+    }
+  }
+
+  static Section KindByContent(const Item& item, const Amount& amount) {
+    bool time = First(item, AttrKind::kTime) != nullptr;
+    bool bare = false;
+    for (const Attr& a : item.attrs) {
+      if (a.kind == AttrKind::kPercent && a.qualifier == Qualifier::kAlpha) return Section::kHops;
+      if (a.kind == AttrKind::kPercent && a.qualifier == Qualifier::kNone) bare = true;
+    }
+    if (Any(item, {Word::kFirstWort, Word::kWhirlpool, Word::kDryHop, Word::kFlameOut, Word::kAroma,
+                   Word::kHopForm}))
+      return Section::kHops;
+    for (const Attr& a : item.attrs)
+      if (a.kind == AttrKind::kColour || a.kind == AttrKind::kPpg ||
+          (a.kind == AttrKind::kPercent && a.qualifier == Qualifier::kYield))
+        return Section::kFermentables;
+    if (Any(item, {Word::kFermentableType})) return Section::kFermentables;
+    if (FirstPercent(item, Qualifier::kAttenuation) && !bare) return Section::kYeasts;
+    if (Any(item, {Word::kYeastType, Word::kYeastForm})) return Section::kYeasts;
+    if (Any(item, {Word::kMiscUse, Word::kMiscType})) return Section::kMiscs;
+    if (bare) return time ? Section::kHops : Section::kFermentables;
+    if (amount.unit.kind == UnitKind::kVolume && amount.unit.base >= 0.5) {
+      // Litres and gallons outside a heading are the water or the batch
+      // ("5 gallons of water"), not a misc.
+      return Section::kNone;
+    }
+    if (amount.unit.kind != UnitKind::kMass) return Section::kMiscs;
+    if (FindTypicalMalt(item.name)) return Section::kFermentables;
+    if (amount.unit.name == "kg" || amount.unit.name == "lb") return Section::kFermentables;
+    return Section::kMiscs;
+  }
+
+  void ReadFermentable(const Item& item, const Amount& amount, AmountSpan span, TextLine* result) {
+    if (amount.unit.kind != UnitKind::kMass) {
+      Unread(result, "a fermentable by volume or count, not by weight");
+      return;
+    }
+    Fermentable f;
+    f.name = item.onlyColourInName ? item.firstPart : item.name;
+    f.kg = amount.Base();
+    const Attr* colour = First(item, AttrKind::kColour);
+    const Attr* ppg = First(item, AttrKind::kPpg);
+    const Attr* yield = FirstPercent(item, Qualifier::kYield);
+    const Attr* type = FirstWord(item, Word::kFermentableType);
+    if (yield && yield->qualifier == Qualifier::kNone && yield->value > 100) yield = nullptr;
+    auto typical = FindTypicalMalt(f.name);
+    if (colour) f.colorSrm = colour->value;
+    if (ppg) f.yieldPercent = ppg->value / 0.46;
+    if (yield) f.yieldPercent = yield->value;
+    if (type) {
+      std::string_view stored = type->keyword->stored;
+      for (FermentableType t :
+           {FermentableType::kGrain, FermentableType::kSugar, FermentableType::kExtract,
+            FermentableType::kDryExtract, FermentableType::kAdjunct})
+        if (stored == FermentableTypeName(t)) f.type = t;
+    } else if (typical) {
+      f.type = typical->type;
+      f.typeAssumed = true;
+      f.assumedFrom = typical->entry;
+    } else {
+      f.typeAssumed = true;
+    }
+    if (!colour) {
+      if (typical) {
+        f.colorSrm = typical->colorLovibond;
+        f.assumedFrom = typical->entry;
+      } else if (!(yield || ppg || type)) {
+        Unread(result, "a fermentable without a colour, and none typical for its name");
+        return;
+      }
+      // A line with its yield or type and no colour is the import's form of
+      // a colourless fermentable.
+      f.colorAssumed = true;
+    }
+    if (!yield && !ppg) {
+      f.yieldAssumed = true;
+      if (typical && (!type || typical->type == f.type)) {
+        f.yieldPercent = typical->yieldPercent;
+        f.assumedFrom = typical->entry;
+      } else {
+        f.yieldPercent = TypicalYield(f.type);
+        if (f.assumedFrom.empty()) f.assumedFrom = FermentableTypeName(f.type);
+      }
+    }
+    f.mashed = f.type == FermentableType::kGrain || f.type == FermentableType::kAdjunct;
+    span.scaling = f.mashed ? Scaling::kGrain : Scaling::kSize;
+    result->kind = LineKind::kFermentable;
+    result->item = static_cast<int>(out_.fermentables.size());
+    result->amounts = {span};
+    out_.fermentables.push_back(std::move(f));
+  }
+
+  static double TypicalYield(FermentableType type) {
+    switch (type) {
+      case FermentableType::kSugar:
+        return 100;
+      case FermentableType::kExtract:
+        return 78.3;
+      case FermentableType::kDryExtract:
+        return 95.7;
+      case FermentableType::kAdjunct:
+        return 75;
+      case FermentableType::kGrain:
+        break;
+    }
+    return 78;
+  }
+
+  void ReadHop(const Item& item, const Amount& amount, AmountSpan span, TextLine* result) {
+    if (amount.unit.kind != UnitKind::kMass) {
+      Unread(result, "a hop by volume or count, not by weight");
+      return;
+    }
+    const Attr* alpha = FirstPercent(item, Qualifier::kAlpha);
+    if (alpha == nullptr) {
+      Unread(result, "a hop without alpha");
+      return;
+    }
+    Hop hop;
+    hop.name = item.name;
+    hop.grams = amount.Base() * 1000;
+    hop.alphaPercent = alpha->value;
+    const Attr* time = First(item, AttrKind::kTime);
+    bool flameOut = FirstWord(item, Word::kFlameOut) != nullptr;
+    std::optional<HopUse> use;
+    for (const Attr& a : item.attrs) {
+      if (a.kind != AttrKind::kKeyword || use) continue;
+      switch (a.keyword->word) {
+        case Word::kBoil:
+          use = HopUse::kBoil;
+          break;
+        case Word::kFirstWort:
+          use = HopUse::kFirstWort;
+          break;
+        case Word::kAroma:
+          use = HopUse::kAroma;
+          break;
+        case Word::kWhirlpool:
+          use = HopUse::kWhirlpool;
+          break;
+        case Word::kDryHop:
+          use = HopUse::kDryHop;
+          break;
+        case Word::kMash:
+          use = HopUse::kMash;
+          break;
+        default:
+          break;
+      }
+    }
+    if (!use && time && time->days) use = HopUse::kDryHop;
+    hop.use = use.value_or(HopUse::kBoil);
+    if (time) {
+      hop.minutes = time->value;
+    } else if (hop.use == HopUse::kFirstWort || hop.use == HopUse::kMash) {
+      wholeBoilHops_.push_back(out_.hops.size());
+    } else if (hop.use == HopUse::kBoil && !flameOut) {
+      Unread(result, "a hop without a time");
+      return;
+    }
+    if (hop.use == HopUse::kDryHop) hop.dryHopDays = hop.minutes / kMinutesPerDay;
+    if (const Attr* t = First(item, AttrKind::kTemperature)) hop.standTempC = t->value;
+    if (const Attr* form = FirstWord(item, Word::kHopForm)) hop.form = form->keyword->stored;
+    result->kind = LineKind::kHop;
+    result->item = static_cast<int>(out_.hops.size());
+    result->amounts = {span};
+    out_.hops.push_back(std::move(hop));
+  }
+
+  void ReadMisc(const Item& item, const Amount& amount, AmountSpan span, TextLine* result) {
+    Misc misc;
+    misc.name = item.name;
+    misc.amount = amount.Base() / amount.unit.base;
+    misc.unit = amount.unit.name;
+    if (const Attr* time = First(item, AttrKind::kTime)) misc.minutes = time->value;
+    for (const Attr& a : item.attrs) {
+      if (a.kind != AttrKind::kKeyword) continue;
+      Word w = a.keyword->word;
+      if (misc.use.empty() && (w == Word::kBoil || w == Word::kMash || w == Word::kMiscUse))
+        misc.use = a.keyword->stored;
+      if (misc.type.empty() && w == Word::kMiscType) misc.type = a.keyword->stored;
+    }
+    result->kind = LineKind::kMisc;
+    result->item = static_cast<int>(out_.miscs.size());
+    result->amounts = {span};
+    out_.miscs.push_back(std::move(misc));
+  }
+
+  void ReadYeast(std::string_view line, size_t start, const Amount* amount, TextLine* result) {
+    Item item = ReadItem(line, start, mark_);
+    if (item.name.empty()) {
+      if (amount) Unread(result, "an amount and a unit, no name");
+      return;
+    }
+    // Without an amount in front, a line under Yeast: is a yeast unless it
+    // is a sentence or says a time or a temperature ("Pitch at 18 °C").
+    if (!amount && (First(item, AttrKind::kTime) || First(item, AttrKind::kTemperature) ||
+                    item.name.back() == '.'))
+      return;
+    Yeast yeast;
+    yeast.name = item.name;
+    size_t open = yeast.name.rfind(" (");
+    if (yeast.name.back() == ')' && open != std::string::npos) {
+      std::string maker = yeast.name.substr(open + 2, yeast.name.size() - open - 3);
+      yeast.name = Trim(yeast.name.substr(0, open));
+      size_t comma = maker.find(", ");
+      if (comma != std::string::npos) {
+        yeast.laboratory = Trim(maker.substr(0, comma));
+        yeast.product = Trim(maker.substr(comma + 2));
+      } else if (std::any_of(maker.begin(), maker.end(), IsDigit)) {
+        yeast.product = Trim(maker);
+      } else {
+        yeast.laboratory = Trim(maker);
+      }
+    }
+    if (amount) {
+      yeast.amount = Trim(line.substr(amount->begin, amount->end - amount->begin));
+      result->amounts.push_back({amount->begin, amount->end - amount->begin, Scaling::kSize});
+    }
+    for (const Attr& a : item.attrs) {
+      if (a.kind == AttrKind::kKeyword && a.keyword->word == Word::kYeastType && yeast.type.empty())
+        yeast.type = a.keyword->stored;
+      if (a.kind == AttrKind::kKeyword && a.keyword->word == Word::kYeastForm && yeast.form.empty())
+        yeast.form = a.keyword->stored;
+      if (a.kind == AttrKind::kPercent && yeast.attenuationAssumed &&
+          a.qualifier != Qualifier::kAlpha && a.qualifier != Qualifier::kYield) {
+        yeast.attenuationPercent = a.value;
+        yeast.attenuationAssumed = false;
+      }
+      if (a.kind == AttrKind::kAmount && yeast.amount.empty()) {
+        const Amount& given = a.amount;
+        yeast.amount = Trim(line.substr(given.begin, given.end - given.begin));
+        result->amounts.push_back({given.begin, given.end - given.begin, Scaling::kSize});
+      }
+    }
+    result->kind = LineKind::kYeast;
+    result->item = static_cast<int>(out_.yeasts.size());
+    out_.yeasts.push_back(std::move(yeast));
+  }
+
+  RecipeText& out_;
+  char mark_;
+  Section section_ = Section::kNone;
+  std::vector<size_t> wholeBoilHops_;
+};
+
+}  // namespace
+
 int RecipeText::IngredientLines() const {
-  return 0;
+  int count = 0;
+  for (const TextLine& line : lines)
+    if (line.kind != LineKind::kOther && line.kind != LineKind::kHeading &&
+        line.kind != LineKind::kSetting)
+      ++count;
+  return count;
 }
+
 int RecipeText::LinesRead() const {
-  return 0;
+  int count = 0;
+  for (const TextLine& line : lines)
+    if (line.kind != LineKind::kOther && line.kind != LineKind::kHeading &&
+        line.kind != LineKind::kSetting && line.kind != LineKind::kUnread)
+      ++count;
+  return count;
 }
 
-RecipeText ReadRecipeText(const std::vector<std::string>& lines, char) {
+RecipeText ReadRecipeText(const std::vector<std::string>& lines, char decimalMark) {
   RecipeText read;
-  read.lines.resize(lines.size());
+  Reader reader(read, decimalMark == ',' ? ',' : '.');
+  read.lines.reserve(lines.size());
+  for (const std::string& line : lines) read.lines.push_back(reader.Read(line));
+  reader.Finish();
   return read;
-}
-
-std::vector<std::string> ScaleRecipeText(const std::vector<std::string>& lines, const RecipeText&,
-                                         double, double, char) {
-  return lines;
 }
 
 }  // namespace brewing
