@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   exchange::BeerXmlReadResult read =
       exchange::ReadBeerXml(std::string_view(reinterpret_cast<const char*>(data), size));
-  for (const exchange::BeerXmlRecipe& recipe : read.recipes) {
+  for (const exchange::Recipe& recipe : read.recipes) {
     exchange::BookRecipe book = exchange::BookRecipeFrom(recipe);
     if (book.name.size() > exchange::kMaxNameLength || book.category.size() > 15 ||
         book.method.size() > 15 || book.textLines.size() > exchange::kMaxLines)

@@ -1,9 +1,10 @@
 #pragma once
 // The Options menu's BeerXML commands: recipes to and from the exchange
 // format every other brewing program reads and writes. The tables keep their
-// layout; log entries and exact ingredient records do not travel (an import
-// turns ingredients into readable lines of the recipe text, an export carries
-// the hops of each recipe's latest brew).
+// layout; log entries do not travel. An import turns ingredients and recipe
+// values into lines of the recipe text that the text reader reads; an export
+// turns those lines back into records (recipe_from_book.h), and carries the
+// hops of each recipe's latest brew where the text has no hop lines.
 //
 // Each command runs a file dialog (wildcard "*.xml", letter case ignored,
 // name history 100, OK and Help buttons), works with the message window of a
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "exchange/file_failure.h"
+#include "exchange/import_summary.h"
 #include "exchange/progress_count.h"
 #include "recipes/cookbook.h"
 #include "store/engine/file.h"
@@ -49,7 +51,9 @@ struct BeerXmlImportSummary {
   std::vector<std::string> skipped;    // whole name already in the book
   std::vector<std::string> shortened;  // name cut to 50 characters
   std::vector<std::string> textCut;    // text cut to what a memo holds
-  std::vector<std::string> tooLarge;   // a value the field cannot hold left at 0
+  std::vector<std::string> tooLarge;   // "Name (OG)": a value the field cannot hold left at 0
+  ReadValues values;                   // numbers read in another form, or not at all
+  std::vector<std::string> refused;    // recipes with bytes that are not UTF-8: left out
   bool replaced = false;               // characters outside the PC character set
   int tableError = 0;     // engine error number storing a recipe; the import stopped there
   bool bookFull = false;  // no identifier left for the next recipe; stopped there
@@ -61,8 +65,13 @@ struct BeerXmlImportSummary {
 BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::string& path,
                                    store::FileSystem& fs);
 
-// The message an import ends with, in lines that fit a message box: the
-// sentence of import_summary.h, names in brackets, then what was cut.
+// The largest BeerXML file an import reads, far beyond any recipe
+// collection, and the cause a larger one is refused with.
+inline constexpr uint64_t kMaxBeerXmlBytes = 64u << 20;
+inline constexpr const char* kTooLargeCause = "larger than the 64 MiB a BeerXML import reads";
+
+// The message an import ends with (ImportSummary of import_summary.h, names
+// in brackets).
 std::string ImportSummaryText(const BeerXmlImportSummary& summary);
 
 }  // namespace exchange

@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "base/cp437.h"
+#include "brewing/units.h"
+#include "exchange/beerxml_writer.h"
 #include "exchange/import_summary.h"
 
 namespace exchange {
@@ -73,13 +76,24 @@ std::string Whole(double value) {
   return Fixed(std::round(value), 0);
 }
 
-std::string Pounds(double kg) {
-  double totalOz = kg * kOuncesPerKg;
-  int pounds = static_cast<int>(totalOz / 16);
-  double ounces = totalOz - pounds * 16.0;
-  std::string text;
-  if (pounds > 0) text = std::to_string(pounds) + " lb ";
-  return text + Fixed(ounces, 1) + " oz (" + Fixed(kg, 2) + " kg)";
+// One decimal, or two where one would move the value by more than the file
+// could tell apart: "20.0", "18.93".
+std::string OneOrTwo(double value) {
+  return std::fabs(std::round(value * 10) / 10 - value) < 0.0005 ? Fixed(value, 1)
+                                                                 : Fixed(value, 2);
+}
+
+// A whole number where it is one, else up to two decimals: "60", "7.5".
+std::string Plain(double value) {
+  std::string text = Fixed(value, 2);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+std::string Grams(double kg) {
+  double grams = kg * 1000;
+  return (std::fabs(grams - std::round(grams)) < 0.05 ? Whole(grams) : Fixed(grams, 1));
 }
 
 std::string Fahrenheit(double celsius) {
@@ -122,8 +136,13 @@ class TextBuilder {
   }
 
   void Section(const char* title) {
-    if (!book_.textLines.empty() && !book_.textLines.back().empty()) Add("");
+    Break();
     Add(title);
+  }
+
+  // An empty line after what came before, where there is something.
+  void Break() {
+    if (!book_.textLines.empty() && !book_.textLines.back().empty()) Add("");
   }
 
  private:
@@ -155,42 +174,80 @@ void AddNotes(TextBuilder& text, const std::string& notes) {
   }
 }
 
-void AddIngredients(TextBuilder& text, const BeerXmlRecipe& r) {
+void AddRecipeLines(TextBuilder& text, const Recipe& r) {
+  std::vector<std::string> lines;
+  if (r.batchSizeL > 0) lines.push_back("Batch: " + OneOrTwo(r.batchSizeL) + " L");
+  if (r.boilSizeL > 0) lines.push_back("Boil size: " + OneOrTwo(r.boilSizeL) + " L");
+  if (r.boilTimeMin > 0) lines.push_back("Boil: " + Plain(r.boilTimeMin) + " min");
+  if (r.efficiencyPercent > 0) lines.push_back("Efficiency: " + Plain(r.efficiencyPercent) + " %");
+  if (r.ageDays > 0)
+    lines.push_back("Age: " + Plain(r.ageDays) + (r.ageDays == 1 ? " day" : " days"));
+  if (!r.brewer.empty()) lines.push_back("Brewer: " + r.brewer);
+  if (!r.tasteNotes.empty()) {
+    std::string taste = r.tasteNotes;
+    for (char& ch : taste)
+      if (ch == '\n' || ch == '\r') ch = ' ';
+    lines.push_back("Taste notes: " + taste);
+  }
+  if (lines.empty()) return;
+  text.Break();
+  for (const std::string& line : lines) text.Line(line);
+}
+
+std::string HopTime(const Hop& h) {
+  constexpr double kMinutesPerDay = 1440;
+  double days = h.timeMin / kMinutesPerDay;
+  if (h.use == "Dry Hop" && days >= 1 && days == std::floor(days))
+    return Whole(days) + (days == 1 ? " day" : " days");
+  return Plain(h.timeMin) + " min";
+}
+
+std::string YeastAmount(const Yeast& y) {
+  if (y.amount <= 0) return {};
+  return Plain(y.amount * 1000) + (y.amountIsWeight ? " g" : " ml");
+}
+
+void AddIngredients(TextBuilder& text, const Recipe& r) {
   if (!r.fermentables.empty()) {
     text.Section("Fermentables:");
-    for (const BeerXmlFermentable& f : r.fermentables)
-      text.Line("  " + Listed({Pounds(f.amountKg) + " " + f.name,
-                               f.color > 0 ? Fixed(f.color, 1) + " SRM" : ""}));
+    for (const Fermentable& f : r.fermentables)
+      text.Line("  " +
+                Listed({PoundsAndOunces(f.amountKg) + " " + f.name,
+                        f.colorSrm > 0 ? Fixed(f.colorSrm, 1) + " SRM" : "",
+                        f.yieldPercent > 0 ? Plain(f.yieldPercent) + " % yield" : "", f.type}));
   }
   if (!r.hops.empty()) {
     text.Section("Hops:");
-    for (const BeerXmlHop& h : r.hops)
+    for (const Hop& h : r.hops)
       text.Line("  " + Listed({Fixed(h.amountKg * kOuncesPerKg, 2) + " oz (" +
                                    Whole(h.amountKg * 1000) + " g) " + h.name,
-                               Fixed(h.alpha, 1) + " % alpha", Whole(h.timeMin) + " min", h.use}));
+                               OneOrTwo(h.alphaPercent) + " % alpha", HopTime(h), h.use, h.form}));
   }
   if (!r.yeasts.empty()) {
     text.Section("Yeasts:");
-    for (const BeerXmlYeast& y : r.yeasts) {
+    for (const Yeast& y : r.yeasts) {
       std::string maker = Listed({y.laboratory, y.productId});
-      text.Line("  " +
-                Listed({y.name + (maker.empty() ? "" : " (" + maker + ")"), y.type, y.form}));
+      text.Line(
+          "  " +
+          Listed({y.name + (maker.empty() ? "" : " (" + maker + ")"), y.type, y.form,
+                  YeastAmount(y),
+                  y.attenuationPercent > 0 ? Plain(y.attenuationPercent) + " % attenuation" : ""}));
     }
   }
   if (!r.miscs.empty()) {
     text.Section("Miscs:");
-    for (const BeerXmlMisc& m : r.miscs) {
-      std::string amount =
-          m.amountIsWeight ? Whole(m.amount * 1000) + " g" : Whole(m.amount * 1000) + " ml";
-      text.Line("  " + Listed({amount + " " + m.name, Whole(m.timeMin) + " min", m.use}));
+    for (const Misc& m : r.miscs) {
+      std::string amount = m.amountIsWeight ? Grams(m.amount) + " g" : Grams(m.amount) + " ml";
+      text.Line("  " + Listed({amount + " " + m.name, Plain(m.timeMin) + " min", m.use, m.type}));
     }
   }
   if (!r.mashSteps.empty()) {
     text.Section("Mash steps:");
-    for (const BeerXmlMashStep& s : r.mashSteps)
+    for (const MashStep& s : r.mashSteps)
       text.Line("  " +
                 Listed({s.name, s.type, Fahrenheit(s.stepTempC), Whole(s.stepTimeMin) + " min"}));
   }
+  if (r.stylePlaceholder) return;
   // A style that is only a name the category field holds whole says nothing
   // more than the category.
   bool styleSaysMore = !r.styleNumber.empty() || !r.styleGuide.empty() ||
@@ -203,9 +260,52 @@ void AddIngredients(TextBuilder& text, const BeerXmlRecipe& r) {
   }
 }
 
+// The notes of a recipe ZYMO wrote, as the book's lines, when they are what
+// its records say: the records written again from these lines are the
+// records the file holds. Otherwise nothing, and the text is built anew.
+std::optional<std::vector<std::string>> TextAsWritten(const Recipe& r, const BookRecipe& book,
+                                                      char decimalMark) {
+  if (!r.stylePlaceholder) return std::nullopt;
+  BookFields fields = book;
+  fields.textLines.clear();
+  size_t start = 0;
+  while (!r.notes.empty() && start <= r.notes.size()) {
+    size_t end = r.notes.find('\n', start);
+    if (end == std::string::npos) end = r.notes.size();
+    bool replaced = false;
+    std::string line =
+        base::Utf8ToCp437(std::string_view(r.notes).substr(start, end - start), &replaced);
+    if (replaced || line.size() > kMaxLineLength || fields.textLines.size() >= kMaxLines)
+      return std::nullopt;
+    fields.textLines.push_back(std::move(line));
+    start = end + 1;
+  }
+  Recipe again = RecipeFromBook(fields, {}, decimalMark);
+  if (again.hops.empty() && !r.hops.empty()) {
+    // The hops of a brew stand in for a text without hop lines.
+    std::vector<LoggedHop> logged;
+    for (const Hop& h : r.hops)
+      logged.push_back({base::Utf8ToCp437(h.name), h.alphaPercent,
+                        h.amountKg * 1000 / brewing::kGramsPerOunce,
+                        static_cast<int>(std::lround(h.timeMin))});
+    again = RecipeFromBook(fields, logged, decimalMark);
+  }
+  if (WriteBeerXml({again}) != WriteBeerXml({r})) return std::nullopt;
+  return fields.textLines;
+}
+
 }  // namespace
 
-BookRecipe BookRecipeFrom(const BeerXmlRecipe& r) {
+std::string PoundsAndOunces(double kg) {
+  double tenths = std::round(kg * kOuncesPerKg * 10);
+  int pounds = static_cast<int>(tenths / 160);
+  double ounces = (tenths - pounds * 160.0) / 10;
+  std::string text;
+  if (pounds > 0) text = std::to_string(pounds) + " lb ";
+  return text + Fixed(ounces, 1) + " oz (" + Fixed(kg, 2) + " kg)";
+}
+
+BookRecipe BookRecipeFrom(const Recipe& r, char decimalMark) {
   BookRecipe book;
   Cp437Text convert(book.replaced);
   book.name = CutAtWord(Trim(convert(r.name)), kMaxNameLength, &book.nameCut);
@@ -218,8 +318,13 @@ BookRecipe BookRecipeFrom(const BeerXmlRecipe& r) {
                            "batch size", book.tooLarge);
   book.weeks =
       static_cast<int>(KeptValue(std::round(r.ageDays / 7), kMostWeeks, "ageing", book.tooLarge));
+  if (auto lines = TextAsWritten(r, book, decimalMark)) {
+    book.textLines = std::move(*lines);
+    return book;
+  }
   TextBuilder text(book, convert);
   AddNotes(text, r.notes);
+  AddRecipeLines(text, r);
   AddIngredients(text, r);
   return book;
 }

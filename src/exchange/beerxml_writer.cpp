@@ -1,19 +1,32 @@
 #include "exchange/beerxml_writer.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
+#include <strings.h>
 
-#include "base/cp437.h"
+#include <charconv>
+#include <cmath>
+
+#include "exchange/beerxml_document.h"
+#include "exchange/recipe_from_book.h"
 
 namespace exchange {
 namespace {
 
-constexpr double kLitresPerGallon = 3.785411784;
-constexpr double kKgPerOunce = 0.028349523125;
-constexpr int kDefaultBoilMinutes = 60;
+// A number with at most `decimals` decimals and no trailing zeros after the
+// point; to_chars ignores the locale, so a comma country still writes a
+// point.
+std::string Number(double value, int decimals) {
+  if (!std::isfinite(value) || value < 0) value = 0;
+  char buffer[64];
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text = ec == std::errc() ? std::string(buffer, end) : "0";
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
 
-// to_chars ignores the locale, so a comma country still writes a point.
 std::string Fixed(double value, int decimals) {
   char buffer[64];
   auto [end, ec] =
@@ -21,11 +34,10 @@ std::string Fixed(double value, int decimals) {
   return ec == std::errc() ? std::string(buffer, end) : "0";
 }
 
-// CP 437 to UTF-8 for XML: a tab stays a tab; the other control codes show
-// as their PC glyphs, which XML 1.0 can carry where the raw codes cannot.
-std::string Escaped(const std::string& cp437) {
+// UTF-8 text as XML character data.
+std::string Escaped(const std::string& utf8) {
   std::string out;
-  for (unsigned char ch : cp437) {
+  for (char ch : utf8) {
     switch (ch) {
       case '&':
         out += "&amp;";
@@ -42,14 +54,19 @@ std::string Escaped(const std::string& cp437) {
       case '\'':
         out += "&apos;";
         break;
-      case '\t':
-        out += '\t';
-        break;
       default:
-        base::AppendUtf8(out, base::Cp437ToUnicode(ch));
+        out += ch;
     }
   }
   return out;
+}
+
+// One of `allowed` (letter case ignored), else `fallback`.
+std::string OneOf(const std::string& value, std::initializer_list<const char*> allowed,
+                  const char* fallback) {
+  for (const char* a : allowed)
+    if (strcasecmp(value.c_str(), a) == 0) return a;
+  return fallback;
 }
 
 class Document {
@@ -73,7 +90,8 @@ class Document {
     Indent();
     text_ += std::string("<") + name + ">" + value + "</" + name + ">\n";
   }
-  std::string& Text() { return text_; }
+  void Text(const char* name, const std::string& utf8) { Field(name, Escaped(utf8)); }
+  std::string& All() { return text_; }
 
  private:
   void Indent() { text_.append(static_cast<size_t>(depth_) * 2, ' '); }
@@ -81,14 +99,24 @@ class Document {
   int depth_ = 0;
 };
 
-void WriteStyle(Document& d, const BeerXmlExportRecipe& r) {
+void WriteStyle(Document& d, const Recipe& r) {
+  bool placeholder = r.stylePlaceholder || r.styleName.empty();
+  std::string name = r.styleName.empty() ? "Unknown" : r.styleName;
   d.Open("STYLE");
-  d.Field("NAME", Escaped(r.category));
+  d.Text("NAME", name);
   d.Field("VERSION", "1");
-  d.Field("CATEGORY", Escaped(r.category));
-  d.Field("CATEGORY_NUMBER", "0");
-  d.Field("STYLE_LETTER", "A");
-  d.Field("STYLE_GUIDE", "ZYMO");
+  d.Text("CATEGORY", placeholder || r.styleCategory.empty() ? name : r.styleCategory);
+  std::string number = r.styleNumber;
+  std::string letter;
+  while (!number.empty() && std::isalpha(static_cast<unsigned char>(number.back()))) {
+    letter.insert(letter.begin(), number.back());
+    number.pop_back();
+  }
+  d.Text("CATEGORY_NUMBER", placeholder || number.empty() ? "0" : number);
+  d.Text("STYLE_LETTER", placeholder || letter.empty() ? "A" : letter);
+  d.Text("STYLE_GUIDE", placeholder            ? kPlaceholderStyleGuide
+                        : r.styleGuide.empty() ? "Unknown"
+                                               : r.styleGuide);
   d.Field("TYPE", "Mixed");
   d.Field("OG_MIN", "1.000");
   d.Field("OG_MAX", "1.200");
@@ -98,91 +126,150 @@ void WriteStyle(Document& d, const BeerXmlExportRecipe& r) {
   d.Field("IBU_MAX", "150");
   d.Field("COLOR_MIN", "0");
   d.Field("COLOR_MAX", "100");
+  if (placeholder) d.Text("NOTES", "Category: " + r.styleName + "\nMethod: " + r.type);
   d.Close("STYLE");
 }
 
-void WriteHops(Document& d, const BeerXmlExportRecipe& r) {
-  if (r.hops.empty()) {
-    d.Empty("HOPS");
-    return;
-  }
+void WriteHops(Document& d, const Recipe& r) {
+  if (r.hops.empty()) return d.Empty("HOPS");
   d.Open("HOPS");
-  for (const BeerXmlExportHop& hop : r.hops) {
+  for (const Hop& h : r.hops) {
     d.Open("HOP");
-    d.Field("NAME", Escaped(hop.name));
+    d.Text("NAME", h.name.empty() ? "Hop" : h.name);
     d.Field("VERSION", "1");
-    d.Field("ALPHA", Fixed(hop.aau, 1));
-    d.Field("AMOUNT", Fixed(hop.ounces * kKgPerOunce, 6));
-    d.Field("USE", "Boil");
-    d.Field("TIME", std::to_string(hop.boilMinutes));
+    d.Field("ALPHA", Number(std::min(h.alphaPercent, 100.0), 3));
+    d.Field("AMOUNT", Number(h.amountKg, 7));
+    d.Field("USE", OneOf(h.use, {"Boil", "Dry Hop", "Mash", "First Wort", "Aroma"}, "Aroma"));
+    d.Field("TIME", Number(h.timeMin, 3));
+    if (!h.form.empty()) d.Field("FORM", OneOf(h.form, {"Pellet", "Plug", "Leaf"}, "Pellet"));
     d.Close("HOP");
   }
   d.Close("HOPS");
 }
 
-void WriteRecipe(Document& d, const BeerXmlExportRecipe& r) {
-  std::string litres = Fixed(r.gallons * kLitresPerGallon, 3);
-  int boil = kDefaultBoilMinutes;
-  if (!r.hops.empty())
-    boil = std::max_element(r.hops.begin(), r.hops.end(), [](const auto& a, const auto& b) {
-             return a.boilMinutes < b.boilMinutes;
-           })->boilMinutes;
-  std::string notes;
-  for (size_t i = 0; i < r.textLines.size(); ++i) {
-    if (i) notes += '\n';
-    notes += Escaped(r.textLines[i]);
+void WriteFermentables(Document& d, const Recipe& r) {
+  if (r.fermentables.empty()) return d.Empty("FERMENTABLES");
+  d.Open("FERMENTABLES");
+  for (const Fermentable& f : r.fermentables) {
+    d.Open("FERMENTABLE");
+    d.Text("NAME", f.name.empty() ? "Fermentable" : f.name);
+    d.Field("VERSION", "1");
+    d.Field("TYPE",
+            OneOf(f.type, {"Grain", "Sugar", "Extract", "Dry Extract", "Adjunct"}, "Grain"));
+    d.Field("AMOUNT", Number(f.amountKg, 7));
+    d.Field("YIELD", Number(std::min(f.yieldPercent, 100.0), 3));
+    d.Field("COLOR", Number(std::min(f.colorSrm, 300.0), 3));
+    d.Close("FERMENTABLE");
   }
-  d.Open("RECIPE");
-  d.Field("NAME", Escaped(r.name));
-  d.Field("VERSION", "1");
-  d.Field("TYPE", BeerXmlType(r.method));
-  WriteStyle(d, r);
-  d.Open("EQUIPMENT");
-  d.Field("NAME", "ZYMO batch");
-  d.Field("VERSION", "1");
-  d.Field("BOIL_SIZE", litres);
-  d.Field("BATCH_SIZE", litres);
-  d.Close("EQUIPMENT");
-  d.Field("BREWER", "");
-  d.Field("BATCH_SIZE", litres);
-  d.Field("BOIL_SIZE", litres);
-  d.Field("BOIL_TIME", std::to_string(boil));
-  d.Field("EFFICIENCY", "75");
-  WriteHops(d, r);
-  d.Empty("FERMENTABLES");
-  d.Empty("MISCS");
-  d.Empty("YEASTS");
-  d.Empty("WATERS");
+  d.Close("FERMENTABLES");
+}
+
+void WriteYeasts(Document& d, const Recipe& r) {
+  if (r.yeasts.empty()) return d.Empty("YEASTS");
+  d.Open("YEASTS");
+  for (const Yeast& y : r.yeasts) {
+    d.Open("YEAST");
+    d.Text("NAME", y.name.empty() ? "Yeast" : y.name);
+    d.Field("VERSION", "1");
+    d.Field("TYPE", OneOf(y.type, {"Ale", "Lager", "Wheat", "Wine", "Champagne"}, "Ale"));
+    d.Field("FORM", OneOf(y.form, {"Liquid", "Dry", "Slant", "Culture"}, "Liquid"));
+    d.Field("AMOUNT", Number(y.amount, 7));
+    d.Field("AMOUNT_IS_WEIGHT", y.amountIsWeight ? "TRUE" : "FALSE");
+    if (!y.laboratory.empty()) d.Text("LABORATORY", y.laboratory);
+    if (!y.productId.empty()) d.Text("PRODUCT_ID", y.productId);
+    if (y.attenuationPercent > 0)
+      d.Field("ATTENUATION", Number(std::min(y.attenuationPercent, 100.0), 3));
+    d.Close("YEAST");
+  }
+  d.Close("YEASTS");
+}
+
+void WriteMiscs(Document& d, const Recipe& r) {
+  if (r.miscs.empty()) return d.Empty("MISCS");
+  d.Open("MISCS");
+  for (const Misc& m : r.miscs) {
+    d.Open("MISC");
+    d.Text("NAME", m.name.empty() ? "Misc" : m.name);
+    d.Field("VERSION", "1");
+    d.Field("TYPE",
+            OneOf(m.type, {"Spice", "Fining", "Water Agent", "Herb", "Flavor", "Other"}, "Other"));
+    d.Field("USE", OneOf(m.use, {"Boil", "Mash", "Primary", "Secondary", "Bottling"}, "Boil"));
+    d.Field("TIME", Number(m.timeMin, 3));
+    d.Field("AMOUNT", Number(m.amount, 7));
+    d.Field("AMOUNT_IS_WEIGHT", m.amountIsWeight ? "TRUE" : "FALSE");
+    d.Close("MISC");
+  }
+  d.Close("MISCS");
+}
+
+void WriteMash(Document& d, const Recipe& r) {
   d.Open("MASH");
   d.Field("NAME", "ZYMO mash");
   d.Field("VERSION", "1");
   d.Field("GRAIN_TEMP", "20");
-  d.Empty("MASH_STEPS");
+  if (r.mashSteps.empty()) {
+    d.Empty("MASH_STEPS");
+  } else {
+    d.Open("MASH_STEPS");
+    for (const MashStep& s : r.mashSteps) {
+      d.Open("MASH_STEP");
+      d.Text("NAME", s.name.empty() ? "Mash step" : s.name);
+      d.Field("VERSION", "1");
+      d.Field("TYPE", OneOf(s.type, {"Infusion", "Temperature", "Decoction"}, "Infusion"));
+      d.Field("STEP_TEMP", Number(std::min(s.stepTempC, 150.0), 3));
+      d.Field("STEP_TIME", Number(s.stepTimeMin, 3));
+      d.Close("MASH_STEP");
+    }
+    d.Close("MASH_STEPS");
+  }
   d.Close("MASH");
-  d.Field("NOTES", notes);
-  d.Field("OG", Fixed(r.og, 3));
-  d.Field("FG", Fixed(r.fg, 3));
-  d.Field("AGE", std::to_string(r.weeks * 7));
+}
+
+void WriteRecipe(Document& d, const Recipe& r) {
+  std::string batch = Number(r.batchSizeL, 4);
+  std::string boil = Number(r.boilSizeL > 0 ? r.boilSizeL : r.batchSizeL, 4);
+  d.Open("RECIPE");
+  d.Text("NAME", r.name);
+  d.Field("VERSION", "1");
+  d.Field("TYPE", RecipeType(r.type));
+  WriteStyle(d, r);
+  d.Open("EQUIPMENT");
+  d.Field("NAME", "ZYMO batch");
+  d.Field("VERSION", "1");
+  d.Field("BOIL_SIZE", boil);
+  d.Field("BATCH_SIZE", batch);
+  d.Close("EQUIPMENT");
+  d.Text("BREWER", r.brewer);
+  d.Field("BATCH_SIZE", batch);
+  d.Field("BOIL_SIZE", boil);
+  d.Field("BOIL_TIME", Number(r.boilTimeMin > 0 ? r.boilTimeMin : kDefaultBoilMinutes, 3));
+  d.Field("EFFICIENCY", Number(r.efficiencyPercent > 0 ? std::min(r.efficiencyPercent, 100.0)
+                                                       : kDefaultEfficiency,
+                               3));
+  WriteHops(d, r);
+  WriteFermentables(d, r);
+  WriteMiscs(d, r);
+  WriteYeasts(d, r);
+  d.Empty("WATERS");
+  WriteMash(d, r);
+  d.Text("NOTES", r.notes);
+  if (!r.tasteNotes.empty()) d.Text("TASTE_NOTES", r.tasteNotes);
+  // The gravities the standard allows (0.9 to 2); an unknown one is left out.
+  if (r.og >= 0.9 && r.og <= 2) d.Field("OG", Fixed(r.og, 3));
+  if (r.fg >= 0.9 && r.fg <= 2) d.Field("FG", Fixed(r.fg, 3));
+  if (r.ageDays > 0) d.Field("AGE", Number(r.ageDays, 3));
   d.Close("RECIPE");
 }
 
 }  // namespace
 
-std::string BeerXmlType(const std::string& method) {
-  std::string lower;
-  for (unsigned char ch : method) lower += static_cast<char>(std::tolower(ch));
-  if (lower.find("partial") != std::string::npos) return "Partial Mash";
-  if (lower.find("extract") != std::string::npos) return "Extract";
-  return "All Grain";
-}
-
-std::string WriteBeerXml(const std::vector<BeerXmlExportRecipe>& recipes) {
+std::string WriteBeerXml(const std::vector<Recipe>& recipes) {
   Document d;
-  d.Text() = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  d.All() = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   d.Open("RECIPES");
-  for (const BeerXmlExportRecipe& r : recipes) WriteRecipe(d, r);
+  for (const Recipe& r : recipes) WriteRecipe(d, r);
   d.Close("RECIPES");
-  return std::move(d.Text());
+  return std::move(d.All());
 }
 
 }  // namespace exchange

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/recipe_model.h"
+
 namespace exchange {
 
 inline constexpr size_t kNamesTold = 3;
@@ -41,5 +43,39 @@ double KeptValue(double value, double most, const char* field, std::vector<std::
 // " Values too large were left out: A, B." for the recipes some value of
 // which was left at 0 (empty when none), to follow an import's summary.
 std::string LeftOutText(const std::vector<std::string>& recipes);
+
+// The recipes, each with its fields ("Stout (OG, HOP ALPHA)"), some value of
+// which a reader read in another form than the format's, or not at all.
+struct ReadValues {
+  std::vector<std::string> decimalComma;  // "4,5" read as 4.5
+  std::vector<std::string> converted;     // "Stout (OG from points)"
+  std::vector<std::string> unreadable;    // not a number: left at 0
+  std::vector<std::string> impossible;    // no such value can be: left at 0
+};
+
+// Adds what `notes` (a reader's, recipe_model.h) say of `recipe` to `values`.
+void NoteReadValues(const std::string& recipe, const std::vector<ValueNote>& notes,
+                    ReadValues& values);
+
+// "A, B": the texts joined by ", ".
+std::string Joined(const std::vector<std::string>& texts);
+
+// What an import did, for the one message every import ends with.
+struct ImportFacts {
+  size_t added = 0;
+  std::vector<std::string> skipped;
+  SkippedNames form = SkippedNames::kAfterColon;
+  std::vector<std::string> shortened;  // names cut to 50 characters
+  std::vector<std::string> textCut;    // texts cut to 1024 lines
+  std::vector<std::string> tooLarge;   // a value its field cannot hold left at 0
+  ReadValues values;
+  std::vector<std::string> refused;  // left out: bytes that are not UTF-8
+  bool replaced = false;             // characters outside the PC character set
+};
+
+// The added-and-skipped sentence, then a sentence for each kind of thing
+// the brewer should know, names as SomeNames gives them: what was cut, left
+// at 0, read in another form, left out, replaced.
+std::string ImportFactsText(const ImportFacts& facts);
 
 }  // namespace exchange

@@ -6,6 +6,7 @@
 
 #include "exchange/beerxml_recipe.h"
 #include "exchange/beerxml_writer.h"
+#include "exchange/recipe_from_book.h"
 
 namespace exchange {
 namespace {
@@ -54,8 +55,11 @@ TEST(BeerXmlRead, RecipeWithEveryIngredientKindBecomesFieldsAndReadableText) {
       "Mash at 152 F.",
       "Boil 60 minutes.",
       "",
+      "Batch: 18.93 L",
+      "Age: 28 days",
+      "",
       "Fermentables:",
-      "  9 lb 14.7 oz (4.50 kg) Pale Malt, 2.0 SRM",
+      "  9 lb 14.7 oz (4.50 kg) Pale Malt, 2.0 SRM, Grain",
       "",
       "Hops:",
       "  1.00 oz (28 g) Cascade, 5.5 % alpha, 60 min, Boil",
@@ -103,6 +107,18 @@ TEST(BeerXmlRead, FormsOtherProgramsWrite) {
        "</NAME></RECIPE></RECIPES></BEER_XML>",
        "Porter"},
       {"a lone RECIPE", "<RECIPE><NAME>Mild</NAME></RECIPE>", "Mild"},
+      // The standard names no root: files list their records side by side.
+      {"lists side by side after a declaration",
+       "<?xml version=\"1.0\"?>\n<EQUIPMENTS><EQUIPMENT><NAME>Kettle</NAME></EQUIPMENT>"
+       "</EQUIPMENTS>\n<HOPS><HOP><NAME>Lone hop</NAME></HOP></HOPS>\n<RECIPES><RECIPE><NAME>"
+       "Bock</NAME></RECIPE></RECIPES>\n",
+       "Bock"},
+      {"lists side by side after a BOM and a comment",
+       "\xEF\xBB\xBF<!-- exported -->\n<STYLES/>\n<RECIPES><RECIPE><NAME>Alt</NAME></RECIPE>"
+       "</RECIPES>",
+       "Alt"},
+      {"lists side by side, no declaration",
+       "<HOPS/><RECIPES><RECIPE><NAME>Kolsch</NAME></RECIPE></RECIPES><MISCS/>", "Kolsch"},
   };
   for (const FormCase& c : cases) {
     BeerXmlReadResult read = ReadBeerXml(c.bytes);
@@ -167,7 +183,7 @@ TEST(BeerXmlRead, RefusedWithWhereAndWhy) {
 }
 
 TEST(BeerXmlRecipe, NamesTextsAndValuesKeptWithinTheFields) {
-  BeerXmlRecipe r;
+  Recipe r;
   r.name = "Northern English Brown Ale in the style of the old Tyneside brewery";
   r.notes = std::string(300, 'x') + " tail\n\xE2\x9C\x93 done";
   r.batchSizeL = 1000;
@@ -175,10 +191,10 @@ TEST(BeerXmlRecipe, NamesTextsAndValuesKeptWithinTheFields) {
   BookRecipe book = BookRecipeFrom(r);
   EXPECT_EQ(book.name, "Northern English Brown Ale in the style of the old");
   EXPECT_TRUE(book.nameCut);
-  ASSERT_EQ(book.textLines.size(), 3u);
-  EXPECT_EQ(book.textLines[0], std::string(253, 'x'));
-  EXPECT_EQ(book.textLines[1], std::string(47, 'x') + " tail");
-  EXPECT_EQ(book.textLines[2], "? done");
+  std::vector<std::string> expected = {
+      std::string(253, 'x'), std::string(47, 'x') + " tail", "? done", "", "Batch: 1000.0 L",
+      "Age: 10 days"};
+  EXPECT_EQ(book.textLines, expected);
   EXPECT_TRUE(book.replaced);
   EXPECT_EQ(book.gallons, 0);
   EXPECT_EQ(book.tooLarge, std::vector<std::string>{"batch size"});
@@ -191,53 +207,53 @@ TEST(BeerXmlRecipe, NamesTextsAndValuesKeptWithinTheFields) {
 }
 
 TEST(BeerXmlWrite, ReadsBackAsWritten) {
-  BeerXmlExportRecipe pale{"Pale & \"Best\" <Bitter>",
-                           "Ale",
-                           "partial mash",
-                           5.0,
-                           4,
-                           1.048,
-                           0.998,
-                           {"Mash at 152 \xF8"
-                            "F.",
-                            "", "Boil \x8D 60."},
-                           {}};
-  pale.hops = {{"Cascade", 5.5, 1.0, 60}, {"Fuggle", 4.2, 0.5, 15}};
-  BeerXmlExportRecipe plain{"Stout", "Stout", "Extract", 10.5, 0, 1.060, 1.015, {}, {}};
-  std::string xml = WriteBeerXml({pale, plain});
+  BookFields pale{"Pale & \"Best\" <Bitter>",
+                  "Ale",
+                  "partial mash",
+                  5.0,
+                  4,
+                  1.048,
+                  0.998,
+                  {"Mash at 152 \xF8"
+                   "F.",
+                   "", "Boil \x8D 60."}};
+  std::vector<LoggedHop> hops = {{"Cascade", 5.5, 1.0, 60}, {"Fuggle", 4.2, 0.5, 15}};
+  BookFields plain{"Stout", "Stout", "Extract", 10.5, 0, 1.060, 1.015, {}};
+  std::string xml = WriteBeerXml({RecipeFromBook(pale, hops, '.'), RecipeFromBook(plain, {}, '.')});
   EXPECT_NE(xml.find("<BOIL_TIME>60</BOIL_TIME>"), std::string::npos);
   EXPECT_NE(xml.find("<TYPE>Partial Mash</TYPE>"), std::string::npos);
 
   BeerXmlReadResult read = ReadBeerXml(xml);
   ASSERT_TRUE(read.ok) << read.error;
   ASSERT_EQ(read.recipes.size(), 2u);
-  const BeerXmlRecipe& r = read.recipes[0];
+  const Recipe& r = read.recipes[0];
   EXPECT_EQ(r.name, "Pale & \"Best\" <Bitter>");
   EXPECT_EQ(r.notes,
             "Mash at 152 \xC2\xB0"
             "F.\n\nBoil \xC3\xAC 60.");
   ASSERT_EQ(r.hops.size(), 2u);
   EXPECT_NEAR(r.hops[1].amountKg, 0.0141748, 1e-6);
-  EXPECT_DOUBLE_EQ(r.hops[1].alpha, 4.2);
+  EXPECT_DOUBLE_EQ(r.hops[1].alphaPercent, 4.2);
   EXPECT_DOUBLE_EQ(r.hops[1].timeMin, 15);
+  // ZYMO's own placeholder style gives back the book's category and method
+  // as they were, and the text without a style section of its own.
   BookRecipe back = BookRecipeFrom(r);
   EXPECT_EQ(back.name, pale.name);
   EXPECT_EQ(back.category, "Ale");
-  EXPECT_EQ(back.method, "Partial Mash");
+  EXPECT_EQ(back.method, "partial mash");
   EXPECT_DOUBLE_EQ(back.gallons, 5.0);
   EXPECT_EQ(back.weeks, 4);
   EXPECT_DOUBLE_EQ(back.og, 1.048);
   EXPECT_DOUBLE_EQ(back.fg, 0.998);
-  std::vector<std::string> text(back.textLines.begin(), back.textLines.begin() + 3);
-  EXPECT_EQ(text, pale.textLines);
+  EXPECT_EQ(back.textLines, pale.textLines);
   EXPECT_DOUBLE_EQ(BookRecipeFrom(read.recipes[1]).gallons, 10.5);
 }
 
 TEST(BeerXmlWrite, TypeFromTheMethod) {
-  EXPECT_EQ(BeerXmlType("All grain"), "All Grain");
-  EXPECT_EQ(BeerXmlType("EXTRACT"), "Extract");
-  EXPECT_EQ(BeerXmlType("Partial mash"), "Partial Mash");
-  EXPECT_EQ(BeerXmlType("BIAB"), "All Grain");
+  EXPECT_EQ(RecipeType("All grain"), "All Grain");
+  EXPECT_EQ(RecipeType("EXTRACT"), "Extract");
+  EXPECT_EQ(RecipeType("Partial mash"), "Partial Mash");
+  EXPECT_EQ(RecipeType("BIAB"), "All Grain");
 }
 
 }  // namespace
