@@ -22,11 +22,12 @@ LAYERS = {
     "io": [],
     "base": ["io"],
     "brewing": ["base"],
-    "ui/core": ["base"],
+    "ui/screen": ["base"],
+    "ui/core": ["ui/screen"],
     "ui/controls": ["ui/core"],
     "ui/editor": ["ui/controls"],
     "ui/dialogs": ["ui/controls"],
-    "ui/terminal": ["ui/core"],
+    "ui/terminal": ["ui/screen"],
     "store/engine": ["base"],
     "store": ["store/engine"],
     "input": ["ui", "store/engine"],
@@ -38,7 +39,7 @@ LAYERS = {
     "shell": ["accessories", "exchange", "log", "ui/terminal"],
     ".": ["shell"],  # main.cpp
 }
-GROUPS = {"ui": ["ui/core", "ui/controls", "ui/editor", "ui/dialogs"]}
+GROUPS = {"ui": ["ui/screen", "ui/core", "ui/controls", "ui/editor", "ui/dialogs"]}
 
 # Only these files ask the system for the time of day: everything else takes
 # "today" and "now" from the clock it is handed, so tests can pin it.

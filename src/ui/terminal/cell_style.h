@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/core/backend.h"
+#include "ui/screen/backend.h"
 
 namespace ui {
 

@@ -44,7 +44,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/core/event.h"
+#include "ui/screen/event.h"
 
 namespace ui {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/backend.h"
+#include "ui/screen/backend.h"
 #include "ui/terminal/key_decoder.h"
 #include "ui/terminal/terminal_restore.h"
 

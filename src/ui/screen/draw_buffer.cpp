@@ -1,4 +1,4 @@
-#include "ui/core/draw_buffer.h"
+#include "ui/screen/draw_buffer.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/core/palette.h"
+#include "ui/screen/palette.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/core/keys.h"
+#include "ui/screen/keys.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "ui/core/headless_backend.h"
+#include "ui/screen/headless_backend.h"
 
 #include <chrono>
 
