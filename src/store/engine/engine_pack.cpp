@@ -112,6 +112,7 @@ int Engine::WritePacked(WorkArea& area, uint32_t* kept, const PackProgress& prog
   if ((rc = table.PackedHeader(0, &header)) != 0) return giveUp(rc);
   uint64_t offset = header.size();
   std::string pending;
+  pending.reserve(kPackWrite + length);
   std::string batch;
   *kept = 0;
   for (uint32_t first = 1; first <= count; first += kPackBatch) {
@@ -124,20 +125,23 @@ int Engine::WritePacked(WorkArea& area, uint32_t* kept, const PackProgress& prog
         *stopped = true;
         return 0;
       }
-      std::string record = batch.substr(k * length, length);
+      const std::string_view record = std::string_view(batch).substr(k * length, length);
       if (record[0] == '*') continue;
+      // The kept record goes straight into the write buffer, its memo
+      // numbers renumbered there.
+      const size_t placed = pending.size();
+      pending += record;
       for (size_t i : memoFields) {
         const FieldDescriptor& field = table.Fields()[i];
         const size_t at = static_cast<size_t>(table.FieldOffset(i));
         int64_t block = 0;
-        if (!ParseStoredInteger(std::string_view(record).substr(at, field.width), &block) ||
-            block <= 0 || block > UINT32_MAX)
+        if (!ParseStoredInteger(record.substr(at, field.width), &block) || block <= 0 ||
+            block > UINT32_MAX)
           continue;
         uint32_t newBlock = 0;
         if ((rc = memo->PackText(static_cast<uint32_t>(block), &newBlock)) != 0) return giveUp(rc);
-        record.replace(at, field.width, StoredInteger(newBlock, field.width));
+        pending.replace(placed + at, field.width, StoredInteger(newBlock, field.width));
       }
-      pending += record;
       ++*kept;
       if (pending.size() >= kPackWrite) {
         if ((rc = out->Write(offset, pending.data(), pending.size())) != 0) return giveUp(rc);

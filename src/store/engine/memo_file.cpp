@@ -1,5 +1,6 @@
 #include "store/engine/memo_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "store/engine/durable_file.h"
@@ -194,45 +195,85 @@ int MemoFile::BeginPack() {
   if (freeBytes < size) return kErrNoSpaceToPackMemo;
   rc = fs_.Open(MemoPackFileName(path_), OpenMode::kCreate, &temp_);
   if (rc != 0) return rc;
+  // Block 0 goes out at once, as ever: a disk that cannot take even that
+  // is the caller's "Unable to create temporary file".
   std::string block0(kMemoBlockSize, '\0');
   rc = temp_->Write(0, block0.data(), block0.size());
   if (rc != 0) return rc;
   tempSize_ = kMemoBlockSize;
+  sourceSize_ = size;
+  window_.clear();
+  windowAt_ = 0;
+  readBytes_ = kFirstPackReadBytes;
+  outgoing_.clear();
+  outgoing_.reserve(kPackWriteBytes + kPackReadBytes);
+  outgoingAt_ = tempSize_;
   return 0;
+}
+
+int MemoFile::ReadWindow(uint64_t pos) {
+  const uint64_t end = windowAt_ + window_.size();
+  // A text at or just past the end of the last read continues a run of
+  // neighbours (a text cut by the window's end, or the next kept one after
+  // a few dropped): the next read doubles. One elsewhere starts small, so
+  // texts met out of the file's order do not each pay for a large read.
+  if (!window_.empty() && pos >= end && pos - end < readBytes_)
+    readBytes_ = std::min(readBytes_ * 2, kPackReadBytes);
+  else
+    readBytes_ = kFirstPackReadBytes;
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(readBytes_, sourceSize_ - pos));
+  window_.resize(want);
+  windowAt_ = pos;
+  size_t got = 0;
+  int rc = file_->Read(pos, window_.data(), want, &got);
+  window_.resize(rc == 0 ? got : 0);
+  return rc;
+}
+
+int MemoFile::FlushPacked() {
+  if (outgoing_.empty()) return 0;
+  int rc = temp_->Write(outgoingAt_, outgoing_.data(), outgoing_.size());
+  if (rc != 0) return rc;
+  outgoingAt_ += outgoing_.size();
+  outgoing_.clear();
+  return 0;
+}
+
+int MemoFile::PutPacked(const char* data, size_t size) {
+  outgoing_.append(data, size);
+  tempSize_ += size;
+  return outgoing_.size() >= kPackWriteBytes ? FlushPacked() : 0;
 }
 
 int MemoFile::PackText(uint32_t block, uint32_t* newBlock) {
   *newBlock = 0;
   if (block == 0 || !temp_) return 0;
-  uint64_t size = 0;
-  int rc = file_->Size(&size);
-  if (rc != 0) return rc;
   uint64_t pos = static_cast<uint64_t>(block) * kMemoBlockSize;
-  if (pos >= size) return 0;  // nothing there to keep: the field says "no memo"
+  if (pos >= sourceSize_) return 0;  // nothing there to keep: the field says "no memo"
 
-  uint64_t start = RoundUpToBlock(tempSize_);
+  const uint64_t start = RoundUpToBlock(tempSize_);
   if (start > tempSize_) {
-    std::string pad(static_cast<size_t>(start - tempSize_), '\0');
-    rc = temp_->Write(tempSize_, pad.data(), pad.size());
+    const char zeros[kMemoBlockSize] = {};
+    int rc = PutPacked(zeros, static_cast<size_t>(start - tempSize_));
     if (rc != 0) return rc;
   }
-  tempSize_ = start;
-  char chunk[kMemoBlockSize];
-  bool ended = false;
-  while (!ended && pos < size) {
-    size_t got = 0;
-    rc = file_->Read(pos, chunk, sizeof chunk, &got);
-    if (rc != 0) return rc;
-    if (got == 0) break;
-    const void* marker = std::memchr(chunk, kMemoEnd, got);
-    if (marker != nullptr) {
-      got = static_cast<size_t>(static_cast<const char*>(marker) - chunk) + 1;
-      ended = true;
+  // The text runs to its first 0x1A, included, or to the end of the file.
+  while (pos < sourceSize_) {
+    if (pos < windowAt_ || pos >= windowAt_ + window_.size()) {
+      int rc = ReadWindow(pos);
+      if (rc != 0) return rc;
+      if (window_.empty()) break;
     }
-    rc = temp_->Write(tempSize_, chunk, got);
+    const char* from = window_.data() + (pos - windowAt_);
+    const size_t there = static_cast<size_t>(windowAt_ + window_.size() - pos);
+    const void* marker = std::memchr(from, kMemoEnd, there);
+    const size_t n = marker != nullptr
+                         ? static_cast<size_t>(static_cast<const char*>(marker) - from) + 1
+                         : there;
+    int rc = PutPacked(from, n);
     if (rc != 0) return rc;
-    tempSize_ += got;
-    pos += got;
+    pos += n;
+    if (marker != nullptr) break;
   }
   *newBlock = static_cast<uint32_t>(start / kMemoBlockSize);
   return 0;
@@ -240,20 +281,29 @@ int MemoFile::PackText(uint32_t block, uint32_t* newBlock) {
 
 int MemoFile::EndPack() {
   const char marker = kMemoEnd;
-  int rc = temp_->Write(tempSize_, &marker, 1);
+  int rc = PutPacked(&marker, 1);
+  if (rc == 0) rc = FlushPacked();
   if (rc != 0) return rc;
-  ++tempSize_;
   rc = WriteU32(*temp_, kNextFreeOffset, static_cast<uint32_t>(tempSize_ / kMemoBlockSize + 1));
   if (rc == 0) rc = temp_->Sync();
   if (rc != 0) return rc;
   temp_.reset();
+  DropPackBuffers();
   return 0;
 }
 
 void MemoFile::AbandonPack() {
+  DropPackBuffers();
   if (!temp_) return;
   temp_.reset();
   fs_.Remove(MemoPackFileName(path_));
+}
+
+void MemoFile::DropPackBuffers() {
+  std::string().swap(window_);
+  std::string().swap(outgoing_);
+  windowAt_ = 0;
+  sourceSize_ = 0;
 }
 
 int MemoFile::Close() {

@@ -25,6 +25,10 @@ constexpr uint64_t kNewMemoFileSize = kMemoBlockSize + 1;
 constexpr size_t kMaxMemoLines = 1024;
 constexpr size_t kMaxMemoLineLength = 255;
 constexpr uint8_t kSoftLineEnd = 0x8D;
+// The reads and writes of a memo pack (see MemoFile::BeginPack).
+constexpr size_t kFirstPackReadBytes = size_t{8} * 1024;
+constexpr size_t kPackReadBytes = size_t{1} << 20;
+constexpr size_t kPackWriteBytes = size_t{1} << 20;
 
 // The temporary file of a memo pack: the extension replaced by "$$$".
 std::string MemoPackFileName(const std::string& memoFileName);
@@ -55,14 +59,22 @@ class MemoFile {
   // the device has not more free bytes than the text needs.
   int Write(const std::vector<std::string>& lines, uint32_t abandonedBlocks, uint32_t* block);
 
-  // Packing, in three steps: BeginPack checks the free space (1012) and
-  // creates the temporary file (any failure there is the caller's
-  // "Unable to create temporary file"); PackText copies the text at block b
-  // to the temporary file and gives its new block number (0 when b is 0 or
-  // outside the old file); EndPack ends the temporary file (0x1A, next free
-  // block, abandoned count 0), commits and closes it. The memo file itself
-  // is never written: the caller switches the temporary file in
-  // (pack_switch.h) and opens the result.
+  // Packing, in three steps: BeginPack checks the free space once for the
+  // whole pack (1012) and creates the temporary file (any failure there is
+  // the caller's "Unable to create temporary file"); PackText copies the
+  // text at block b to the temporary file and gives its new block number (0
+  // when b is 0 or outside the old file); EndPack ends the temporary file
+  // (0x1A, next free block, abandoned count 0), commits and closes it. The
+  // memo file itself is never written: the caller switches the temporary
+  // file in (pack_switch.h) and opens the result.
+  //
+  // The copy goes through two buffers: the old file is read in runs of
+  // blocks (kFirstPackReadBytes, doubling up to kPackReadBytes while the
+  // texts asked for follow one another in the file; a text elsewhere starts
+  // small again), and the copies go out in writes of about kPackWriteBytes.
+  // A write that fails (a full disk) fails the PackText or EndPack that
+  // issued it; nothing of the temporary file is trusted before EndPack's
+  // commit either way.
   int BeginPack();
   int PackText(uint32_t block, uint32_t* newBlock);
   int EndPack();
@@ -77,8 +89,26 @@ class MemoFile {
   FileSystem& fs_;
   std::unique_ptr<File> file_;
   std::string path_;
+  // Reads the run of the old file that starts at `pos` into the window.
+  int ReadWindow(uint64_t pos);
+  // Adds bytes to the temporary file through the write buffer.
+  int PutPacked(const char* data, size_t size);
+  int FlushPacked();
+  // Frees both buffers (a pack's memory is not kept between packs).
+  void DropPackBuffers();
+
   std::unique_ptr<File> temp_;
-  uint64_t tempSize_ = 0;
+  uint64_t tempSize_ = 0;  // the temporary file's size, buffered bytes included
+  // The old file's bytes windowAt_ .. windowAt_ + size, read at once, and
+  // the size of the next read.
+  std::string window_;
+  uint64_t windowAt_ = 0;
+  size_t readBytes_ = kFirstPackReadBytes;
+  // The old file's size, taken at BeginPack: nothing writes it while it is
+  // packed.
+  uint64_t sourceSize_ = 0;
+  std::string outgoing_;  // the temporary file's bytes from outgoingAt_ on, not yet written
+  uint64_t outgoingAt_ = 0;
 };
 
 }  // namespace store

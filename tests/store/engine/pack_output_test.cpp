@@ -14,7 +14,10 @@
 #include <random>
 
 #include "engine_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
+#include "store/engine/memo_file.h"
+#include "support/memory_file_system.h"
+#include "support/recording_file_system.h"
 
 namespace engine_test {
 namespace {
@@ -171,6 +174,18 @@ class PackOutputTest : public EngineTest {
     WriteBook(records, memo.Finish());
   }
 
+  // Texts of 2,500 bytes in the records' order, every fifth record
+  // deleted: 3 MiB of memo file that the copy reads in a few runs and
+  // writes in several pieces.
+  void WriteBookInOrder() {
+    MemoBuilder memo;
+    std::vector<Bytes> records;
+    for (int id = 1; id <= 1200; ++id)
+      records.push_back(RecipeRecord(id % 5 == 0, id, "Recipe " + std::to_string(id),
+                                     Block(memo.Add(Lines(2500, 'a' + id % 26) + "\x1a"))));
+    WriteBook(records, memo.Finish());
+  }
+
   Bytes Table() { return ReadFile(Path("ZYMORCP.DBF")); }
   Bytes Memo() { return ReadFile(Path("ZYMORCP.DBT")); }
 };
@@ -230,12 +245,12 @@ TEST_F(PackOutputTest, ADiskFullAtAnyWriteRefusesThePackAndKeepsTheOldFiles) {
       SCOPED_TRACE("write " + std::to_string(n));
       OpenRecipes();
       const uint32_t count = engine_->RecCount();
-      fs_.Fail(test_support::Op::kWrite, n, store::kErrDiskFull, true);
+      fs_.Fail(test_support::Op::kWrite, n, io::kErrDiskFull, true);
       const int rc = engine_->Pack();
       const std::string message = engine_->ErrorMessage();
       fs_.ClearFaults();
       if (rc == 0) break;
-      EXPECT_EQ(rc, store::kErrDiskFull);
+      EXPECT_EQ(rc, io::kErrDiskFull);
       EXPECT_TRUE(message == "Error packing " + Path("ZYMORCP.DBF") ||
                   message == "Unable to create temporary file for PackMemoFile")
           << message;
@@ -264,9 +279,103 @@ TEST_F(PackOutputTest, ADiskFullAtAnyWriteRefusesThePackAndKeepsTheOldFiles) {
 TEST_F(PackOutputTest, TheFreeSpaceIsAskedOnceATable) {
   WriteLargeBook();
   OpenRecipes();
-  fs_.Fail(test_support::Op::kFreeSpace, 2, store::kErrDiskRead);
+  fs_.Fail(test_support::Op::kFreeSpace, 2, io::kErrDiskRead);
   EXPECT_EQ(engine_->Pack(), 0) << engine_->ErrorMessage();
   fs_.ClearFaults();
+}
+
+// The power cut at every operation of a pack whose copy takes several
+// writes, the unsynced changes faring several ways: the next USE finds the
+// old table and memo file or the packed ones, never a mix.
+TEST_F(PackOutputTest, APowerCutAnywhereInThePackLeavesTheOldFilesOrThePackedOnes) {
+  WriteBookInOrder();
+  const Bytes oldTable = Table();
+  const Bytes oldMemo = Memo();
+  using test_support::MemoryFileSystem;
+  // The book committed, through `fs`, so that a power cut keeps it.
+  auto fill = [&](io::FileSystem& fs) {
+    for (const auto& [name, bytes] :
+         {std::pair{"/data/ZYMORCP.DBF", &oldTable}, std::pair{"/data/ZYMORCP.DBT", &oldMemo}}) {
+      std::unique_ptr<io::File> file;
+      ASSERT_EQ(fs.Open(name, io::OpenMode::kCreate, &file), 0);
+      ASSERT_EQ(file->Write(0, bytes->data(), bytes->size()), 0);
+      ASSERT_EQ(file->Sync(), 0);
+    }
+    ASSERT_EQ(fs.SyncDir("/data"), 0);
+  };
+  // Pack with a fault from the nth operation on: nothing reaches the disk.
+  auto pack = [&](io::FileSystem& fs) {
+    store::Engine engine(fs, clock_, store::DateSettings{});
+    engine.SetHalting(false);
+    Recipe recipe;
+    if (int rc = engine.USE("/data/ZYMORCP", RecipeSchema(), recipe)) return rc;
+    int rc = engine.Pack();
+    engine.CloseDatabases();
+    return rc;
+  };
+  Bytes packedTable;
+  Bytes packedMemo;
+  {
+    MemoryFileSystem memory;
+    fill(memory);
+    ASSERT_EQ(pack(memory), 0);
+    packedTable = memory.Bytes("/data/ZYMORCP.DBF");
+    packedMemo = memory.Bytes("/data/ZYMORCP.DBT");
+  }
+  int points = 0;
+  for (int n = 1;; ++n) {
+    MemoryFileSystem memory;
+    FaultFileSystem fs(memory);
+    fill(fs);
+    fs.Fail(test_support::Op::kAny, n, io::kErrDiskWrite, true);
+    if (pack(fs) == 0) break;
+    ++points;
+    fs.ClearFaults();
+    for (const FaultFileSystem::Fates& fates :
+         FaultFileSystem::Reorderings(fs.PendingChanges(), 4, static_cast<uint64_t>(n))) {
+      MemoryFileSystem disk;
+      fs.CrashInto(FaultFileSystem::Decide(fates), disk);
+      store::Engine engine(disk, clock_, store::DateSettings{});
+      engine.SetHalting(false);
+      Recipe recipe;
+      ASSERT_EQ(engine.USE("/data/ZYMORCP", RecipeSchema(), recipe), 0)
+          << "cut at " << n << ": " << engine.ErrorMessage();
+      ASSERT_EQ(engine.CloseDatabases(), 0);
+      const Bytes table = disk.Bytes("/data/ZYMORCP.DBF");
+      const Bytes memo = disk.Bytes("/data/ZYMORCP.DBT");
+      const bool old = table == oldTable && memo == oldMemo;
+      const bool packed = table == packedTable && memo == packedMemo;
+      EXPECT_TRUE(old || packed) << "cut at " << n;
+    }
+  }
+  EXPECT_GT(points, 0);
+}
+
+// The memo copy of a book whose texts follow their records goes through
+// large pieces: the reads double up to a MiB along the run, and the packed
+// file goes out a MiB at a time (plus block 0 and the header's next free
+// block), not a block at a time.
+TEST_F(PackOutputTest, TheMemoCopyReadsAndWritesInLargePieces) {
+  WriteBookInOrder();
+  const uint64_t old = Memo().size();
+  test_support::RecordingFileSystem recording(fs_);
+  {
+    store::Engine engine(recording, clock_, store::DateSettings{});
+    Recipe recipe;
+    ASSERT_EQ(engine.USE(Path("ZYMORCP"), RecipeSchema(), recipe), 0);
+    recording.Clear();
+    ASSERT_EQ(engine.Pack(), 0) << engine.ErrorMessage();
+  }
+  const uint64_t packed = Memo().size();
+  size_t writes = 0;
+  for (const std::string& change : recording.Changes())
+    if (change.rfind("write " + Path("ZYMORCP.$$$") + " ", 0) == 0) ++writes;
+  size_t reads = 0;
+  for (const auto& read : recording.Reads())
+    if (read.path == Path("ZYMORCP.DBT")) ++reads;
+  EXPECT_LE(writes, packed / store::kPackWriteBytes + 3);
+  // Eight reads take the run from 8 KiB to 1 MiB.
+  EXPECT_LE(reads, old / store::kPackReadBytes + 9);
 }
 
 }  // namespace
