@@ -68,33 +68,38 @@ enum EditorMessage : int {
 
 inline constexpr size_t kMaxFindText = 80;
 
-// The data records of the Find and Replace dialogs: input lines then the
-// check boxes' option word (kept as raw bytes, so the records have no
-// padding and match the dialogs' data byte for byte).
-struct FindRecord {
-  PString<kMaxFindText> find;
-  uint8_t optionBytes[2] = {0, 0};
+// The check boxes' option word as the dialogs' data holds it: raw bytes, so
+// the records have no padding and match the dialogs' data byte for byte.
+struct OptionWord {
+  uint8_t bytes[2] = {0, 0};
 
-  uint16_t Options() const {
+  uint16_t Get() const {
     uint16_t v;
-    std::memcpy(&v, optionBytes, sizeof v);
+    std::memcpy(&v, bytes, sizeof v);
     return v;
   }
-  void SetOptions(uint16_t v) { std::memcpy(optionBytes, &v, sizeof v); }
+  void Set(uint16_t v) { std::memcpy(bytes, &v, sizeof v); }
+};
+static_assert(sizeof(OptionWord) == 2);
+
+// The data records of the Find and Replace dialogs: input lines, then the
+// option word.
+struct FindRecord {
+  PString<kMaxFindText> find;
+  OptionWord options;
+
+  uint16_t Options() const { return options.Get(); }
+  void SetOptions(uint16_t v) { options.Set(v); }
 };
 static_assert(sizeof(FindRecord) == 83);
 
 struct ReplaceRecord {
   PString<kMaxFindText> find;
   PString<kMaxFindText> replace;
-  uint8_t optionBytes[2] = {0, 0};
+  OptionWord options;
 
-  uint16_t Options() const {
-    uint16_t v;
-    std::memcpy(&v, optionBytes, sizeof v);
-    return v;
-  }
-  void SetOptions(uint16_t v) { std::memcpy(optionBytes, &v, sizeof v); }
+  uint16_t Options() const { return options.Get(); }
+  void SetOptions(uint16_t v) { options.Set(v); }
 };
 static_assert(sizeof(ReplaceRecord) == 164);
 
