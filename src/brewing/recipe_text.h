@@ -55,7 +55,10 @@ struct Fermentable {
   bool colorAssumed = false;
   bool yieldAssumed = false;
   bool typeAssumed = false;
-  std::string assumedFrom;  // the table entry ("Crystal 60"), or empty
+  // The table entry the assumed values came from ("Crystal 60"), or the
+  // type's name ("Grain") for a yield typical of the type; empty when the
+  // line gave everything.
+  std::string assumedFrom;
 
   // Points per pound per gallon at full extraction: 46 for sucrose (100 %).
   double Ppg() const { return yieldPercent * 0.46; }
@@ -185,7 +188,8 @@ RecipeText ReadRecipeText(const std::vector<std::string>& lines, char decimalMar
 // The text with every read amount scaled, for a new batch size: each amount
 // is written again in its own units and form (pounds and ounces stay so, a
 // fraction stays a fraction, a decimal keeps its mark and at least its
-// decimals), the import's "(3.30 kg)" beside it worked out anew. `read` is
+// decimals; more where those would be 1 % off), the import's "(3.30 kg)"
+// beside it worked out anew. `read` is
 // ReadRecipeText of the same lines. Mashed grain is multiplied by
 // `grainFactor` (the size factor times old over new efficiency), every other
 // amount (and the Batch and Boil size lines) by `sizeFactor`. When the two

@@ -279,7 +279,7 @@ std::optional<Amount> AmountAt(std::string_view text, size_t pos, char decimalMa
 namespace {
 
 bool CloseEnough(double written, double value) {
-  return std::fabs(written - value) <= 0.02 * std::fabs(value);
+  return std::fabs(written - value) <= 0.01 * std::fabs(value);
 }
 
 std::string WriteFraction(long numerator, long denominator) {
@@ -304,10 +304,9 @@ std::string WriteNumber(const Number& form, double value, char decimalMark) {
       if (count > 0 && CloseEnough(count / static_cast<double>(denominator), value))
         return WriteFraction(static_cast<long>(count), denominator);
     }
-    double sixteenths = std::round(value * 16);
-    if (sixteenths > 0) return WriteFraction(static_cast<long>(sixteenths), 16);
   }
-  int decimals = form.fraction ? 2 : form.decimals;
+  // A fraction that would move the amount becomes a decimal instead.
+  int decimals = form.fraction ? 0 : form.decimals;
   int most = decimals + 3;
   char mark = form.mark != 0 ? form.mark : decimalMark;
   std::string text = base::FixedNumber(value, decimals, mark);

@@ -64,8 +64,9 @@ struct Amount {
 std::optional<Amount> AmountAt(std::string_view text, size_t pos, char decimalMark);
 
 // The number written again for a new value in its own form: a fraction as a
-// fraction, a decimal with its own mark and decimals, with more decimals
-// where those would round the value by more than a fiftieth.
+// fraction (halves, quarters, ... sixteenths, thirds) and a decimal with its
+// own mark and decimals, as long as that is within 1 % of the value; else
+// with up to three more decimals (a fraction as a decimal) until it is.
 std::string WriteNumber(const Number& form, double value, char decimalMark);
 
 }  // namespace brewing::scan
