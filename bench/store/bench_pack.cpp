@@ -53,12 +53,13 @@ double Now() {
 
 // `records` recipes, each with a text of 1 to 3 KB in lines of 60 letters,
 // texts in the order of their records (as a book filled by saves and
-// imports has them), a tenth of the records marked deleted at random.
+// imports has them), a tenth of the records marked deleted at random;
+// `resaved`: a fifth saved again since.
 struct Book {
   std::string table;
   std::string memo;
 
-  explicit Book(int records) {
+  Book(int records, bool resaved) {
     const std::string source = BenchDir("source");
     {
       io::PosixFileSystem fs;
@@ -70,7 +71,7 @@ struct Book {
     std::filesystem::remove_all(source);
     memo.assign(512, '\0');
     std::mt19937 random(30);
-    for (int i = 0; i < records; ++i) {
+    auto addText = [&] {
       memo.resize((memo.size() + 511) / 512 * 512, '\0');
       const uint32_t block = static_cast<uint32_t>(memo.size() / 512);
       const size_t length = 1024 + random() % 2048;
@@ -79,12 +80,28 @@ struct Book {
         memo += line + "\r\n";
       }
       memo += '\x1a';
+      return block;
+    };
+    for (int i = 0; i < records; ++i) {
+      const uint32_t block = addText();
       char record[256];
       std::snprintf(record, sizeof record, "%c%5d%-50s%-15s%4.1f%2d%-15s%5.3f%5.3f%10u",
                     random() % 10 == 0 ? '*' : ' ', i % 99999 + 1,
                     ("Recipe " + std::to_string(i)).c_str(), "Ale", 5.0, 3, "All grain", 1.048,
                     1.012, block);
       table.append(record, 112);
+    }
+    if (resaved) {
+      // A fifth of the recipes saved again, in no order: their new texts at
+      // the end of the memo file, the old ones left behind.
+      std::vector<int> order(static_cast<size_t>(records));
+      for (int i = 0; i < records; ++i) order[static_cast<size_t>(i)] = i;
+      std::shuffle(order.begin(), order.end(), random);
+      for (size_t k = 0; k < order.size() / 5; ++k) {
+        char field[16];
+        std::snprintf(field, sizeof field, "%10u", addText());
+        table.replace(32 * 10 + 1 + static_cast<size_t>(order[k]) * 112 + 102, 10, field);
+      }
     }
     table.push_back('\x1a');
     const uint32_t count = static_cast<uint32_t>(records);
@@ -119,7 +136,7 @@ double Median(std::vector<double> v) {
 // their turns (wall time), x_floor the one over the other, pack_cpu_ms
 // Pack's own CPU time.
 void BM_PackTenthDeletedAgainstFloor(benchmark::State& state) {
-  const Book book(static_cast<int>(state.range(0)));
+  const Book book(static_cast<int>(state.range(0)), state.range(2) != 0);
   const bool indexes = state.range(1) != 0;
   const std::string work = BenchDir("work");
   const std::string floorDir = BenchDir("floor");
@@ -188,12 +205,14 @@ void BM_PackTenthDeletedAgainstFloor(benchmark::State& state) {
       static_cast<double>(packedTable.size() + packedMemo.size()) / (1 << 20);
   std::filesystem::remove_all(std::filesystem::path(work).parent_path());
 }
-// Second argument 1: with the recipe indexes open (their rebuilds counted
-// in the pack, not in the floor).
+// Arguments: the recipes; 1 with the recipe indexes open (their rebuilds
+// counted in the pack, not in the floor); 1 with a fifth of the recipes
+// saved again (texts out of the records' order).
 BENCHMARK(BM_PackTenthDeletedAgainstFloor)
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->Args({10000, 0, 0})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 1, 0})
+    ->Args({100000, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(9);
