@@ -730,6 +730,20 @@ class Reader {
     }
   }
 
+  // A packet of yeast outside a heading: its name says so ("1 pkg Safale
+  // US-05"); what feeds the yeast does not make a yeast.
+  static bool NamesAYeast(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower += Lower(c);
+    for (std::string_view food : {"nutrient", "energizer", "hulls"})
+      if (lower.find(food) != std::string::npos) return false;
+    for (std::string_view clue :
+         {"yeast", "safale", "saflager", "safbrew", "wlp", "us-05", "s-04", "w-34", "fermentis",
+          "lallemand", "lalbrew", "white labs", "nottingham", "windsor", "kveik", "mangrove"})
+      if (lower.find(clue) != std::string::npos) return true;
+    return false;
+  }
+
   static Section KindByContent(const Item& item, const Amount& amount) {
     bool time = First(item, AttrKind::kTime) != nullptr;
     bool bare = false;
@@ -748,6 +762,7 @@ class Reader {
     if (FirstPercent(item, Qualifier::kAttenuation) && !bare) return Section::kYeasts;
     if (Any(item, {Word::kYeastType, Word::kYeastForm})) return Section::kYeasts;
     if (Any(item, {Word::kMiscUse, Word::kMiscType})) return Section::kMiscs;
+    if (amount.unit.kind != UnitKind::kVolume && NamesAYeast(item.name)) return Section::kYeasts;
     if (bare) return time ? Section::kHops : Section::kFermentables;
     if (amount.unit.kind == UnitKind::kVolume && amount.unit.base >= 0.5) {
       // Litres and gallons outside a heading are the water or the batch

@@ -189,6 +189,9 @@ TEST(ReadRecipeText, EveryForm) {
        "Y Nottingham | Lallemand |  | Ale |  | 77.5 % | 1 pkg"},
       {"", "Yeast: Saflager W-34/70", '.', "Y Saflager W-34/70 |  |  |  |  | 75 %* | "},
       {"Yeast:", "Pitch at 18 " + deg + "C", '.', "-"},
+      {"Yeast:", "Make a starter the night before.", '.', "-"},
+      {"", "1 pkg Safale US-05", '.', "Y Safale US-05 |  |  |  |  | 75 %* | 1 pkg"},
+      {"", "11.5 g Fermentis S-04", '.', "Y Fermentis S-04 |  |  |  |  | 75 %* | 11.5 g"},
       // Miscs.
       {"Miscs:", "  5 g Irish Moss, 15 min, Boil", '.', "M Irish Moss | 5 g | 15 min | Boil | "},
       {"Miscs:", "  5 g Irish Moss, 15 min, Boil, Fining", '.',
