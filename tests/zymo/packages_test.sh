@@ -66,7 +66,7 @@ run() {
     SUDO_REFUSES="$refuses" CALLS="$work/calls" "$bin/bash" "$@" >"$work/said" 2>&1 || status=$?
   echo "$status"
 }
-build_list="cmake g++ make pkg-config libncurses-dev libxml2-dev"
+build_list="cmake g++ make pkg-config libncurses-dev libxml2-dev nlohmann-json3-dev"
 as_root="  apt-get update && apt-get install --no-install-recommends"
 apt_install="apt-get install -y --no-install-recommends"
 as_sudo="sudo -n env DEBIAN_FRONTEND=noninteractive"
@@ -88,14 +88,14 @@ while IFS=';' read -r uid sudo installed unknown script arg status line calls; d
   fi
   [ "$(cat "$work/calls")" = "$(tr '|' '\n' <<<"$calls")" ] || fail "$what called: $(cat "$work/calls")"
 done <<CASES
-1000;none;cmake make;;packages;;1;$as_root g++ pkg-config libncurses-dev libxml2-dev;
+1000;none;cmake make;;packages;;1;$as_root g++ pkg-config libncurses-dev libxml2-dev nlohmann-json3-dev;
 1000;none;;;run;--version;1;$as_root $build_list;
-1000;refuses;cmake;;packages;;1;$as_root g++ make pkg-config libncurses-dev libxml2-dev;sudo -v
+1000;refuses;cmake;;packages;;1;$as_root g++ make pkg-config libncurses-dev libxml2-dev nlohmann-json3-dev;sudo -v
 1000;refuses;;;run;--version;1;$as_root $build_list;sudo -v
-1000;sudo;cmake;;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev ...;sudo -v|$as_sudo $apt_install g++ make pkg-config libncurses-dev libxml2-dev
-1000;sudo;cmake;make;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev ...;sudo -v|$as_sudo apt-get update|$as_sudo $apt_install g++ make pkg-config libncurses-dev libxml2-dev
+1000;sudo;cmake;;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev nlohmann-json3-dev ...;sudo -v|$as_sudo $apt_install g++ make pkg-config libncurses-dev libxml2-dev nlohmann-json3-dev
+1000;sudo;cmake;make;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev nlohmann-json3-dev ...;sudo -v|$as_sudo apt-get update|$as_sudo $apt_install g++ make pkg-config libncurses-dev libxml2-dev nlohmann-json3-dev
 0;sudo;;;packages;;0;Installing $build_list ...;$apt_install $build_list
-0;none;cmake;libxml2-dev;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev ...;apt-get update|$apt_install g++ make pkg-config libncurses-dev libxml2-dev
+0;none;cmake;libxml2-dev;packages;;0;Installing g++ make pkg-config libncurses-dev libxml2-dev nlohmann-json3-dev ...;apt-get update|$apt_install g++ make pkg-config libncurses-dev libxml2-dev nlohmann-json3-dev
 0;none;;stale;packages;;0;Installing $build_list ...;$apt_install $build_list|apt-get update|$apt_install $build_list
 1000;none;$build_list;;packages;;0;-;
 1000;refuses;$build_list;;packages;;0;-;
@@ -105,7 +105,7 @@ CASES
 run 1000 none "" "" "$repo/scripts/packages" test >/dev/null
 grep -q "^$as_root $build_list libgtest-dev .* locales .*\$" "$work/said" ||
   fail "test list: $(cat "$work/said")"
-for p in tmux dpkg-dev lintian faketime; do
+for p in tmux dpkg-dev lintian faketime python3-jsonschema npm; do
   grep -q "^$as_root .* $p\( \|\$\)" "$work/said" || fail "test list lacks $p: $(cat "$work/said")"
 done
 echo "ok (packages)"
