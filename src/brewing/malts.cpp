@@ -22,6 +22,13 @@ std::vector<std::string> Words(std::string_view name) {
     }
   }
   if (!word.empty()) words.push_back(word);
+  // "C-40" is one word, as "C40" is.
+  for (size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i] == "c" && scan::IsDigit(words[i + 1][0])) {
+      words[i] += words[i + 1];
+      words.erase(words.begin() + static_cast<long>(i) + 1);
+    }
+  }
   return words;
 }
 
@@ -43,7 +50,7 @@ bool HasPrefix(const std::vector<std::string>& words, std::string_view prefix) {
   return false;
 }
 
-// "60", "60l", "c60", "c-60" (as "c" then "60"): the colour a crystal malt's
+// "60", "60l", "c60": the colour a crystal malt's
 // name gives; 0 when none.
 double CrystalColour(const std::vector<std::string>& words) {
   for (const std::string& w : words) {
