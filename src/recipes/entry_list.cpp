@@ -50,6 +50,16 @@ void EntryList::Fill(std::vector<ListEntry> entries) {
   entries_ = std::move(sorted);
 }
 
+void EntryList::FillSorted(std::vector<ListEntry> entries) {
+  for (size_t i = 1; i < entries.size(); ++i)
+    if (TextLess(entries[i].text, entries[i - 1].text)) return Fill(std::move(entries));
+  // Equal texts are neighbours now: the first of each run stays.
+  auto end = std::unique(entries.begin(), entries.end(),
+                         [](const ListEntry& a, const ListEntry& b) { return a.text == b.text; });
+  entries.erase(end, entries.end());
+  entries_ = std::move(entries);
+}
+
 bool EntryList::Remove(std::string_view text) {
   bool found = false;
   size_t at = Search(text, &found);

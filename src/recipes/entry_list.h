@@ -25,6 +25,10 @@ class EntryList {
   // Insert of each in turn would give (the first of equal texts kept), but
   // sorted once.
   void Fill(std::vector<ListEntry> entries);
+  // The same for entries already in order (equal texts side by side): the
+  // first of equal texts kept, without a sort. Entries found out of order
+  // are sorted as Fill does.
+  void FillSorted(std::vector<ListEntry> entries);
   // The position of the entry with `text`, or where it would be inserted;
   // `found` tells which.
   size_t Search(std::string_view text, bool* found = nullptr) const;

@@ -4,6 +4,7 @@
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_window.h"
 #include "recipes/sort_order_dialog.h"
+#include "store/recipe_listing.h"
 #include "ui/core/desktop.h"
 
 namespace recipes {
@@ -76,7 +77,6 @@ ui::Window* OpenEditor(Cookbook& cookbook, EditorKind kind, const std::string& n
 }
 
 void GetRecipe(Cookbook& cookbook) {
-  cookbook.Engine().Select(store::kRecipeArea);
   if (cookbook.recipeList.Empty()) {
     OpenEditor(cookbook, EditorKind::kFile, std::string(), true);
     return;
@@ -87,15 +87,13 @@ void GetRecipe(Cookbook& cookbook) {
 }
 
 void BuildTemplateList(Cookbook& cookbook, EntryList& templates) {
-  store::Engine& engine = cookbook.Engine();
-  store::Tables& tables = cookbook.Tables();
-  if (!tables.FindRecipeNameKey(kTemplatePrefix)) return;
-  while (!engine.dEOF() &&
-         tables.recipe.NAM_RCP.compare(0, kTemplatePrefix.size(), kTemplatePrefix) == 0) {
-    templates.Insert(
-        {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook.sortOrder)});
-    engine.SKIP(1);
-  }
+  std::vector<store::RecipeListing> found;
+  // A failed read halts (halting on); when the handler returns, the list
+  // offers the templates read before it.
+  (void)store::ListRecipesNamedFrom(cookbook.Tables(), kTemplatePrefix, &found);
+  for (const store::RecipeListing& recipe : found)
+    templates.Insert({static_cast<int32_t>(recipe.recordNo),
+                      RecipeListLine(recipe.category, recipe.name, cookbook.sortOrder)});
 }
 
 void GetTemplate(Cookbook& cookbook) {

@@ -1,15 +1,29 @@
 #include "recipes/recipe_list.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "store/recipe_listing.h"
 #include "store/text.h"
 
 namespace recipes {
 
 std::string RecipeListLine(const store::RecipeRecord& recipe, int sortOrder) {
-  std::string line = sortOrder == kByName ? store::TrimRight(recipe.NAM_RCP)
-                                          : store::PadRight(recipe.CAT_RCP, 16) + " " +
-                                                store::TrimRight(recipe.NAM_RCP);
+  return RecipeListLine(recipe.CAT_RCP, store::TrimRight(recipe.NAM_RCP), sortOrder);
+}
+
+std::string RecipeListLine(std::string_view category, std::string_view trimmedName, int sortOrder) {
+  std::string line;
+  if (sortOrder == kByName) {
+    line = trimmedName;
+  } else {
+    constexpr size_t kCategoryWidth = kNameColumn - 2;
+    line.reserve(std::max(category.size(), kCategoryWidth) + 1 + trimmedName.size());
+    line = category;
+    if (line.size() < kCategoryWidth) line.append(kCategoryWidth - line.size(), ' ');
+    line += ' ';
+    line += trimmedName;
+  }
   if (line.size() > kRecipeLineLength) line.resize(kRecipeLineLength);
   return line;
 }
@@ -20,21 +34,21 @@ std::string NameOfEntry(const std::string& text, int sortOrder) {
 }
 
 void BuildRecipeList(Cookbook& cookbook) {
-  store::Engine& engine = cookbook.Engine();
-  store::Tables& tables = cookbook.Tables();
-  engine.Select(store::kRecipeArea);
-  engine.GoTop();
-  engine.Set_Filter_To([&tables] { return tables.recipe.ID_RCP != 0; });
-  engine.SET_ORDER_TO(store::kRecipeIdOrder);
-  engine.GoTop();
+  const int order = cookbook.sortOrder;
+  std::vector<store::RecipeListing> recipes;
+  const int rc = store::ListRecipes(
+      cookbook.Tables(),
+      order == kByName ? store::RecipeOrder::kByName : store::RecipeOrder::kByCategory, &recipes);
   std::vector<ListEntry> entries;
-  while (!engine.dEOF()) {
-    entries.push_back(
-        {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook.sortOrder)});
-    engine.SKIP(1);
-  }
-  engine.Set_Filter_To(nullptr);
-  cookbook.recipeList.Fill(std::move(entries));
+  entries.reserve(recipes.size());
+  for (const store::RecipeListing& recipe : recipes)
+    entries.push_back({static_cast<int32_t>(recipe.recordNo),
+                       RecipeListLine(recipe.category, recipe.name, order)});
+  // The listing comes in the list's own order unless a failure cut it short.
+  if (rc == 0)
+    cookbook.recipeList.FillSorted(std::move(entries));
+  else
+    cookbook.recipeList.Fill(std::move(entries));
 }
 
 }  // namespace recipes

@@ -3,6 +3,7 @@
 // RecipeList, in category order ("Stout           Irish Dry") or name order.
 
 #include <string>
+#include <string_view>
 
 #include "recipes/cookbook.h"
 
@@ -21,10 +22,14 @@ inline constexpr size_t kRecipeLineLength = kNameColumn - 1 + kRecipeNameWidth;
 
 // The display text of the recipe in the recipe buffer, for `sortOrder`.
 std::string RecipeListLine(const store::RecipeRecord& recipe, int sortOrder);
+// The same from a category and a name without its trailing blanks.
+std::string RecipeListLine(std::string_view category, std::string_view trimmedName, int sortOrder);
 // The recipe name a chosen entry stands for.
 std::string NameOfEntry(const std::string& text, int sortOrder);
 // Rebuilds cookbook.recipeList from the recipe table (the blank record and
-// deleted records left out).
+// deleted records left out; of recipes with the same line, the one with the
+// lowest identifier). An engine failure halts (halting on); when the fatal
+// handler returns, the list holds the recipes read before it.
 void BuildRecipeList(Cookbook& cookbook);
 
 }  // namespace recipes

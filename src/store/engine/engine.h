@@ -174,6 +174,16 @@ class Engine {
   // While set, a forward SKIP that reaches a record the condition refuses
   // ends at the end of the table.
   void Set_While_To(Condition condition);
+  // Reads every record of the current area in file order, in large blocks,
+  // converting into the buffer only the deletion flag and the fields named
+  // in `fields` (a name the table lacks is 220; the other members keep what
+  // they held), and calls `visit` with each record's number; false stops the
+  // scan after that record. Records marked deleted are visited too (the
+  // buffer's flag tells), and filters and index orders play no part. The
+  // position does not move, and the current record is back in the buffer
+  // afterwards, after a failed read too.
+  using RecordScan = std::function<bool(uint32_t record)>;
+  int ScanRecords(const std::vector<std::string>& fields, const RecordScan& visit);
   bool dEOF() const;
   bool dBOF() const;
   bool Found() const { return found_; }
