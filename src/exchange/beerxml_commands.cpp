@@ -12,6 +12,7 @@
 #include "recipes/write_failure.h"
 #include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
+#include "store/recipe_record.h"
 #include "store/text.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
@@ -53,46 +54,44 @@ std::vector<BeerXmlExportHop> LatestHops(store::Tables& tables, int32_t recipeId
   return hops;
 }
 
+// `*walked`: 0, or the engine's error number when the walk failed.
 std::vector<BeerXmlExportRecipe> StoredRecipes(recipes::Cookbook& cookbook,
-                                               ProgressCount::Clock clock) {
+                                               ProgressCount::Clock clock, int* walked) {
   store::Tables& tables = cookbook.Tables();
   store::Engine& engine = tables.GetEngine();
   const store::RecipeRecord& recipe = tables.recipe;
   std::vector<BeerXmlExportRecipe> recipes;
   ProgressCount progress(cookbook, "Exporting", cookbook.recipeList.Count(), std::move(clock));
+  // Bound while the recipe area is selected; the stream keeps to it.
   tables.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
-  engine.GoTop();
   store::MemoStream text;
   engine.AssignMemo(text, tables.recipe.TXT_RCP);
   std::string line;
-  while (!engine.dEOF()) {
-    if (recipe.ID_RCP > 0) {
-      BeerXmlExportRecipe r{{store::TrimRight(recipe.NAM_RCP),
-                             store::TrimRight(recipe.CAT_RCP),
-                             store::TrimRight(recipe.TXT_METHOD),
-                             recipe.QTY_RCP,
-                             recipe.TME_AGE_WK,
-                             recipe.AVG_SG,
-                             recipe.AVG_FG,
-                             {}},
-                            {}};
-      // The reader ends every text with one empty line that is not part of it.
-      text.Reset();
+  *walked = store::VisitRecipesByName(tables, [&] {
+    BeerXmlExportRecipe r{{store::TrimRight(recipe.NAM_RCP),
+                           store::TrimRight(recipe.CAT_RCP),
+                           store::TrimRight(recipe.TXT_METHOD),
+                           recipe.QTY_RCP,
+                           recipe.TME_AGE_WK,
+                           recipe.AVG_SG,
+                           recipe.AVG_FG,
+                           {}},
+                          {}};
+    // The reader ends every text with one empty line that is not part of it.
+    text.Reset();
+    text.ReadLine(&line);
+    while (!text.Eof()) {
+      r.textLines.push_back(line);
       text.ReadLine(&line);
-      while (!text.Eof()) {
-        r.textLines.push_back(line);
-        text.ReadLine(&line);
-      }
-      text.Close();
-      // The log and hop areas have positions of their own: the walk in name
-      // order goes on where it was.
-      r.hops = LatestHops(tables, recipe.ID_RCP);
-      engine.Select(store::kRecipeArea);
-      recipes.push_back(std::move(r));
-      progress.Step();
     }
-    if (engine.SKIP(1) != 0) break;
-  }
+    text.Close();
+    // The log and hop areas have positions of their own: the walk in name
+    // order goes on where it was.
+    r.hops = LatestHops(tables, recipe.ID_RCP);
+    recipes.push_back(std::move(r));
+    progress.Step();
+    return true;
+  });
   return recipes;
 }
 
@@ -151,17 +150,12 @@ bool NameStored(store::Tables& tables, const std::string& name) {
   return tables.FindRecipeByName(name) && store::TrimRight(tables.recipe.NAM_RCP) == name;
 }
 
-// Stores one recipe: its text first, since closing the memo stream puts the
-// text's block number into the record that Append then writes.
+// Stores one recipe: its text first, committed before the record that
+// points to it (store/recipe_record.h).
 int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
   store::Tables& tables = cookbook.Tables();
-  store::Engine& engine = cookbook.Engine();
-  int32_t id = tables.NextRecipeId();
-  tables.SelectOrdered(store::kRecipeArea, store::kRecipeIdOrder);
-  engine.ClearRecord();
-  store::RecipeRecord& r = tables.recipe;
-  r = {};
-  r.ID_RCP = id;
+  store::RecipeRecord r;
+  r.ID_RCP = tables.NextRecipeId();
   r.NAM_RCP = book.name;
   r.CAT_RCP = book.category;
   r.QTY_RCP = book.gallons;
@@ -169,17 +163,13 @@ int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
   r.TXT_METHOD = book.method;
   r.AVG_SG = book.og;
   r.AVG_FG = book.fg;
-  if (!book.textLines.empty()) {
-    store::MemoStream text;
-    engine.AssignMemo(text, r.TXT_RCP);
-    if (int rc = text.Rewrite()) return rc;
-    for (const std::string& line : book.textLines)
-      if (int rc = text.WriteLine(line)) return rc;
-    if (int rc = text.Close()) return rc;
-  }
-  if (int rc = engine.Append()) return rc;
+  uint32_t recordNo = 0;
+  std::string message;
+  if (int rc = store::AppendRecipe(tables, r, book.textLines.empty() ? nullptr : &book.textLines,
+                                   &recordNo, &message))
+    return rc;
   cookbook.recipeList.Insert(
-      {static_cast<int32_t>(engine.RecNo()), recipes::RecipeListLine(r, cookbook.sortOrder)});
+      {static_cast<int32_t>(recordNo), recipes::RecipeListLine(r, cookbook.sortOrder)});
   return 0;
 }
 
@@ -187,9 +177,17 @@ int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
 
 int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
                   int* written, ProgressCount::Clock clock, FileFailure* failure) {
-  std::vector<BeerXmlExportRecipe> recipes = StoredRecipes(cookbook, std::move(clock));
-  *written = static_cast<int>(recipes.size());
+  int walked = 0;
+  std::vector<BeerXmlExportRecipe> recipes = StoredRecipes(cookbook, std::move(clock), &walked);
   FileFailure noted;
+  if (walked != 0) {
+    // A book read only in part is not written as if it were the whole one.
+    *written = 0;
+    (failure ? *failure : noted) = {walked, cookbook.Engine().ErrorMessage(), FileStep::kReading,
+                                    cookbook.DataDir() + "ZYMORCP.DBF"};
+    return walked;
+  }
+  *written = static_cast<int>(recipes.size());
   return WriteFile(fs, path, WriteBeerXml(recipes), failure ? failure : &noted);
 }
 
@@ -228,7 +226,6 @@ BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::strin
     if (book.textCut) summary.textCut.push_back(book.name);
     if (!book.tooLarge.empty()) summary.tooLarge.push_back(book.name);
   }
-  cookbook.Engine().Select(store::kRecipeArea);
   return summary;
 }
 

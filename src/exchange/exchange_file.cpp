@@ -12,6 +12,7 @@
 #include "recipes/write_failure.h"
 #include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
+#include "store/recipe_record.h"
 #include "store/text.h"
 
 namespace exchange {
@@ -37,7 +38,6 @@ class Importer {
   void Start() {
     tables_.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
     engine_.ClearRecord();
-    engine_.AssignMemo(text_, recipe_.TXT_RCP);
   }
 
   void Line(const std::string& line) {
@@ -46,13 +46,13 @@ class Importer {
       Recipe(line);
     } else if (line[0] == 'M' && !skipping_) {
       if (!textOpen_) {
-        text_.Rewrite();
+        text_.clear();
         textOpen_ = true;
         pending_ = true;
         textLines_ = 0;
       }
       if (textLines_ < kMaxTextLines) {
-        text_.WriteLine(std::string_view(line).substr(1));
+        text_.emplace_back(std::string_view(line).substr(1));
         ++textLines_;
       } else if (textLines_ == kMaxTextLines) {
         ++textLines_;  // told once per recipe
@@ -105,26 +105,24 @@ class Importer {
     }
   }
 
-  // The text is stored first: closing the stream puts its block number into
-  // the record that Append then writes.
+  // The text is stored first, committed before the record that points to
+  // it (store/recipe_record.h). A failed write ends the import with the
+  // recipes before it stored.
   void Commit() {
-    // A failed write ends the import with the recipes before it stored.
-    store::HaltingOff halting(engine_);
-    int rc = textOpen_ ? text_.Close() : 0;
+    uint32_t recordNo = 0;
+    const int rc =
+        store::AppendRecipe(tables_, recipe_, textOpen_ ? &text_ : nullptr, &recordNo, &failure_);
     textOpen_ = false;
-    engine_.Select(store::kRecipeArea);
-    if (rc == 0) rc = engine_.Append();
     if (rc != 0) {
       failed_ = rc;
-      failure_ = engine_.ErrorMessage();
       return;
     }
     if (summary_) {
       ++summary_->added;
       if (valuesLeftOut_) summary_->tooLarge.push_back(store::TrimRight(recipe_.NAM_RCP));
     }
-    cookbook_.recipeList.Insert({static_cast<int32_t>(engine_.RecNo()),
-                                 recipes::RecipeListLine(recipe_, cookbook_.sortOrder)});
+    cookbook_.recipeList.Insert(
+        {static_cast<int32_t>(recordNo), recipes::RecipeListLine(recipe_, cookbook_.sortOrder)});
   }
 
   std::vector<std::string>* shortened_;
@@ -133,7 +131,8 @@ class Importer {
   store::Tables& tables_;
   store::Engine& engine_;
   store::RecipeRecord& recipe_;
-  store::MemoStream text_;
+  // The text lines of the recipe read last, stored with it.
+  std::vector<std::string> text_;
   bool pending_ = false;
   bool textOpen_ = false;
   bool valuesLeftOut_ = false;
@@ -162,15 +161,13 @@ bool IsDuplicateName(store::Tables& tables, const std::string& name) {
 
 std::vector<std::string> RecipesWithCommas(recipes::Cookbook& cookbook) {
   std::vector<std::string> names;
-  store::Engine& engine = cookbook.Engine();
   const store::RecipeRecord& recipe = cookbook.Tables().recipe;
-  cookbook.Tables().SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
-  engine.GoTop();
-  while (!engine.dEOF()) {
-    if (recipe.ID_RCP > 0 && HasCommaInFields(recipe))
-      names.push_back(store::TrimRight(recipe.NAM_RCP));
-    if (engine.SKIP(1) != 0) break;
-  }
+  // Only a warning before the export: a walk cut short by a failure warns
+  // of the recipes before it, and the export then meets the failure itself.
+  (void)store::VisitRecipesByName(cookbook.Tables(), [&] {
+    if (HasCommaInFields(recipe)) names.push_back(store::TrimRight(recipe.NAM_RCP));
+    return true;
+  });
   return names;
 }
 
@@ -198,30 +195,30 @@ int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::F
   if (int rc = out.Create(fs, path)) return failed(rc);
   store::Engine& engine = cookbook.Engine();
   store::RecipeRecord& recipe = cookbook.Tables().recipe;
+  // Bound while the recipe area is selected; the stream keeps to it.
   cookbook.Tables().SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
-  engine.GoTop();
   store::MemoStream text;
   engine.AssignMemo(text, recipe.TXT_RCP);
   std::string line;
   int rc = 0;
   ProgressCount progress(cookbook, "Exporting", cookbook.recipeList.Count());
-  while (rc == 0 && !engine.dEOF()) {
-    if (recipe.ID_RCP > 0) {
-      rc = out.WriteLine(RecipeLine(recipe));
-      if (rc == 0 && written) ++*written;
-      progress.Step();
-      // The reader ends every text with one empty line, which is not a line
-      // of the text: the line read last is never written.
-      text.Reset();
+  const int walked = store::VisitRecipesByName(cookbook.Tables(), [&] {
+    rc = out.WriteLine(RecipeLine(recipe));
+    if (rc == 0 && written) ++*written;
+    progress.Step();
+    // The reader ends every text with one empty line, which is not a line
+    // of the text: the line read last is never written.
+    text.Reset();
+    text.ReadLine(&line);
+    while (rc == 0 && !text.Eof()) {
+      rc = out.WriteLine("M" + line);
       text.ReadLine(&line);
-      while (rc == 0 && !text.Eof()) {
-        rc = out.WriteLine("M" + line);
-        text.ReadLine(&line);
-      }
-      text.Close();
     }
-    if (engine.SKIP(1) != 0) break;
-  }
+    text.Close();
+    return rc == 0;
+  });
+  // A book read only in part is not left as if it were the whole one.
+  if (rc == 0) rc = walked;
   int closed = out.Close();
   if (rc == 0) rc = closed;
   if (rc != 0) return failed(rc);

@@ -123,14 +123,13 @@ void FillDetails(const store::RecipeRecord& recipe, const store::Engine& engine,
 
 void StoreDetails(const RecipeDetails& details, const store::Engine& engine,
                   store::RecipeRecord& recipe) {
-  const char point = engine.DecimalMark();
-  recipe.NAM_RCP = store::PadRight(details.Name.View(), 50);
-  recipe.CAT_RCP = store::PadRight(details.Category.View(), 15);
-  recipe.TXT_METHOD = store::PadRight(details.Method.View(), 15);
-  recipe.AVG_SG = store::TypedNumber(details.StartGravity.View(), point);
-  recipe.AVG_FG = store::TypedNumber(details.FinishGravity.View(), point);
-  recipe.QTY_RCP = store::TypedNumber(details.BatchSize.View(), point);
-  recipe.TME_AGE_WK = static_cast<int32_t>(store::TypedNumber(details.AgeWeeks.View(), point));
+  recipe = store::RecipeRecordFrom(recipe, FieldsOf(details), engine.DecimalMark());
+}
+
+store::RecipeFields FieldsOf(const RecipeDetails& details) {
+  return {details.Name.View(),         details.Category.View(),      details.Method.View(),
+          details.StartGravity.View(), details.FinishGravity.View(), details.BatchSize.View(),
+          details.AgeWeeks.View()};
 }
 
 }  // namespace recipes

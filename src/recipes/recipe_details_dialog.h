@@ -18,6 +18,7 @@
 
 #include "input/picture_input_line.h"
 #include "store/engine/engine.h"
+#include "store/recipe_record.h"
 #include "store/tables.h"
 #include "ui/controls/history_store.h"
 #include "ui/core/dialog.h"
@@ -61,5 +62,8 @@ void FillDetails(const store::RecipeRecord& recipe, const store::Engine& engine,
 // `details` into the recipe buffer's descriptive fields.
 void StoreDetails(const RecipeDetails& details, const store::Engine& engine,
                   store::RecipeRecord& recipe);
+// The dialog's fields as the record builder takes them (store::RecipeRecordFrom);
+// they refer to `details`, which must outlive them.
+store::RecipeFields FieldsOf(const RecipeDetails& details);
 
 }  // namespace recipes

@@ -11,7 +11,7 @@
 #include "recipes/recipe_report.h"
 #include "recipes/write_failure.h"
 #include "store/engine/memo_file.h"
-#include "store/engine/memo_stream.h"
+#include "store/recipe_record.h"
 #include "store/text.h"
 #include "ui/core/desktop.h"
 #include "ui/dialogs/message_box.h"
@@ -83,12 +83,9 @@ bool DeleteStored(Cookbook& cookbook, int32_t id, const std::string& name,
     if (found && rc == 0) {
       id = tables.recipe.ID_RCP;
       line = RecipeListLine(tables.recipe, cookbook.sortOrder);
-      const uint32_t recNo = engine.RecNo();
-      rc = engine.DeleteRec();
-      message = engine.ErrorMessage();
       // A mark written whose commit failed reads as deleted: the list
       // follows what the table shows.
-      marked = rc == 0 || (engine.GO(recNo) == 0 && tables.recipe.deleted);
+      rc = store::DeleteFoundRecipe(tables, &marked, &message);
     }
   }
   if (rc != 0) ShowWriteFailure(cookbook, rc, message);
@@ -423,17 +420,13 @@ bool RecipeWindow::SaveRecipe() {
     if (answer != ui::CmdNo) return false;
   }
 
-  store::Engine& engine = cookbook_.Engine();
   if (sameName != 0 && tables.FindRecipe(sameName)) return Stored(StoreOver());
-  if (recipeId_ == 0) {
-    tables.SelectOrdered(store::kRecipeArea, store::kRecipeIdOrder);
-  } else if (tables.FindRecipe(recipeId_)) {
+  if (recipeId_ != 0 && tables.FindRecipe(recipeId_)) {
     int rc = 0;
     if (!StoreReplacing(&rc)) return false;
     return Stored(rc);
   }
   // A recipe deleted meanwhile is stored anew rather than over another one.
-  engine.ClearRecord();
   return Stored(StoreNew());
 }
 
@@ -442,7 +435,7 @@ bool RecipeWindow::Stored(int rc) {
   if (rc != 0) {
     // The window keeps its text and stays modified; the tables are as
     // before this save.
-    ShowEngineFailure(cookbook_);
+    ShowWriteFailure(cookbook_, rc, saveFailure_);
     return false;
   }
   Saved();
@@ -467,25 +460,27 @@ bool RecipeWindow::StoreReplacing(int* rc) {
 
 int RecipeWindow::StoreOver() {
   store::Tables& tables = cookbook_.Tables();
-  store::Engine& engine = cookbook_.Engine();
+  const store::RecipeRecord& stored = tables.recipe;
   // The record may hold another text than this window's (a recipe of the
   // same name replaced): the text is always written then.
-  const bool ownRecord = tables.recipe.ID_RCP == recipeId_;
-  const std::string oldLine = RecipeListLine(tables.recipe, cookbook_.sortOrder);
-  StoreDetails(details_, engine, tables.recipe);
-  store::HaltingOff halting(engine);
-  int rc = WriteMemo(!ownRecord);
-  if (rc == 0) rc = engine.Replace();
-  if (rc != 0) return rc;
+  const bool writeText = stored.ID_RCP != recipeId_ || TextChanged();
+  const std::string oldLine = RecipeListLine(stored, cookbook_.sortOrder);
+  const store::RecipeRecord record =
+      store::RecipeRecordFrom(stored, FieldsOf(details_), cookbook_.Engine().DecimalMark());
+  const std::vector<std::string> lines =
+      writeText ? store::RecipeTextLines(GetEditor()->Text()) : std::vector<std::string>();
+  uint32_t recordNo = 0;
+  if (int rc = store::ReplaceRecipe(tables, record, writeText ? &lines : nullptr, &recordNo,
+                                    &saveFailure_))
+    return rc;
   cookbook_.recipeList.Remove(oldLine);
   cookbook_.recipeList.Insert(
-      {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook_.sortOrder)});
+      {static_cast<int32_t>(recordNo), RecipeListLine(tables.recipe, cookbook_.sortOrder)});
   return 0;
 }
 
 int RecipeWindow::StoreNew() {
   store::Tables& tables = cookbook_.Tables();
-  store::Engine& engine = cookbook_.Engine();
   const int32_t id = tables.NextRecipeId();
   // Told before the memo is written: a text stored for a record that cannot
   // be appended would stay in the memo file, used by nothing.
@@ -494,17 +489,15 @@ int RecipeWindow::StoreNew() {
                    ui::kMfError | ui::kMfOKButton);
     return kRefused;
   }
-  // NextRecipeId leaves the last record in the buffer: start from a blank one.
-  engine.ClearRecord();
-  tables.recipe.ID_RCP = id;
-  StoreDetails(details_, engine, tables.recipe);
-  store::HaltingOff halting(engine);
-  // A new record has no memo unless the text is written now.
-  int rc = WriteMemo(true);
-  if (rc == 0) rc = engine.Append();
-  if (rc != 0) return rc;
+  store::RecipeRecord fresh;
+  fresh.ID_RCP = id;
+  const store::RecipeRecord record =
+      store::RecipeRecordFrom(fresh, FieldsOf(details_), cookbook_.Engine().DecimalMark());
+  const std::vector<std::string> lines = store::RecipeTextLines(GetEditor()->Text());
+  uint32_t recordNo = 0;
+  if (int rc = store::AppendRecipe(tables, record, &lines, &recordNo, &saveFailure_)) return rc;
   cookbook_.recipeList.Insert(
-      {static_cast<int32_t>(engine.RecNo()), RecipeListLine(tables.recipe, cookbook_.sortOrder)});
+      {static_cast<int32_t>(recordNo), RecipeListLine(tables.recipe, cookbook_.sortOrder)});
   return 0;
 }
 
@@ -514,30 +507,6 @@ void RecipeWindow::Saved() {
   recipeId_ = cookbook_.Tables().recipe.ID_RCP;
   if (ui::Desktop* desktop = cookbook_.App().GetDesktop())
     ui::Message(desktop, ui::kEvBroadcast, ui::CmdUpdateTitle);
-}
-
-int RecipeWindow::WriteMemo(bool always) {
-  ui::FileEditor& editor = *GetEditor();
-  if (!always && !TextChanged()) return 0;
-  store::Engine& engine = cookbook_.Engine();
-  store::MemoStream memo;
-  int rc = engine.AssignMemo(memo, cookbook_.Tables().recipe.TXT_RCP);
-  if (rc == 0) rc = memo.Rewrite();
-  // The memo writer leaves out a Ctrl+Z (the DOS end-of-file mark old files
-  // carry), which would otherwise end the stored text there.
-  const std::string text = editor.Text();
-  size_t from = 0;
-  // A carriage return ends a line; the final line end stores what follows
-  // the last one, an empty line when the text ends with a line break.
-  for (size_t at = text.find('\r'); rc == 0 && at != std::string::npos;
-       at = text.find('\r', from)) {
-    rc = memo.WriteLine(std::string_view(text).substr(from, at - from));
-    from = at + 1;
-  }
-  if (rc == 0) rc = memo.WriteLine(std::string_view(text).substr(from));
-  // Closed in every case; a failed store keeps the field's old block number.
-  int closed = memo.Close();
-  return rc != 0 ? rc : closed;
 }
 
 // --- delete, log, print -------------------------------------------------------

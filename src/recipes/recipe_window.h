@@ -92,17 +92,15 @@ class RecipeWindow : public ui::EditWindow {
  private:
   // Proposals from the text for a recipe never stored.
   void ProposeDetails();
-  // Writes the text into the current record's memo when it changed (or
-  // `always`, for a record that does not hold this window's text). The
-  // engine's error number, 0 on success.
-  int WriteMemo(bool always = false);
   // "Replace ...?"; on Yes StoreOver, its number in `*rc`. False on No.
   bool StoreReplacing(int* rc);
-  // Stores the details and text over the current record; StoreNew as a new
-  // record. Both run with halting off and return the engine's error number;
-  // on failure the recipe list is left as it was. StoreNew writes nothing
-  // when the identifiers are used up (kMostRecipeId): it says so and
-  // returns -1.
+  // Stores the details over the recipe the last seek found, and the text
+  // when it changed or that record holds another recipe's; StoreNew as a new
+  // record, with the text. The record is built from the details alone
+  // (store::RecipeRecordFrom) and then written (store/recipe_record.h). Both
+  // return 0 or the engine's error number, its message in saveFailure_; on
+  // failure the recipe list is left as it was. StoreNew writes nothing when
+  // the identifiers are used up (kMostRecipeId): it says so and returns -1.
   int StoreOver();
   // The identifier of the stored recipe whose whole name is `name`, 0 when none.
   int32_t StoredNameId(const std::string& name);
@@ -112,6 +110,7 @@ class RecipeWindow : public ui::EditWindow {
   bool Stored(int rc);
   void Saved();
 
+  std::string saveFailure_;
   std::string storedName_;
   // The text as the table holds it; none for a recipe never stored.
   std::optional<std::string> storedText_;
