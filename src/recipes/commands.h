@@ -32,6 +32,10 @@ inline constexpr Command CmdExport = 122;
 inline constexpr Command CmdGetTemplate = 123;
 inline constexpr Command CmdExportBeerXml = 124;
 inline constexpr Command CmdImportBeerXml = 125;
+// Tools > Recipe Figures and Tools > Scale Recipe, enabled while a recipe
+// window is the selected window.
+inline constexpr Command CmdRecipeFigures = 130;
+inline constexpr Command CmdScaleRecipe = 131;
 
 // Broadcast to the desktop once a recipe is deleted; infoPtr points to its
 // identifier (int32_t). Windows of its log entries take note.

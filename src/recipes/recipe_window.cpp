@@ -331,10 +331,13 @@ void RecipeWindow::HandleEvent(ui::Event& ev) {
 void RecipeWindow::SetState(uint16_t flag, bool enable) {
   ui::EditWindow::SetState(flag, enable);
   if ((flag & ui::kSfSelected) == 0) return;
-  if (enable)
-    EnableCommand(ui::CmdSaveToFile);
-  else
-    DisableCommand(ui::CmdSaveToFile);
+  // The tools that read the recipe's text follow Save to File.
+  for (ui::Command command : {ui::CmdSaveToFile, CmdRecipeFigures, CmdScaleRecipe}) {
+    if (enable)
+      EnableCommand(command);
+    else
+      DisableCommand(command);
+  }
 }
 
 bool RecipeWindow::TextChanged() const {
@@ -371,6 +374,10 @@ bool RecipeWindow::Valid(ui::Command command) {
 // --- saving -------------------------------------------------------------------
 
 void RecipeWindow::ProposeDetails() {
+  if (proposed_) {
+    details_ = *proposed_;
+    return;
+  }
   details_ = RecipeDetails{};
   ui::FileEditor& editor = *GetEditor();
   const std::string text = editor.Text();

@@ -78,6 +78,9 @@ class RecipeWindow : public ui::EditWindow {
   void RecipeDeleted();
   virtual void OpenRecipeLog();
   virtual void PrintRecipe();
+  // Details to propose at the first save of a recipe never stored, in place
+  // of those its text suggests (a scaled copy proposes its original's).
+  void SetProposedDetails(const RecipeDetails& details) { proposed_ = details; }
 
   const std::string& StoredName() const { return storedName_; }
   const RecipeDetails& Details() const { return details_; }
@@ -115,6 +118,7 @@ class RecipeWindow : public ui::EditWindow {
   // The text as the table holds it; none for a recipe never stored.
   std::optional<std::string> storedText_;
   RecipeDetails details_{};
+  std::optional<RecipeDetails> proposed_;
   int32_t recipeId_ = 0;
   // The stored recipe could not be read (told already): the window is not
   // to be opened.

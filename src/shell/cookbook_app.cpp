@@ -31,6 +31,7 @@
 #include "shell/history_file.h"
 #include "shell/menus.h"
 #include "shell/rescue_files.h"
+#include "tools/recipe_figures_window.h"
 #include "ui/controls/button.h"
 #include "ui/controls/static_text.h"
 #include "ui/core/desktop.h"
@@ -102,6 +103,8 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   DisableCommands(Cookbook::WindowCommands());
   DisableCommand(CmdHopWorksheet);
   DisableCommand(CmdBeerLabels);
+  DisableCommand(CmdRecipeFigures);  // until a recipe window is selected
+  DisableCommand(CmdScaleRecipe);
   editor_.saveUtf8 = base::LocaleUsesUtf8();
   editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
     return recipes::EditorMessage(cookbook_, code, args);
@@ -429,6 +432,11 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
       break;
     case CmdImportBeerXml:
       exchange::ImportBeerXmlCommand(cookbook_);
+      break;
+    case CmdRecipeFigures:
+      // Enabled only while a recipe window is selected: that is the one.
+      if (auto* recipe = dynamic_cast<recipes::RecipeWindow*>(GetDesktop()->Current()))
+        tools::ShowRecipeFigures(cookbook_, *recipe);
       break;
     // The commands of layers not wired in yet pass through untouched.
     default:

@@ -73,6 +73,8 @@ ui::Menu MainMenu() {
                             Item("Ca~l~endar", CmdCalendar, 3),
                             Item("~H~op IBU worksheet", CmdHopWorksheet, 49),
                             Item("~P~rint Beer Labels", CmdBeerLabels, 40),
+                            MenuItem::Separator(),
+                            Item("~R~ecipe Figures", CmdRecipeFigures, 70, "F4", "F4"),
                         }),
       MenuItem::SubMenu("~W~indows", 0,
                         {

@@ -1,0 +1,175 @@
+// Tools > Recipe Figures over a recipe typed into a recipe window: the
+// window's lines, its fit on the smallest screen, its scrolling, and the
+// command's state with and without a recipe window in front.
+
+#include "tools/recipe_figures_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recipes/commands.h"
+#include "recipes/recipe_commands.h"
+#include "support/cookbook_fixture.h"
+
+namespace tools {
+namespace {
+
+// The two tools wired as the application wires them.
+class ToolsApp : public test_support::BookProgram {
+ public:
+  ToolsApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, store::FileSystem& files)
+      : BookProgram(std::move(backend), tables, files) {
+    DisableCommand(recipes::CmdRecipeFigures);
+    DisableCommand(recipes::CmdScaleRecipe);
+  }
+  void HandleCommand(ui::Event& ev) override {
+    ui::Program::HandleCommand(ev);
+    if (ev.what != ui::kEvCommand) return;
+    auto* recipe = dynamic_cast<recipes::RecipeWindow*>(GetDesktop()->Current());
+    switch (ev.message.command) {
+      case recipes::CmdNewRecipe:
+        recipes::OpenEditor(cookbook_, recipes::EditorKind::kFile, "", true);
+        break;
+      case recipes::CmdRecipeFigures:
+        if (recipe) ShowRecipeFigures(cookbook_, *recipe);
+        break;
+      default:
+        return;
+    }
+    ClearEvent(ev);
+  }
+};
+
+class RecipeFiguresTest : public test_support::CookbookTest<ToolsApp> {
+ protected:
+  RecipeFiguresTest() : CookbookTest(test_support::kWinterNoon) {}
+
+  void TypeRecipe(const std::vector<std::string>& lines) {
+    Command(recipes::CmdNewRecipe);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i) S().Press("Enter");
+      S().Type(lines[i]);
+    }
+  }
+  const RecipeFiguresWindow* Shown() {
+    return dynamic_cast<const RecipeFiguresWindow*>(S().App().ModalView());
+  }
+  // The line of the window that starts (after blanks) with `start`.
+  std::string LineStarting(const std::string& start) {
+    for (const std::string& line : Shown()->Lines()) {
+      const size_t at = line.find_first_not_of(' ');
+      if (at != std::string::npos && line.compare(at, start.size(), start) == 0) return line;
+    }
+    return "(no line starts with " + start + ")";
+  }
+};
+
+// 9 lb at 37 ppg in 5 gal at 75 %: OG 1.050 (1.04995), the published hop
+// case at its gravity, and Morey's colour of 15.2 MCU.
+const std::vector<std::string> kPaleAle = {
+    "Pale Ale",
+    "Batch size 5 gal",
+    "Efficiency: 75 %",
+    "Fermentables:",
+    "8 lb Pale Malt, 2 SRM, 37 ppg",
+    "1 lb Crystal 60, 60 SRM, 37 ppg",
+    "Hops:",
+    "1 oz Cascade, 5.5 % alpha, 60 min",
+    "1 oz Cascade, 60 min",
+    "Yeast:",
+    "US-05 (Fermentis), 80 %",
+    "Notes:",
+    "Bottled 2 weeks later",
+};
+
+TEST_F(RecipeFiguresTest, ShowsEachLineReadAndTheFiguresOfATypedRecipe) {
+  OpenTables();
+  CloseTables();
+  Start();
+  TypeRecipe(kPaleAle);
+  Command(recipes::CmdRecipeFigures);
+  ASSERT_NE(Shown(), nullptr);
+
+  // Each line read with its share.
+  EXPECT_EQ(LineStarting("5   Pale Malt"), "5   Pale Malt");
+  EXPECT_EQ(LineStarting("3.63 kg"),
+            "    3.63 kg (8.00 lb), 2.0 \xF8L, 80 % (37.0 ppg) at 75 %: 44.4 points, 3.2 MCU");
+  EXPECT_EQ(LineStarting("28 g"),
+            "    28 g (1.00 oz), 5.5 % alpha, 60 min boil: U 0.231, 19.0 IBU (Rager 25.4)");
+  EXPECT_EQ(LineStarting("attenuation"), "    attenuation 80 %");
+
+  // The figures.
+  const std::vector<std::pair<std::string, std::string>> figures = {
+      {"Batch", "Batch             5.00 gal (18.9 L), from the text's Batch line"},
+      {"OG (estimated)", "OG (estimated)    1.050 (12.4 \xF8P)"},
+      {"FG (estimated)", "FG (estimated)    1.010 (2.6 \xF8P) at 80 % attenuation"},
+      {"IBU (Tinseth)", "IBU (Tinseth)     19.0   IBU (Rager) 25.4"},
+      {"worked out at", "worked out at the estimated OG 1.050 in 5.00 gal"},
+      {"Colour (Morey)", "Colour (Morey)    9.6 SRM = 19.0 EBC (15.2 MCU)"},
+      {"ABV (estimated)", "ABV (estimated)   5.24 % by (OG-FG)x131.25, 5.33 % by Hall"},
+      {"(the one for", "(the one for strong beers), apparent attenuation 80.0 %"},
+      {"BU:GU", "BU:GU             0.38"},
+      {"Lines read", "Lines read: 4 of 5"},
+  };
+  for (const auto& [start, line] : figures) {
+    const std::string shown = LineStarting(start);
+    EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), line) << start;
+  }
+  EXPECT_EQ(LineStarting("ABV (recipe)"), "(no line starts with ABV (recipe))");
+  // Why the hop without alpha was not read, under its own text.
+  EXPECT_EQ(LineStarting("9   1 oz Cascade, 60 min"), "9   1 oz Cascade, 60 min");
+  EXPECT_EQ(LineStarting("a hop without alpha"), "      a hop without alpha");
+  EXPECT_EQ(LineStarting("60 min boil"), "  60 min boil: no Boil line");
+
+  for (const std::string& line : Shown()->Lines()) {
+    EXPECT_LE(line.size(), static_cast<size_t>(kFiguresWidth)) << line;
+  }
+  // The window fits the 80 x 25 screen, between the menu bar and status line.
+  const ui::Rect bounds = Shown()->GetBounds();
+  EXPECT_GE(bounds.a.x, 0);
+  EXPECT_LE(bounds.b.x, 80);
+  EXPECT_GE(bounds.a.y, 0);
+  EXPECT_LE(bounds.b.y, 23);
+  EXPECT_TRUE(OnScreen("Recipe Figures"));
+  EXPECT_TRUE(OnScreen("Each line read: how"));
+
+  // The end of a report longer than the window scrolls into view.
+  ASSERT_GT(Shown()->Lines().size(), static_cast<size_t>(RecipeFiguresWindow::kHeight - 2));
+  EXPECT_FALSE(OnScreen("60 min boil: no Boil line"));
+  S().Press("End");
+  EXPECT_TRUE(OnScreen("60 min boil: no Boil line"));
+  EXPECT_FALSE(OnScreen("Each line read: how"));
+  S().Press("Home");
+  EXPECT_TRUE(OnScreen("Each line read: how"));
+
+  S().Press("Esc");
+  EXPECT_EQ(Shown(), nullptr);
+  // The recipe window is as it was: nothing was stored or changed.
+  EXPECT_TRUE(OnScreen("Bottled 2 weeks later"));
+}
+
+TEST_F(RecipeFiguresTest, IsForARecipeWindowOnly) {
+  OpenTables();
+  CloseTables();
+  Start();
+  EXPECT_FALSE(App().CommandEnabled(recipes::CmdRecipeFigures));
+  EXPECT_FALSE(App().CommandEnabled(recipes::CmdScaleRecipe));
+  Command(recipes::CmdNewRecipe);
+  EXPECT_TRUE(App().CommandEnabled(recipes::CmdRecipeFigures));
+  EXPECT_TRUE(App().CommandEnabled(recipes::CmdScaleRecipe));
+  Command(ui::CmdClose);  // empty: closed without a question
+  ASSERT_EQ(App().GetDesktop()->Current(), nullptr);
+  EXPECT_FALSE(App().CommandEnabled(recipes::CmdRecipeFigures));
+  EXPECT_FALSE(App().CommandEnabled(recipes::CmdScaleRecipe));
+}
+
+TEST(EditorLines, SplitsAtEachLineEndTheEditorWrites) {
+  EXPECT_EQ(EditorLines(""), std::vector<std::string>{""});
+  EXPECT_EQ(EditorLines("a\r\nb\rc\r\n"), (std::vector<std::string>{"a", "b", "c", ""}));
+  EXPECT_EQ(EditorLines("a\n\rb"), (std::vector<std::string>{"a\n", "b"}));
+}
+
+}  // namespace
+}  // namespace tools
