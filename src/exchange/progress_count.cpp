@@ -14,22 +14,24 @@ std::string GroupedCount(size_t n) {
   return out;
 }
 
+ProgressThrottle::ProgressThrottle(Clock clock, std::chrono::steady_clock::duration first)
+    : clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
+      next_(clock_() + first) {}
+
+bool ProgressThrottle::Due() {
+  const auto now = clock_();
+  if (now < next_) return false;
+  next_ = now + kProgressInterval;
+  return true;
+}
+
 ProgressCount::ProgressCount(recipes::Cookbook& cookbook, std::string verb, size_t total,
                              Clock clock)
-    : cookbook_(cookbook),
-      verb_(std::move(verb)),
-      total_(total),
-      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })) {
-  // The operation's own opening message stands for the first interval.
-  lastShown_ = clock_();
-}
+    : cookbook_(cookbook), verb_(std::move(verb)), total_(total), throttle_(std::move(clock)) {}
 
 void ProgressCount::Step() {
   ++done_;
-  if (!cookbook_.showMessage) return;
-  const auto now = clock_();
-  if (now - lastShown_ < kProgressInterval) return;
-  lastShown_ = now;
+  if (!cookbook_.showMessage || !throttle_.Due()) return;
   cookbook_.showMessage(Text());
 }
 

@@ -20,9 +20,25 @@ namespace exchange {
 
 inline constexpr std::chrono::milliseconds kProgressInterval{250};
 
-class ProgressCount {
+// The one throttle of every progress message: Due is true once `first` has
+// passed since construction, then again each time kProgressInterval has
+// passed since it last was. The clock is the steady clock unless one is
+// given (tests).
+class ProgressThrottle {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  explicit ProgressThrottle(Clock clock = nullptr,
+                            std::chrono::steady_clock::duration first = kProgressInterval);
+  bool Due();
+
+ private:
+  Clock clock_;
+  std::chrono::steady_clock::time_point next_;
+};
+
+class ProgressCount {
+ public:
+  using Clock = ProgressThrottle::Clock;
 
   // `verb` opens the text ("Importing"); the clock is the steady clock
   // unless one is given (tests).
@@ -37,9 +53,9 @@ class ProgressCount {
   recipes::Cookbook& cookbook_;
   std::string verb_;
   size_t total_;
-  Clock clock_;
+  // The operation's own opening message stands for the first interval.
+  ProgressThrottle throttle_;
   size_t done_ = 0;
-  std::chrono::steady_clock::time_point lastShown_;
 };
 
 // 1234567 as "1,234,567".

@@ -31,6 +31,7 @@
 #include "shell/history_file.h"
 #include "shell/menus.h"
 #include "shell/rescue_files.h"
+#include "store/recipe_listing.h"
 #include "tools/recipe_figures_window.h"
 #include "ui/controls/button.h"
 #include "ui/controls/static_text.h"
@@ -86,14 +87,10 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   // A start that rebuilds a large index shows how far it is once it has
   // taken long enough to be noticed.
   constexpr std::chrono::milliseconds kQuietStart{500};
-  const auto started = std::chrono::steady_clock::now();
-  auto lastShown = started;
+  exchange::ProgressThrottle rebuilding(nullptr, kQuietStart);
   bool shown = false;
   tables_.OpenTables([&](const std::string& file, uint32_t done, uint32_t total) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - started < kQuietStart || (shown && now - lastShown < exchange::kProgressInterval))
-      return;
-    lastShown = now;
+    if (!rebuilding.Due()) return;
     shown = true;
     ShowMessage("Rebuilding " + file + ": " + exchange::GroupedCount(done) + " of " +
                 exchange::GroupedCount(total) + " records...");
@@ -438,7 +435,7 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
       if (auto* recipe = dynamic_cast<recipes::RecipeWindow*>(GetDesktop()->Current()))
         tools::ShowRecipeFigures(cookbook_, *recipe);
       break;
-    // The commands of layers not wired in yet pass through untouched.
+    // Commands of the windows and dialogs that none of them took.
     default:
       return;
   }
@@ -466,15 +463,13 @@ void CookbookApp::PackDatabase() {
   // A failed pack leaves every table whole (old or packed) and is told; a
   // stop signal ends it between two records, before the table it was on is
   // switched.
-  auto lastShown = std::chrono::steady_clock::now();
+  exchange::ProgressThrottle packing;
   bool stopped = false;
   std::string message;
   int rc = tables_.PackTables(
       [&](uint32_t done, uint32_t total) {
         if (SafePoint()) return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastShown >= exchange::kProgressInterval) {
-          lastShown = now;
+        if (packing.Due()) {
           ShowMessage("Packing " + exchange::GroupedCount(done) + " of " +
                       exchange::GroupedCount(total) + " records...");
         }
@@ -491,9 +486,7 @@ void CookbookApp::PackDatabase() {
   // What is left, the blank record of each table aside, so the brewer sees
   // the pack ended and what it kept.
   auto kept = [this](int area) {
-    store::Engine& engine = tables_.GetEngine();
-    engine.Select(area);
-    const uint32_t count = engine.RecCount();
+    const uint32_t count = store::StoredRecords(tables_, area);
     return count > 0 ? count - 1 : 0;
   };
   const uint32_t recipes = kept(store::kRecipeArea);

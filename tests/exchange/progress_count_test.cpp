@@ -43,5 +43,25 @@ TEST_F(ProgressCountTest, IsShownOnlyOnceTheIntervalHasPassed) {
   EXPECT_EQ(shown.back(), "Exporting 1 recipe...");
 }
 
+// The start's index rebuild stays quiet for its first half second, then
+// redraws at the same pace as every other count.
+TEST(ProgressThrottle, IsDueAfterItsFirstWaitThenEveryInterval) {
+  TimePoint now{};
+  ProgressThrottle throttle([&now] { return now; }, milliseconds(500));
+  struct Step {
+    milliseconds after;
+    bool due;
+  };
+  const Step steps[] = {{milliseconds(0), false},  {milliseconds(499), false},
+                        {milliseconds(1), true},   {milliseconds(1), false},
+                        {kProgressInterval, true}, {kProgressInterval - milliseconds(1), false},
+                        {milliseconds(1), true}};
+  int at = 0;
+  for (const Step& step : steps) {
+    now += step.after;
+    EXPECT_EQ(throttle.Due(), step.due) << "step " << at++;
+  }
+}
+
 }  // namespace
 }  // namespace exchange::test
