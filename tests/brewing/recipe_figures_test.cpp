@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "brewing/units.h"
 
@@ -257,6 +258,70 @@ TEST(RecipeFigures, ShowsTheLinesThatLookLikeIngredientsButWereNotRead) {
   EXPECT_EQ(f.unread[1].line, 3);
   ASSERT_EQ(f.hops.size(), 1u);
   EXPECT_EQ(f.hops[0].line, 2);
+}
+
+// The reader's scaling and the figures together: a recipe scaled to a new
+// size at the same efficiency brews the same beer, and one scaled to a new
+// efficiency moves its mashed grain alone.
+TEST(RecipeFigures, AScaledRecipeKeepsItsFigures) {
+  const std::string deg = "\xF8";
+  const std::vector<std::string> withBatchLine = {
+      "Batch size 5 gal",
+      "Efficiency: 72 %",
+      "Fermentables:",
+      "7 lb 4 oz Pale Malt, 3 SRM",
+      "1 lb Crystal 60",
+      "1 lb corn sugar",
+      "3 lb Light DME, 4 SRM, 95 % yield, Dry Extract",
+      "Hops:",
+      "1 oz Cascade, 5.5 % alpha, 60 min",
+      "1/2 oz Saaz, 3.5 % alpha, 15 min",
+      "2 oz Mosaic, 12.5 % alpha, hop stand 30 min at 80 " + deg + "C",
+      "Yeast:",
+      "US-05 (Fermentis), 78 %",
+  };
+  std::vector<std::string> withoutBatchLine(withBatchLine.begin() + 1, withBatchLine.end());
+  struct Case {
+    const char* name;
+    std::vector<std::string> text;
+    double gallons, newGallons;  // the details' batch size, before and after
+    double sizeFactor, newEfficiency;
+  };
+  const Case cases[] = {
+      {"5 to 10 gal, the Batch line", withBatchLine, 0, 0, 2, 0.72},
+      {"5 to 10 gal, the details' size", withoutBatchLine, 5, 10, 2, 0.72},
+      {"5 to 2.5 gal", withBatchLine, 0, 0, 0.5, 0.72},
+      {"72 % to 80 %", withBatchLine, 0, 0, 1, 0.80},
+      {"10 gal at 60 %", withBatchLine, 0, 0, 2, 0.60},
+  };
+  for (const Case& c : cases) {
+    const RecipeText read = ReadRecipeText(c.text, '.');
+    const RecipeFigures before = WorkOutFigures(read, {0, 0, c.gallons});
+    ASSERT_EQ(before.linesRead, before.ingredientLines) << c.name;
+    const double grainFactor = c.sizeFactor * before.efficiency / c.newEfficiency;
+    const std::vector<std::string> scaled =
+        ScaleRecipeText(c.text, read, c.sizeFactor, grainFactor, '.');
+    const RecipeText reread = ReadRecipeText(scaled, '.');
+    const RecipeFigures after = WorkOutFigures(reread, {0, 0, c.newGallons});
+    EXPECT_NEAR(after.litres, before.litres * c.sizeFactor, 0.05) << c.name;
+    EXPECT_NEAR(after.efficiency, c.newEfficiency, 1e-9) << c.name;
+    EXPECT_NEAR(after.ogEstimated, before.ogEstimated, 0.001) << c.name;
+    EXPECT_NEAR(after.ibuTinseth, before.ibuTinseth, 0.5) << c.name;
+    EXPECT_NEAR(after.ibuRager, before.ibuRager, 0.5) << c.name;
+    // Less grain for a better mash is a paler beer: colour keeps with the size alone.
+    if (c.newEfficiency == before.efficiency) {
+      EXPECT_NEAR(after.srm, before.srm, 0.5) << c.name;
+    }
+    EXPECT_EQ(after.linesRead, before.linesRead) << c.name;
+    // Mashed grain by the grain factor; sugars and extracts by the size.
+    ASSERT_EQ(reread.fermentables.size(), read.fermentables.size()) << c.name;
+    for (size_t i = 0; i < read.fermentables.size(); ++i) {
+      const Fermentable& was = read.fermentables[i];
+      const double factor = was.mashed ? grainFactor : c.sizeFactor;
+      EXPECT_NEAR(reread.fermentables[i].kg, was.kg * factor, was.kg * factor * 0.01)
+          << c.name << ": " << was.name;
+    }
+  }
 }
 
 TEST(RecipeFigures, TheWorksheetsSecondOpinionIsTinsethForTheSameRows) {
