@@ -34,7 +34,7 @@ std::vector<Replacement> ScaledAmount(const Amount& amount, double factor, char 
   if (amount.ounces) {
     // Pounds and ounces stay so, the ounces to as many decimals as before.
     const Number& oz = *amount.ounces;
-    double scale = std::pow(10.0, oz.decimals);
+    double scale = std::pow(10.0, std::min(oz.decimals, 6));
     double totalOunces = (amount.number.value * 16 + oz.value) * factor;
     double rounded = std::round(totalOunces * scale) / scale;
     double pounds = std::floor(rounded / 16 + 1e-9);
