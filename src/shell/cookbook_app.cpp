@@ -33,6 +33,7 @@
 #include "shell/rescue_files.h"
 #include "store/recipe_listing.h"
 #include "tools/recipe_figures_window.h"
+#include "tools/scale_recipe_dialog.h"
 #include "ui/controls/button.h"
 #include "ui/controls/static_text.h"
 #include "ui/core/desktop.h"
@@ -434,6 +435,10 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
       // Enabled only while a recipe window is selected: that is the one.
       if (auto* recipe = dynamic_cast<recipes::RecipeWindow*>(GetDesktop()->Current()))
         tools::ShowRecipeFigures(cookbook_, *recipe);
+      break;
+    case CmdScaleRecipe:
+      if (auto* recipe = dynamic_cast<recipes::RecipeWindow*>(GetDesktop()->Current()))
+        tools::RunScaleRecipe(cookbook_, *recipe);
       break;
     // Commands of the windows and dialogs that none of them took.
     default:

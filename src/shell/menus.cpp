@@ -75,6 +75,7 @@ ui::Menu MainMenu() {
                             Item("~P~rint Beer Labels", CmdBeerLabels, 40),
                             MenuItem::Separator(),
                             Item("~R~ecipe Figures", CmdRecipeFigures, 70, "F4", "F4"),
+                            Item("~S~cale Recipe...", CmdScaleRecipe, 71, "Shift+F4", "Shift-F4"),
                         }),
       MenuItem::SubMenu("~W~indows", 0,
                         {

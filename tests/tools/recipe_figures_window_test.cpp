@@ -10,49 +10,13 @@
 #include <vector>
 
 #include "recipes/commands.h"
-#include "recipes/recipe_commands.h"
-#include "support/cookbook_fixture.h"
+#include "tools/tools_fixture.h"
 
 namespace tools {
 namespace {
 
-// The two tools wired as the application wires them.
-class ToolsApp : public test_support::BookProgram {
- public:
-  ToolsApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, store::FileSystem& files)
-      : BookProgram(std::move(backend), tables, files) {
-    DisableCommand(recipes::CmdRecipeFigures);
-    DisableCommand(recipes::CmdScaleRecipe);
-  }
-  void HandleCommand(ui::Event& ev) override {
-    ui::Program::HandleCommand(ev);
-    if (ev.what != ui::kEvCommand) return;
-    auto* recipe = dynamic_cast<recipes::RecipeWindow*>(GetDesktop()->Current());
-    switch (ev.message.command) {
-      case recipes::CmdNewRecipe:
-        recipes::OpenEditor(cookbook_, recipes::EditorKind::kFile, "", true);
-        break;
-      case recipes::CmdRecipeFigures:
-        if (recipe) ShowRecipeFigures(cookbook_, *recipe);
-        break;
-      default:
-        return;
-    }
-    ClearEvent(ev);
-  }
-};
-
-class RecipeFiguresTest : public test_support::CookbookTest<ToolsApp> {
+class RecipeFiguresTest : public test::ToolsTest {
  protected:
-  RecipeFiguresTest() : CookbookTest(test_support::kWinterNoon) {}
-
-  void TypeRecipe(const std::vector<std::string>& lines) {
-    Command(recipes::CmdNewRecipe);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i) S().Press("Enter");
-      S().Type(lines[i]);
-    }
-  }
   const RecipeFiguresWindow* Shown() {
     return dynamic_cast<const RecipeFiguresWindow*>(S().App().ModalView());
   }
