@@ -30,8 +30,9 @@ std::string Enum(const std::string& word, std::initializer_list<const char*> wor
   return other;
 }
 
-// Rounded to what any brewer measures, so that arithmetic noise in the last
-// digits (0.30000000000000004) never reaches the file.
+// Rounded far below what any brewer measures (a microgram, a millionth of a
+// litre), so that arithmetic noise in the last digits (0.30000000000000004)
+// never reaches the file.
 double Rounded(double value, int decimals) {
   double scale = std::pow(10.0, decimals);
   double rounded = std::round(value * scale) / scale;
@@ -55,14 +56,14 @@ Json Time(double minutes, bool days = false) {
 }
 
 Json Percent(double value) {
-  return Measure("%", Rounded(value, 2));
+  return Measure("%", Rounded(value, 4));
 }
 
 // Kilograms or litres as grams or millilitres: the units brewers weigh
 // small additions in.
 Json SmallAmount(double amount, bool isWeight) {
-  return isWeight ? Measure("g", Rounded(amount * 1000, 3))
-                  : Measure("ml", Rounded(amount * 1000, 3));
+  return isWeight ? Measure("g", Rounded(amount * 1000, 6))
+                  : Measure("ml", Rounded(amount * 1000, 6));
 }
 
 std::string RecipeType(const std::string& type) {
@@ -91,8 +92,8 @@ Json FermentableObject(const exchange::Fermentable& f) {
   if (adjunct) j["grain_group"] = "adjunct";
   j["yield"] = Json{{"fine_grind", Percent(f.yieldPercent)}};
   // BeerXML gives grain colours in Lovibond and the others in SRM.
-  j["color"] = Measure(type == "grain" ? "Lovi" : "SRM", Rounded(f.colorSrm, 2));
-  j["amount"] = Measure("kg", Rounded(f.amountKg, 6));
+  j["color"] = Measure(type == "grain" ? "Lovi" : "SRM", Rounded(f.colorSrm, 4));
+  j["amount"] = Measure("kg", Rounded(f.amountKg, 9));
   return j;
 }
 
@@ -102,7 +103,7 @@ Json HopObject(const exchange::Hop& h) {
       Enum(h.form, {"extract", "leaf", "leaf (wet)", "pellet", "powder", "plug"}, "");
   if (!form.empty()) j["form"] = form;
   j["alpha_acid"] = Percent(h.alphaPercent);
-  j["amount"] = Measure("g", Rounded(h.amountKg * 1000, 3));
+  j["amount"] = Measure("g", Rounded(h.amountKg * 1000, 6));
   std::string use = Lower(h.use);
   // Required, and empty when the use is not known.
   Json timing = Json::object();
@@ -158,7 +159,7 @@ Json MashStepObject(const exchange::MashStep& s) {
                             {"infusion", "temperature", "decoction", "souring mash", "souring wort",
                              "drain mash tun", "sparge"},
                             "infusion")},
-              {"step_temperature", Measure("C", Rounded(s.stepTempC, 2))},
+              {"step_temperature", Measure("C", Rounded(s.stepTempC, 4))},
               {"step_time", Time(s.stepTimeMin)}};
 }
 
@@ -201,7 +202,7 @@ Json RecipeObject(const exchange::Recipe& r) {
   Json j{{"name", r.name},
          {"type", type},
          {"author", r.brewer},
-         {"batch_size", Measure("l", Rounded(r.batchSizeL, 4))},
+         {"batch_size", Measure("l", Rounded(r.batchSizeL, 6))},
          {"efficiency", Json{{"brewhouse", Percent(r.efficiencyPercent)}}}};
   if (r.stylePlaceholder || !r.styleName.empty()) j["style"] = StyleObject(r, type);
   Json ingredients{{"fermentable_additions", Json::array()}};
@@ -229,15 +230,15 @@ Json RecipeObject(const exchange::Recipe& r) {
                      {"mash_steps", steps}};
   }
   if (!r.notes.empty()) j["notes"] = r.notes;
-  if (r.og > 0) j["original_gravity"] = Measure("sg", Rounded(r.og, 4));
-  if (r.fg > 0) j["final_gravity"] = Measure("sg", Rounded(r.fg, 4));
+  if (r.og > 0) j["original_gravity"] = Measure("sg", Rounded(r.og, 5));
+  if (r.fg > 0) j["final_gravity"] = Measure("sg", Rounded(r.fg, 5));
   if (r.ageDays > 0) {
     Json step{{"name", "Age"}, {"step_time", Time(r.ageDays * kMinutesPerDay, true)}};
     j["fermentation"] = Json{{"name", "Ageing"}, {"fermentation_steps", Json::array({step})}};
   }
   if (r.boilTimeMin > 0 || r.boilSizeL > 0) {
     Json boil = Json::object();
-    if (r.boilSizeL > 0) boil["pre_boil_size"] = Measure("l", Rounded(r.boilSizeL, 4));
+    if (r.boilSizeL > 0) boil["pre_boil_size"] = Measure("l", Rounded(r.boilSizeL, 6));
     boil["boil_time"] = Time(r.boilTimeMin);
     j["boil"] = boil;
   }
