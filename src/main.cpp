@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "io/file.h"
+#include "shell/backup.h"
 #include "shell/command_line.h"
 #include "shell/cookbook_app.h"
 #include "shell/data_dir.h"
@@ -27,20 +29,22 @@ int main(int argc, char** argv) {
   }
   if (command.action == shell::CommandLine::Action::Version)
     return shell::WriteAndClose(stdout, shell::VersionText(), stderr);
+  // The one road to the operating system, for the whole run.
+  io::PosixFileSystem files;
   std::string dataDir =
-      shell::FindDataDir(std::getenv, shell::OwnExecutablePath(), command.dataDir);
+      shell::FindDataDir(files, std::getenv, shell::OwnExecutablePath(), command.dataDir);
   if (command.action == shell::CommandLine::Action::Help)
     return shell::WriteAndClose(stdout, shell::HelpText(dataDir), stderr);
   // Said on the normal screen while there is one, rather than as an engine
   // halt once the tables cannot be created.
-  if (std::string problem = shell::PrepareDataDir(dataDir); !problem.empty()) {
+  if (std::string problem = shell::PrepareDataDir(files, dataDir); !problem.empty()) {
     std::fprintf(stderr, "zymo: %s\n", problem.c_str());
     return 1;
   }
   // A printer file named relative to the starting directory stays there
   // after Chg Dir; a "|command" is left as it is.
   if (const char* printer = std::getenv("ZYMO_PRINTER"); printer && *printer && *printer != '|')
-    ::setenv("ZYMO_PRINTER", shell::Anchored(printer).c_str(), 1);
+    ::setenv("ZYMO_PRINTER", shell::Anchored(files, printer).c_str(), 1);
 
   // Before anything is opened: a second copy leaves every file alone. A lock
   // that cannot be taken keeps nobody out, so that is no start either unless
@@ -48,7 +52,7 @@ int main(int argc, char** argv) {
   shell::InstanceLock::Outcome locking;
   pid_t holder = 0;
   std::string lockProblem;
-  auto lock = shell::InstanceLock::Acquire(dataDir, &locking, &holder, &lockProblem);
+  auto lock = shell::InstanceLock::Acquire(files, dataDir, &locking, &holder, &lockProblem);
   if (locking == shell::InstanceLock::Outcome::kHeld) {
     std::fprintf(stderr, "%s\n", shell::AlreadyRunningMessage(dataDir, holder).c_str());
     return shell::kAlreadyRunningStatus;
@@ -58,7 +62,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  store::PosixFileSystem files;
+  // With the lock held nothing writes the tables while they are copied.
+  if (command.action == shell::CommandLine::Action::Backup) {
+    base::SystemDateClock clock;
+    return shell::BackupCommand(files, dataDir, command.backupFile, clock, stdout, stderr);
+  }
+
   store::Engine engine(files);
   // A halt is the shell's to report: the terminal is its too.
   engine.SetFatalHandler(shell::EngineHalt(engine));

@@ -33,11 +33,11 @@ constexpr int kLogs = 50000;
 constexpr int kHops = 200000;
 
 // Generating needs no durability: commits are left out to make it quick.
-class NoSyncFileSystem final : public store::FileSystem {
+class NoSyncFileSystem final : public io::FileSystem {
  public:
-  class NoSyncFile final : public store::File {
+  class NoSyncFile final : public io::File {
    public:
-    explicit NoSyncFile(std::unique_ptr<store::File> f) : f_(std::move(f)) {}
+    explicit NoSyncFile(std::unique_ptr<io::File> f) : f_(std::move(f)) {}
     int Read(uint64_t o, void* d, size_t s, size_t* g) override { return f_->Read(o, d, s, g); }
     int Write(uint64_t o, const void* d, size_t s) override { return f_->Write(o, d, s); }
     int Size(uint64_t* s) override { return f_->Size(s); }
@@ -45,10 +45,10 @@ class NoSyncFileSystem final : public store::FileSystem {
     int Sync() override { return 0; }
 
    private:
-    std::unique_ptr<store::File> f_;
+    std::unique_ptr<io::File> f_;
   };
-  int Open(const std::string& p, store::OpenMode m, std::unique_ptr<store::File>* f) override {
-    std::unique_ptr<store::File> raw;
+  int Open(const std::string& p, io::OpenMode m, std::unique_ptr<io::File>* f) override {
+    std::unique_ptr<io::File> raw;
     int err = posix_.Open(p, m, &raw);
     if (err == 0) *f = std::make_unique<NoSyncFile>(std::move(raw));
     return err;
@@ -60,7 +60,7 @@ class NoSyncFileSystem final : public store::FileSystem {
   int SyncDir(const std::string&) override { return 0; }
 
  private:
-  store::PosixFileSystem posix_;
+  io::PosixFileSystem posix_;
 };
 
 std::string BenchDir() {
@@ -157,7 +157,7 @@ void RemoveIndexes(const std::string& dir) {
 
 void BM_OpenTablesValidIndexes(benchmark::State& state) {
   std::string dir = LargeDatabase();
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   for (auto _ : state) {
     store::Engine engine(files, Clock(), {store::kDateAmerican, true});
     store::Tables tables(engine, files, dir);
@@ -169,7 +169,7 @@ BENCHMARK(BM_OpenTablesValidIndexes)->Unit(benchmark::kMillisecond);
 
 void BM_OpenTablesIndexesMissing(benchmark::State& state) {
   std::string dir = LargeDatabase();
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   for (auto _ : state) {
     state.PauseTiming();
     RemoveIndexes(dir);
@@ -185,7 +185,7 @@ BENCHMARK(BM_OpenTablesIndexesMissing)->Unit(benchmark::kMillisecond)->Iteration
 // Construction of the application (tables opened, pick list built, history
 // loaded) to the first screen drawn into the headless device.
 void StartToFirstScreen(benchmark::State& state, const std::string& dir) {
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   for (auto _ : state) {
     store::Engine engine(files, Clock(), {store::kDateAmerican, true});
     {
@@ -222,7 +222,7 @@ int WalkRecipesById(store::Engine& engine, store::Tables& tables) {
 // The floor of the large start: the walk on tables already open.
 void BM_WalkLargeRecipeTable(benchmark::State& state) {
   std::string dir = LargeDatabase();
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   store::Engine engine(files, Clock(), {store::kDateAmerican, true});
   store::Tables tables(engine, files, dir);
   tables.OpenTables();
@@ -237,7 +237,7 @@ BENCHMARK(BM_WalkLargeRecipeTable)->Unit(benchmark::kMillisecond);
 // machine alike; x_walk is the list's CPU time over the walk's.
 void BM_PickListAgainstWalk(benchmark::State& state) {
   std::string dir = LargeDatabase();
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   double walk = 0;
   double list = 0;
   int turn = 0;

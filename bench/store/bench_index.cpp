@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "io/errors.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/index_file.h"
 #include "store/engine/test_tables.h"
 #include "support/counting_file_system.h"
@@ -100,8 +100,8 @@ BENCHMARK(BM_FindCold);
 // 100,000 entries), at random places in the file.
 void BM_FindFloor_NodeReads(benchmark::State& state) {
   Fixture f;  // outside the timed loop
-  std::unique_ptr<store::File> file;
-  f.fs.Open(f.path, store::OpenMode::kReadOnly, &file);
+  std::unique_ptr<io::File> file;
+  f.fs.Open(f.path, io::OpenMode::kReadOnly, &file);
   std::mt19937 random(7);
   char node[kKeyLength + store::kNodeOverhead];
   const int levels = 17;
@@ -133,8 +133,8 @@ void BM_IndexOnFloor_OneWrite(benchmark::State& state) {
   const std::string path = f.dir + "/FLOOR.IND";
   std::vector<char> bytes((kRecords + 1) * (kKeyLength + store::kNodeOverhead), 'x');
   for (auto _ : state) {
-    std::unique_ptr<store::File> file;
-    f.fs.Open(path, store::OpenMode::kCreate, &file);
+    std::unique_ptr<io::File> file;
+    f.fs.Open(path, io::OpenMode::kCreate, &file);
     file->Write(0, bytes.data(), bytes.size());
   }
 }
@@ -158,8 +158,8 @@ BENCHMARK(BM_SkipWalk)->Unit(benchmark::kMillisecond);
 // Floor of a walk: every node read once, one read each.
 void BM_SkipWalkFloor_NodeReads(benchmark::State& state) {
   Fixture f;  // outside the timed loop
-  std::unique_ptr<store::File> file;
-  f.fs.Open(f.path, store::OpenMode::kReadOnly, &file);
+  std::unique_ptr<io::File> file;
+  f.fs.Open(f.path, io::OpenMode::kReadOnly, &file);
   char node[kKeyLength + store::kNodeOverhead];
   for (auto _ : state) {
     for (uint64_t k = 1; k <= kRecords; ++k) {
@@ -224,7 +224,7 @@ class BareCommits {
 void BM_AppendTwoIndexes(benchmark::State& state) {
   const std::string dir = TempDir();
   const std::string options = state.range(0) ? "" : " NOCACHE";
-  store::PosixFileSystem fs;
+  io::PosixFileSystem fs;
   base::SystemDateClock clock;
   double appendTime = 0;
   double floor1 = 0;

@@ -70,7 +70,7 @@ BENCHMARK(BM_BareFdatasync)->Unit(benchmark::kMicrosecond);
 
 void BM_AppendWithCommit(benchmark::State& state) {
   std::string dir = BenchDir();
-  store::PosixFileSystem fs;
+  io::PosixFileSystem fs;
   base::SystemDateClock clock;
   {
     store::Engine engine(fs, clock, store::DateSettings{});
@@ -95,7 +95,7 @@ BENCHMARK(BM_AppendWithCommit)->Unit(benchmark::kMicrosecond);
 // commit would not be the engine; the table is written in one go instead).
 struct BigTable {
   std::string dir = BenchDir();
-  store::PosixFileSystem fs;
+  io::PosixFileSystem fs;
   base::SystemDateClock clock;
   std::unique_ptr<store::Engine> engine;
   Recipe recipe;
@@ -204,7 +204,7 @@ struct ScanTable {
   std::string path = dir + "/ZYMORCP.DBF";
 
   ScanTable() {
-    store::PosixFileSystem fs;
+    io::PosixFileSystem fs;
     base::SystemDateClock clock;
     {
       store::Engine engine(fs, clock, store::DateSettings{});
@@ -267,7 +267,7 @@ bool RunProcess(std::vector<std::string> args) {
 // converted into the record buffer.
 void BM_ScanEngine100k(benchmark::State& state) {
   ScanTable& table = SharedScanTable();
-  store::PosixFileSystem fs;
+  io::PosixFileSystem fs;
   base::SystemDateClock clock;
   store::Engine engine(fs, clock, store::DateSettings{});
   Recipe recipe;
@@ -385,7 +385,7 @@ BENCHMARK(BM_ScanDbfreadProcess100k)->Unit(benchmark::kMillisecond)->UseRealTime
 // name, and converting every field.
 void IndexOnName(benchmark::State& state, const std::vector<std::string>& keyFields) {
   ScanTable& table = SharedScanTable();
-  store::PosixFileSystem fs;
+  io::PosixFileSystem fs;
   base::SystemDateClock clock;
   store::Engine engine(fs, clock, store::DateSettings{});
   Recipe recipe;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/index_file.h"
 #include "support/memory_file_system.h"
 
@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.Bytes("F.IND").assign(data, data + size);
   std::unique_ptr<store::IndexFile> index;
   std::string message;
-  if (store::IndexFile::Open(fs, "F.IND", &index, &message) != store::kOk) return 0;
+  if (store::IndexFile::Open(fs, "F.IND", &index, &message) != io::kOk) return 0;
   uint32_t node = 0;
   uint32_t record = 0;
-  if (index->First(&node) == store::kOk && node != 0) index->RecordOf(node, &record);
+  if (index->First(&node) == io::kOk && node != 0) index->RecordOf(node, &record);
   index->Last(&node);
   std::string key(reinterpret_cast<const char*>(data), size < 8 ? size : 8);
   index->Find(key, &node);

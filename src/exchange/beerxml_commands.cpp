@@ -8,9 +8,9 @@
 #include "exchange/beerxml_writer.h"
 #include "exchange/import_summary.h"
 #include "exchange/progress_count.h"
+#include "io/errors.h"
 #include "recipes/recipe_list.h"
 #include "recipes/write_failure.h"
-#include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
 #include "store/recipe_record.h"
 #include "store/text.h"
@@ -25,8 +25,8 @@ constexpr uint8_t kFileHistory = 100;
 constexpr uint64_t kMaxFileBytes = 64u << 20;
 
 std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t helpCtx) {
-  ui::FileDialog dialog("*.xml", title, "~N~ame", ui::kFdOKButton | ui::kFdHelpButton, kFileHistory,
-                        cookbook.History());
+  ui::FileDialog dialog(cookbook.Editor().files, "*.xml", title, "~N~ame",
+                        ui::kFdOKButton | ui::kFdHelpButton, kFileHistory, cookbook.History());
   dialog.helpCtx = helpCtx;
   if (!dialog.Valid(ui::kCmValid)) return {};
   if (cookbook.App().ExecView(dialog) == ui::CmdCancel) return {};
@@ -97,12 +97,12 @@ std::vector<BeerXmlExportRecipe> StoredRecipes(recipes::Cookbook& cookbook,
 
 // The failures are noted as they happen: the removal of the temporary file
 // after one fails too, as a rule, and the system's cause is then another.
-int WriteFile(store::FileSystem& fs, const std::string& path, const std::string& bytes,
+int WriteFile(io::FileSystem& fs, const std::string& path, const std::string& bytes,
               FileFailure* failure) {
   std::string temporary = path + ".tmp";
-  std::unique_ptr<store::File> file;
+  std::unique_ptr<io::File> file;
   FileStep step = FileStep::kCreating;
-  int rc = fs.Open(temporary, store::OpenMode::kCreate, &file);
+  int rc = fs.Open(temporary, io::OpenMode::kCreate, &file);
   if (rc == 0) {
     step = FileStep::kWriting;
     rc = file->Write(0, bytes.data(), bytes.size());
@@ -120,21 +120,20 @@ int WriteFile(store::FileSystem& fs, const std::string& path, const std::string&
   return rc;
 }
 
-int ReadFile(store::FileSystem& fs, const std::string& path, std::string* bytes,
+int ReadFile(io::FileSystem& fs, const std::string& path, std::string* bytes,
              FileFailure* failure) {
   auto failed = [&](int rc, FileStep step) {
     *failure = NoteFileFailure(fs, rc, step, path);
     return rc;
   };
-  std::unique_ptr<store::File> file;
-  if (int rc = fs.Open(path, store::OpenMode::kReadOnly, &file))
-    return failed(rc, FileStep::kOpening);
+  std::unique_ptr<io::File> file;
+  if (int rc = fs.Open(path, io::OpenMode::kReadOnly, &file)) return failed(rc, FileStep::kOpening);
   uint64_t size = 0;
   if (int rc = file->Size(&size)) return failed(rc, FileStep::kReading);
   if (size > kMaxFileBytes) {
     // Memory is not what is short: the file is larger than any recipe book.
-    *failure = {store::kErrNoMemory, "File too large", FileStep::kReading, path};
-    return store::kErrNoMemory;
+    *failure = {io::kErrNoMemory, "File too large", FileStep::kReading, path};
+    return io::kErrNoMemory;
   }
   bytes->resize(size);
   size_t got = 0;
@@ -175,7 +174,7 @@ int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
 
 }  // namespace
 
-int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
+int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,
                   int* written, ProgressCount::Clock clock, FileFailure* failure) {
   int walked = 0;
   std::vector<BeerXmlExportRecipe> recipes = StoredRecipes(cookbook, std::move(clock), &walked);
@@ -192,7 +191,7 @@ int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::F
 }
 
 BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::string& path,
-                                   store::FileSystem& fs) {
+                                   io::FileSystem& fs) {
   BeerXmlImportSummary summary;
   std::string bytes;
   if ((summary.fileError = ReadFile(fs, path, &bytes, &summary.fileFailure))) return summary;
@@ -242,7 +241,7 @@ void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {
   std::string path = ChooseFile(cookbook, "Export To", kHcExportBeerXml);
   if (path.empty()) return;
   if (cookbook.showMessage) cookbook.showMessage("Exporting recipes to " + path + "...");
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   int written = 0;
   FileFailure failure;
   int rc = ExportBeerXml(cookbook, path, files, &written, nullptr, &failure);
@@ -258,7 +257,7 @@ void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {
 void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
   std::string path = ChooseFile(cookbook, "Import BeerXML", kHcImportBeerXml);
   if (path.empty()) return;
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   if (!files.Exists(path)) {
     ui::MessageBox(cookbook.App(), path + " not found.", ui::kMfError | ui::kMfOKButton);
     return;
@@ -280,7 +279,7 @@ void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
   } else if (summary.tableError) {
     ui::MessageBox(cookbook.App(),
                    "Error # " + std::to_string(summary.tableError) + " (" +
-                       store::ErrorText(summary.tableError) + ") after " +
+                       io::ErrorText(summary.tableError) + ") after " +
                        RecipeCount(summary.added.size()) + " had been added.",
                    ui::kMfError | ui::kMfOKButton);
   } else {

@@ -20,8 +20,8 @@
 #include "exchange/file_failure.h"
 #include "exchange/import_summary.h"
 #include "exchange/progress_count.h"
+#include "io/file.h"
 #include "recipes/cookbook.h"
-#include "store/engine/file.h"
 
 namespace exchange {
 
@@ -38,7 +38,7 @@ void ImportBeerXmlCommand(recipes::Cookbook& cookbook);
 // window counts the recipes ("Exporting 1,200 of 5,000 recipes..."),
 // redrawn as `clock` (the steady clock when empty) says. `failure`, when
 // given, describes a file error.
-int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
+int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,
                   int* written, ProgressCount::Clock clock = nullptr,
                   FileFailure* failure = nullptr);
 
@@ -63,7 +63,7 @@ struct BeerXmlImportSummary {
 // the book yet (nor earlier in the same file), with a new identifier and its
 // text; each is appended and its line inserted into cookbook.recipeList.
 BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::string& path,
-                                   store::FileSystem& fs);
+                                   io::FileSystem& fs);
 
 // The largest BeerXML file an import reads, far beyond any recipe
 // collection, and the cause a larger one is refused with.

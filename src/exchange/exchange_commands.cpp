@@ -17,8 +17,8 @@ namespace {
 
 // The path chosen in the exchange file dialog, or empty on Cancel.
 std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t helpCtx) {
-  ui::FileDialog dialog("*.ZEX", title, "~N~ame", ui::kFdOKButton | ui::kFdHelpButton,
-                        kExchangeHistory, cookbook.History());
+  ui::FileDialog dialog(cookbook.Editor().files, "*.ZEX", title, "~N~ame",
+                        ui::kFdOKButton | ui::kFdHelpButton, kExchangeHistory, cookbook.History());
   dialog.helpCtx = helpCtx;
   if (!dialog.Valid(ui::kCmValid)) return {};
   if (cookbook.App().ExecView(dialog) == ui::CmdCancel) return {};
@@ -73,7 +73,7 @@ void ExportCommand(recipes::Cookbook& cookbook) {
                                         ui::kMfWarning | ui::kMfOKCancel) != ui::CmdOK)
     return;
   ShowMessage(cookbook, "Exporting files to " + store::TrimRight(path) + "...");
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   int written = 0;
   FileFailure failure;
   int rc = 0;
@@ -94,7 +94,7 @@ void ExportCommand(recipes::Cookbook& cookbook) {
 void ImportCommand(recipes::Cookbook& cookbook) {
   std::string path = ChooseFile(cookbook, "Open file", kHcImportDialog);
   if (path.empty()) return;
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   if (!files.Exists(path)) {
     ErrorBox(cookbook, path + " not found.");
     return;

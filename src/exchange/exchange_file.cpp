@@ -8,9 +8,9 @@
 #include "exchange/progress_count.h"
 #include "exchange/recipe_line.h"
 #include "exchange/text_file.h"
+#include "io/errors.h"
 #include "recipes/recipe_list.h"
 #include "recipes/write_failure.h"
-#include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
 #include "store/recipe_record.h"
 #include "store/text.h"
@@ -182,7 +182,7 @@ std::string ImportSummaryMessage(const ImportSummary& summary) {
          LeftOutText(summary.tooLarge);
 }
 
-int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
+int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,
                   int* written, FileFailure* failure) {
   if (written) *written = 0;
   ExchangeWriter out;
@@ -233,10 +233,9 @@ std::string ShortenedTextsMessage(const std::vector<std::string>& names) {
   return text + ".";
 }
 
-ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
-                           store::FileSystem& fs, std::vector<std::string>* shortened,
-                           ImportSummary* summary, ProgressCount::Clock clock,
-                           FileFailure* failure) {
+ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,
+                           std::vector<std::string>* shortened, ImportSummary* summary,
+                           ProgressCount::Clock clock, FileFailure* failure) {
   ExchangeReader in;
   auto failed = [&](int rc) {
     if (failure)

@@ -20,8 +20,8 @@
 
 #include "exchange/file_failure.h"
 #include "exchange/progress_count.h"
+#include "io/file.h"
 #include "recipes/cookbook.h"
-#include "store/engine/file.h"
 
 namespace exchange {
 
@@ -33,7 +33,7 @@ namespace exchange {
 // `written`, when given, is the number of recipes written; `failure`, when
 // given, describes a file error. A comma inside a name, category or method
 // would split its field: it is written as a semicolon (RecipeLine).
-int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, store::FileSystem& fs,
+int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,
                   int* written = nullptr, FileFailure* failure = nullptr);
 
 // The names (without trailing blanks) of the stored recipes, in name order,
@@ -84,8 +84,8 @@ enum class ImportResult {
 // ("Importing 1,200 of 5,000 recipes..."); `clock` times its redrawing
 // (the steady clock when empty). `failure`, when given, describes the file
 // error of kFileError.
-ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path,
-                           store::FileSystem& fs, std::vector<std::string>* shortened = nullptr,
+ImportResult ImportRecipes(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,
+                           std::vector<std::string>* shortened = nullptr,
                            ImportSummary* summary = nullptr, ProgressCount::Clock clock = nullptr,
                            FileFailure* failure = nullptr);
 

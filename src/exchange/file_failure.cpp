@@ -23,8 +23,7 @@ const char* Doing(FileStep step) {
 
 }  // namespace
 
-FileFailure NoteFileFailure(store::FileSystem& fs, int code, FileStep step,
-                            const std::string& path) {
+FileFailure NoteFileFailure(io::FileSystem& fs, int code, FileStep step, const std::string& path) {
   return {code, recipes::FileFailureCause(fs, code, path, step == FileStep::kCreating), step, path};
 }
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace exchange {
 
@@ -24,8 +24,7 @@ struct FileFailure {
 // The failure `code` that a call on `path` has just returned, with its
 // cause (recipes::FileFailureCause); `fs` is asked whether the directory is
 // there when creating failed for want of it.
-FileFailure NoteFileFailure(store::FileSystem& fs, int code, FileStep step,
-                            const std::string& path);
+FileFailure NoteFileFailure(io::FileSystem& fs, int code, FileStep step, const std::string& path);
 
 // "Error # 2 (No such directory) creating /home/brewer/gone/book.ZEX."
 std::string FileFailureText(const FileFailure& failure);

@@ -4,7 +4,7 @@
 
 #include "base/cp437.h"
 #include "exchange/recipe_line.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace exchange {
 namespace {
@@ -21,21 +21,20 @@ int ExchangeWriter::Failed(int code, FileStep step) {
   return error_ = code;
 }
 
-int ExchangeWriter::Create(store::FileSystem& fs, const std::string& path) {
+int ExchangeWriter::Create(io::FileSystem& fs, const std::string& path) {
   fs_ = &fs;
   path_ = path;
   failure_ = {};
   error_ = 0;
   buffer_.clear();
   offset_ = 0;
-  if (Failed(fs.Open(path, store::OpenMode::kCreate, &file_), FileStep::kCreating) != 0)
-    file_.reset();
+  if (Failed(fs.Open(path, io::OpenMode::kCreate, &file_), FileStep::kCreating) != 0) file_.reset();
   return error_;
 }
 
 int ExchangeWriter::WriteLine(std::string_view text) {
   if (error_ != 0) return error_;
-  if (!file_) return error_ = store::kErrInvalidHandle;
+  if (!file_) return error_ = io::kErrInvalidHandle;
   buffer_ += text;
   buffer_ += "\r\n";
   return buffer_.size() >= kChunk ? Flush() : 0;
@@ -57,7 +56,7 @@ int ExchangeWriter::Close() {
 
 // --- reading -------------------------------------------------------------------
 
-int ExchangeReader::Open(store::FileSystem& fs, const std::string& path) {
+int ExchangeReader::Open(io::FileSystem& fs, const std::string& path) {
   buffer_.clear();
   next_ = 0;
   offset_ = 0;
@@ -66,7 +65,7 @@ int ExchangeReader::Open(store::FileSystem& fs, const std::string& path) {
   utf8_ = false;
   pendingError_ = 0;
   failure_ = {};
-  error_ = fs.Open(path, store::OpenMode::kReadOnly, &file_);
+  error_ = fs.Open(path, io::OpenMode::kReadOnly, &file_);
   if (error_ != 0) {
     failure_ = NoteFileFailure(fs, error_, FileStep::kOpening, path);
     file_.reset();

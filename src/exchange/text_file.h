@@ -27,14 +27,14 @@
 #include <string_view>
 
 #include "exchange/file_failure.h"
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace exchange {
 
 class ExchangeWriter {
  public:
   // Creates the file, emptying one that exists. 0 or the error number.
-  int Create(store::FileSystem& fs, const std::string& path);
+  int Create(io::FileSystem& fs, const std::string& path);
   // Adds `text` and CR LF. 0 or the error number.
   int WriteLine(std::string_view text);
   // Writes what is buffered and lets the file go. 0 or the error number.
@@ -45,10 +45,10 @@ class ExchangeWriter {
   int Flush();
   int Failed(int code, FileStep step);
 
-  store::FileSystem* fs_ = nullptr;
+  io::FileSystem* fs_ = nullptr;
   std::string path_;
   FileFailure failure_;
-  std::unique_ptr<store::File> file_;
+  std::unique_ptr<io::File> file_;
   std::string buffer_;
   uint64_t offset_ = 0;
   int error_ = 0;
@@ -57,7 +57,7 @@ class ExchangeWriter {
 class ExchangeReader {
  public:
   // Opens an existing file for reading. 0 or the error number.
-  int Open(store::FileSystem& fs, const std::string& path);
+  int Open(io::FileSystem& fs, const std::string& path);
   // The next line, or false at the end of the file or on an error (then
   // Error() is not 0).
   bool ReadLine(std::string* line);
@@ -75,10 +75,10 @@ class ExchangeReader {
   // Reads the whole file and tells whether it is UTF-8; false on error.
   bool Scan();
 
-  store::FileSystem* fs_ = nullptr;
+  io::FileSystem* fs_ = nullptr;
   std::string path_;
   FileFailure failure_;
-  std::unique_ptr<store::File> file_;
+  std::unique_ptr<io::File> file_;
   std::string buffer_;
   size_t next_ = 0;
   uint64_t offset_ = 0;

@@ -1,11 +1,14 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "io/errors.h"
 #include "io/file.h"
@@ -69,6 +72,55 @@ class PosixFile final : public File {
  private:
   int fd_;
 };
+
+NodeStatus StatusOf(const struct stat& st) {
+  NodeStatus status;
+  status.kind = S_ISREG(st.st_mode)   ? NodeKind::kFile
+                : S_ISDIR(st.st_mode) ? NodeKind::kDirectory
+                : S_ISCHR(st.st_mode) ? NodeKind::kCharDevice
+                                      : NodeKind::kOther;
+  status.size = static_cast<uint64_t>(st.st_size);
+  status.modified = st.st_mtime;
+  return status;
+}
+
+std::string Joined(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+class PosixLock final : public FileLock {
+ public:
+  explicit PosixLock(int fd) : fd_(fd) {}
+  // Closing any descriptor of the file would drop the lock: this is its only one.
+  ~PosixLock() override { ::close(fd_); }
+  PosixLock(const PosixLock&) = delete;
+  PosixLock& operator=(const PosixLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+struct flock WholeFile(short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end, however far the file grows
+  return lock;
+}
+
+int RecordLock(int fd, int command, void* lock) {
+  return ::fcntl(fd, command, static_cast<struct flock*>(lock));
+}
+
+// O_NOFOLLOW refuses a symbolic link with ELOOP, whose own text ("Too many
+// levels of symbolic links") would send the brewer looking for a loop.
+std::string OpenFailure(const std::string& path, int error) {
+  struct stat st;
+  if (error == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return "it is a symbolic link";
+  return std::strerror(error);
+}
 
 }  // namespace
 
@@ -150,6 +202,118 @@ int PosixFileSystem::SyncDir(const std::string& directory) {
   int rc = ::fsync(fd) != 0 && errno != EINVAL ? FromErrno(errno, kErrDiskWrite) : 0;
   ::close(fd);
   return rc;
+}
+
+}  // namespace io
+
+namespace io {
+
+int PosixFileSystem::Stat(const std::string& path, NodeStatus* status) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return FromErrno(errno, kErrFileNotFound);
+  *status = StatusOf(st);
+  return 0;
+}
+
+int PosixFileSystem::ListDirectory(const std::string& dir, std::vector<DirectoryEntry>* entries) {
+  entries->clear();
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return FromErrno(errno, kErrPathNotFound);
+  while (const dirent* e = ::readdir(d)) {
+    DirectoryEntry entry;
+    entry.name = e->d_name;
+    if (entry.name == "." || entry.name == "..") continue;
+    const std::string path = Joined(dir, entry.name);
+    struct stat st;
+    entry.link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) entry.status = StatusOf(st);
+    entries->push_back(std::move(entry));
+  }
+  ::closedir(d);
+  return 0;
+}
+
+int PosixFileSystem::MakeDirectory(const std::string& path, unsigned mode) {
+  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0)
+    return FromErrno(errno, kErrAccessDenied);
+  return 0;
+}
+
+int PosixFileSystem::CheckAccess(const std::string& path, unsigned what) {
+  int how = F_OK;
+  if (what & kMayRead) how |= R_OK;
+  if (what & kMayWrite) how |= W_OK;
+  if (what & kMayRun) how |= X_OK;
+  if (::access(path.c_str(), how) != 0) return FromErrno(errno, kErrAccessDenied);
+  return 0;
+}
+
+int PosixFileSystem::CurrentDirectory(std::string* dir) {
+  char buf[PATH_MAX];
+  if (::getcwd(buf, sizeof buf) == nullptr) return FromErrno(errno, kErrPathNotFound);
+  *dir = buf;
+  return 0;
+}
+
+int PosixFileSystem::ChangeDirectory(const std::string& dir) {
+  if (::chdir(dir.c_str()) != 0) return FromErrno(errno, kErrPathNotFound);
+  return 0;
+}
+
+LockAttempt PosixFileSystem::LockFile(const std::string& path, const std::string& note,
+                                      std::unique_ptr<FileLock>* lock) {
+  const RecordLockCall lockCall = lockCall_ != nullptr ? lockCall_ : RecordLock;
+  LockAttempt attempt;
+  auto unlockable = [&attempt](std::string why) {
+    attempt.outcome = LockAttempt::Outcome::kUnlockable;
+    attempt.reason = std::move(why);
+    return attempt;
+  };
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return unlockable(OpenFailure(path, errno));
+  // A fifo or a device under that name is nothing to lock or to write a
+  // note into.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::string why = S_ISREG(st.st_mode) ? std::strerror(errno) : "it is not a regular file";
+    ::close(fd);
+    return unlockable(std::move(why));
+  }
+  // The holder may end between the refusal and the question who holds it;
+  // then the lock is free and worth another try.
+  for (int tries = 0; tries < 3; ++tries) {
+    struct flock whole = WholeFile(F_WRLCK);
+    if (lockCall(fd, F_SETLK, &whole) == 0) {
+      // Only a note for people: the kernel's lock is what counts.
+      if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, note.data(), note.size(), 0) < 0) {
+      }
+      attempt.outcome = LockAttempt::Outcome::kLocked;
+      *lock = std::make_unique<PosixLock>(fd);
+      return attempt;
+    }
+    if (errno != EACCES && errno != EAGAIN) {
+      // ENOLCK: a file system without locks (some network ones)
+      std::string why = std::strerror(errno);
+      ::close(fd);
+      return unlockable(std::move(why));
+    }
+    struct flock probe = WholeFile(F_WRLCK);
+    if (lockCall(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+      ::close(fd);
+      attempt.holder = probe.l_pid;
+      attempt.outcome = LockAttempt::Outcome::kHeld;
+      return attempt;
+    }
+  }
+  // Holders that keep coming and going: the last one as its note says.
+  char text[24] = {};
+  if (::pread(fd, text, sizeof text - 1, 0) > 0) attempt.holder = std::strtol(text, nullptr, 10);
+  ::close(fd);
+  attempt.outcome = LockAttempt::Outcome::kHeld;
+  return attempt;
 }
 
 }  // namespace io

@@ -178,8 +178,9 @@ ui::Command EditorMessage(Cookbook& cookbook, int code, ui::EditorMessageArgs& a
     case ui::kEdSaveAs: {
       ui::PString<ui::kMaxPathLength> name{};
       name = args.fileName;
-      auto dialog = std::make_unique<ui::FileDialog>(
-          "*.*", "Save file as", "~N~ame", ui::kFdOKButton, kSaveAsHistory, cookbook.History());
+      auto dialog =
+          std::make_unique<ui::FileDialog>(cookbook.Editor().files, "*.*", "Save file as", "~N~ame",
+                                           ui::kFdOKButton, kSaveAsHistory, cookbook.History());
       dialog->helpCtx = kSaveAsHelp;
       ui::Command result = RunDialogOnData(app, std::move(dialog), &name);
       if (result != ui::CmdCancel) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "io/errors.h"
 #include "recipes/write_failure.h"
-#include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
 
@@ -76,7 +76,7 @@ std::vector<std::string> ReportLines(store::Engine& engine, const int32_t& memoF
 }
 
 std::string MemoReadProblem(int number, const std::string& message, const std::string& memoFile) {
-  if (number == store::kErrInvalidMemoAddress)
+  if (number == io::kErrInvalidMemoAddress)
     return "its memo block lies past the end of " + memoFile + ".";
   return WriteFailureText(number, message);
 }

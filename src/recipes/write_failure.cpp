@@ -1,12 +1,12 @@
 #include "recipes/write_failure.h"
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "ui/dialogs/message_box.h"
 
 namespace recipes {
 
 std::string WriteFailureText(int number, const std::string& message) {
-  std::string text = "Error # " + std::to_string(number) + " (" + store::ErrorText(number) + ")";
+  std::string text = "Error # " + std::to_string(number) + " (" + io::ErrorText(number) + ")";
   std::string shown;
   size_t wordStart = 0;
   for (size_t i = 0; i <= message.size(); ++i) {

@@ -128,7 +128,8 @@ CookbookApp::~CookbookApp() {
 
 void CookbookApp::RunSession() {
   ShowAbout();
-  if (std::vector<std::string> rescued = FindRescueFiles(dataDir_); !rescued.empty() && !Stopping())
+  if (std::vector<std::string> rescued = FindRescueFiles(files_, dataDir_);
+      !rescued.empty() && !Stopping())
     ui::MessageBox(*this, RescueMessage(files_, dataDir_, rescued),
                    ui::kMfInformation | ui::kMfOKButton);
   ShowRepairNotes();
@@ -338,7 +339,7 @@ ui::Window* CookbookApp::OpenEditor(EditorKind kind, const std::string& name, bo
 
 void CookbookApp::ChangeDir() {
   // Only the file dialogs start from the new directory: the data stays in DataDir.
-  ui::ChDirDialog dialog(ui::kCdHelpButton, kDirectoryHistory, history_);
+  ui::ChDirDialog dialog(files_, ui::kCdHelpButton, kDirectoryHistory, history_);
   dialog.helpCtx = kHcChangeDir;
   if (dialog.Valid(ui::kCmValid)) ExecView(dialog);
 }
@@ -448,7 +449,7 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
 }
 
 void CookbookApp::OpenFile() {
-  ui::FileDialog dialog("*.*", "Open file", "~N~ame", ui::kFdOpenButton | ui::kFdHelpButton,
+  ui::FileDialog dialog(files_, "*.*", "Open file", "~N~ame", ui::kFdOpenButton | ui::kFdHelpButton,
                         kFileHistory, history_);
   dialog.helpCtx = kHcOpenFile;
   if (!dialog.Valid(ui::kCmValid)) return;
@@ -503,42 +504,6 @@ void CookbookApp::PackDatabase() {
                  ui::kMfInformation | ui::kMfOKButton);
 }
 
-// Until the interpreter ends, or a stop signal (SIGTERM, a dropped
-// connection) asks the program to end: then the interpreter is hung up on
-// as a terminal would do, killed if it stays, and reaped, so the program
-// ends within a second with its rescue files instead of waiting for a
-// brewer who may be gone.
-void CookbookApp::WaitForShell(pid_t pid) {
-  constexpr int kStepMs = 50;
-  constexpr int kGraceMs = 500;
-  int status = 0;
-  int graceLeft = -1;
-  for (;;) {
-    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-    if (ended == pid || (ended < 0 && errno != EINTR)) break;
-    if (graceLeft < 0 && SafePoint()) {
-      ::kill(pid, SIGHUP);
-      ::kill(pid, SIGCONT);
-      graceLeft = kGraceMs;
-    } else if (graceLeft == 0) {
-      ::kill(pid, SIGKILL);
-    }
-    if (graceLeft > 0) graceLeft = graceLeft > kStepMs ? graceLeft - kStepMs : 0;
-    ::poll(nullptr, 0, kStepMs);
-  }
-  // An interpreter with job control made its own group the terminal's
-  // foreground; one that was killed could not give the terminal back.
-  if (::isatty(STDIN_FILENO) && ::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction oldTtou {};
-    ::sigaction(SIGTTOU, &ignore, &oldTtou);
-    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
-    ::sigaction(SIGTTOU, &oldTtou, nullptr);
-  }
-}
-
 void CookbookApp::DosShell() {
   ui::Backend& backend = GetBackend();
   backend.Suspend();
@@ -548,26 +513,10 @@ void CookbookApp::DosShell() {
   const char* program = std::getenv("COMSPEC");
   if (program == nullptr || *program == '\0') program = std::getenv("SHELL");
   if (program == nullptr || *program == '\0') program = "/bin/sh";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl(program, program, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  if (pid > 0) {
-    // Ctrl+C and Ctrl+\ typed for the interpreter reach this process too when
-    // the interpreter keeps no job control of its own: they must end the
-    // child, never the program waiting for it with unsaved windows.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction oldInt {
-    }, oldQuit{};
-    ::sigaction(SIGINT, &ignore, &oldInt);
-    ::sigaction(SIGQUIT, &ignore, &oldQuit);
-    WaitForShell(pid);
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
-  }
+  // Until it ends, or a stop signal (SIGTERM, a dropped connection) asks
+  // the program to end: then the program ends within a second with its
+  // rescue files instead of waiting for a brewer who may be gone.
+  files_.RunProgram(program, [this] { return SafePoint(); });
   backend.Resume();
   Redraw();
 }

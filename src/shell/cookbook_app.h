@@ -38,7 +38,7 @@ namespace shell {
 class CookbookApp : public ui::Program {
  public:
   // `engine` must work on `files`; both outlive the application.
-  CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataDir, store::FileSystem& files,
+  CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataDir, io::FileSystem& files,
               store::Engine& engine);
   ~CookbookApp() override;
 
@@ -85,7 +85,6 @@ class CookbookApp : public ui::Program {
   void ShowRepairNotes();
   void OpenFile();
   void DosShell();
-  void WaitForShell(pid_t pid);
   void ShowClipboard();
   void PackDatabase();
   // "Retry" (CmdYes), "Quit without saving" (CmdNo) or Esc (CmdCancel) under
@@ -101,7 +100,7 @@ class CookbookApp : public ui::Program {
 
   std::string dataDir_;
   // The one file system: tables, history, help and the editors' files.
-  store::FileSystem& files_;
+  io::FileSystem& files_;
   store::Tables tables_;
   ui::HistoryStore history_;
   ui::EditorServices editor_;

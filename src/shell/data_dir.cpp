@@ -1,13 +1,12 @@
 #include "shell/data_dir.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <string_view>
+
+#include "io/errors.h"
 
 namespace shell {
 
@@ -27,17 +26,18 @@ namespace {
 
 constexpr const char* kRecipeTable = "ZYMORCP.DBF";
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+bool IsExecutableFile(io::FileSystem& files, const std::string& path) {
+  io::NodeStatus status;
+  return files.Stat(path, &status) == 0 && status.kind == io::NodeKind::kFile &&
+         files.CheckAccess(path, io::kMayRun) == 0;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool IsDirectory(io::FileSystem& files, const std::string& path) {
+  io::NodeStatus status;
+  return files.Stat(path, &status) == 0 && status.kind == io::NodeKind::kDirectory;
 }
 
-std::string SearchPath(const char* path) {
+std::string SearchPath(io::FileSystem& files, const char* path) {
   if (path == nullptr) return {};
   std::string_view rest(path);
   while (true) {
@@ -45,7 +45,7 @@ std::string SearchPath(const char* path) {
     std::string dir(rest.substr(0, colon));
     if (dir.empty()) dir = ".";
     std::string candidate = dir + "/zymo";
-    if (IsExecutableFile(candidate)) return candidate;
+    if (IsExecutableFile(files, candidate)) return candidate;
     if (colon == std::string_view::npos) return {};
     rest.remove_prefix(colon + 1);
   }
@@ -68,24 +68,23 @@ std::string HomeDir(const EnvLookup& env) {
 // Chg Dir moves the current directory while the program runs; a relative
 // data directory would follow it and the files opened or written later (the
 // history file, a pack's new files, a rebuilt index) would land elsewhere.
-std::string Anchored(std::string dir) {
+std::string Anchored(io::FileSystem& files, std::string dir) {
   if (!dir.empty() && dir[0] == '/') return dir;
-  char buf[PATH_MAX];
-  if (::getcwd(buf, sizeof buf) == nullptr) return dir;
-  std::string cwd(buf);
+  std::string cwd;
+  if (files.CurrentDirectory(&cwd) != 0 || cwd.empty()) return dir;
   if (cwd.back() != '/') cwd += '/';
   while (dir.rfind("./", 0) == 0) dir.erase(0, 2);
   return cwd + dir;
 }
 
-std::string FindDataDir(const EnvLookup& env, const std::string& exePath,
+std::string FindDataDir(io::FileSystem& files, const EnvLookup& env, const std::string& exePath,
                         const std::string& optionDir) {
-  if (!optionDir.empty()) return Anchored(WithSlash(optionDir));
+  if (!optionDir.empty()) return Anchored(files, WithSlash(optionDir));
   if (const char* data = env("ZYMO_DATA"); data != nullptr && *data != '\0')
-    return Anchored(WithSlash(data));
-  std::string program = exePath.empty() ? SearchPath(env("PATH")) : exePath;
-  std::string beside = Anchored(DirectoryOf(program));
-  if (::access((beside + kRecipeTable).c_str(), F_OK) == 0) return beside;
+    return Anchored(files, WithSlash(data));
+  std::string program = exePath.empty() ? SearchPath(files, env("PATH")) : exePath;
+  std::string beside = Anchored(files, DirectoryOf(program));
+  if (files.CheckAccess(beside + kRecipeTable, 0) == 0) return beside;
   // The XDG rules ignore a relative XDG_DATA_HOME.
   if (const char* xdg = env("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
     return WithSlash(xdg) + "zymo/";
@@ -94,25 +93,31 @@ std::string FindDataDir(const EnvLookup& env, const std::string& exePath,
   return WithSlash(home) + ".local/share/zymo/";
 }
 
-std::string PrepareDataDir(const std::string& dir) {
-  auto failure = [&dir](const char* what, int error) {
+std::string PrepareDataDir(io::FileSystem& files, const std::string& dir) {
+  auto failure = [&dir](const char* what, const char* cause) {
     std::string path = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
-    return std::string(what) + path + ": " + std::strerror(error);
+    return std::string(what) + path + ": " + cause;
   };
+  constexpr const char* kNotDirectory = "Not a directory";
   // Each missing parent in turn, as mkdir -p does; each made for the brewer
   // alone (the XDG base directories ask 0700). One that exists keeps its mode.
   for (size_t slash = dir.find('/', 1); slash != std::string::npos;
        slash = dir.find('/', slash + 1)) {
     std::string part = dir.substr(0, slash);
-    if (IsDirectory(part)) continue;
-    if (::mkdir(part.c_str(), 0700) == 0) continue;
-    const int error = errno;
-    if (error == EEXIST && IsDirectory(part)) continue;  // made by someone else meanwhile
-    return failure("cannot create the data directory ", error == EEXIST ? ENOTDIR : error);
+    if (IsDirectory(files, part)) continue;
+    const int rc = files.MakeDirectory(part, 0700);
+    if (rc == 0) continue;
+    const std::string cause = io::ErrorText(rc);
+    if (IsDirectory(files, part)) continue;  // made by someone else meanwhile
+    // Something else holds the name: a file, or a link to nowhere.
+    io::NodeStatus status;
+    if (files.Stat(part, &status) == 0 || files.IsLink(part))
+      return failure("cannot create the data directory ", kNotDirectory);
+    return failure("cannot create the data directory ", cause.c_str());
   }
-  if (!IsDirectory(dir)) return failure("cannot create the data directory ", ENOTDIR);
-  if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0)
-    return failure("cannot write to the data directory ", errno);
+  if (!IsDirectory(files, dir)) return failure("cannot create the data directory ", kNotDirectory);
+  if (const int rc = files.CheckAccess(dir, io::kMayRead | io::kMayWrite | io::kMayRun); rc != 0)
+    return failure("cannot write to the data directory ", io::ErrorText(rc));
   return {};
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "io/file.h"
+
 namespace shell {
 
 using EnvLookup = std::function<const char*(const char*)>;
@@ -21,13 +23,14 @@ using EnvLookup = std::function<const char*(const char*)>;
 // The data directory as an absolute path with its trailing '/' (kept as given
 // only when the current directory cannot be read). `exePath` is the running
 // program's own path ("" when the system cannot tell: then PATH is searched
-// for "zymo"); `optionDir` is --data-dir ("" when not given).
-std::string FindDataDir(const EnvLookup& env, const std::string& exePath,
+// for "zymo"); `optionDir` is --data-dir ("" when not given). The names are
+// looked up through `files`.
+std::string FindDataDir(io::FileSystem& files, const EnvLookup& env, const std::string& exePath,
                         const std::string& optionDir = "");
 
 // Creates `dir` with its parents when missing, each one 0700, and checks
 // that files can be made in it. "" on success, else one line naming the directory and why.
-std::string PrepareDataDir(const std::string& dir);
+std::string PrepareDataDir(io::FileSystem& files, const std::string& dir);
 
 // Where the help file may be, in the order it is looked for: the data
 // directory, beside the executable, and the installed share/zymo/ beside
@@ -40,7 +43,7 @@ std::string OwnExecutablePath();
 
 // A relative path made absolute against the current directory, so that a
 // later change of directory (Chg Dir) does not move what it names.
-std::string Anchored(std::string dir);
+std::string Anchored(io::FileSystem& files, std::string dir);
 
 // The directory part of a path with its trailing '/'; "" when it has none.
 std::string DirectoryOf(const std::string& path);

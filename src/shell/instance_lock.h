@@ -4,8 +4,8 @@
 // count and overwrite each other's records, so the lock is taken before any
 // table is opened and held for the whole run.
 //
-// The lock is a POSIX record lock (fcntl F_SETLK, write lock over the whole
-// file) on ZYMO.LCK in the data directory. The kernel drops it when the
+// The lock is the file system's lock over the whole of ZYMO.LCK in the data
+// directory (io::FileSystem::LockFile: a POSIX record lock). The kernel drops it when the
 // process ends however it ends, so a lock left by a dead copy never blocks;
 // the file itself stays and means nothing on its own. The holder writes its
 // process number into the file for people who look; a refused copy learns
@@ -19,11 +19,12 @@
 // The descriptor is opened close-on-exec and never opened a second time by
 // this process (closing any descriptor of the file would drop the lock).
 
-#include <fcntl.h>
 #include <sys/types.h>
 
 #include <memory>
 #include <string>
+
+#include "io/file.h"
 
 namespace shell {
 
@@ -43,22 +44,18 @@ class InstanceLock {
                   // unless told otherwise (--no-lock).
   };
 
-  // The record lock call, fcntl(fd, command, lock) or a stand-in for tests.
-  using LockCall = int (*)(int fd, int command, flock* lock);
-
   // `dataDir` ends with '/' (or is empty for the current directory).
   // `reason`, when given, receives one short text for kUnlockable ("it is a
   // symbolic link", "Is a directory", "No locks available") and "" otherwise.
-  static std::unique_ptr<InstanceLock> Acquire(const std::string& dataDir, Outcome* outcome,
-                                               pid_t* holder, std::string* reason = nullptr,
-                                               LockCall lockCall = nullptr);
-  ~InstanceLock();
+  static std::unique_ptr<InstanceLock> Acquire(io::FileSystem& files, const std::string& dataDir,
+                                               Outcome* outcome, pid_t* holder,
+                                               std::string* reason = nullptr);
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
  private:
-  explicit InstanceLock(int fd) : fd_(fd) {}
-  int fd_;
+  explicit InstanceLock(std::unique_ptr<io::FileLock> lock) : lock_(std::move(lock)) {}
+  std::unique_ptr<io::FileLock> lock_;
 };
 
 // "ZYMO is already running on <directory> (process N)."

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "io/file.h"
 #include "log/log_entry_window.h"
@@ -74,9 +72,9 @@ std::string LogHeading(logbook::LogEntryWindow& window) {
 // Committed bytes and name (a power cut right after keeps the file); a file
 // that could not be written whole is removed, so that no later start names
 // a half text as kept.
-int WriteFile(store::FileSystem& fs, const std::string& path, const std::string& bytes) {
-  std::unique_ptr<store::File> file;
-  if (int rc = fs.Open(path, store::OpenMode::kCreate, &file)) return rc;
+int WriteFile(io::FileSystem& fs, const std::string& path, const std::string& bytes) {
+  std::unique_ptr<io::File> file;
+  if (int rc = fs.Open(path, io::OpenMode::kCreate, &file)) return rc;
   int rc = file->Write(0, bytes.data(), bytes.size());
   if (rc == 0) rc = file->Sync();
   file.reset();
@@ -103,7 +101,7 @@ std::vector<RescueText> CollectRescueTexts(ui::Desktop& desktop) {
   return texts;
 }
 
-std::vector<std::string> WriteRescueFiles(store::FileSystem& fs, const std::string& dataDir,
+std::vector<std::string> WriteRescueFiles(io::FileSystem& fs, const std::string& dataDir,
                                           const std::vector<RescueText>& texts) {
   std::vector<std::string> written;
   int number = 1;
@@ -122,18 +120,16 @@ std::vector<std::string> WriteRescueFiles(store::FileSystem& fs, const std::stri
   return written;
 }
 
-std::vector<std::string> FindRescueFiles(const std::string& dataDir) {
+std::vector<std::string> FindRescueFiles(io::FileSystem& fs, const std::string& dataDir) {
   std::vector<std::pair<int, std::string>> found;
-  std::error_code error;
-  std::filesystem::path dir =
-      dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
-  for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
-       it.increment(error)) {
+  std::vector<io::DirectoryEntry> entries;
+  // An unreadable directory holds none that could be read back.
+  if (fs.ListDirectory(dataDir.empty() ? std::string(".") : dataDir, &entries) != 0)
+    entries.clear();
+  for (const io::DirectoryEntry& entry : entries) {
     // Only files the program wrote: a link under such a name holds no text of ours.
-    std::error_code linkError;
-    if (it->is_symlink(linkError)) continue;
-    std::string name = it->path().filename().string();
-    if (int number = NumberOf(name)) found.emplace_back(number, name);
+    if (entry.link) continue;
+    if (int number = NumberOf(entry.name)) found.emplace_back(number, entry.name);
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> names;
@@ -142,14 +138,13 @@ std::vector<std::string> FindRescueFiles(const std::string& dataDir) {
   return names;
 }
 
-std::string RescueHolds(store::FileSystem& fs, const std::string& dataDir,
-                        const std::string& name) {
+std::string RescueHolds(io::FileSystem& fs, const std::string& dataDir, const std::string& name) {
   const bool logNotes = name.size() >= 4 && name.compare(name.size() - 4, 4, kLogExtension) == 0;
   std::string start;
-  std::unique_ptr<store::File> file;
+  std::unique_ptr<io::File> file;
   // A heading is one line; the rest of a large file is not needed.
   constexpr size_t kHeadingBytes = 512;
-  if (fs.Open(dataDir + name, store::OpenMode::kReadOnly, &file) == 0)
+  if (fs.Open(dataDir + name, io::OpenMode::kReadOnly, &file) == 0)
     io::ReadUpTo(*file, kHeadingBytes, &start);
   const std::string first = start.substr(0, start.find_first_of("\r\n"));
   if (!logNotes) {
@@ -174,7 +169,7 @@ std::string RescueHolds(store::FileSystem& fs, const std::string& dataDir,
   return holds;
 }
 
-std::string RescueMessage(store::FileSystem& fs, const std::string& dataDir,
+std::string RescueMessage(io::FileSystem& fs, const std::string& dataDir,
                           const std::vector<std::string>& names) {
   std::string text = names.size() == 1 ? "An unsaved text was kept in the data directory:"
                                        : std::to_string(names.size()) +

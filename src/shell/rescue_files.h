@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace ui {
 class Desktop;
@@ -41,22 +41,22 @@ std::vector<RescueText> CollectRescueTexts(ui::Desktop& desktop);
 
 // Writes each text to a new rescue file in `dataDir` (ending with '/' or
 // empty); returns the names written, in order.
-std::vector<std::string> WriteRescueFiles(store::FileSystem& fs, const std::string& dataDir,
+std::vector<std::string> WriteRescueFiles(io::FileSystem& fs, const std::string& dataDir,
                                           const std::vector<RescueText>& texts);
 
 // The rescue files now in `dataDir`, in the order of their numbers.
-std::vector<std::string> FindRescueFiles(const std::string& dataDir);
+std::vector<std::string> FindRescueFiles(io::FileSystem& fs, const std::string& dataDir);
 
 // What rescue file `name` in `dataDir` holds, from its first line: "the
 // recipe <name>" for a recipe text (its name line, as Save proposes it),
 // "the notes of the <recipe> log entry started <date>" for log notes; a
 // file without such a line (an older one, an unnamed text) is named by its
 // kind only.
-std::string RescueHolds(store::FileSystem& fs, const std::string& dataDir, const std::string& name);
+std::string RescueHolds(io::FileSystem& fs, const std::string& dataDir, const std::string& name);
 
 // The message naming `names` (not empty) in `dataDir`, one line each with
 // what the file holds.
-std::string RescueMessage(store::FileSystem& fs, const std::string& dataDir,
+std::string RescueMessage(io::FileSystem& fs, const std::string& dataDir,
                           const std::vector<std::string>& names);
 
 }  // namespace shell

@@ -46,6 +46,23 @@ GROUPS = {"ui": ["ui/screen", "ui/core", "ui/controls", "ui/editor", "ui/dialogs
 CLOCK_FILES = {"base/clock.cpp"}
 CLOCK_CALL = re.compile(r"std::time\(|(?<![\w:])time\(|\blocaltime|\bgmtime|\bclock_gettime|system_clock")
 
+# Only io/ calls the operating system for files, directories, locks and child
+# processes, so that the doubles in tests/support reach every one of them.
+# The terminal backend keeps its terminal calls (modes, reads and writes on
+# the tty, signals) and, named here, the few of these it needs itself.
+SYSTEM_FOLDER = "io"
+SYSTEM_ALLOWED = {
+    # The self-pipe that wakes the input wait when a signal arrives.
+    "ui/terminal/terminal_restore.cpp": {"pipe2"},
+}
+SYSTEM_CALL = re.compile(
+    r"(?<![\w.>])(?:(?:std)?::)?"
+    r"(open|openat|creat|fopen|opendir|readdir|mkdir|rmdir|rename|renameat|unlink|unlinkat"
+    r"|stat|lstat|access|realpath|getcwd|chdir|fchdir|flock|fcntl|lockf"
+    r"|fork|vfork|exec[lv]p?e?|posix_spawnp?|system|popen|pipe2?|waitpid|kill)\s*\("
+)
+STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
+
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
@@ -117,6 +134,22 @@ def CheckClock(src, allowed=CLOCK_FILES):
     return failures
 
 
+def CheckSystemCalls(src, folder=SYSTEM_FOLDER, allowed=SYSTEM_ALLOWED):
+    """Failures: a file, directory, lock or process call of the system outside io/."""
+    failures = []
+    for path, rel, text in Sources(src):
+        if Folder(path, src) == folder:
+            continue
+        for number, line in enumerate(text.splitlines(), 1):
+            code = STRING.sub('""', line.split("//", 1)[0])
+            for match in SYSTEM_CALL.finditer(code):
+                if match.group(1) not in allowed.get(rel, set()):
+                    failures.append(
+                        f"{rel}:{number}: calls {match.group(1)}() of the system; go through io/file.h"
+                    )
+    return failures
+
+
 def ReadTargets(path):
     """name -> (source folders, linked names) from the build's targets file."""
     targets = {}
@@ -168,7 +201,12 @@ def main(argv):
         print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
         return 2
     src, targets_file = argv[1], argv[2]
-    failures = CheckIncludes(src) + CheckLinks(src, ReadTargets(targets_file)) + CheckClock(src)
+    failures = (
+        CheckIncludes(src)
+        + CheckLinks(src, ReadTargets(targets_file))
+        + CheckClock(src)
+        + CheckSystemCalls(src)
+    )
     for failure in failures:
         print(failure)
     if failures:

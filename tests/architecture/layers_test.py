@@ -96,6 +96,42 @@ class ClockTest(unittest.TestCase):
         self.assertEqual(faults, ["accessories/calendar.cpp:4", "store/dates.cpp:3", "store/dates.cpp:4"])
 
 
+class SystemCallTest(unittest.TestCase):
+    def test_only_io_calls_the_system_for_files_and_processes(self):
+        calls = {
+            "io/posix_file.cpp": "int fd = ::open(p, O_RDONLY); ::rename(a, b); ::fork();\n",
+            "ui/terminal/terminal_restore.cpp": "pipe2(fds, O_CLOEXEC); tcsetattr(fd, TCSANOW, &t);\n"
+            "::fcntl(fd, F_SETFL, 0);\n",
+            "ui/dialogs/chdir_dialog.cpp": "// chdir(dir) in a comment is no call\n"
+            'files_.ChangeDirectory(dir); Show("cannot open (it is gone)");\n'
+            "if (chdir(dir.c_str()) != 0) {}\n",
+            "shell/data_dir.cpp": "struct stat st; ::mkdir(p, 0700);\nstd::rename(a, b); file->Open(p);\n",
+            "shell/cookbook_app.cpp": "pid_t pid = fork();\n::execl(p, p, nullptr); waitpid(pid, &s, 0);\n",
+            "shell/instance_lock.cpp": "flock(fd, LOCK_EX);\n::fcntl(fd, F_SETLK, &lock); std::fopen(n, \"r\");\n",
+        }
+        tree = Tree(self, {path: [] for path in calls})
+        for path, text in calls.items():
+            with open(os.path.join(tree.src, path), "a") as f:
+                f.write(text)
+        faults = [f.split(" of the system")[0] for f in layers.CheckSystemCalls(tree.src)]
+        self.assertEqual(
+            faults,
+            [
+                "shell/cookbook_app.cpp:2: calls fork()",
+                "shell/cookbook_app.cpp:3: calls execl()",
+                "shell/cookbook_app.cpp:3: calls waitpid()",
+                "shell/data_dir.cpp:2: calls mkdir()",
+                "shell/data_dir.cpp:3: calls rename()",
+                "shell/instance_lock.cpp:2: calls flock()",
+                "shell/instance_lock.cpp:3: calls fcntl()",
+                "shell/instance_lock.cpp:3: calls fopen()",
+                "ui/dialogs/chdir_dialog.cpp:4: calls chdir()",
+                # The terminal may wake itself through a pipe, not lock a file.
+                "ui/terminal/terminal_restore.cpp:3: calls fcntl()",
+            ],
+        )
+
+
 class LinkTest(unittest.TestCase):
     ROWS = {
         "zymo_ui_core": ("ui/core", ["view.cpp"], []),

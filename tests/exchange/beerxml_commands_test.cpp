@@ -7,8 +7,8 @@
 #include "cookbook_fixture.h"
 #include "exchange/exchange_file.h"
 #include "exchange/import_summary.h"
+#include "io/errors.h"
 #include "recipes/recipe_list.h"
-#include "store/engine/errors.h"
 #include "support/fault_file_system.h"
 
 namespace exchange::test {
@@ -121,11 +121,11 @@ TEST_F(BeerXmlTest, FailedExportLeavesTheEarlierFileWhole) {
   WriteFile(path, "earlier export");
   test_support::FaultFileSystem faults;
   for (int n = 1;; ++n) {
-    faults.FailAt(n, store::kErrDiskFull);
+    faults.FailAt(n, io::kErrDiskFull);
     int written = 0;
     int rc = ExportBeerXml(*cookbook_, path, faults, &written);
     if (rc == 0) break;
-    EXPECT_EQ(rc, store::kErrDiskFull);
+    EXPECT_EQ(rc, io::kErrDiskFull);
     EXPECT_EQ(ReadFile(path), "earlier export") << "failing operation " << n;
     EXPECT_FALSE(fs::exists(path + ".tmp")) << "failing operation " << n;
   }
@@ -140,11 +140,11 @@ TEST_F(BeerXmlTest, AFailedFileIsToldWithItsCauseWhatWasBeingDoneAndTheWholePath
   const char* steps[] = {"creating", "writing", "writing", "replacing"};
   test_support::FaultFileSystem faults;
   for (int n = 1; n <= 4; ++n) {
-    faults.FailAt(n, store::kErrDiskFull);
+    faults.FailAt(n, io::kErrDiskFull);
     int written = 0;
     FileFailure failure;
     EXPECT_EQ(ExportBeerXml(*cookbook_, book, faults, &written, nullptr, &failure),
-              store::kErrDiskFull);
+              io::kErrDiskFull);
     EXPECT_EQ(FileFailureText(failure),
               "Error # 1004 (Disk full) " + std::string(steps[n - 1]) + " " + book + ".");
   }

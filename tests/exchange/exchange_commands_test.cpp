@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "cookbook_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "support/cookbook_fixture.h"
 #include "support/fault_file_system.h"
 #include "ui/script.h"
@@ -208,7 +208,7 @@ TEST_F(CommandTest, AFailedWriteStillEndsWithTheSummary) {
   WriteFile(Path("TWO.ZEX"), "DPorter,Ale,5.0,4,,1.050,1.014\r\nDStout,Ale,5.0,4,,1.050,1.014\r\n");
   Run(ImportCommand);
   script_->Type(Path("TWO.ZEX"));
-  faults.Fail(test_support::Op::kWrite, 1, store::kErrDiskFull, /*onward=*/true);
+  faults.Fail(test_support::Op::kWrite, 1, io::kErrDiskFull, /*onward=*/true);
   script_->Press("Enter");
   std::string said = test_support::MessageBoxText(script_->App());
   EXPECT_NE(said.find("Error # "), std::string::npos) << said;

@@ -73,15 +73,15 @@ TEST_F(ExportTest, CommaCountryStillWritesPoints) {
 
 TEST_F(ExportTest, FileErrorsGoToTheFatalHook) {
   Store("Stout", {"Roast barley."});
-  EXPECT_EQ(ExportRecipes(*cookbook_, Path("missing/OUT.ZEX"), files_), store::kErrFileNotFound);
+  EXPECT_EQ(ExportRecipes(*cookbook_, Path("missing/OUT.ZEX"), files_), io::kErrFileNotFound);
   EXPECT_EQ(failedPath_, Path("missing/OUT.ZEX"));
-  EXPECT_EQ(failedCode_, store::kErrFileNotFound);
+  EXPECT_EQ(failedCode_, io::kErrFileNotFound);
 
   test_support::FaultFileSystem full;
-  full.Fail(test_support::Op::kWrite, 1, store::kErrDiskFull, /*onward=*/true);
+  full.Fail(test_support::Op::kWrite, 1, io::kErrDiskFull, /*onward=*/true);
   failedCode_ = 0;
-  EXPECT_EQ(ExportRecipes(*cookbook_, Path("OUT.ZEX"), full), store::kErrDiskFull);
-  EXPECT_EQ(failedCode_, store::kErrDiskFull);
+  EXPECT_EQ(ExportRecipes(*cookbook_, Path("OUT.ZEX"), full), io::kErrDiskFull);
+  EXPECT_EQ(failedCode_, io::kErrDiskFull);
 }
 
 // "Error # 2 (File not found) book.ZEX" for a directory that is not there:
@@ -118,7 +118,7 @@ TEST_F(ExportTest, AFailedExportNamesTheCauseAndTheWholePath) {
 TEST_F(ExportTest, WithoutTheHookAFileErrorStopsTheExportWithItsCode) {
   Store("Stout", {"Roast barley."});
   cookbook_->fatalFileError = nullptr;
-  EXPECT_EQ(ExportRecipes(*cookbook_, Path("missing/OUT.ZEX"), files_), store::kErrFileNotFound);
+  EXPECT_EQ(ExportRecipes(*cookbook_, Path("missing/OUT.ZEX"), files_), io::kErrFileNotFound);
 }
 
 }  // namespace

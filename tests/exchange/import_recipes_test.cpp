@@ -335,10 +335,10 @@ TEST_F(ImportTest, ReadErrorStopsWithTheRecipesCommittedBeforeIt) {
   WriteFile(Path("BIG.ZEX"), file);
   test_support::FaultFileSystem failing;
   // The first 64 KiB arrive.
-  failing.Fail(test_support::Op::kRead, 2, store::kErrDiskRead, /*onward=*/true);
+  failing.Fail(test_support::Op::kRead, 2, io::kErrDiskRead, /*onward=*/true);
   EXPECT_EQ(ImportRecipes(*cookbook_, Path("BIG.ZEX"), failing), ImportResult::kFileError);
   EXPECT_EQ(failedPath_, Path("BIG.ZEX"));
-  EXPECT_EQ(failedCode_, store::kErrDiskRead);
+  EXPECT_EQ(failedCode_, io::kErrDiskRead);
   size_t committed = Names().size();
   EXPECT_GT(committed, 0u);
   EXPECT_LT(committed, 400u);
@@ -346,16 +346,16 @@ TEST_F(ImportTest, ReadErrorStopsWithTheRecipesCommittedBeforeIt) {
 
   failedCode_ = 0;
   EXPECT_EQ(ImportRecipes(*cookbook_, Path("NONE.ZEX"), files_), ImportResult::kFileError);
-  EXPECT_EQ(failedCode_, store::kErrFileNotFound);
+  EXPECT_EQ(failedCode_, io::kErrFileNotFound);
 }
 
 TEST_F(ImportTest, AFailedFileIsDescribedWithWhatWasBeingDoneAndTheWholePath) {
   WriteFile(Path("ONE.ZEX"), D("Porter") + "\r\n");
   test_support::FaultFileSystem failing;
-  failing.Fail(test_support::Op::kRead, 1, store::kErrDiskRead);
+  failing.Fail(test_support::Op::kRead, 1, io::kErrDiskRead);
   struct Case {
     std::string path;
-    store::FileSystem& fs;
+    io::FileSystem& fs;
     std::string text;
   } cases[] = {
       {Path("ONE.ZEX"), failing, "Error # 100 (Disk read error) reading " + Path("ONE.ZEX") + "."},

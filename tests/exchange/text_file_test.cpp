@@ -107,24 +107,24 @@ TEST_F(TextFileTest, WriterEndsEveryLineWithCrLf) {
 
 TEST_F(TextFileTest, ErrorsAreReportedAndStayReported) {
   ExchangeWriter out;
-  EXPECT_EQ(out.Create(files_, Path("missing/OUT.ZEX")), store::kErrFileNotFound);
+  EXPECT_EQ(out.Create(files_, Path("missing/OUT.ZEX")), io::kErrFileNotFound);
   EXPECT_NE(out.WriteLine("DA"), 0);
   EXPECT_NE(out.Close(), 0);
 
   test_support::FaultFileSystem failing;
-  failing.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite, /*onward=*/true);
+  failing.Fail(test_support::Op::kWrite, 1, io::kErrDiskWrite, /*onward=*/true);
   ExchangeWriter broken;
   ASSERT_EQ(broken.Create(failing, Path("OUT.ZEX")), 0);
   EXPECT_EQ(broken.WriteLine("DA"), 0);  // still buffered
-  EXPECT_EQ(broken.Close(), store::kErrDiskWrite);
+  EXPECT_EQ(broken.Close(), io::kErrDiskWrite);
 
   WriteFile(Path("IN.ZEX"), "DA\r\n");
-  failing.Fail(test_support::Op::kRead, 1, store::kErrDiskRead, /*onward=*/true);
+  failing.Fail(test_support::Op::kRead, 1, io::kErrDiskRead, /*onward=*/true);
   ExchangeReader in;
   ASSERT_EQ(in.Open(failing, Path("IN.ZEX")), 0);
   std::string line;
   EXPECT_FALSE(in.ReadLine(&line));
-  EXPECT_EQ(in.Error(), store::kErrDiskRead);
+  EXPECT_EQ(in.Error(), io::kErrDiskRead);
   EXPECT_FALSE(in.ReadLine(&line));
 }
 

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     return 220;
   }
   std::string dir = std::string(argv[1]) + "/";
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   base::SystemDateClock clock;
   store::Engine engine(files, clock, {store::kDateAmerican, true});
   store::Tables tables(engine, files, dir);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "io/errors.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
 #include "store/engine/test_tables.h"
 
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: interop_tool write DIR | read DIR recipe|log\n");
     return 1;
   }
-  store::PosixFileSystem fs;
+  io::PosixFileSystem fs;
   base::SystemDateClock clock;
   store::Engine engine(fs, clock, store::DateSettings{store::kDateAmerican, true});
   engine.SetHalting(false);

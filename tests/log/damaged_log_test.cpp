@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "io/errors.h"
 #include "log/log_list.h"
 #include "log_test_app.h"
-#include "store/engine/errors.h"
 #include "support/fault_file_system.h"
 
 namespace logbook::test {
@@ -66,7 +66,7 @@ TEST_F(DamagedLogTest, AFailedDeleteIsAnErrorBoxAndKeepsTheWindowAndTheEntry) {
   OpenEntry(0);
   ASSERT_NE(Window(), nullptr);
   ASSERT_EQ(Window()->LogId(), 3);
-  faults_.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite, true);
+  faults_.Fail(test_support::Op::kWrite, 1, io::kErrDiskWrite, true);
   Command(recipes::CmdDelete);
   ASSERT_TRUE(Said("Proceed with deletion?")) << S().Screen();
   S().Press("Enter");  // Yes
@@ -86,7 +86,7 @@ TEST_F(DamagedLogTest, ADeleteWhoseCommitFailsGoesOnAsTheTableReads) {
   StartOnFaults();
   OpenEntry(0);
   ASSERT_NE(Window(), nullptr);
-  faults_.Fail(test_support::Op::kSync, 1, store::kErrDiskWrite);
+  faults_.Fail(test_support::Op::kSync, 1, io::kErrDiskWrite);
   Command(recipes::CmdDelete);
   S().Press("Enter");  // Yes
   EXPECT_TRUE(Said("Error # 101")) << S().Screen();

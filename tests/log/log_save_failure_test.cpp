@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "io/errors.h"
 #include "log_test_app.h"
-#include "store/engine/errors.h"
 #include "store/log_save.h"
 #include "support/fault_file_system.h"
 #include "tools/hop_rows.h"
@@ -79,7 +79,7 @@ TEST_F(LogSaveFailureTest, AFullDiskAtAnyWriteOfTheSaveLeavesTheTablesAndTheWind
       S().Press("Enter");
       const std::vector<int32_t> logsBefore = LiveIds(store::kLogArea);
       const std::vector<int32_t> hopsBefore = LiveIds(store::kHopArea);
-      faults_.Fail(test_support::Op::kWrite, nth, store::kErrDiskFull, stays);
+      faults_.Fail(test_support::Op::kWrite, nth, io::kErrDiskFull, stays);
       Command(CmdSave);
       saved = Said("Log Entry has been saved");
       if (!saved) {

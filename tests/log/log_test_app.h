@@ -27,7 +27,7 @@ inline constexpr ui::Command kCmdDeleteRecipe = 252;
 
 class LogTestApp : public test_support::BookProgram {
  public:
-  LogTestApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, store::FileSystem& files)
+  LogTestApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, io::FileSystem& files)
       : BookProgram(std::move(backend), tables, files) {
     DisableCommand(recipes::CmdHopWorksheet);
     DisableCommand(recipes::CmdBeerLabels);

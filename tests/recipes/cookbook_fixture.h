@@ -39,7 +39,7 @@ class LogLikeWindow : public ui::Window {
 
 class RecipesApp : public test_support::BookProgram {
  public:
-  RecipesApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, store::FileSystem& files)
+  RecipesApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, io::FileSystem& files)
       : BookProgram(std::move(backend), tables, files) {
     BuildRecipeList(cookbook_);
     editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {

@@ -20,7 +20,7 @@ class DetailsRecords : public ::testing::Test {
     r.TME_AGE_WK = weeks;
     return r;
   }
-  store::PosixFileSystem files_;
+  io::PosixFileSystem files_;
   base::FixedDateClock clock_{base::ClockReading{2026, 12, 20, 0}};
   store::Engine us_{files_, clock_, store::DateSettings{store::kDateAmerican, true}};
   store::Engine french_{files_, clock_, store::DateSettings{store::kDateFrench, true}};

@@ -69,7 +69,7 @@ TEST(BuildRecipeList, ListsStoredRecipesWithoutBlankOrDeletedOnes) {
   auto dir = fs::temp_directory_path() / "zymo_recipe_list";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   base::FixedDateClock clock({2026, 12, 20, 0});
   store::Engine engine(files, clock, {store::kDateAmerican, true});
   store::Tables tables(engine, files, dir.string() + "/");

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "cookbook_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "support/fault_file_system.h"
 
 namespace recipes::test {
@@ -66,7 +66,7 @@ TEST_F(UnreadableAndUndeletableTest, AFailedDeleteIsAnErrorBoxAndKeepsWindowsLis
     OpenByName(EditorKind::kStored, "Pale Ale");
     ASSERT_NE(Focused(), nullptr);
     ASSERT_EQ(Focused()->RecipeId(), 1);
-    faults_.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite, true);
+    faults_.Fail(test_support::Op::kWrite, 1, io::kErrDiskWrite, true);
     if (c.fromWindow)
       Command(CmdDelete);
     else
@@ -92,7 +92,7 @@ TEST_F(UnreadableAndUndeletableTest, AFailedDeleteIsAnErrorBoxAndKeepsWindowsLis
 TEST_F(UnreadableAndUndeletableTest, ADeleteWhoseCommitFailsLeavesTheListAsTheTableReads) {
   SeedTwo();
   StartOnFaults();
-  faults_.Fail(test_support::Op::kSync, 1, store::kErrDiskWrite);
+  faults_.Fail(test_support::Op::kSync, 1, io::kErrDiskWrite);
   DeleteByName("Pale Ale");
   S().Press("Enter");  // Yes
   EXPECT_TRUE(Said("Error # 101")) << S().Screen();

@@ -247,7 +247,7 @@ TEST_F(LeavingOnAFailingDiskTest, ARefusedSaveAtExitAsksAndQuitKeepsTheTextInARe
     StartOnFaults();
     S().Press("Alt+N");
     S().Type("Unsaved porter");
-    faults_.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite);
+    faults_.Fail(test_support::Op::kWrite, 1, io::kErrDiskWrite);
     S().Press("Alt+X");
     ASSERT_TRUE(Shows("Save untitled file?")) << S().Screen();
     S().Press("Enter");  // Yes
@@ -282,7 +282,7 @@ TEST_F(LeavingOnAFailingDiskTest, ADiskThatRefusesEveryWriteStillLetsTheBrewerLe
   StartOnFaults();
   S().Press("Alt+N");
   S().Type("Unsaved porter");
-  faults_.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite, true);
+  faults_.Fail(test_support::Op::kWrite, 1, io::kErrDiskWrite, true);
   S().Press("Alt+X");
   S().Press({"Enter", "Enter"});  // Save: Yes, the details as proposed
   ASSERT_TRUE(Shows("Error # 101")) << S().Screen();
@@ -306,7 +306,7 @@ TEST_F(LeavingOnAFailingDiskTest, AHistoryThatCannotBeSavedAsksAndRetrySavesIt) 
   StartOnFaults();
   App().History().Add(1, "Stout");
   // The new file is written beside the old one and renamed over it.
-  faults_.Fail(test_support::Op::kRename, 1, store::kErrDiskWrite);
+  faults_.Fail(test_support::Op::kRename, 1, io::kErrDiskWrite);
   S().Press("Alt+X");
   EXPECT_TRUE(Shows("ZYMOHST.DAT could not be written")) << S().Screen();
   EXPECT_FALSE(S().Finished());
@@ -319,7 +319,7 @@ TEST_F(LeavingOnAFailingDiskTest, AHistoryThatCannotBeSavedAsksAndRetrySavesIt) 
 TEST_F(LeavingOnAFailingDiskTest, TablesThatCannotBeClosedCleanlyAreToldNotAHalt) {
   StartOnFaults();
   // The index journal is removed last, once nothing is pending.
-  faults_.Fail(test_support::Op::kRemove, 1, store::kErrDiskWrite);
+  faults_.Fail(test_support::Op::kRemove, 1, io::kErrDiskWrite);
   S().Press("Alt+X");
   EXPECT_TRUE(Shows("Error writing index journal INDEX.JNL")) << S().Screen();
   EXPECT_EQ(fatal_, 0) << fatalMessage_;
@@ -354,7 +354,7 @@ TEST_F(AppTest, SaveToFileSaysWhereTheTextWentOnlyWhenItWasSaved) {
   S().Type("Dry stout");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.full) faults_.Fail(test_support::Op::kWrite, 1, store::kErrDiskWrite, true);
+    if (c.full) faults_.Fail(test_support::Op::kWrite, 1, io::kErrDiskWrite, true);
     S().Press({"Alt+F", "f"});
     ASSERT_NE(S().Screen().find("Save file as"), std::string::npos) << S().Screen();
     S().Type(file.string());

@@ -13,6 +13,9 @@
 #include <fstream>
 #include <map>
 
+#include "io/errors.h"
+#include "io/file.h"
+
 namespace shell {
 namespace {
 
@@ -39,6 +42,7 @@ class DataDir : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return (root_ / name).string(); }
   fs::path root_;
+  io::PosixFileSystem files_;
 };
 
 TEST_F(DataDir, ChoosesOptionThenVariableThenTablesBesideProgramThenXdg) {
@@ -61,7 +65,7 @@ TEST_F(DataDir, ChoosesOptionThenVariableThenTablesBesideProgramThenXdg) {
       {{{"HOME", "/home/b"}, {"XDG_DATA_HOME", ""}}, "", "", "/home/b/.local/share/zymo/"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FindDataDir(Env(c.env), c.exe, c.option), c.want) << c.exe << " " << c.option;
+    EXPECT_EQ(FindDataDir(files_, Env(c.env), c.exe, c.option), c.want) << c.exe << " " << c.option;
 }
 
 TEST_F(DataDir, WithoutItsOwnPathTheProgramIsLookedForOnPath) {
@@ -69,29 +73,29 @@ TEST_F(DataDir, WithoutItsOwnPathTheProgramIsLookedForOnPath) {
   std::ofstream(Path("bin/zymo")) << "#!/bin/sh\n";
   ::chmod(Path("bin/zymo").c_str(), 0755);
   std::ofstream(Path("bin/ZYMORCP.DBF")) << "";
-  EXPECT_EQ(FindDataDir(Env({{"PATH", "/nonexistent:" + Path("bin")}, {"HOME", "/h"}}), ""),
+  EXPECT_EQ(FindDataDir(files_, Env({{"PATH", "/nonexistent:" + Path("bin")}, {"HOME", "/h"}}), ""),
             Path("bin/"));
-  EXPECT_EQ(FindDataDir(Env({{"PATH", "/nonexistent"}, {"HOME", "/h"}}), ""),
+  EXPECT_EQ(FindDataDir(files_, Env({{"PATH", "/nonexistent"}, {"HOME", "/h"}}), ""),
             "/h/.local/share/zymo/");
 }
 
 // Chg Dir must not move the data: a relative directory is fixed at the start.
 TEST_F(DataDir, RelativeDirectoriesAreAnchoredAtTheStartingDirectory) {
   const std::string cwd = fs::current_path().string() + "/";
-  EXPECT_EQ(FindDataDir(Env({{"ZYMO_DATA", "brew"}}), ""), cwd + "brew/");
-  EXPECT_EQ(FindDataDir(Env({{"ZYMO_DATA", "./brew/"}}), ""), cwd + "brew/");
-  EXPECT_EQ(FindDataDir(Env({{"ZYMO_DATA", "x"}}), "", "./brew"), cwd + "brew/");
+  EXPECT_EQ(FindDataDir(files_, Env({{"ZYMO_DATA", "brew"}}), ""), cwd + "brew/");
+  EXPECT_EQ(FindDataDir(files_, Env({{"ZYMO_DATA", "./brew/"}}), ""), cwd + "brew/");
+  EXPECT_EQ(FindDataDir(files_, Env({{"ZYMO_DATA", "x"}}), "", "./brew"), cwd + "brew/");
 }
 
 TEST_F(DataDir, PrepareCreatesMissingParentsAndNamesWhatFails) {
-  EXPECT_EQ(PrepareDataDir(Path("a/b/c/")), "");
+  EXPECT_EQ(PrepareDataDir(files_, Path("a/b/c/")), "");
   EXPECT_TRUE(fs::is_directory(Path("a/b/c")));
-  EXPECT_EQ(PrepareDataDir(Path("a/b/c/")), "") << "an existing directory is fine";
+  EXPECT_EQ(PrepareDataDir(files_, Path("a/b/c/")), "") << "an existing directory is fine";
 
   std::ofstream(Path("file")) << "x";
-  EXPECT_EQ(PrepareDataDir(Path("file/sub/")),
+  EXPECT_EQ(PrepareDataDir(files_, Path("file/sub/")),
             "cannot create the data directory " + Path("file/sub") + ": Not a directory");
-  EXPECT_EQ(PrepareDataDir(Path("file/")),
+  EXPECT_EQ(PrepareDataDir(files_, Path("file/")),
             "cannot create the data directory " + Path("file") + ": Not a directory");
 }
 
@@ -100,7 +104,7 @@ TEST_F(DataDir, PrepareCreatesMissingParentsAndNamesWhatFails) {
 TEST_F(DataDir, PrepareMakesEachNewDirectoryOwnerOnly) {
   const mode_t umaskBefore = ::umask(022);
   fs::permissions(root_, fs::perms(0755));
-  EXPECT_EQ(PrepareDataDir(Path("a/b/c/")), "");
+  EXPECT_EQ(PrepareDataDir(files_, Path("a/b/c/")), "");
   ::umask(umaskBefore);
   for (const char* dir : {"a", "a/b", "a/b/c"}) {
     struct stat st {};
@@ -119,12 +123,13 @@ std::vector<std::string> PreparedByAnOrdinaryUser(const std::vector<std::string>
   if (::pipe(channel) != 0) return {"pipe: " + std::string(std::strerror(errno))};
   const pid_t child = ::fork();
   if (child == 0) {
+    io::PosixFileSystem files;
     ::close(channel[0]);
     if (::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       ::_exit(3);
     std::string said;
-    for (const std::string& dir : dirs) said += PrepareDataDir(dir) + '\n';
+    for (const std::string& dir : dirs) said += PrepareDataDir(files, dir) + '\n';
     const bool sent =
         ::write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
     ::_exit(sent ? 0 : 4);
@@ -145,7 +150,8 @@ std::vector<std::string> PreparedByAnOrdinaryUser(const std::vector<std::string>
   return lines;
 }
 
-TEST_F(DataDir, PrepareRefusesADirectoryItCannotWrite) {
+// The system's own refusal, as an ordinary user meets it.
+TEST_F(DataDir, PrepareRefusesADirectoryTheSystemKeepsItFromWriting) {
   fs::permissions(root_, fs::perms(0755));
   fs::create_directories(Path("locked"));
   fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec |
@@ -155,6 +161,39 @@ TEST_F(DataDir, PrepareRefusesADirectoryItCannotWrite) {
                 "cannot write to the data directory " + Path("locked") + ": Permission denied",
                 "cannot create the data directory " + Path("locked/new") + ": Permission denied"}));
   fs::permissions(Path("locked"), fs::perms::owner_all);
+}
+
+// The real file system, except that nothing may be written in `locked`
+// (the way a read-only mount or another owner refuses it), so that root is
+// refused there too.
+class WriteRefused final : public io::FileSystemWrapper {
+ public:
+  WriteRefused(io::FileSystem& inner, std::string locked)
+      : FileSystemWrapper(inner), locked_(std::move(locked)) {}
+  int MakeDirectory(const std::string& path, unsigned mode) override {
+    if (Inside(path)) return io::FromErrno(EACCES, io::kErrAccessDenied);
+    return Inner().MakeDirectory(path, mode);
+  }
+  int CheckAccess(const std::string& path, unsigned what) override {
+    if ((what & io::kMayWrite) && (path == locked_ || path == locked_ + "/"))
+      return io::FromErrno(EACCES, io::kErrAccessDenied);
+    return Inner().CheckAccess(path, what);
+  }
+
+ private:
+  bool Inside(const std::string& path) const { return path.rfind(locked_ + "/", 0) == 0; }
+  std::string locked_;
+};
+
+TEST_F(DataDir, PrepareRefusesADirectoryItCannotWrite) {
+  fs::create_directories(Path("locked"));
+  WriteRefused files(files_, Path("locked"));
+  EXPECT_EQ(PrepareDataDir(files, Path("locked/")),
+            "cannot write to the data directory " + Path("locked") + ": Permission denied");
+  EXPECT_EQ(PrepareDataDir(files, Path("locked/new/")),
+            "cannot create the data directory " + Path("locked/new") + ": Permission denied");
+  EXPECT_FALSE(fs::exists(Path("locked/new")));
+  EXPECT_EQ(PrepareDataDir(files, Path("open/new/")), "") << "elsewhere it may write";
 }
 
 TEST(HelpFile, LookedForInDataDirThenBesideProgramThenInstalledShare) {

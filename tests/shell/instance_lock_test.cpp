@@ -21,7 +21,7 @@ using test_support::ReadFile;
 using test_support::ScratchDir;
 using test_support::WriteFile;
 
-int NoLocksHere(int, int, flock*) {
+int NoLocksHere(int, int, void*) {
   errno = ENOLCK;
   return -1;
 }
@@ -34,7 +34,7 @@ TEST(InstanceLock, ALockThatCannotBeTakenSaysWhy) {
     std::function<void(const ScratchDir&)> make;
     Outcome outcome;
     std::string reason;
-    InstanceLock::LockCall lockCall = nullptr;
+    io::PosixFileSystem::RecordLockCall lockCall = nullptr;
   } cases[] = {
       {"no file yet", [](const ScratchDir&) {}, Outcome::kLocked, ""},
       {"a file left behind", [](const ScratchDir& d) { WriteFile(d.Path("ZYMO.LCK"), "99999\n"); },
@@ -61,7 +61,8 @@ TEST(InstanceLock, ALockThatCannotBeTakenSaysWhy) {
     Outcome outcome = Outcome::kHeld;
     pid_t holder = -1;
     std::string reason = "unset";
-    auto lock = InstanceLock::Acquire(dir.DataDir(), &outcome, &holder, &reason, c.lockCall);
+    io::PosixFileSystem files(c.lockCall);
+    auto lock = InstanceLock::Acquire(files, dir.DataDir(), &outcome, &holder, &reason);
     EXPECT_EQ(outcome, c.outcome) << c.what;
     EXPECT_EQ(lock != nullptr, c.outcome == Outcome::kLocked) << c.what;
     EXPECT_EQ(reason, c.reason) << c.what;
@@ -94,7 +95,8 @@ TEST(InstanceLock, AnotherProcessHoldingItIsNamed) {
     ::alarm(30);
     Outcome outcome;
     pid_t holder;
-    auto lock = InstanceLock::Acquire(dir.DataDir(), &outcome, &holder);
+    io::PosixFileSystem files;
+    auto lock = InstanceLock::Acquire(files, dir.DataDir(), &outcome, &holder);
     char mark = outcome == Outcome::kLocked ? 'L' : '-';
     char ignored;
     if (::write(ready[1], &mark, 1) == 1 && ::read(done[0], &ignored, 1) >= 0) ::_exit(0);
@@ -102,6 +104,7 @@ TEST(InstanceLock, AnotherProcessHoldingItIsNamed) {
   }
   ::close(ready[1]);
   ::close(done[0]);
+  io::PosixFileSystem files;
   char mark = 0;
   ASSERT_EQ(::read(ready[0], &mark, 1), 1);
   EXPECT_EQ(mark, 'L');
@@ -109,7 +112,7 @@ TEST(InstanceLock, AnotherProcessHoldingItIsNamed) {
   Outcome outcome = Outcome::kLocked;
   pid_t holder = 0;
   std::string reason = "unset";
-  EXPECT_EQ(InstanceLock::Acquire(dir.DataDir(), &outcome, &holder, &reason), nullptr);
+  EXPECT_EQ(InstanceLock::Acquire(files, dir.DataDir(), &outcome, &holder, &reason), nullptr);
   EXPECT_EQ(outcome, Outcome::kHeld);
   EXPECT_EQ(holder, child);
   EXPECT_EQ(reason, "");
@@ -118,7 +121,7 @@ TEST(InstanceLock, AnotherProcessHoldingItIsNamed) {
   int status = -1;
   ::waitpid(child, &status, 0);
   ::close(ready[0]);
-  EXPECT_NE(InstanceLock::Acquire(dir.DataDir(), &outcome, &holder, &reason), nullptr);
+  EXPECT_NE(InstanceLock::Acquire(files, dir.DataDir(), &outcome, &holder, &reason), nullptr);
   EXPECT_EQ(outcome, Outcome::kLocked);
 }
 

@@ -18,9 +18,9 @@ namespace {
 
 using test_support::FaultFileSystem;
 
-std::string Read(store::FileSystem& fs, const std::string& path) {
-  std::unique_ptr<store::File> file;
-  if (fs.Open(path, store::OpenMode::kReadOnly, &file) != 0) return "<missing>";
+std::string Read(io::FileSystem& fs, const std::string& path) {
+  std::unique_ptr<io::File> file;
+  if (fs.Open(path, io::OpenMode::kReadOnly, &file) != 0) return "<missing>";
   std::string text;
   io::ReadUpTo(*file, 1000, &text);
   return text;
@@ -34,7 +34,7 @@ TEST(RescueFilesTest, WrittenFilesSurviveAPowerCutAndAFailedOneIsRemoved) {
     test_support::MemoryFileSystem memory;
     FaultFileSystem fs(memory);
     // The first file fails at this operation; the second is still written.
-    fs.Fail(op, 1, store::kErrDiskFull);
+    fs.Fail(op, 1, io::kErrDiskFull);
     EXPECT_EQ(WriteRescueFiles(fs, "/data/", texts), std::vector<std::string>{"RESCUE02.LOG"});
     fs.Crash();
     EXPECT_EQ(Read(fs, "/data/RESCUE01.TXT"), "<missing>");
@@ -70,8 +70,8 @@ TEST(RescueFilesTest, TheMessageNamesWhatEachFileHolds) {
   test_support::MemoryFileSystem memory;
   for (const Case& c : cases) {
     if (std::string(c.name) != "a file gone since") {
-      std::unique_ptr<store::File> file;
-      ASSERT_EQ(memory.Open(std::string("/data/") + c.file, store::OpenMode::kCreate, &file), 0);
+      std::unique_ptr<io::File> file;
+      ASSERT_EQ(memory.Open(std::string("/data/") + c.file, io::OpenMode::kCreate, &file), 0);
       ASSERT_EQ(file->Write(0, c.bytes.data(), c.bytes.size()), 0);
     }
     EXPECT_EQ(RescueHolds(memory, "/data/", c.file), c.holds) << c.name;
@@ -103,7 +103,7 @@ TEST(RescueFilesTest, ALinkUnderARescueNameIsNeverWrittenThrough) {
   EXPECT_EQ(Read(files, dataDir + "RESCUE03.TXT"), "Stout\r\n");
   EXPECT_FALSE(fs::exists(dir / "nowhere"));
   EXPECT_EQ(Read(files, (dir / "victim").string()), "mine");
-  EXPECT_EQ(FindRescueFiles(dataDir), std::vector<std::string>{"RESCUE03.TXT"});
+  EXPECT_EQ(FindRescueFiles(files, dataDir), std::vector<std::string>{"RESCUE03.TXT"});
   fs::remove_all(dir);
 }
 

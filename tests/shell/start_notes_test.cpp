@@ -70,7 +70,7 @@ TEST_F(StartNotesTest, WhatTheStartRepairedIsToldAfterTheAboutBox) {
          test_support::StoredRecipe stout;
          stout.name = "Stout";
          EXPECT_EQ(test_support::StoreRecipe(*tables, 2, stout), 0);
-         faults_.Fail(test_support::Op::kAny, 1, store::kErrDiskWrite, true);
+         faults_.Fail(test_support::Op::kAny, 1, io::kErrDiskWrite, true);
          tables.reset();
          engine.reset();
          faults_.Crash();

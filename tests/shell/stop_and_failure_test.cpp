@@ -58,8 +58,9 @@ TEST_F(StopTest, HangUpKeepsUnsavedTextsInRescueFilesNamedAtTheNextStart) {
   S().Settle();
   EXPECT_EQ(App().RescuedFiles(), std::vector<std::string>{"RESCUE02.TXT"});
   EXPECT_EQ(FileText(dir_ / "RESCUE01.TXT"), "Unsaved stout\r\nSecond line\r\n");
-  EXPECT_EQ(FindRescueFiles(DataDir()), (std::vector<std::string>{"RESCUE01.TXT", "RESCUE02.TXT"}));
-  EXPECT_EQ(RescueMessage(files_, DataDir(), FindRescueFiles(DataDir())),
+  EXPECT_EQ(FindRescueFiles(files_, DataDir()),
+            (std::vector<std::string>{"RESCUE01.TXT", "RESCUE02.TXT"}));
+  EXPECT_EQ(RescueMessage(files_, DataDir(), FindRescueFiles(files_, DataDir())),
             "2 unsaved texts were kept in the data directory:\n"
             "RESCUE01.TXT, the recipe Unsaved stout\n"
             "RESCUE02.TXT, the recipe Third text");
@@ -95,7 +96,7 @@ TEST_F(FailureTest, FullDiskOnSaveIsAnErrorBoxAndTheWindowKeepsItsText) {
     const std::string name = "Brew on a full disk " + std::to_string(nth);
     S().Type(name);
     S().Press("F2");
-    faults_.Fail(test_support::Op::kWrite, nth, store::kErrDiskFull, true);
+    faults_.Fail(test_support::Op::kWrite, nth, io::kErrDiskFull, true);
     S().Press("Enter");
     EXPECT_TRUE(OnScreen(S(), "Error # 1004 (Disk full)")) << S().Screen();
     EXPECT_EQ(fatal_, 0) << "a failed save must not halt";

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "store/engine/errors.h"
 #include "store/text.h"
 #include "support/fault_file_system.h"
 

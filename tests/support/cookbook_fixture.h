@@ -44,7 +44,7 @@ inline std::string MessageBoxText(ui::Program& app) {
 
 class BookProgram : public ui::Program {
  public:
-  BookProgram(std::unique_ptr<ui::Backend> backend, store::Tables& tables, store::FileSystem& files)
+  BookProgram(std::unique_ptr<ui::Backend> backend, store::Tables& tables, io::FileSystem& files)
       : ui::Program(std::move(backend)),
         tables_(tables),
         editor_(files),

@@ -10,42 +10,35 @@
 #include <memory>
 #include <string>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace test_support {
 
-class CountingFileSystem final : public store::FileSystem {
+class CountingFileSystem final : public io::FileSystemWrapper {
  public:
+  // The base keeps only the reference until the first call.
+  CountingFileSystem() : FileSystemWrapper(posix_) {}
   long reads = 0;
   long syncs = 0;  // file syncs and directory syncs
   // Called after each file sync, so that a benchmark can time its floor on
   // the disk as the program's commits find it, not minutes apart.
   std::function<void()> afterSync;
 
-  int Open(const std::string& path, store::OpenMode mode,
-           std::unique_ptr<store::File>* file) override {
-    std::unique_ptr<store::File> inner;
-    int rc = posix_.Open(path, mode, &inner);
+  int Open(const std::string& path, io::OpenMode mode, std::unique_ptr<io::File>* file) override {
+    std::unique_ptr<io::File> inner;
+    int rc = Inner().Open(path, mode, &inner);
     if (rc == 0) *file = std::make_unique<CountingFile>(std::move(inner), *this);
     return rc;
   }
-  bool Exists(const std::string& path) override { return posix_.Exists(path); }
-  int Remove(const std::string& path) override { return posix_.Remove(path); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return posix_.Rename(from, to);
-  }
-  int FreeSpace(const std::string& path, uint64_t* bytes) override {
-    return posix_.FreeSpace(path, bytes);
-  }
   int SyncDir(const std::string& directory) override {
     ++syncs;
-    return posix_.SyncDir(directory);
+    return Inner().SyncDir(directory);
   }
 
  private:
-  class CountingFile final : public store::File {
+  class CountingFile final : public io::File {
    public:
-    CountingFile(std::unique_ptr<store::File> inner, CountingFileSystem& counts)
+    CountingFile(std::unique_ptr<io::File> inner, CountingFileSystem& counts)
         : inner_(std::move(inner)), counts_(counts) {}
     int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
       ++counts_.reads;
@@ -64,11 +57,11 @@ class CountingFileSystem final : public store::FileSystem {
     }
 
    private:
-    std::unique_ptr<store::File> inner_;
+    std::unique_ptr<io::File> inner_;
     CountingFileSystem& counts_;
   };
 
-  store::PosixFileSystem posix_;
+  io::PosixFileSystem posix_;
 };
 
 }  // namespace test_support

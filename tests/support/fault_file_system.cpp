@@ -7,7 +7,7 @@
 namespace test_support {
 namespace {
 
-std::string Content(store::File& file) {
+std::string Content(io::File& file) {
   uint64_t size = 0;
   file.Size(&size);
   std::string bytes(size, '\0');
@@ -19,9 +19,9 @@ std::string Content(store::File& file) {
 
 }  // namespace
 
-class FaultFileSystem::FaultFile final : public store::File {
+class FaultFileSystem::FaultFile final : public io::File {
  public:
-  FaultFile(FaultFileSystem& fs, std::shared_ptr<Node> node, std::unique_ptr<store::File> inner)
+  FaultFile(FaultFileSystem& fs, std::shared_ptr<Node> node, std::unique_ptr<io::File> inner)
       : fs_(fs), node_(std::move(node)), inner_(std::move(inner)) {}
 
   int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
@@ -36,7 +36,7 @@ class FaultFileSystem::FaultFile final : public store::File {
     if (int rc = inner_->Write(offset, data, size)) return rc;
     node_->pending.push_back(
         {++fs_.sequence_, false, offset, std::string(static_cast<const char*>(data), size)});
-    return store::kOk;
+    return io::kOk;
   }
   int Size(uint64_t* size) override {
     if (int rc = fs_.Tick(Op::kSize)) return rc;
@@ -46,7 +46,7 @@ class FaultFileSystem::FaultFile final : public store::File {
     if (int rc = fs_.Tick(Op::kTruncate)) return rc;
     if (int rc = inner_->Truncate(size)) return rc;
     node_->pending.push_back({++fs_.sequence_, true, size, {}});
-    return store::kOk;
+    return io::kOk;
   }
   int Sync() override {
     if (int rc = fs_.Tick(Op::kSync)) return rc;
@@ -55,18 +55,27 @@ class FaultFileSystem::FaultFile final : public store::File {
     // behind this file system's back.
     node_->committed = Content(*inner_);
     node_->pending.clear();
-    return store::kOk;
+    return io::kOk;
   }
 
  private:
   FaultFileSystem& fs_;
   std::shared_ptr<Node> node_;
-  std::unique_ptr<store::File> inner_;
+  std::unique_ptr<io::File> inner_;
 };
 
-FaultFileSystem::FaultFileSystem()
-    : owned_(std::make_unique<store::PosixFileSystem>()), inner_(*owned_) {}
-FaultFileSystem::FaultFileSystem(store::FileSystem& inner) : inner_(inner) {}
+namespace {
+
+// The real file system keeps nothing between calls: one serves every double.
+io::FileSystem& RealFiles() {
+  static io::PosixFileSystem posix;
+  return posix;
+}
+
+}  // namespace
+
+FaultFileSystem::FaultFileSystem() : FileSystemWrapper(RealFiles()) {}
+FaultFileSystem::FaultFileSystem(io::FileSystem& inner) : FileSystemWrapper(inner) {}
 FaultFileSystem::~FaultFileSystem() = default;
 
 void FaultFileSystem::Fail(Op op, int nth, int number, bool onward) {
@@ -81,12 +90,12 @@ void FaultFileSystem::FailAt(int operation, int number) {
 
 int FaultFileSystem::Tick(Op op) {
   ++operations_;
-  int rc = store::kOk;
+  int rc = io::kOk;
   for (Fault& f : faults_) {
     if (f.op != Op::kAny && f.op != op) continue;
     ++f.seen;
     bool hit = f.seen == f.nth || (f.onward && f.seen > f.nth);
-    if (hit && rc == store::kOk) rc = f.number;
+    if (hit && rc == io::kOk) rc = f.number;
   }
   return rc;
 }
@@ -95,20 +104,20 @@ std::shared_ptr<FaultFileSystem::Node>& FaultFileSystem::Known(const std::string
   std::shared_ptr<Node>& node = nodes_[path];
   if (!node) {
     node = std::make_shared<Node>();
-    std::unique_ptr<store::File> inner;
-    if (inner_.Open(path, store::OpenMode::kReadOnly, &inner) == store::kOk)
+    std::unique_ptr<io::File> inner;
+    if (Inner().Open(path, io::OpenMode::kReadOnly, &inner) == io::kOk)
       node->committed = Content(*inner);
     durable_[path] = node;
   }
   return node;
 }
 
-int FaultFileSystem::Open(const std::string& path, store::OpenMode mode,
-                          std::unique_ptr<store::File>* file) {
+int FaultFileSystem::Open(const std::string& path, io::OpenMode mode,
+                          std::unique_ptr<io::File>* file) {
   if (int rc = Tick(Op::kOpen)) return rc;
-  const bool existed = nodes_.count(path) != 0 || inner_.Exists(path);
-  std::unique_ptr<store::File> inner;
-  if (int rc = inner_.Open(path, mode, &inner)) return rc;
+  const bool existed = nodes_.count(path) != 0 || Inner().Exists(path);
+  std::unique_ptr<io::File> inner;
+  if (int rc = Inner().Open(path, mode, &inner)) return rc;
   if (!existed) {
     // A new name: the file's bytes commit with Sync, its name with SyncDir.
     auto node = std::make_shared<Node>();
@@ -116,41 +125,41 @@ int FaultFileSystem::Open(const std::string& path, store::OpenMode mode,
     entries_.push_back({++sequence_, Entry::kCreate, path, {}, node});
   }
   std::shared_ptr<Node>& node = Known(path);
-  if (mode == store::OpenMode::kCreate) {
+  if (mode == io::OpenMode::kCreate) {
     node->committed = Content(*inner);
     node->pending.clear();
   }
   *file = std::make_unique<FaultFile>(*this, node, std::move(inner));
-  return store::kOk;
+  return io::kOk;
 }
 
 int FaultFileSystem::Remove(const std::string& path) {
   if (int rc = Tick(Op::kRemove)) return rc;
   std::shared_ptr<Node> node = Known(path);
-  if (int rc = inner_.Remove(path)) return rc;
+  if (int rc = Inner().Remove(path)) return rc;
   nodes_.erase(path);
   entries_.push_back({++sequence_, Entry::kRemove, path, {}, std::move(node)});
-  return store::kOk;
+  return io::kOk;
 }
 
 int FaultFileSystem::Rename(const std::string& from, const std::string& to) {
   if (int rc = Tick(Op::kRename)) return rc;
   std::shared_ptr<Node> node = Known(from);
-  if (inner_.Exists(to)) Known(to);
-  if (int rc = inner_.Rename(from, to)) return rc;
+  if (Inner().Exists(to)) Known(to);
+  if (int rc = Inner().Rename(from, to)) return rc;
   nodes_.erase(from);
   nodes_[to] = node;
   entries_.push_back({++sequence_, Entry::kRename, from, to, std::move(node)});
-  return store::kOk;
+  return io::kOk;
 }
 
 int FaultFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {
   if (int rc = Tick(Op::kFreeSpace)) return rc;
   if (freeSpace_) {
     *bytes = *freeSpace_;
-    return store::kOk;
+    return io::kOk;
   }
-  return inner_.FreeSpace(path, bytes);
+  return Inner().FreeSpace(path, bytes);
 }
 
 namespace {
@@ -184,7 +193,7 @@ void FaultFileSystem::Apply(const EntryChange& e,
 
 int FaultFileSystem::SyncDir(const std::string& directory) {
   if (int rc = Tick(Op::kSyncDir)) return rc;
-  if (int rc = inner_.SyncDir(directory)) return rc;
+  if (int rc = Inner().SyncDir(directory)) return rc;
   std::vector<EntryChange> left;
   for (EntryChange& e : entries_) {
     const bool here = DirectoryOf(e.path) == directory ||
@@ -195,7 +204,7 @@ int FaultFileSystem::SyncDir(const std::string& directory) {
       left.push_back(std::move(e));
   }
   entries_ = std::move(left);
-  return store::kOk;
+  return io::kOk;
 }
 
 std::vector<FaultFileSystem::Pending> FaultFileSystem::PendingChanges() const {
@@ -279,10 +288,10 @@ void FaultFileSystem::Crash(const Survivor& keep) {
   for (const auto& [name, node] : nodes_) seen.insert(name);
   for (const auto& [name, node] : durable_) seen.insert(name);
   for (const std::string& name : seen)
-    if (disk.names.count(name) == 0 && inner_.Exists(name)) inner_.Remove(name);
+    if (disk.names.count(name) == 0 && Inner().Exists(name)) Inner().Remove(name);
   for (const auto& [name, node] : disk.names) {
-    std::unique_ptr<store::File> file;
-    if (inner_.Open(name, store::OpenMode::kCreate, &file) == store::kOk) {
+    std::unique_ptr<io::File> file;
+    if (Inner().Open(name, io::OpenMode::kCreate, &file) == io::kOk) {
       file->Write(0, node->committed.data(), node->committed.size());
       file->Sync();
     }
@@ -292,12 +301,12 @@ void FaultFileSystem::Crash(const Survivor& keep) {
   entries_.clear();
 }
 
-void FaultFileSystem::CrashInto(const Survivor& keep, store::FileSystem& disk) const {
+void FaultFileSystem::CrashInto(const Survivor& keep, io::FileSystem& disk) const {
   const Disk after = Survive(keep);
   for (const auto& [name, node] : after.names) {
     const std::string& bytes = after.bytes.at(node);
-    std::unique_ptr<store::File> file;
-    if (disk.Open(name, store::OpenMode::kCreate, &file) == store::kOk) {
+    std::unique_ptr<io::File> file;
+    if (disk.Open(name, io::OpenMode::kCreate, &file) == io::kOk) {
       file->Write(0, bytes.data(), bytes.size());
       file->Sync();
     }

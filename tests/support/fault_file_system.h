@@ -1,5 +1,5 @@
 #pragma once
-// FaultFileSystem: a store::FileSystem for tests that passes every call to an
+// FaultFileSystem: a io::FileSystem for tests that passes every call to an
 // inner one (the real file system, or a MemoryFileSystem for speed) and can
 //   - fail the Nth operation of a kind with a chosen error number, once or
 //     from then on (Fail, FailAt);
@@ -21,8 +21,9 @@
 // operation is not passed on and leaves nothing pending.
 //
 // The inner file system must outlive this one; files opened here must not
-// outlive it. Exists, IsLink and LinkTarget are asked of the inner file
-// system, never counted or failed.
+// outlive it. Every other call (Exists, IsLink, LinkTarget, the directories,
+// the lock, the processes) goes to the inner file system, never counted or
+// failed.
 
 #include <cstdint>
 #include <functional>
@@ -33,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/errors.h"
-#include "store/engine/file.h"
+#include "io/errors.h"
+#include "io/file.h"
 
 namespace test_support {
 
@@ -53,12 +54,12 @@ enum class Op {
   kSyncDir
 };
 
-class FaultFileSystem final : public store::FileSystem {
+class FaultFileSystem final : public io::FileSystemWrapper {
  public:
   // Over the real file system.
   FaultFileSystem();
   // Over `inner`, which stays the caller's.
-  explicit FaultFileSystem(store::FileSystem& inner);
+  explicit FaultFileSystem(io::FileSystem& inner);
   ~FaultFileSystem() override;
 
   // --- Failures ---
@@ -68,7 +69,7 @@ class FaultFileSystem final : public store::FileSystem {
   void Fail(Op op, int nth, int number, bool onward = false);
   // Only the Nth operation of any kind fails (0: none); clears every other
   // fault and starts Operations() again from 0.
-  void FailAt(int operation, int number = store::kErrDiskWrite);
+  void FailAt(int operation, int number = io::kErrDiskWrite);
   void ClearFaults() { FailAt(0); }
   // Operations of any kind since the last FailAt or ClearFaults.
   int Operations() const { return operations_; }
@@ -138,16 +139,10 @@ class FaultFileSystem final : public store::FileSystem {
   // name that survives with its bytes, committed there (`disk` should hold
   // none of this file system's names; a file this one never saw is not
   // copied). This file system and its pending changes stay as they are.
-  void CrashInto(const Survivor& keep, store::FileSystem& disk) const;
+  void CrashInto(const Survivor& keep, io::FileSystem& disk) const;
 
-  // --- store::FileSystem ---
-  int Open(const std::string& path, store::OpenMode mode,
-           std::unique_ptr<store::File>* file) override;
-  bool Exists(const std::string& path) override { return inner_.Exists(path); }
-  bool IsLink(const std::string& path) override { return inner_.IsLink(path); }
-  int LinkTarget(const std::string& path, std::string* target) override {
-    return inner_.LinkTarget(path, target);
-  }
+  // --- What it changes of io::FileSystem ---
+  int Open(const std::string& path, io::OpenMode mode, std::unique_ptr<io::File>* file) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int FreeSpace(const std::string& path, uint64_t* bytes) override;
@@ -195,8 +190,6 @@ class FaultFileSystem final : public store::FileSystem {
   // The node of `path`, known from now on (durable as it is found).
   std::shared_ptr<Node>& Known(const std::string& path);
 
-  std::unique_ptr<store::FileSystem> owned_;
-  store::FileSystem& inner_;
   // The names as the program sees them, and as a power cut would leave
   // them if no directory change since the last SyncDir survived.
   std::map<std::string, std::shared_ptr<Node>> nodes_;

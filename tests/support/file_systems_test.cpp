@@ -15,79 +15,79 @@
 namespace test_support {
 namespace {
 
-using store::OpenMode;
+using io::OpenMode;
 using Fate = FaultFileSystem::Fate;
 
-std::string Read(store::FileSystem& fs, const std::string& path) {
-  std::unique_ptr<store::File> file;
-  if (fs.Open(path, OpenMode::kReadOnly, &file) != store::kOk) return "<missing>";
+std::string Read(io::FileSystem& fs, const std::string& path) {
+  std::unique_ptr<io::File> file;
+  if (fs.Open(path, OpenMode::kReadOnly, &file) != io::kOk) return "<missing>";
   std::string bytes(256, '\0');
   size_t got = 0;
-  EXPECT_EQ(file->Read(0, bytes.data(), bytes.size(), &got), store::kOk);
+  EXPECT_EQ(file->Read(0, bytes.data(), bytes.size(), &got), io::kOk);
   bytes.resize(got);
   return bytes;
 }
 
-int Write(store::File& file, uint64_t offset, const std::string& bytes) {
+int Write(io::File& file, uint64_t offset, const std::string& bytes) {
   return file.Write(offset, bytes.data(), bytes.size());
 }
 
 TEST(MemoryFileSystem, BehavesAsPosixFilesWhereTheEngineCanTell) {
   MemoryFileSystem fs;
-  std::unique_ptr<store::File> file;
-  EXPECT_EQ(fs.Open("A", OpenMode::kReadWrite, &file), store::kErrFileNotFound);
-  ASSERT_EQ(fs.Open("A", OpenMode::kCreate, &file), store::kOk);
-  EXPECT_EQ(Write(*file, 2, "xy"), store::kOk);
+  std::unique_ptr<io::File> file;
+  EXPECT_EQ(fs.Open("A", OpenMode::kReadWrite, &file), io::kErrFileNotFound);
+  ASSERT_EQ(fs.Open("A", OpenMode::kCreate, &file), io::kOk);
+  EXPECT_EQ(Write(*file, 2, "xy"), io::kOk);
   EXPECT_EQ(fs.Bytes("A"), std::string("\0\0xy", 4));  // the gap reads as zeros
 
   // Renamed and then removed, the open file keeps its bytes, as an inode does.
-  ASSERT_EQ(fs.Rename("A", "B"), store::kOk);
+  ASSERT_EQ(fs.Rename("A", "B"), io::kOk);
   EXPECT_FALSE(fs.Exists("A"));
-  EXPECT_EQ(fs.Remove("B"), store::kOk);
-  EXPECT_EQ(fs.Remove("B"), store::kErrFileNotFound);
-  EXPECT_EQ(Write(*file, 0, "ab"), store::kOk);
+  EXPECT_EQ(fs.Remove("B"), io::kOk);
+  EXPECT_EQ(fs.Remove("B"), io::kErrFileNotFound);
+  EXPECT_EQ(Write(*file, 0, "ab"), io::kOk);
   uint64_t size = 0;
-  EXPECT_EQ(file->Size(&size), store::kOk);
+  EXPECT_EQ(file->Size(&size), io::kOk);
   EXPECT_EQ(size, 4u);
   EXPECT_TRUE(fs.Paths().empty());
 
   fs.SetSizeLimit(8);
-  ASSERT_EQ(fs.Open("C", OpenMode::kCreate, &file), store::kOk);
-  EXPECT_EQ(Write(*file, 6, "abc"), store::kErrDiskFull);
-  EXPECT_EQ(file->Truncate(9), store::kErrDiskFull);
-  EXPECT_EQ(Write(*file, 5, "abc"), store::kOk);
+  ASSERT_EQ(fs.Open("C", OpenMode::kCreate, &file), io::kOk);
+  EXPECT_EQ(Write(*file, 6, "abc"), io::kErrDiskFull);
+  EXPECT_EQ(file->Truncate(9), io::kErrDiskFull);
+  EXPECT_EQ(Write(*file, 5, "abc"), io::kOk);
 }
 
 TEST(FaultFileSystem, FailsTheNthOperationOfAKindOnceOrFromThenOn) {
   MemoryFileSystem memory;
   memory.Bytes("A") = "abcdef";
   FaultFileSystem fs(memory);
-  fs.Fail(Op::kRead, 2, store::kErrDiskRead);
-  fs.Fail(Op::kWrite, 2, store::kErrDiskFull, /*onward=*/true);
-  std::unique_ptr<store::File> file;
-  ASSERT_EQ(fs.Open("A", OpenMode::kReadWrite, &file), store::kOk);
+  fs.Fail(Op::kRead, 2, io::kErrDiskRead);
+  fs.Fail(Op::kWrite, 2, io::kErrDiskFull, /*onward=*/true);
+  std::unique_ptr<io::File> file;
+  ASSERT_EQ(fs.Open("A", OpenMode::kReadWrite, &file), io::kOk);
   char c = 0;
   size_t got = 9;
-  EXPECT_EQ(file->Read(0, &c, 1, &got), store::kOk);
-  EXPECT_EQ(file->Read(0, &c, 1, &got), store::kErrDiskRead);
+  EXPECT_EQ(file->Read(0, &c, 1, &got), io::kOk);
+  EXPECT_EQ(file->Read(0, &c, 1, &got), io::kErrDiskRead);
   EXPECT_EQ(got, 0u);
-  EXPECT_EQ(file->Read(0, &c, 1, &got), store::kOk);
-  EXPECT_EQ(Write(*file, 0, "1"), store::kOk);
-  EXPECT_EQ(Write(*file, 1, "2"), store::kErrDiskFull);
-  EXPECT_EQ(Write(*file, 2, "3"), store::kErrDiskFull);
+  EXPECT_EQ(file->Read(0, &c, 1, &got), io::kOk);
+  EXPECT_EQ(Write(*file, 0, "1"), io::kOk);
+  EXPECT_EQ(Write(*file, 1, "2"), io::kErrDiskFull);
+  EXPECT_EQ(Write(*file, 2, "3"), io::kErrDiskFull);
   EXPECT_EQ(memory.Bytes("A"), "1bcdef");  // a failed write is not passed on
 
   // FailAt counts every kind but Exists, and replaces the faults above.
-  fs.FailAt(3, store::kErrAccessDenied);
+  fs.FailAt(3, io::kErrAccessDenied);
   EXPECT_TRUE(fs.Exists("A"));
-  EXPECT_EQ(Write(*file, 1, "2"), store::kOk);
+  EXPECT_EQ(Write(*file, 1, "2"), io::kOk);
   uint64_t free = 0;
-  EXPECT_EQ(fs.FreeSpace("A", &free), store::kOk);
-  EXPECT_EQ(fs.Rename("A", "B"), store::kErrAccessDenied);
-  EXPECT_EQ(fs.Rename("A", "B"), store::kOk);
+  EXPECT_EQ(fs.FreeSpace("A", &free), io::kOk);
+  EXPECT_EQ(fs.Rename("A", "B"), io::kErrAccessDenied);
+  EXPECT_EQ(fs.Rename("A", "B"), io::kOk);
   EXPECT_EQ(fs.Operations(), 4);
   fs.SetFreeSpace(7);
-  EXPECT_EQ(fs.FreeSpace("B", &free), store::kOk);
+  EXPECT_EQ(fs.FreeSpace("B", &free), io::kOk);
   EXPECT_EQ(free, 7u);
 }
 
@@ -116,16 +116,16 @@ class FaultCrash : public ::testing::TestWithParam<bool> {
   // "abcdef" at 2 (crossing the 4-byte page boundary at 4 and 8), a
   // truncation to 6, and a write of "XY" at 8 on another file "U" (new,
   // empty). Both names are committed.
-  std::unique_ptr<store::File> Prepare() {
-    std::unique_ptr<store::File> t, u;
-    EXPECT_EQ(fs_->Open(Path("T"), OpenMode::kCreate, &t), store::kOk);
-    EXPECT_EQ(Write(*t, 0, "0123456789"), store::kOk);
-    EXPECT_EQ(t->Sync(), store::kOk);
-    EXPECT_EQ(fs_->Open(Path("U"), OpenMode::kCreate, &u), store::kOk);
-    EXPECT_EQ(fs_->SyncDir(Dir()), store::kOk);
-    EXPECT_EQ(Write(*t, 2, "abcdef"), store::kOk);
-    EXPECT_EQ(t->Truncate(6), store::kOk);
-    EXPECT_EQ(Write(*u, 8, "XY"), store::kOk);
+  std::unique_ptr<io::File> Prepare() {
+    std::unique_ptr<io::File> t, u;
+    EXPECT_EQ(fs_->Open(Path("T"), OpenMode::kCreate, &t), io::kOk);
+    EXPECT_EQ(Write(*t, 0, "0123456789"), io::kOk);
+    EXPECT_EQ(t->Sync(), io::kOk);
+    EXPECT_EQ(fs_->Open(Path("U"), OpenMode::kCreate, &u), io::kOk);
+    EXPECT_EQ(fs_->SyncDir(Dir()), io::kOk);
+    EXPECT_EQ(Write(*t, 2, "abcdef"), io::kOk);
+    EXPECT_EQ(t->Truncate(6), io::kOk);
+    EXPECT_EQ(Write(*u, 8, "XY"), io::kOk);
     EXPECT_EQ(fs_->PendingChanges().size(), 3u);
     return t;
   }
@@ -157,7 +157,7 @@ TEST_P(FaultCrash, KeepsWhatTheSurvivorChooses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<store::File> t = Prepare();
+    std::unique_ptr<io::File> t = Prepare();
     if (c.keep)
       fs_->Crash(c.keep);
     else
@@ -171,7 +171,7 @@ TEST_P(FaultCrash, KeepsWhatTheSurvivorChooses) {
 // Every fate of Prepare's three changes, each cut into a disk of its own:
 // the double keeps its own state, and each fate leaves another disk.
 TEST_P(FaultCrash, ReorderingsTryEveryFateOfFewChangesWithoutCuttingThePower) {
-  std::unique_ptr<store::File> t = Prepare();
+  std::unique_ptr<io::File> t = Prepare();
   const auto pending = fs_->PendingChanges();
   // Two writes lost, whole or torn, a truncation lost or kept.
   const auto fates = FaultFileSystem::Reorderings(pending, 18, 1);
@@ -208,11 +208,11 @@ TEST_P(FaultCrash, ARenameIsDurableOnlyOnceItsDirectoryIsSynced) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<store::File> t = Prepare();
-    EXPECT_EQ(t->Sync(), store::kOk);
-    ASSERT_EQ(fs_->Rename(Path("U"), Path("V")), store::kOk);
+    std::unique_ptr<io::File> t = Prepare();
+    EXPECT_EQ(t->Sync(), io::kOk);
+    ASSERT_EQ(fs_->Rename(Path("U"), Path("V")), io::kOk);
     if (c.syncDir) {
-      ASSERT_EQ(fs_->SyncDir(Dir()), store::kOk);
+      ASSERT_EQ(fs_->SyncDir(Dir()), io::kOk);
     }
     EXPECT_EQ(fs_->PendingChanges().size(), c.syncDir ? 1u : 2u);
     if (c.keep)
@@ -228,24 +228,24 @@ TEST_P(FaultCrash, ARenameIsDurableOnlyOnceItsDirectoryIsSynced) {
 }
 
 TEST_P(FaultCrash, ACreatedOrRemovedFileKeepsItsOldNameUntilTheDirectoryIsSynced) {
-  std::unique_ptr<store::File> w;
-  ASSERT_EQ(fs_->Open(Path("W"), OpenMode::kCreate, &w), store::kOk);
-  ASSERT_EQ(Write(*w, 0, "new"), store::kOk);
-  ASSERT_EQ(w->Sync(), store::kOk);
+  std::unique_ptr<io::File> w;
+  ASSERT_EQ(fs_->Open(Path("W"), OpenMode::kCreate, &w), io::kOk);
+  ASSERT_EQ(Write(*w, 0, "new"), io::kOk);
+  ASSERT_EQ(w->Sync(), io::kOk);
   w.reset();
   fs_->Crash();
   EXPECT_EQ(Read(*fs_, Path("W")), "<missing>") << "synced bytes, but no name";
 
-  ASSERT_EQ(fs_->Open(Path("W"), OpenMode::kCreate, &w), store::kOk);
-  ASSERT_EQ(Write(*w, 0, "new"), store::kOk);
-  ASSERT_EQ(w->Sync(), store::kOk);
+  ASSERT_EQ(fs_->Open(Path("W"), OpenMode::kCreate, &w), io::kOk);
+  ASSERT_EQ(Write(*w, 0, "new"), io::kOk);
+  ASSERT_EQ(w->Sync(), io::kOk);
   w.reset();
-  ASSERT_EQ(fs_->SyncDir(Dir()), store::kOk);
-  ASSERT_EQ(fs_->Remove(Path("W")), store::kOk);
+  ASSERT_EQ(fs_->SyncDir(Dir()), io::kOk);
+  ASSERT_EQ(fs_->Remove(Path("W")), io::kOk);
   fs_->Crash();
   EXPECT_EQ(Read(*fs_, Path("W")), "new") << "the removal was not synced";
-  ASSERT_EQ(fs_->Remove(Path("W")), store::kOk);
-  ASSERT_EQ(fs_->SyncDir(Dir()), store::kOk);
+  ASSERT_EQ(fs_->Remove(Path("W")), io::kOk);
+  ASSERT_EQ(fs_->SyncDir(Dir()), io::kOk);
   fs_->Crash();
   EXPECT_EQ(Read(*fs_, Path("W")), "<missing>");
 }

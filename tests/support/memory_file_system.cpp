@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace test_support {
 namespace {
 
-class MemoryFile final : public store::File {
+class MemoryFile final : public io::File {
  public:
   MemoryFile(std::shared_ptr<std::string> bytes, const uint64_t& sizeLimit)
       : bytes_(std::move(bytes)), sizeLimit_(sizeLimit) {}
@@ -16,24 +16,24 @@ class MemoryFile final : public store::File {
   int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
     *got = offset >= bytes_->size() ? 0 : std::min<uint64_t>(size, bytes_->size() - offset);
     if (*got) std::memcpy(data, bytes_->data() + offset, *got);
-    return store::kOk;
+    return io::kOk;
   }
   int Write(uint64_t offset, const void* data, size_t size) override {
-    if (offset + size > sizeLimit_) return store::kErrDiskFull;
+    if (offset + size > sizeLimit_) return io::kErrDiskFull;
     if (bytes_->size() < offset + size) bytes_->resize(offset + size, '\0');
     if (size) std::memcpy(bytes_->data() + offset, data, size);
-    return store::kOk;
+    return io::kOk;
   }
   int Size(uint64_t* size) override {
     *size = bytes_->size();
-    return store::kOk;
+    return io::kOk;
   }
   int Truncate(uint64_t size) override {
-    if (size > sizeLimit_) return store::kErrDiskFull;
+    if (size > sizeLimit_) return io::kErrDiskFull;
     bytes_->resize(size, '\0');
-    return store::kOk;
+    return io::kOk;
   }
-  int Sync() override { return store::kOk; }
+  int Sync() override { return io::kOk; }
 
  private:
   std::shared_ptr<std::string> bytes_;
@@ -56,34 +56,34 @@ std::vector<std::string> MemoryFileSystem::Paths() const {
   return paths;
 }
 
-int MemoryFileSystem::Open(const std::string& path, store::OpenMode mode,
-                           std::unique_ptr<store::File>* file) {
+int MemoryFileSystem::Open(const std::string& path, io::OpenMode mode,
+                           std::unique_ptr<io::File>* file) {
   auto it = files_.find(path);
   if (it == files_.end()) {
-    if (mode != store::OpenMode::kCreate) return store::kErrFileNotFound;
+    if (mode != io::OpenMode::kCreate) return io::kErrFileNotFound;
     it = files_.emplace(path, std::make_shared<std::string>()).first;
   }
-  if (mode == store::OpenMode::kCreate) it->second->clear();
+  if (mode == io::OpenMode::kCreate) it->second->clear();
   *file = std::make_unique<MemoryFile>(it->second, sizeLimit_);
-  return store::kOk;
+  return io::kOk;
 }
 
 int MemoryFileSystem::Remove(const std::string& path) {
-  return files_.erase(path) ? store::kOk : store::kErrFileNotFound;
+  return files_.erase(path) ? io::kOk : io::kErrFileNotFound;
 }
 
 int MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   auto it = files_.find(from);
-  if (it == files_.end()) return store::kErrFileNotFound;
+  if (it == files_.end()) return io::kErrFileNotFound;
   std::shared_ptr<std::string> bytes = std::move(it->second);
   files_.erase(it);
   files_[to] = std::move(bytes);
-  return store::kOk;
+  return io::kOk;
 }
 
 int MemoryFileSystem::FreeSpace(const std::string&, uint64_t* bytes) {
   *bytes = freeSpace_;
-  return store::kOk;
+  return io::kOk;
 }
 
 }  // namespace test_support

@@ -1,5 +1,5 @@
 #pragma once
-// MemoryFileSystem: a store::FileSystem whose files are byte strings held in
+// MemoryFileSystem: a io::FileSystem whose files are byte strings held in
 // memory, for fuzz targets, benchmarks and fast tests. Nothing touches the disk.
 //
 // It behaves as POSIX files do where the engine can tell: an open file keeps
@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace test_support {
 
-class MemoryFileSystem final : public store::FileSystem {
+class MemoryFileSystem final : public io::FileSystem {
  public:
   static constexpr uint64_t kDefaultSizeLimit = uint64_t{64} << 20;
 
@@ -36,8 +36,7 @@ class MemoryFileSystem final : public store::FileSystem {
   // The largest size a file may grow to (default 64 MiB).
   void SetSizeLimit(uint64_t bytes) { sizeLimit_ = bytes; }
 
-  int Open(const std::string& path, store::OpenMode mode,
-           std::unique_ptr<store::File>* file) override;
+  int Open(const std::string& path, io::OpenMode mode, std::unique_ptr<io::File>* file) override;
   bool Exists(const std::string& path) override { return files_.count(path) != 0; }
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;

@@ -1,12 +1,12 @@
 #include "support/recording_file_system.h"
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace test_support {
 
-class RecordingFileSystem::RecordingFile final : public store::File {
+class RecordingFileSystem::RecordingFile final : public io::File {
  public:
-  RecordingFile(RecordingFileSystem& owner, std::string path, std::unique_ptr<store::File> inner)
+  RecordingFile(RecordingFileSystem& owner, std::string path, std::unique_ptr<io::File> inner)
       : owner_(owner), path_(std::move(path)), inner_(std::move(inner)) {}
 
   int Read(uint64_t offset, void* data, size_t size, size_t* got) override {
@@ -34,39 +34,35 @@ class RecordingFileSystem::RecordingFile final : public store::File {
  private:
   RecordingFileSystem& owner_;
   std::string path_;
-  std::unique_ptr<store::File> inner_;
+  std::unique_ptr<io::File> inner_;
 };
 
 int RecordingFileSystem::Note(std::string change, int rc) {
-  if (rc != store::kOk) change += " -> " + std::to_string(rc);
+  if (rc != io::kOk) change += " -> " + std::to_string(rc);
   changes_.push_back(std::move(change));
   return rc;
 }
 
-int RecordingFileSystem::Open(const std::string& path, store::OpenMode mode,
-                              std::unique_ptr<store::File>* file) {
-  std::unique_ptr<store::File> inner;
-  int rc = inner_.Open(path, mode, &inner);
-  if (mode == store::OpenMode::kCreate) Note("create " + path, rc);
-  if (rc != store::kOk) return rc;
+int RecordingFileSystem::Open(const std::string& path, io::OpenMode mode,
+                              std::unique_ptr<io::File>* file) {
+  std::unique_ptr<io::File> inner;
+  int rc = Inner().Open(path, mode, &inner);
+  if (mode == io::OpenMode::kCreate) Note("create " + path, rc);
+  if (rc != io::kOk) return rc;
   *file = std::make_unique<RecordingFile>(*this, path, std::move(inner));
-  return store::kOk;
+  return io::kOk;
 }
 
 int RecordingFileSystem::Remove(const std::string& path) {
-  return Note("remove " + path, inner_.Remove(path));
+  return Note("remove " + path, Inner().Remove(path));
 }
 
 int RecordingFileSystem::Rename(const std::string& from, const std::string& to) {
-  return Note("rename " + from + " " + to, inner_.Rename(from, to));
-}
-
-int RecordingFileSystem::FreeSpace(const std::string& path, uint64_t* bytes) {
-  return inner_.FreeSpace(path, bytes);
+  return Note("rename " + from + " " + to, Inner().Rename(from, to));
 }
 
 int RecordingFileSystem::SyncDir(const std::string& directory) {
-  return Note("syncdir " + directory, inner_.SyncDir(directory));
+  return Note("syncdir " + directory, Inner().SyncDir(directory));
 }
 
 }  // namespace test_support

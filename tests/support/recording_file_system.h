@@ -1,5 +1,5 @@
 #pragma once
-// RecordingFileSystem: a store::FileSystem for tests that passes every call to
+// RecordingFileSystem: a io::FileSystem for tests that passes every call to
 // an inner one and writes down, in the order they reached it, every call that
 // can change what a disk holds: files opened with kCreate, writes (offset and
 // bytes), truncations, syncs of a file, renames, removals and directory
@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace test_support {
 
-class RecordingFileSystem final : public store::FileSystem {
+class RecordingFileSystem final : public io::FileSystemWrapper {
  public:
   struct ReadCall {
     std::string path;
@@ -28,7 +28,7 @@ class RecordingFileSystem final : public store::FileSystem {
     size_t size = 0;
   };
 
-  explicit RecordingFileSystem(store::FileSystem& inner) : inner_(inner) {}
+  explicit RecordingFileSystem(io::FileSystem& inner) : FileSystemWrapper(inner) {}
 
   // One line a change, e.g. "write /d/X.IND 46 0100000002000000..." (bytes in
   // hexadecimal), "sync /d/X.IND", "rename /d/A /d/B"; a failed call ends in
@@ -40,20 +40,15 @@ class RecordingFileSystem final : public store::FileSystem {
     reads_.clear();
   }
 
-  int Open(const std::string& path, store::OpenMode mode,
-           std::unique_ptr<store::File>* file) override;
-  bool Exists(const std::string& path) override { return inner_.Exists(path); }
-  bool IsLink(const std::string& path) override { return inner_.IsLink(path); }
+  int Open(const std::string& path, io::OpenMode mode, std::unique_ptr<io::File>* file) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
-  int FreeSpace(const std::string& path, uint64_t* bytes) override;
   int SyncDir(const std::string& directory) override;
 
  private:
   class RecordingFile;
   int Note(std::string change, int rc);
 
-  store::FileSystem& inner_;
   std::vector<std::string> changes_;
   std::vector<ReadCall> reads_;
 };

@@ -53,7 +53,7 @@ class TablesTest : public ::testing::Test {
   // the new run goes through (a fault double over files_, say); it must
   // outlive the engine.
   void MakeEngine() { MakeEngine(files_); }
-  void MakeEngine(store::FileSystem& fs) {
+  void MakeEngine(io::FileSystem& fs) {
     CloseTables();
     tables_.reset();
     engine_ = std::make_unique<store::Engine>(fs, clock_, store::DateSettings{form_, true});
@@ -124,7 +124,7 @@ class TablesTest : public ::testing::Test {
 
   ScratchDir scratch_;
   const std::filesystem::path dir_ = scratch_.Root();
-  store::PosixFileSystem files_;
+  io::PosixFileSystem files_;
   base::FixedDateClock clock_;
   std::unique_ptr<store::Engine> engine_;
   std::unique_ptr<store::Tables> tables_;

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = std::string(argv[1]) + "/";
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   store::Engine engine(files);
   engine.SetHalting(false);
   engine.SetCentury(true);

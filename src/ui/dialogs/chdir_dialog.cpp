@@ -1,7 +1,5 @@
 #include "ui/dialogs/chdir_dialog.h"
 
-#include <unistd.h>
-
 #include "ui/controls/button.h"
 #include "ui/controls/label.h"
 #include "ui/core/scroll_bar.h"
@@ -25,8 +23,8 @@ std::string Trim(std::string_view s) {
 
 // --- DirTreeList ----------------------------------------------------------------
 
-DirTreeList::DirTreeList(const Rect& bounds, ScrollBar* vScrollBar)
-    : ListViewer(bounds, vScrollBar) {}
+DirTreeList::DirTreeList(const Rect& bounds, ScrollBar* vScrollBar, io::FileSystem& files)
+    : ListViewer(bounds, vScrollBar), files_(files) {}
 
 void DirTreeList::ShowTree(const std::string& dir) {
   // dir may be the path of one of the entries this replaces: build the new
@@ -47,7 +45,7 @@ void DirTreeList::ShowTree(const std::string& dir) {
     i = j + 1;
   }
   int current = static_cast<int>(entries.size()) - 1;
-  std::vector<std::string> subs = SubDirectories(dir);
+  std::vector<std::string> subs = SubDirectories(files_, dir);
   for (size_t k = 0; k < subs.size(); ++k) {
     std::string_view branch = k + 1 == subs.size() ? kLastBranch : kMidBranch;
     entries.push_back(
@@ -79,10 +77,11 @@ void DirTreeList::FocusItem(int item) {
 
 // --- ChDirDialog ------------------------------------------------------------------
 
-ChDirDialog::ChDirDialog(uint16_t dialogOptions, uint8_t historyId, HistoryStore& history,
-                         const std::string& startDir)
+ChDirDialog::ChDirDialog(io::FileSystem& files, uint16_t dialogOptions, uint8_t historyId,
+                         HistoryStore& history, const std::string& startDir)
     : Dialog(Rect(0, 0, 44, 18), "Change Directory"),
-      startDir_(AbsolutePath(startDir, CurrentDirectory())) {
+      files_(files),
+      startDir_(AbsolutePath(startDir, CurrentDirectory(files))) {
   options |= kOfCentered;
   // The history button ends where the buttons begin.
   dirLine_ = Insert(std::make_unique<InputLine>(Rect(3, 3, 29, 4), 255));
@@ -90,7 +89,7 @@ ChDirDialog::ChDirDialog(uint16_t dialogOptions, uint8_t historyId, HistoryStore
   Insert(std::make_unique<History>(Rect(29, 3, 32, 4), dirLine_, historyId, history));
   auto bar = std::make_unique<ScrollBar>(Rect(30, 6, 31, 16));
   ScrollBar* barPtr = bar.get();
-  tree_ = Insert(std::make_unique<DirTreeList>(Rect(3, 6, 30, 16), barPtr));
+  tree_ = Insert(std::make_unique<DirTreeList>(Rect(3, 6, 30, 16), barPtr, files_));
   Insert(std::move(bar));
   Insert(std::make_unique<Label>(Rect(2, 5, 17, 6), "Directory ~t~ree", tree_));
   Insert(std::make_unique<Button>(Rect(32, 3, 42, 5), "O~K~", CmdOK, kBfDefault));
@@ -121,7 +120,7 @@ std::string ChDirDialog::TypedDirectory() const {
 bool ChDirDialog::Valid(Command command) {
   if (command == CmdOK) {
     std::string dir = TypedDirectory();
-    if (!IsDirectory(dir) || chdir(dir.c_str()) != 0) {
+    if (!IsDirectory(files_, dir) || files_.ChangeDirectory(dir) != 0) {
       MessageBox(*this, "Invalid directory.", kMfError | kMfOKButton);
       dirLine_->Select();
       return false;
@@ -135,7 +134,7 @@ void ChDirDialog::HandleEvent(Event& ev) {
   if (ev.what == kEvCommand) {
     if (ev.message.command == kCmChangeDirButton) {
       std::string dir = TypedDirectory();
-      if (IsDirectory(dir))
+      if (IsDirectory(files_, dir))
         ShowDirectory(dir);
       else
         MessageBox(*this, "Invalid directory.", kMfError | kMfOKButton);

@@ -16,7 +16,8 @@
 //    not a directory, or one that cannot be entered, is refused with a message
 //    box and the dialog stays open.
 //
-// The history store must outlive the dialog.
+// The history store and the file system (which the tree is read from and
+// the current directory changed through) must outlive the dialog.
 
 #include <functional>
 #include <string>
@@ -46,7 +47,7 @@ class DirTreeList : public ListViewer {
     std::string path;  // full path
   };
 
-  DirTreeList(const Rect& bounds, ScrollBar* vScrollBar);
+  DirTreeList(const Rect& bounds, ScrollBar* vScrollBar, io::FileSystem& files);
   // Shows the tree of `dir` (absolute) and focuses it.
   void ShowTree(const std::string& dir);
   const std::vector<Entry>& Entries() const { return entries_; }
@@ -56,13 +57,15 @@ class DirTreeList : public ListViewer {
   std::function<void()> onFocus;
 
  private:
+  io::FileSystem& files_;
   std::vector<Entry> entries_;
 };
 
 class ChDirDialog : public Dialog {
  public:
-  ChDirDialog(uint16_t dialogOptions, uint8_t historyId, HistoryStore& history,
-              const std::string& startDir = CurrentDirectory());
+  // An empty `startDir` starts in the current directory.
+  ChDirDialog(io::FileSystem& files, uint16_t dialogOptions, uint8_t historyId,
+              HistoryStore& history, const std::string& startDir = "");
 
   // The directory whose tree is shown (absolute, no trailing '/' but the root).
   const std::string& Directory() const { return directory_; }
@@ -77,6 +80,7 @@ class ChDirDialog : public Dialog {
   void ShowDirectory(std::string dir);
   std::string TypedDirectory() const;
 
+  io::FileSystem& files_;
   std::string startDir_;
   std::string directory_;
   InputLine* dirLine_ = nullptr;

@@ -1,12 +1,7 @@
 #include "ui/dialogs/dir_listing.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 namespace ui {
 namespace {
@@ -48,52 +43,51 @@ bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-std::vector<DirEntry> ListDirectory(const std::string& dir, std::string_view wildcard, bool* ok) {
-  std::vector<DirEntry> files, dirs;
-  std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
-  if (ok) *ok = d != nullptr;
-  if (!d) return {};
-  while (dirent* e = readdir(d.get())) {
-    std::string name = e->d_name;
-    if (name.empty() || name[0] == '.') continue;
-    struct stat st {};
-    if (stat(JoinPath(dir, name).c_str(), &st) != 0) continue;
+std::vector<DirEntry> ListDirectory(io::FileSystem& files, const std::string& dir,
+                                    std::string_view wildcard, bool* ok) {
+  std::vector<DirEntry> found, dirs;
+  std::vector<io::DirectoryEntry> names;
+  const bool read = files.ListDirectory(dir, &names) == 0;
+  if (ok) *ok = read;
+  if (!read) return {};
+  for (io::DirectoryEntry& e : names) {
+    // A name that leads nowhere is nothing to open.
+    if (e.name.empty() || e.name[0] == '.' || e.status.kind == io::NodeKind::kMissing) continue;
     DirEntry entry;
-    entry.name = name;
-    entry.isDir = S_ISDIR(st.st_mode);
-    entry.size = static_cast<uint64_t>(st.st_size);
-    entry.modified = st.st_mtime;
+    entry.name = std::move(e.name);
+    entry.isDir = e.status.kind == io::NodeKind::kDirectory;
+    entry.size = e.status.size;
+    entry.modified = e.status.modified;
     if (entry.isDir)
       dirs.push_back(std::move(entry));
-    else if (WildcardMatch(wildcard, name))
-      files.push_back(std::move(entry));
+    else if (WildcardMatch(wildcard, entry.name))
+      found.push_back(std::move(entry));
   }
   auto byName = [](const DirEntry& a, const DirEntry& b) { return LessNoCase(a.name, b.name); };
-  std::sort(files.begin(), files.end(), byName);
+  std::sort(found.begin(), found.end(), byName);
   std::sort(dirs.begin(), dirs.end(), byName);
-  files.insert(files.end(), dirs.begin(), dirs.end());
+  found.insert(found.end(), dirs.begin(), dirs.end());
   if (AbsolutePath(dir, "/") != "/") {
     DirEntry parent;
     parent.name = "..";
     parent.isDir = true;
-    files.push_back(parent);
+    found.push_back(parent);
   }
-  return files;
+  return found;
 }
 
-std::vector<std::string> SubDirectories(const std::string& dir) {
+std::vector<std::string> SubDirectories(io::FileSystem& files, const std::string& dir) {
   std::vector<std::string> out;
-  for (const DirEntry& e : ListDirectory(dir, "", nullptr))
+  for (const DirEntry& e : ListDirectory(files, dir, "", nullptr))
     if (e.isDir && e.name != "..") out.push_back(e.name);
   return out;
 }
 
-std::string CurrentDirectory() {
-  std::string buf(4096, '\0');
-  if (!getcwd(buf.data(), buf.size())) return "/";
-  buf.resize(buf.find('\0'));
-  if (buf.empty() || buf.back() != '/') buf += '/';
-  return buf;
+std::string CurrentDirectory(io::FileSystem& files) {
+  std::string dir;
+  if (files.CurrentDirectory(&dir) != 0) return "/";
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
 }
 
 std::string AbsolutePath(std::string_view path, std::string_view base) {
@@ -147,9 +141,9 @@ std::string WithDefaultExtension(std::string_view name, std::string_view wildcar
   return std::string(name) + ext;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool IsDirectory(io::FileSystem& files, const std::string& path) {
+  io::NodeStatus status;
+  return files.Stat(path, &status) == 0 && status.kind == io::NodeKind::kDirectory;
 }
 
 }  // namespace ui

@@ -1,14 +1,16 @@
 #pragma once
 // What the file and directory dialogs know about the file system: reading a
-// directory, matching names against a wildcard, and the rules for the paths
-// the user types. Paths are POSIX paths kept as typed (letter case included);
-// only wildcard matching ignores letter case.
+// directory (through the io::FileSystem they are given), matching names
+// against a wildcard, and the rules for the paths the user types. Paths are POSIX paths kept as
+// typed (letter case included); only wildcard matching ignores letter case.
 
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/file.h"
 
 namespace ui {
 
@@ -27,15 +29,16 @@ bool HasWildcard(std::string_view text);
 // The entries of directory `dir`: the files whose names match `wildcard`,
 // sorted by name ignoring case, then the subdirectories, sorted the same way,
 // then ".." unless `dir` is the root. Names starting with a point are left
-// out. `ok` (when given) tells whether the directory could be read; an
-// unreadable one gives an empty list.
-std::vector<DirEntry> ListDirectory(const std::string& dir, std::string_view wildcard,
-                                    bool* ok = nullptr);
+// out, and so are names that lead nowhere. `ok` (when given) tells whether
+// the directory could be read; an unreadable one gives an empty list.
+std::vector<DirEntry> ListDirectory(io::FileSystem& files, const std::string& dir,
+                                    std::string_view wildcard, bool* ok = nullptr);
 // Only the subdirectories of `dir`, sorted ignoring case (no "..").
-std::vector<std::string> SubDirectories(const std::string& dir);
+std::vector<std::string> SubDirectories(io::FileSystem& files, const std::string& dir);
 
-// The process's current directory with a trailing '/'.
-std::string CurrentDirectory();
+// The process's current directory with a trailing '/' ("/" when the
+// system cannot tell).
+std::string CurrentDirectory(io::FileSystem& files);
 // `path` made absolute against `base` (a directory) with "." and ".."
 // resolved and repeated separators folded; a directory keeps no trailing
 // '/' except the root itself.
@@ -50,6 +53,6 @@ std::string NamePart(std::string_view path);
 // "*" add nothing).
 std::string WithDefaultExtension(std::string_view name, std::string_view wildcard);
 
-bool IsDirectory(const std::string& path);
+bool IsDirectory(io::FileSystem& files, const std::string& path);
 
 }  // namespace ui

@@ -109,11 +109,12 @@ void FileInfoPane::Draw() {
 
 // --- FileDialog -----------------------------------------------------------------
 
-FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string inputLabel,
-                       uint16_t dialogOptions, uint8_t historyId, HistoryStore& history,
-                       const std::string& startDir)
+FileDialog::FileDialog(io::FileSystem& files, std::string_view wildcard, std::string title,
+                       std::string inputLabel, uint16_t dialogOptions, uint8_t historyId,
+                       HistoryStore& history, const std::string& startDir)
     : Dialog(Rect(0, 0, 50, 19), std::move(title)),
-      directory_(WithSlash(AbsolutePath(startDir, CurrentDirectory()))),
+      files_(files),
+      directory_(WithSlash(AbsolutePath(startDir, CurrentDirectory(files)))),
       wildcard_(wildcard.empty() ? std::string("*.*") : std::string(wildcard)) {
   options |= kOfCentered;
   nameLine_ = Insert(std::make_unique<InputLine>(Rect(3, 3, 31, 4), kMaxPathLength));
@@ -144,7 +145,7 @@ FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string
 
 void FileDialog::ReadDirectory() {
   bool ok = true;
-  list_->SetEntries(ListDirectory(directory_, wildcard_, &ok));
+  list_->SetEntries(ListDirectory(files_, directory_, wildcard_, &ok));
   nameLine_->SetText(wildcard_);
 }
 
@@ -175,7 +176,7 @@ bool FileDialog::TakeName() {
   std::string full = AbsolutePath(typed, directory_);
   if (HasWildcard(NamePart(typed))) {
     std::string dir = DirPart(full);
-    if (!IsDirectory(dir)) {
+    if (!IsDirectory(files_, dir)) {
       MessageBox(*this, "Invalid directory.", kMfError | kMfOKButton);
       return false;
     }
@@ -184,12 +185,12 @@ bool FileDialog::TakeName() {
     ReadDirectory();
     return false;
   }
-  if (IsDirectory(full)) {
+  if (IsDirectory(files_, full)) {
     directory_ = WithSlash(full);
     ReadDirectory();
     return false;
   }
-  if (!IsDirectory(DirPart(full))) {
+  if (!IsDirectory(files_, DirPart(full))) {
     MessageBox(*this, "Invalid directory.", kMfError | kMfOKButton);
     return false;
   }

@@ -77,9 +77,11 @@ class FileInfoPane : public View {
 
 class FileDialog : public Dialog {
  public:
-  FileDialog(std::string_view wildcard, std::string title, std::string inputLabel,
-             uint16_t dialogOptions, uint8_t historyId, HistoryStore& history,
-             const std::string& startDir = CurrentDirectory());
+  // `files` (the directories are read through it) must outlive the
+  // dialog; an empty `startDir` starts in the current directory.
+  FileDialog(io::FileSystem& files, std::string_view wildcard, std::string title,
+             std::string inputLabel, uint16_t dialogOptions, uint8_t historyId,
+             HistoryStore& history, const std::string& startDir = "");
 
   // The full path chosen (valid once the dialog ended with a file).
   const std::string& FileName() const { return fileName_; }
@@ -107,6 +109,7 @@ class FileDialog : public Dialog {
   // Interprets the line: true when it names a file (fileName_ set).
   bool TakeName();
 
+  io::FileSystem& files_;
   std::string directory_;
   std::string wildcard_;
   std::string fileName_;

@@ -15,8 +15,9 @@
 // in the program); it answers true to try again and false to give up, which
 // ends the run without printing, never the program.
 //
-// A job for a file is appended through an io::FileSystem (the real one
-// unless given) and committed; a write that fails (a full disk) cuts the
+// Every job goes out through an io::FileSystem (the real one unless
+// given): a file is appended to and committed, a device written to, a
+// command run; a write that fails (a full disk) cuts the
 // file back to what it held before the job, removing a file the job
 // created, so no half report is left looking printed. The problem names
 // the numbered error, its cause and the file ("Error # 1004 (No space left
@@ -25,6 +26,7 @@
 // and neither the link nor what it points to is touched.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,10 +42,12 @@ struct PrinterTarget {
   std::string destination;  // path, or the command line after '|'
 };
 
-// The target for a ZYMO_PRINTER value (nullptr when unset).
-PrinterTarget ResolvePrinter(const char* setting, const std::string& dataDir);
+// The target for a ZYMO_PRINTER value (nullptr when unset). `files`
+// (nullptr: the real file system) is asked whether lp is on PATH.
+PrinterTarget ResolvePrinter(const char* setting, const std::string& dataDir,
+                             io::FileSystem* files = nullptr);
 // Whether an executable named `program` is on PATH.
-bool OnPath(const std::string& program);
+bool OnPath(const std::string& program, io::FileSystem* files = nullptr);
 
 class PrintJob {
  public:
@@ -74,11 +78,13 @@ class PrintJob {
   std::string RunCommand(const std::string& bytes, bool* stopped) const;
   bool RawDevice() const;
   bool Device() const;
+  io::FileSystem& Files() const;
 
   PrinterTarget target_;
   RetryQuestion retry_;
   std::function<bool()> stop_;
   io::FileSystem* files_;
+  std::unique_ptr<io::FileSystem> posix_;  // when no file system was given
   std::string text_;
 };
 

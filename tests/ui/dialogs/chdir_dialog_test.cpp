@@ -21,14 +21,14 @@ using test::Script;
 class ChDirRun {
  public:
   ChDirRun() {
-    saved = CurrentDirectory();
+    saved = CurrentDirectory(files);
     root = fs::temp_directory_path() / ("zymo_cd_" + std::to_string(getpid()));
     fs::create_directories(root / "beer" / "ales");
     fs::create_directories(root / "beer" / "lagers");
     fs::create_directories(root / "wine");
     root = fs::canonical(root);
     script = std::make_unique<Script>(test::Make<Program>(), Point{80, 25}, [this](Program& app) {
-      ChDirDialog d(kCdHelpButton, 101, history, (root / "beer").string());
+      ChDirDialog d(files, kCdHelpButton, 101, history, (root / "beer").string());
       dialog = &d;
       result = app.ExecView(d);
       dialog = nullptr;
@@ -53,6 +53,7 @@ class ChDirRun {
 
   std::string saved;
   fs::path root;
+  io::PosixFileSystem files;
   HistoryStore history;
   std::unique_ptr<Script> script;
   ChDirDialog* dialog = nullptr;
@@ -95,10 +96,10 @@ TEST(ChDirDialogTest, ShowsTheTreeWalksItAndRevert) {
   s.Press("Alt+R");  // Revert
   EXPECT_EQ(run.dialog->Directory(), run.P("beer"));
   EXPECT_EQ(run.result, -1);
-  EXPECT_EQ(CurrentDirectory(), run.saved);  // nothing changed yet
+  EXPECT_EQ(CurrentDirectory(run.files), run.saved);  // nothing changed yet
   s.Press("Esc");
   EXPECT_EQ(run.result, CmdCancel);
-  EXPECT_EQ(CurrentDirectory(), run.saved);
+  EXPECT_EQ(CurrentDirectory(run.files), run.saved);
 }
 
 TEST(ChDirDialogTest, OkChangesTheProcessDirectoryAndRefusesANonDirectory) {
@@ -110,7 +111,7 @@ TEST(ChDirDialogTest, OkChangesTheProcessDirectoryAndRefusesANonDirectory) {
   EXPECT_EQ(run.result, -1);
   run.Enter("lagers");
   EXPECT_EQ(run.result, CmdOK);
-  EXPECT_EQ(CurrentDirectory(), run.P("beer/lagers") + "/");
+  EXPECT_EQ(CurrentDirectory(run.files), run.P("beer/lagers") + "/");
 }
 
 }  // namespace

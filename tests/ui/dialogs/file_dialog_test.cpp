@@ -52,8 +52,8 @@ struct DialogRun {
   DialogRun(std::string wildcard, std::string startDir) {
     script = std::make_unique<Script>(
         test::Make<Program>(), Point{80, 25}, [this, wildcard, startDir](Program& app) {
-          FileDialog d(wildcard, "Open file", "~N~ame", kFdOpenButton | kFdHelpButton, 100, history,
-                       startDir);
+          FileDialog d(files, wildcard, "Open file", "~N~ame", kFdOpenButton | kFdHelpButton, 100,
+                       history, startDir);
           dialog = &d;
           result = app.ExecView(d);
           fileName = d.FileName();
@@ -70,6 +70,7 @@ struct DialogRun {
     script->Type(text);
     script->Press("Enter");
   }
+  io::PosixFileSystem files;
   HistoryStore history;
   std::unique_ptr<Script> script;
   FileDialog* dialog = nullptr;
@@ -173,6 +174,7 @@ TEST(FileDialogTest, ANameInAMissingDirectoryIsRefused) {
 }
 
 TEST(DirListingTest, WildcardsAndPaths) {
+  io::PosixFileSystem files;
   struct Match {
     const char* pattern;
     const char* name;
@@ -193,9 +195,9 @@ TEST(DirListingTest, WildcardsAndPaths) {
   EXPECT_EQ(WithDefaultExtension("dir.v2/brew", "*.ZEX"), "dir.v2/brew.ZEX");
   EXPECT_EQ(WithDefaultExtension("brew", "*.Z?X"), "brew");
   bool ok = true;
-  EXPECT_TRUE(ListDirectory("/no/such/dir", "*.*", &ok).empty());
+  EXPECT_TRUE(ListDirectory(files, "/no/such/dir", "*.*", &ok).empty());
   EXPECT_FALSE(ok);
-  std::vector<DirEntry> root = ListDirectory("/", "*.*", &ok);
+  std::vector<DirEntry> root = ListDirectory(files, "/", "*.*", &ok);
   EXPECT_TRUE(ok);
   for (const DirEntry& e : root) EXPECT_NE(e.name, "..");  // the root has no parent
 }

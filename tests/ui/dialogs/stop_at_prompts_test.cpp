@@ -39,6 +39,7 @@ class StoppingApp : public Program {
 
 TEST(StopAtPromptsTest, AStopSignalEndsEveryPromptAsCancelled) {
   const std::string dir = std::filesystem::temp_directory_path().string();
+  io::PosixFileSystem files;
   struct Case {
     const char* name;
     std::function<Command(Program&, HistoryStore&)> prompt;
@@ -53,13 +54,13 @@ TEST(StopAtPromptsTest, AStopSignalEndsEveryPromptAsCancelled) {
          return MessageBox(p, "Save changes?", kMfConfirmation | kMfYesNoCancel);
        }},
       {"file dialog",
-       [&dir](Program& p, HistoryStore& history) {
-         FileDialog d("*.ZEX", "Open file", "~N~ame", kFdOpenButton, 100, history, dir);
+       [&dir, &files](Program& p, HistoryStore& history) {
+         FileDialog d(files, "*.ZEX", "Open file", "~N~ame", kFdOpenButton, 100, history, dir);
          return p.ExecView(d);
        }},
       {"directory dialog",
-       [&dir](Program& p, HistoryStore& history) {
-         ChDirDialog d(0, 101, history, dir);
+       [&dir, &files](Program& p, HistoryStore& history) {
+         ChDirDialog d(files, 0, 101, history, dir);
          return p.ExecView(d);
        }},
   };
