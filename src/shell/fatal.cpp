@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "io/errors.h"
-#include "store/engine/errors.h"
 #include "ui/terminal/terminal_restore.h"
 
 namespace shell {
@@ -25,12 +24,26 @@ void SetFatalCleanup(std::function<void()> cleanup) {
   Cleanup() = std::move(cleanup);
 }
 
+std::string HaltReport(int number, const std::string& message) {
+  char head[64];
+  std::snprintf(head, sizeof head, "Error # %3d (", number);
+  return "\nProgram halted.\n" + std::string(head) + io::ErrorText(number) + ")\n" + message +
+         "\n" + std::string(80, '-') + "\n";
+}
+
+int MessageLines(const std::string& message) {
+  int lines = 1;
+  for (char c : message)
+    if (c == '\n') ++lines;
+  return lines;
+}
+
 store::FatalHandler EngineHalt(store::Engine& engine) {
   return [&engine](int number, const std::string& message) {
     ui::RestoreTerminalNow();
     bool tty = ::isatty(STDERR_FILENO) == 1;
-    std::fprintf(stderr, "%s%s%s", tty ? "\x1b[33m" : "",
-                 store::HaltReport(number, message).c_str(), tty ? "\x1b[0m" : "");
+    std::fprintf(stderr, "%s%s%s", tty ? "\x1b[33m" : "", HaltReport(number, message).c_str(),
+                 tty ? "\x1b[0m" : "");
     std::fflush(stderr);
     engine.CloseDatabases();
     std::_Exit(number);

@@ -11,9 +11,17 @@
 
 namespace shell {
 
+// The report of a halt on an engine error, one line each: an empty line,
+// "Program halted.", "Error # " + the number in 3 characters + " (" + its
+// text + ")", the message, and a line of 80 "-". Lines end with "\n"; the
+// message keeps its own line breaks.
+std::string HaltReport(int number, const std::string& message);
+// 1 + the line feeds in the message: the report's lines are this + 4.
+int MessageLines(const std::string& message);
+
 // The engine's halt as the program takes it, for Engine::SetFatalHandler:
 // the terminal back in its normal mode first, then the report
-// (store::HaltReport) on stderr, in yellow when stderr is a terminal, the
+// (HaltReport) on stderr, in yellow when stderr is a terminal, the
 // tables of `engine` closed, and the error number as the exit code (the
 // shell sees it modulo 256). `engine` must outlive the handler.
 store::FatalHandler EngineHalt(store::Engine& engine);

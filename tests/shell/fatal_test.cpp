@@ -24,6 +24,15 @@ TEST(FatalTextFileError, ReportsTheNumberAndTextAndExitsWithTheNumber) {
               "Runtime error 1004: /data/ZYMOHST.DAT: Disk full");
 }
 
+TEST(HaltReport, Lines) {
+  EXPECT_EQ(HaltReport(2, "Failure to open X.DBF [OpenDbf]"),
+            "\nProgram halted.\nError #   2 (File not found)\nFailure to open X.DBF [OpenDbf]\n" +
+                std::string(80, '-') + "\n");
+  EXPECT_EQ(HaltReport(1004, "M.DBT").substr(0, 35), "\nProgram halted.\nError # 1004 (Disk");
+  EXPECT_EQ(MessageLines("a\n\rb"), 2);
+  EXPECT_EQ(MessageLines("one"), 1);
+}
+
 TEST(EngineHalt, PrintsTheReportAndExitsWithTheNumber) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

@@ -1,8 +1,5 @@
 #include "store/engine/engine.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "store/engine/errors.h"
 #include "store/engine/field_codec.h"
 #include "store/engine/index_journal.h"
@@ -48,25 +45,13 @@ int Engine::Fail(int number, std::string message) {
     inFatal_ = true;
     int savedNumber = error_;
     std::string savedMessage = message_;
-    if (fatal_)
-      fatal_(savedNumber, savedMessage);
-    else
-      DefaultFatal(savedNumber, savedMessage);
+    if (fatal_) fatal_(savedNumber, savedMessage);
     inFatal_ = false;
     // The handler may have closed the tables, which clears the number.
     error_ = savedNumber;
     message_ = std::move(savedMessage);
   }
   return number;
-}
-
-// Only for an engine nobody gave a handler (a tool, a test): the halt is
-// still a halt, told in plain text, as the screen is not the engine's.
-void Engine::DefaultFatal(int number, const std::string& message) {
-  CloseDatabases();
-  std::fputs(HaltReport(number, message).c_str(), stderr);
-  std::fflush(stderr);
-  std::exit(number);
 }
 
 int Engine::NoTable(const char* operation) {

@@ -12,12 +12,12 @@
 // Errors: every operation clears the error number at entry and on failure
 // sets it (ErrorNumber) with a message naming what failed, the file or key
 // and, in square brackets, the operation (ErrorMessage). With halting on
-// (the default) a failure then calls the fatal handler. The program's own
-// handler (shell/fatal.h) returns the terminal to normal, prints HaltReport
-// and exits; an engine given none still halts, plainly: every table closed,
-// HaltReport on stderr, exit with the number. A handler that returns lets
-// the operation return its number, as with halting off. Operations return the error number (0 =
-// success).
+// (the default) a failure then calls the fatal handler: the engine reports
+// the halt to its caller and never prints or exits itself. The program's
+// own handler (shell/fatal.h) returns the terminal to normal, prints the
+// halt report and exits; a handler that returns, or none at all, lets the
+// operation return its number, as with halting off. Operations return the
+// error number (0 = success).
 //
 // Record buffers: `USE` binds the caller's record struct through a Schema
 // (schema.h). Navigation reads records into it; `Append` and `Replace` write
@@ -71,7 +71,7 @@ class Engine {
   const std::string& ErrorMessage() const { return message_; }
   void SetHalting(bool on) { halting_ = on; }
   bool Halting() const { return halting_; }
-  // An empty handler restores the default one.
+  // An empty handler takes the one set away.
   void SetFatalHandler(FatalHandler handler);
   // Navigation skips records marked deleted (off at start).
   void SetDeletedHidden(bool on) { deletedHidden_ = on; }
@@ -249,7 +249,6 @@ class Engine {
   int Fail(int number, std::string message);
   int NoTable(const char* operation);
   void CloseArea(WorkArea* area, int* firstError, std::string* firstMessage);
-  void DefaultFatal(int number, const std::string& message);
 
   // Record access on an area.
   int Load(WorkArea& area, uint32_t record);

@@ -1,4 +1,4 @@
-// Error numbers, texts, the halt report and the fatal handler.
+// Error numbers, texts and the fatal handler.
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,6 @@ TEST(ErrorTexts, NumbersOfTheRuntimeAndTheEngine) {
       {7, "Undefined error"},
       {999, "Undefined error"}};
   for (const Case& c : cases) EXPECT_STREQ(store::ErrorText(c.number), c.text) << c.number;
-}
-
-TEST(ErrorTexts, HaltReportLines) {
-  EXPECT_EQ(store::HaltReport(2, "Failure to open X.DBF [OpenDbf]"),
-            "\nProgram halted.\nError #   2 (File not found)\nFailure to open X.DBF [OpenDbf]\n" +
-                std::string(80, '-') + "\n");
-  EXPECT_EQ(store::HaltReport(1004, "M.DBT").substr(0, 35),
-            "\nProgram halted.\nError # 1004 (Disk");
-  EXPECT_EQ(store::MessageLines("a\n\rb"), 2);
-  EXPECT_EQ(store::MessageLines("one"), 1);
 }
 
 TEST_F(EngineTest, HaltingCallsTheHandlerAndHaltingOffOnlySetsTheNumber) {
@@ -98,16 +88,15 @@ TEST_F(EngineTest, DateOperationsReportTheEngineWay) {
   EXPECT_EQ(engine_->TodayDate(), "06/15/1992");
 }
 
-using HaltDeathTest = EngineTest;
-
-TEST_F(HaltDeathTest, DefaultHandlerPrintsTheReportAndExitsWithTheNumber) {
-  EXPECT_EXIT(
-      {
-        store::Engine engine(fs_, clock_, store::DateSettings{});
-        Hop hop;
-        engine.USE(Path("NONE"), HopSchema(), hop);
-      },
-      ::testing::ExitedWithCode(2), "Program halted.\nError #   2 \\(File not found\\)");
+// The engine reports a halt to its caller and never ends the process: with
+// no handler set, the halt is its number and message, and the engine goes on.
+TEST_F(EngineTest, WithoutAHandlerAHaltIsOnlyItsNumber) {
+  store::Engine engine(fs_, clock_, store::DateSettings{});
+  Hop hop;
+  EXPECT_EQ(engine.USE(Path("NONE"), HopSchema(), hop), store::kErrFileNotFound);
+  EXPECT_EQ(engine.ErrorNumber(), store::kErrFileNotFound);
+  EXPECT_EQ(engine.ErrorMessage(), "Failure to open " + Path("NONE.DBF") + " [OpenDbf]");
+  EXPECT_EQ(engine.Select(2), 0);
 }
 
 }  // namespace
