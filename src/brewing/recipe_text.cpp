@@ -147,7 +147,8 @@ struct Attr {
   bool days = false;  // a time given in days or weeks
   Qualifier qualifier = Qualifier::kNone;
   const Keyword* keyword = nullptr;
-  Amount amount;  // kAmount
+  size_t begin = 0;  // kAmount: where the amount stands in the line
+  size_t end = 0;
 };
 
 struct UnitWord {
@@ -262,6 +263,7 @@ struct Run {
 
 Run ReadRun(std::string_view line, size_t begin, size_t end, char decimalMark, bool firstPart) {
   Run run;
+  run.attrs.reserve(4);
   std::string_view text = line.substr(0, end);
   size_t p = SkipBlanks(text, begin);
   while (p < end) {
@@ -283,7 +285,8 @@ Run ReadRun(std::string_view line, size_t begin, size_t end, char decimalMark, b
       } else if (std::optional<Amount> amount =
                      firstPart ? std::nullopt : AmountAt(text, p, decimalMark)) {
         attr.kind = AttrKind::kAmount;
-        attr.amount = *amount;
+        attr.begin = amount->begin;
+        attr.end = amount->end;
         next = amount->end;
         run.attrs.push_back(attr);
       } else {
@@ -294,8 +297,9 @@ Run ReadRun(std::string_view line, size_t begin, size_t end, char decimalMark, b
       continue;
     }
     const Keyword* found = nullptr;
+    const char first = Lower(c);
     for (const Keyword& k : kKeywords) {
-      if ((!firstPart || k.inFirstPart) && WordAt(text, p, k.text)) {
+      if (k.text[0] == first && (!firstPart || k.inFirstPart) && WordAt(text, p, k.text)) {
         found = &k;
         break;
       }
@@ -370,8 +374,8 @@ Item ReadItem(std::string_view line, size_t begin, char decimalMark) {
     Run run = ReadRun(line, s, firstEnd, decimalMark, true);
     if (run.whole && !run.attrs.empty()) {
       nameEnd = s;
-      item.attrs = run.attrs;
-      item.onlyColourInName = std::all_of(run.attrs.begin(), run.attrs.end(), [](const Attr& a) {
+      item.attrs = std::move(run.attrs);
+      item.onlyColourInName = std::all_of(item.attrs.begin(), item.attrs.end(), [](const Attr& a) {
         return a.kind == AttrKind::kColour;
       });
       break;
@@ -671,7 +675,26 @@ class Reader {
     return true;
   }
 
+  // Outside a Mash heading only these lines can be a step (see below);
+  // telling them apart before the whole line is read keeps long notes cheap.
+  static bool MayBeMashStep(std::string_view line, size_t start) {
+    if (start < line.size() && IsDigit(line[start])) return true;
+    if (WordAt(line, start, "mash") ||
+        (line.size() - start >= 4 && EqualsNoCase(line.substr(start, 4), "mash")))
+      return true;
+    for (size_t i = start; i + 4 <= line.size(); ++i) {
+      char c = Lower(line[i]);
+      if ((c == 'r' && EqualsNoCase(line.substr(i, 4), "rest")) ||
+          (c == 'i' && EqualsNoCase(line.substr(i, 4), "infu")) ||
+          (c == 'd' && EqualsNoCase(line.substr(i, 4), "deco")) ||
+          (c == 't' && EqualsNoCase(line.substr(i, 4), "temp")))
+        return true;
+    }
+    return false;
+  }
+
   bool ReadMashStep(std::string_view line, size_t start, Section section, TextLine* result) {
+    if (section != Section::kMash && !MayBeMashStep(line, start)) return false;
     Item item = ReadItem(line, start, mark_);
     const Attr* temperature = First(item, AttrKind::kTemperature);
     if (temperature == nullptr) return false;
@@ -744,6 +767,10 @@ class Reader {
     return false;
   }
 
+  static bool KitchenMeasure(const Unit& unit) {
+    return unit.name == "tsp" || unit.name == "tbsp" || unit.name == "cup";
+  }
+
   static Section KindByContent(const Item& item, const Amount& amount) {
     bool time = First(item, AttrKind::kTime) != nullptr;
     bool bare = false;
@@ -764,10 +791,12 @@ class Reader {
     if (Any(item, {Word::kMiscUse, Word::kMiscType})) return Section::kMiscs;
     if (amount.unit.kind != UnitKind::kVolume && NamesAYeast(item.name)) return Section::kYeasts;
     if (bare) return time ? Section::kHops : Section::kFermentables;
-    if (amount.unit.kind == UnitKind::kVolume && amount.unit.base >= 0.5) {
-      // Litres and gallons outside a heading are the water or the batch
-      // ("5 gallons of water"), not a misc.
-      return Section::kNone;
+    if (amount.unit.kind == UnitKind::kVolume && !KitchenMeasure(amount.unit)) {
+      // Millilitres, litres and gallons outside a heading are water, a
+      // starter or the batch ("5 gallons of water", "1600 ml starter"),
+      // not a misc, unless the line says a misc's time or use.
+      return First(item, AttrKind::kTime) || Any(item, {Word::kBoil, Word::kMash}) ? Section::kMiscs
+                                                                                   : Section::kNone;
     }
     if (amount.unit.kind != UnitKind::kMass) return Section::kMiscs;
     if (FindTypicalMalt(item.name)) return Section::kFermentables;
@@ -916,7 +945,7 @@ class Reader {
     Misc misc;
     misc.name = item.name;
     misc.amount = amount.Base() / amount.unit.base;
-    misc.unit = amount.unit.name;
+    misc.unit = std::string(amount.unit.name);
     if (const Attr* time = First(item, AttrKind::kTime)) misc.minutes = time->value;
     for (const Attr& a : item.attrs) {
       if (a.kind != AttrKind::kKeyword) continue;
@@ -973,9 +1002,8 @@ class Reader {
         yeast.attenuationAssumed = false;
       }
       if (a.kind == AttrKind::kAmount && yeast.amount.empty()) {
-        const Amount& given = a.amount;
-        yeast.amount = Trim(line.substr(given.begin, given.end - given.begin));
-        result->amounts.push_back({given.begin, given.end - given.begin, Scaling::kSize});
+        yeast.amount = Trim(line.substr(a.begin, a.end - a.begin));
+        result->amounts.push_back({a.begin, a.end - a.begin, Scaling::kSize});
       }
     }
     result->kind = LineKind::kYeast;

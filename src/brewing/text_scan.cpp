@@ -27,6 +27,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 bool WordAt(std::string_view text, size_t pos, std::string_view word) {
   if (pos > text.size() || text.size() - pos < word.size()) return false;
+  if (!word.empty() && Lower(text[pos]) != Lower(word[0])) return false;
   if (!EqualsNoCase(text.substr(pos, word.size()), word)) return false;
   size_t after = pos + word.size();
   if (after == text.size()) return true;
@@ -65,12 +66,23 @@ size_t DigitsEnd(std::string_view text, size_t pos) {
   return pos;
 }
 
-// The value of plain digits, with the point where the mark stood.
+// The value of plain digits, with the point where the mark stood. Up to 15
+// digits the integer and the power of ten are exact doubles, so their
+// quotient is the correctly rounded value strtod gives; longer ones go the
+// long way.
 std::optional<double> DigitsValue(std::string_view whole, std::string_view decimals) {
-  std::string digits(whole);
-  if (!decimals.empty()) digits += "." + std::string(decimals);
+  if (whole.size() + decimals.size() <= 15) {
+    double digits = 0;
+    for (char c : whole) digits = digits * 10 + (c - '0');
+    for (char c : decimals) digits = digits * 10 + (c - '0');
+    double scale = 1;
+    for (size_t i = 0; i < decimals.size(); ++i) scale *= 10;
+    return digits / scale;
+  }
+  std::string text(whole);
+  if (!decimals.empty()) text += "." + std::string(decimals);
   double value = 0;
-  if (!base::ParseNumber(digits, '.', &value) || !std::isfinite(value)) return std::nullopt;
+  if (!base::ParseNumber(text, '.', &value) || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -221,7 +233,7 @@ std::optional<Unit> AmountUnitAt(std::string_view text, size_t pos) {
     Unit unit;
     unit.kind = u.kind;
     unit.base = u.base;
-    unit.name = std::string(u.name);
+    unit.name = u.name;
     unit.length = u.text.size();
     unit.pound = u.name == "lb";
     return unit;
@@ -246,6 +258,10 @@ std::optional<Amount> AmountAt(std::string_view text, size_t pos, char decimalMa
   amount.number = *number;
   amount.unit = *unit;
   amount.end = at + unit->length;
+  // "oz." and "tsp." are the same units abbreviated with a point.
+  if (amount.end < text.size() && text[amount.end] == '.' &&
+      (amount.end + 1 == text.size() || text[amount.end + 1] == ' '))
+    ++amount.end;
   if (unit->pound && !number->fraction) {
     size_t next = SkipBlanks(text, amount.end);
     auto ounces = NumberAt(text, next, decimalMark);

@@ -43,7 +43,7 @@ enum class UnitKind { kMass, kVolume, kCount };
 struct Unit {
   UnitKind kind = UnitKind::kMass;
   double base = 1;     // how many kg or litres one of it is (1 for a count)
-  std::string name;    // lower case, singular: "kg", "lb", "tsp", "pkg"
+  std::string_view name;  // lower case, singular: "kg", "lb", "tsp", "pkg"
   size_t length = 0;   // bytes taken in the text
   bool pound = false;  // "lb": may be followed by ounces
 };

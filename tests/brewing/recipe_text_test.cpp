@@ -201,6 +201,8 @@ TEST(ReadRecipeText, EveryForm) {
       {"", "1 tsp yeast nutrient, 10 min", '.', "M yeast nutrient | 1 tsp | 10 min |  | "},
       {"", "1 tablet Whirlfloc, 5 min, Boil", '.', "M Whirlfloc | 1 tablet | 5 min | Boil | "},
       {"", "5 g gypsum", '.', "M gypsum | 5 g | 0 min |  | "},
+      {"", "1 tsp. gypsum", '.', "M gypsum | 1 tsp | 0 min |  | "},
+      {"", "10 ml lactic acid, Mash", '.', "M lactic acid | 10 ml | 0 min | Mash | "},
       // Mash steps.
       {"Mash steps:",
        "  Saccharification, Infusion, 152 " + utf8Deg + "F (67 " + utf8Deg + "C), 60 min", '.',
@@ -238,6 +240,7 @@ TEST(ReadRecipeText, SentencesAndNotesAreLeftAlone) {
       {"", "Bottled 2 weeks later", '.', "-"},
       {"", "2 weeks in primary at 18 " + deg + "C", '.', "-"},
       {"", "5 gallons of water", '.', "-"},
+      {"", "1600 ml. starter at 1.04", '.', "-"},
       {"", "Pitched at 68 F, fermented for 10 days.", '.', "-"},
       {"", "Mash at 152 F for 60 minutes until conversion", '.', "-"},
       {"", "Let it rest at 68 F for 2 weeks", '.', "-"},
