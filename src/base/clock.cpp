@@ -13,6 +13,16 @@ ClockReading LocalReading(std::time_t moment) {
   return reading;
 }
 
+std::time_t MomentOf(const ClockReading& reading) {
+  std::tm local{};
+  local.tm_year = reading.year - 1900;
+  local.tm_mon = reading.month - 1;
+  local.tm_mday = reading.day;
+  local.tm_sec = reading.secondsSinceMidnight;  // mktime carries it into minutes and hours
+  local.tm_isdst = -1;                          // whatever the zone said on that day
+  return std::mktime(&local);
+}
+
 ClockReading SystemDateClock::Now() const {
   return LocalReading(std::time(nullptr));
 }

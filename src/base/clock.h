@@ -41,5 +41,7 @@ class FixedDateClock final : public DateClock {
 
 // A moment the system reported (a file's modification time) in local time.
 ClockReading LocalReading(std::time_t moment);
+// And back: the moment a local reading names (the dates an archive keeps).
+std::time_t MomentOf(const ClockReading& reading);
 
 }  // namespace base

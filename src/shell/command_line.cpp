@@ -13,10 +13,12 @@
 namespace shell {
 namespace {
 
-// --no-lock has no short form: a value outside the characters.
+// Long options without a short form: values outside the characters.
 constexpr int kNoLockOption = 256;
+constexpr int kBackupOption = 257;
 
 constexpr option kLongOptions[] = {
+    {"backup", required_argument, nullptr, kBackupOption},
     {"data-dir", required_argument, nullptr, 'd'},
     {"help", no_argument, nullptr, 'h'},
     {"no-lock", no_argument, nullptr, kNoLockOption},
@@ -72,8 +74,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (*optarg == '\0') return usageError("option '--data-dir' needs a directory name");
         result.dataDir = optarg;
         break;
+      case kBackupOption:
+        if (*optarg == '\0') return usageError("option '--backup' needs a file name");
+        result.backupFile = optarg;
+        break;
       case ':':
-        return usageError("option '--data-dir' requires an argument");
+        return usageError("option '--" +
+                          std::string(optopt == kBackupOption ? "backup" : "data-dir") +
+                          "' requires an argument");
       default:
         // A known option's value here is a long one given "=value".
         if (const char* name = optopt != 0 ? LongName(optopt) : nullptr)
@@ -89,11 +97,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     result.action = CommandLine::Action::Help;
   else if (version)
     result.action = CommandLine::Action::Version;
+  else if (!result.backupFile.empty())
+    result.action = CommandLine::Action::Backup;
   return result;
 }
 
 std::string UsageLine() {
-  return "Usage: zymo [--data-dir DIR] [--help] [--version] [--no-lock]";
+  return "Usage: zymo [--data-dir DIR] [--backup FILE] [--help] [--version] [--no-lock]";
 }
 
 std::string HelpText(const std::string& dataDir) {
@@ -107,6 +117,9 @@ std::string HelpText(const std::string& dataDir) {
          "                      locked (a symbolic link, a file system without locks):\n"
          "                      only if no other copy uses the directory (a copy that\n"
          "                      holds the lock still keeps this one out)\n"
+         "      --backup=FILE   write a copy of the whole book (tables, memo, index,\n"
+         "                      history and rescue files) to the tar archive FILE and\n"
+         "                      exit; restore it with: tar -xf FILE -C DIR\n"
          "  -h, --help          show this help and exit\n"
          "  -V, --version       show the version and exit\n"
          "\n"

@@ -18,11 +18,12 @@ namespace shell {
 constexpr int kUsageExit = 2;
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, UsageError };
+  enum class Action { Run, Help, Version, Backup, UsageError };
   Action action = Action::Run;
-  std::string dataDir;  // --data-dir; empty when not given
-  bool noLock = false;  // --no-lock: start even when ZYMO.LCK cannot be locked
-  std::string error;    // Action::UsageError: what was wrong, without the program name
+  std::string dataDir;     // --data-dir; empty when not given
+  bool noLock = false;     // --no-lock: start even when ZYMO.LCK cannot be locked
+  std::string backupFile;  // --backup: the archive to write instead of running
+  std::string error;       // Action::UsageError: what was wrong, without the program name
 };
 
 // Each call starts afresh: getopt_long's state left by an earlier parse is

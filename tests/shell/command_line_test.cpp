@@ -46,6 +46,26 @@ TEST(CommandLine, ReadsOptionsTheGnuWay) {
   }
 }
 
+TEST(CommandLine, BackupNamesItsArchiveAndHelpOrVersionGoFirst) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string backupFile;
+    std::string dataDir;
+  } cases[] = {
+      {{"--backup", "/b.tar"}, Action::Backup, "/b.tar", ""},
+      {{"--back=/b.tar", "-d", "/d"}, Action::Backup, "/b.tar", "/d"},
+      {{"--backup", "b.tar", "--help"}, Action::Help, "b.tar", ""},
+      {{"-V", "--backup", "b.tar"}, Action::Version, "b.tar", ""},
+  };
+  for (const Case& c : cases) {
+    CommandLine got = ParseCommandLine(c.args);
+    EXPECT_EQ(got.action, c.action) << testing::PrintToString(c.args);
+    EXPECT_EQ(got.backupFile, c.backupFile) << testing::PrintToString(c.args);
+    EXPECT_EQ(got.dataDir, c.dataDir) << testing::PrintToString(c.args);
+  }
+}
+
 // Each parse starts afresh, whatever an earlier one left half read.
 TEST(CommandLine, ParsesAfreshEveryTime) {
   for (const std::vector<std::string>& earlier :
@@ -78,6 +98,8 @@ TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
       {{"--help=yes"}, "option '--help' doesn't allow an argument"},
       {{"--no-lock=1"}, "option '--no-lock' doesn't allow an argument"},
       {{"--no-lock", "recipes.dbf"}, "unexpected argument 'recipes.dbf'"},
+      {{"--backup"}, "option '--backup' requires an argument"},
+      {{"--backup="}, "option '--backup' needs a file name"},
   };
   for (const Case& c : cases) {
     CommandLine got = ParseCommandLine(c.args);
@@ -89,9 +111,9 @@ TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
 TEST(CommandLine, HelpNamesTheEnvironmentAndTheDataDirectory) {
   const std::string help = HelpText("/srv/brew/");
   EXPECT_EQ(help.rfind(UsageLine() + "\n", 0), 0u);
-  for (const char* word :
-       {"--data-dir", "--help", "--version", "--no-lock", "ZYMO_DATA", "ZYMO_PRINTER", "COUNTRY",
-        "ESCDELAY", "NO_COLOR", "XDG_DATA_HOME", "Data directory of this run: /srv/brew/\n"})
+  for (const char* word : {"--data-dir", "--backup", "--help", "--version", "--no-lock",
+                           "ZYMO_DATA", "ZYMO_PRINTER", "COUNTRY", "ESCDELAY", "NO_COLOR",
+                           "XDG_DATA_HOME", "Data directory of this run: /srv/brew/\n"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
   const std::string last = "\nReport bugs to: https://zymo-brew.org/bugs\n";
   EXPECT_EQ(help.substr(help.size() - last.size()), last);
