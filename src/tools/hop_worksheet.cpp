@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "base/number.h"
+#include "brewing/recipe_figures.h"
 #include "input/number_input_line.h"
 #include "store/text.h"
 #include "ui/controls/button.h"
@@ -25,6 +27,33 @@ double Utilisation(long minutes) {
   return 0.10;
 }
 
+// TinsethLines of the rows its dialog holds now.
+class TinsethView : public ui::View {
+ public:
+  TinsethView(const ui::Rect& bounds, const TinsethBasis& basis, char point)
+      : ui::View(bounds), basis_(basis), point_(point) {}
+
+  void Draw() override {
+    HopRowData rows{};
+    if (Owner()) Owner()->GetData(&rows);
+    const std::array<std::string, 2> lines = TinsethLines(rows, basis_, point_);
+    const uint8_t color = MapColor(1);
+    for (int y = 0; y < Size().y; ++y) {
+      ui::DrawBuffer b;
+      b.MoveChar(0, ' ', color, Size().x);
+      if (y < 2) b.MoveStr(0, lines[static_cast<size_t>(y)], color);
+      WriteLine(0, y, Size().x, 1, b);
+    }
+  }
+
+  // Drawn as the dialog's static texts are.
+  ui::Palette GetPalette() const override { return ui::kStaticTextPalette; }
+
+ private:
+  TinsethBasis basis_;
+  char point_;
+};
+
 // The dialog refuses OK while a row holds a figure its hop record cannot
 // keep, so that nothing typed is lost when the entry is saved.
 class HopWorksheet : public ui::Dialog {
@@ -36,6 +65,13 @@ class HopWorksheet : public ui::Dialog {
 
   std::array<input::NumberInputLine*, kHopRows> qty{};
   std::array<input::NumberInputLine*, kHopRows> aau{};
+  TinsethView* tinseth = nullptr;
+
+  void HandleEvent(ui::Event& ev) override {
+    ui::Dialog::HandleEvent(ev);
+    // Whatever a row took, the figure below follows it.
+    if (tinseth) tinseth->DrawView();
+  }
 
   bool Valid(ui::Command command) override {
     if (!ui::Dialog::Valid(command)) return false;
@@ -55,7 +91,25 @@ class HopWorksheet : public ui::Dialog {
 
 }  // namespace
 
-std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point) {
+std::array<std::string, 2> TinsethLines(const HopRowData& rows, const TinsethBasis& basis,
+                                        char point) {
+  if (!(basis.gallons > 0)) return {"Tinseth: no batch size", ""};
+  std::vector<brewing::WorksheetHop> hops;
+  for (const HopRow& row : rows) {
+    hops.push_back({store::TypedNumber(row.Qty.View(), point),
+                    store::TypedNumber(row.Aau.View(), point),
+                    store::TypedNumber(row.BoilTime.View(), point)});
+  }
+  const bool set = basis.gravity > 0;
+  const double gravity = set ? basis.gravity : brewing::kTypicalGravity;
+  const double ibu = brewing::WorksheetTinsethIbu(hops, gravity, basis.gallons);
+  const std::string at = base::FixedNumber(gravity, 3, point);
+  return {"Tinseth " + base::FixedNumber(ibu, 1, point) + " IBU",
+          set ? "at the recipe's OG " + at : "at " + at + " (no OG in recipe)"};
+}
+
+std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point,
+                                               const TinsethBasis* tinseth) {
   auto d = std::make_unique<HopWorksheet>(point);
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{2, 2, 10, 3}, "Qty (oz)"));
   d->Insert(std::make_unique<ui::StaticText>(ui::Rect{13, 2, 21, 3}, "Hop Name"));
@@ -74,6 +128,10 @@ std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char p
                                                                      kAmountPicture, point));
     d->Insert(
         std::make_unique<input::PictureInputLine>(ui::Rect{49, y, 53, y + 1}, 2, kBoilPicture));
+  }
+  // Left of the buttons, below the rows: the room the layout has.
+  if (tinseth) {
+    d->tinseth = d->Insert(std::make_unique<TinsethView>(ui::Rect{2, 11, 30, 13}, *tinseth, point));
   }
   d->Insert(
       std::make_unique<ui::Button>(ui::Rect{31, 11, 41, 13}, "OK", ui::CmdOK, ui::kBfDefault));
@@ -118,7 +176,13 @@ WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, in
   WorksheetResult result;
   if (!pending) LoadHopRows(cookbook.Tables(), logId, sheet);
   store::Engine& engine = cookbook.Engine();
-  auto dialog = HopWorksheetDialog(cookbook.History(), engine.DecimalMark());
+  // The Tinseth line works at the recipe's OG, in its batch size.
+  TinsethBasis tinseth;
+  if (cookbook.Tables().FindRecipe(recipeId)) {
+    tinseth.gravity = cookbook.Tables().recipe.AVG_SG;
+    tinseth.gallons = cookbook.Tables().recipe.QTY_RCP;
+  }
+  auto dialog = HopWorksheetDialog(cookbook.History(), engine.DecimalMark(), &tinseth);
   HopRowData data = sheet.rows;
   if (cookbook.App().ExecuteDialog(*dialog, &data) == ui::CmdCancel) return result;
   sheet.rows = data;

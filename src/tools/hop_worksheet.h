@@ -9,6 +9,7 @@
 // rows, its log and recipe identifiers) and hands the result back; it never
 // touches the window itself.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,12 +29,28 @@ inline constexpr uint16_t kHopWorksheetHelp = 49;
 // Batch volume when the entry's recipe cannot be found.
 inline constexpr double kDefaultBatchGallons = 5.0;
 
+// What the worksheet's Tinseth line works from: the recipe's OG field (0 =
+// not set: the typical 1.050 is taken and said) and its batch size.
+struct TinsethBasis {
+  double gravity = 0;
+  double gallons = kDefaultBatchGallons;
+};
+
+// The two lines below the rows: Tinseth's bitterness of `rows` (the same
+// rows, in ounces, AAU and minutes) at the basis's gravity, and which
+// gravity that is. Second opinion only: the Hop IBUs figure stays the
+// worksheet's own.
+std::array<std::string, 2> TinsethLines(const HopRowData& rows, const TinsethBasis& basis,
+                                        char point = '.');
+
 // Builds the dialog (not yet run); its data is a HopRowData. OK is refused,
 // with the row's line focused and an error box saying why, while a row with
 // a quantity holds a figure its hop record cannot keep (CheckHopRows); the
 // numbers are shown and typed with the decimal mark `point`. Help context
-// kHopWorksheetHelp.
-std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point = '.');
+// kHopWorksheetHelp. With `tinseth`, TinsethLines stand left of the buttons
+// and follow the rows as they are typed.
+std::unique_ptr<ui::Dialog> HopWorksheetDialog(ui::HistoryStore& history, char point = '.',
+                                               const TinsethBasis* tinseth = nullptr);
 
 // The sum over the rows of ounces x AAU x utilisation (0.30 above 45
 // minutes, 0.21 from 21 to 45, 0.10 up to 20), in row order.

@@ -89,11 +89,13 @@ TEST_F(WorksheetTest, TheWorkedExampleFillsHopIbusAndBecomesHopRecordsOnce) {
 ║                                                        ║
 ║                             ▐↓▌                        ║
 ║                                                        ║
-║                                 OK    ▄    Cancel  ▄   ║
-║                               ▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀   ║
+║ Tinseth 0.0 IBU                 OK    ▄    Cancel  ▄   ║
+║ at 1.050 (no OG in recipe)    ▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀   ║
 ╚════════════════════════════════════════════════════════╝
 )");
   TypeRow("1", "Cascade", "5.5", "60");
+  // The second opinion follows the rows as they are typed.
+  EXPECT_TRUE(OnScreen("Tinseth 19.0 IBU"));
   S().Press("Enter");
   EXPECT_FALSE(OnScreen("Hop IBU information"));
   EXPECT_EQ(Ibu(), "25");
