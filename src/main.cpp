@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,9 @@ int main(int argc, char** argv) {
   }
   // A printer file named relative to the starting directory stays there
   // after Chg Dir; a "|command" is left as it is.
-  if (const char* printer = std::getenv("ZYMO_PRINTER"); printer && *printer && *printer != '|')
-    ::setenv("ZYMO_PRINTER", shell::Anchored(files, printer).c_str(), 1);
+  std::optional<std::string> printer;
+  if (const char* setting = std::getenv("ZYMO_PRINTER"); setting != nullptr)
+    printer = *setting != '\0' && *setting != '|' ? shell::Anchored(files, setting) : setting;
 
   // Before anything is opened: a second copy leaves every file alone. A lock
   // that cannot be taken keeps nobody out, so that is no start either unless
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> rescued;
   {
     shell::CookbookApp app(std::move(backend), dataDir, files, engine);
+    app.GetCookbook().printer = printer;
     app.RunSession();
     stopSignal = app.StopSignal();
     rescued = app.RescuedFiles();

@@ -64,7 +64,8 @@ bool PrintLogReport(recipes::Cookbook& cookbook, int32_t logId, int32_t recipeId
   if (ui::MessageBox(cookbook.App(), "Print Log Entry?",
                      ui::kMfConfirmation | ui::kMfYesNoCancel) != ui::CmdYes)
     return false;
-  ui::PrintJob job = ui::ProgramPrintJob(cookbook.App(), cookbook.DataDir());
+  ui::PrintJob job =
+      ui::ProgramPrintJob(cookbook.App(), cookbook.PrinterSetting(), cookbook.DataDir());
   WriteLogReport(cookbook.Tables(), job, logId, recipeId);
   return job.Finish();
 }

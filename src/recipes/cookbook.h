@@ -18,8 +18,10 @@
 // and fatal path) is reached through the hooks the application installs.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -52,6 +54,12 @@ class Cookbook {
   const std::string& DataDir() const { return tables_.DataDir(); }
   ui::HistoryStore& History() { return history_; }
   ui::EditorServices& Editor() { return editor_; }
+  // Where reports and labels go, in ZYMO_PRINTER's form (nullptr: not set):
+  // `printer` as the program was started with it, else the environment's.
+  const char* PrinterSetting() const {
+    return printer ? printer->c_str() : std::getenv("ZYMO_PRINTER");
+  }
+  std::optional<std::string> printer;
 
   // All stored recipes, in the order of `sortOrder`.
   EntryList recipeList;

@@ -133,7 +133,7 @@ std::string PrintedNote(const char* setting, const std::string& dataDir) {
 }
 
 void TellPrinted(Cookbook& cookbook) {
-  ui::MessageBox(cookbook.App(), PrintedNote(std::getenv("ZYMO_PRINTER"), cookbook.DataDir()),
+  ui::MessageBox(cookbook.App(), PrintedNote(cookbook.PrinterSetting(), cookbook.DataDir()),
                  ui::kMfInformation | ui::kMfOKButton);
 }
 
@@ -144,7 +144,7 @@ void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& 
         ui::CmdYes)
       return;
     cookbook.Tables().recipe.NAM_RCP.clear();
-    ui::PrintJob job = ui::ProgramPrintJob(app, cookbook.DataDir());
+    ui::PrintJob job = ui::ProgramPrintJob(app, cookbook.PrinterSetting(), cookbook.DataDir());
     RecipeReport report(cookbook, job);
     report.PageHeader();
     report.TextSection(text);
@@ -161,7 +161,7 @@ void PrintRecipeReport(Cookbook& cookbook, int32_t recipeId, const std::string& 
     ui::MessageBox(app, "The recipe is no longer stored.", ui::kMfError | ui::kMfOKButton);
     return;
   }
-  ui::PrintJob job = ui::ProgramPrintJob(app, cookbook.DataDir());
+  ui::PrintJob job = ui::ProgramPrintJob(app, cookbook.PrinterSetting(), cookbook.DataDir());
   RecipeReport report(cookbook, job);
   report.PageHeader();
   if (choice & kPrintStats) report.StatsSection();

@@ -93,7 +93,8 @@ bool PrintLabels(recipes::Cookbook& cookbook, int32_t logId, int32_t recipeId) {
   if (cookbook.App().ExecuteDialog(*dialog, &labels) == ui::CmdCancel) return false;
   std::string text = LabelText(labels);
   if (text.empty()) return false;
-  ui::PrintJob job = ui::ProgramPrintJob(cookbook.App(), cookbook.DataDir());
+  ui::PrintJob job =
+      ui::ProgramPrintJob(cookbook.App(), cookbook.PrinterSetting(), cookbook.DataDir());
   job.Write(text);
   if (!job.Finish()) return false;
   recipes::TellPrinted(cookbook);

@@ -185,8 +185,8 @@ bool IsWriteFailure(const std::string& problem) {
   return problem.rfind(kWriteFailure, 0) == 0;
 }
 
-PrintJob ProgramPrintJob(Program& program, const std::string& dataDir) {
-  PrinterTarget target = ResolvePrinter(std::getenv("ZYMO_PRINTER"), dataDir);
+PrintJob ProgramPrintJob(Program& program, const char* setting, const std::string& dataDir) {
+  PrinterTarget target = ResolvePrinter(setting, dataDir);
   PrintJob job(std::move(target), [&program](const std::string& problem) {
     if (!IsWriteFailure(problem))
       return DevicePrompt(program, "Printer not ready.") == DeviceAnswer::Retry;

@@ -93,11 +93,12 @@ class PrintJob {
 // command or a file that could not be reached at all.
 bool IsWriteFailure(const std::string& problem);
 
-// A print job for the program: ZYMO_PRINTER from the environment; a printer
+// A print job for the program, to the printer `setting` names (ZYMO_PRINTER's
+// form, nullptr when none is set, see ResolvePrinter); a printer
 // (a device or a command) that refuses the job gets the device error prompt
 // on the status line, a file that fails to take it an error message box
 // naming the problem (IsWriteFailure), and the run ends. A file that cannot
 // be opened is a printer not ready.
-PrintJob ProgramPrintJob(Program& program, const std::string& dataDir);
+PrintJob ProgramPrintJob(Program& program, const char* setting, const std::string& dataDir);
 
 }  // namespace ui

@@ -94,7 +94,6 @@ TEST(StopAtPromptsTest, AStopSignalWhileTheCommandPrintsEndsTheJob) {
   const std::string printer = "|echo $$ > '" + pidFile.string() + ".part'; mv '" +
                               pidFile.string() + ".part' '" + pidFile.string() +
                               "'; exec sleep 1000";
-  ::setenv("ZYMO_PRINTER", printer.c_str(), 1);
   auto backend = std::make_unique<HeadlessBackend>();
   HeadlessBackend* device = backend.get();
   StoppingApp app(std::move(backend));
@@ -103,11 +102,10 @@ TEST(StopAtPromptsTest, AStopSignalWhileTheCommandPrintsEndsTheJob) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     device->Signal(SIGTERM);
   });
-  PrintJob job = ProgramPrintJob(app, dir.string() + "/");
+  PrintJob job = ProgramPrintJob(app, printer.c_str(), dir.string() + "/");
   job.WriteLine("Pale Ale");
   EXPECT_FALSE(job.Finish());
   killer.join();
-  ::unsetenv("ZYMO_PRINTER");
   EXPECT_EQ(app.StopSignal(), SIGTERM);
   EXPECT_EQ(app.stops, 1);
   std::ifstream in(pidFile);
