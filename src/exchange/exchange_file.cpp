@@ -1,5 +1,6 @@
 #include "exchange/exchange_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -155,8 +156,17 @@ int ReportFileError(recipes::Cookbook& cookbook, const std::string& path, int co
 
 bool IsDuplicateName(store::Tables& tables, const std::string& name) {
   // Open and Delete find recipes by the whole name; so does the import.
-  if (!tables.FindRecipeByName(name)) return false;
-  return store::TrimRight(tables.recipe.NAM_RCP) == store::TrimRight(name);
+  auto known = [&tables](const std::string& wanted) {
+    return tables.FindRecipeByName(wanted) &&
+           store::TrimRight(tables.recipe.NAM_RCP) == store::TrimRight(wanted);
+  };
+  if (known(name)) return true;
+  // The export writes each comma of a name as a semicolon: "Bitter; Best"
+  // coming back is the book's "Bitter, Best".
+  if (name.find(';') == std::string::npos) return false;
+  std::string withCommas = name;
+  std::replace(withCommas.begin(), withCommas.end(), ';', ',');
+  return known(withCommas);
 }
 
 std::vector<std::string> RecipesWithCommas(recipes::Cookbook& cookbook) {

@@ -173,7 +173,8 @@ TEST_F(ImportTest, CommaInANameShiftsItsFields) {
 TEST_F(ImportTest, ExportThenImportAddsNothing) {
   Store("Stout", {"Roast barley."});
   Store("Bock");
-  Store("");  // an unnamed recipe goes out and is a duplicate on the way in
+  Store("");              // an unnamed recipe goes out and is a duplicate on the way in
+  Store("Bitter, Best");  // goes out as "Bitter; Best", and is known again
   ASSERT_EQ(ExportRecipes(*cookbook_, Path("ALL.ZEX"), files_), 0);
   uint32_t count = engine_->RecCount();
   EXPECT_EQ(ImportRecipes(*cookbook_, Path("ALL.ZEX"), files_), ImportResult::kImported);
