@@ -228,6 +228,8 @@ TEST(ReadRecipeText, EveryForm) {
       {"", "Brewer: Jane Doe", '.', "brewer Jane Doe"},
       {"", "Taste notes: Crisp, a touch of citrus", '.', "taste notes Crisp, a touch of citrus"},
       {"", "Batch: 20", '.', "unread: a batch size without L or gal"},
+      {"", "Boil size: 25", '.', "unread: a boil size without L or gal"},
+      {"", "Boil volume: 6.5 gal", '.', "boil size 24.61 L"},
       // Headings, in any case.
       {"", "HOPS:", '.', "heading"},
       {"", "Notes:", '.', "heading"},
