@@ -11,6 +11,8 @@
 
 #include "support/fault_file_system.h"
 #include "support/memory_file_system.h"
+#include "support/recording_file_system.h"
+#include "support/scratch_dir.h"
 
 namespace test_support {
 namespace {
@@ -280,6 +282,58 @@ TEST(FaultFileSystem, ReorderingsOfManyChangesAreADistinctSeededSample) {
   EXPECT_GT(mostlyKept, 0);
   EXPECT_GT(mostlyLost, 0);
   EXPECT_GT(torn, 0);
+}
+
+// The doubles change only the file calls they name: directories, access
+// and the lock reach the inner file system as they are, never counted, failed
+// or recorded, so a fault aimed at the tables cannot land on a dialog.
+TEST(FileSystemWrapper, TheDoublesHandTheDirectoryCallsToTheFileSystemInside) {
+  ScratchDir dir("zymo-wrapper");
+  std::filesystem::create_directories(dir.Path("sub"));
+  WriteFile(dir.Path("A.ZEX"), "x");
+  io::PosixFileSystem posix;
+  FaultFileSystem faults(posix);
+  faults.Fail(Op::kAny, 1, io::kErrDiskWrite, true);
+  RecordingFileSystem recording(faults);
+  io::FileSystem& files = recording;
+
+  std::vector<io::DirectoryEntry> entries;
+  ASSERT_EQ(files.ListDirectory(dir.DataDir(), &entries), 0);
+  std::set<std::string> names;
+  for (const io::DirectoryEntry& e : entries) names.insert(e.name);
+  EXPECT_EQ(names, (std::set<std::string>{"A.ZEX", "sub"}));
+  io::NodeStatus status;
+  ASSERT_EQ(files.Stat(dir.Path("A.ZEX"), &status), 0);
+  EXPECT_EQ(status.kind, io::NodeKind::kFile);
+  EXPECT_EQ(status.size, 1u);
+  EXPECT_EQ(files.MakeDirectory(dir.Path("new"), 0700), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("new")));
+  EXPECT_EQ(files.CheckAccess(dir.DataDir(), io::kMayWrite), 0);
+  std::unique_ptr<io::FileLock> lock;
+  EXPECT_EQ(files.LockFile(dir.Path("Z.LCK"), "1\n", &lock).outcome,
+            io::LockAttempt::Outcome::kLocked);
+  EXPECT_EQ(faults.Operations(), 0);
+  EXPECT_TRUE(recording.Changes().empty());
+}
+
+// A file system of files alone names its files and refuses the rest.
+TEST(MemoryFileSystem, KnowsItsFilesAndNoDirectoriesLocksOrProcesses) {
+  MemoryFileSystem memory;
+  memory.Bytes("/d/X.DBF") = "abc";
+  io::NodeStatus status;
+  ASSERT_EQ(memory.Stat("/d/X.DBF", &status), 0);
+  EXPECT_EQ(status.kind, io::NodeKind::kFile);
+  EXPECT_EQ(status.size, 3u);
+  EXPECT_EQ(memory.Stat("/d/NONE", &status), io::kErrFileNotFound);
+  std::vector<io::DirectoryEntry> entries{{}};
+  EXPECT_NE(memory.ListDirectory("/d", &entries), 0);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_NE(memory.MakeDirectory("/d/sub", 0700), 0);
+  std::unique_ptr<io::FileLock> lock;
+  EXPECT_EQ(memory.LockFile("/d/Z.LCK", "", &lock).outcome, io::LockAttempt::Outcome::kUnlockable);
+  EXPECT_EQ(lock, nullptr);
+  EXPECT_NE(memory.RunCommand("lp", "page", nullptr).error, 0);
+  EXPECT_NE(memory.RunProgram("/bin/sh", nullptr), 0);
 }
 
 }  // namespace
