@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -88,15 +89,39 @@ struct LineCase {
   std::string want;
 };
 
+// The same text as a comma country writes it: every point between two
+// digits a comma.
+std::string WithComma(std::string text) {
+  for (size_t i = 1; i + 1 < text.size(); ++i)
+    if (text[i] == '.' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+        std::isdigit(static_cast<unsigned char>(text[i + 1])))
+      text[i] = ',';
+  return text;
+}
+
+void RunCase(const char* heading, const std::string& line, char mark, const std::string& want) {
+  std::vector<std::string> lines;
+  if (*heading != '\0') lines.push_back(heading);
+  lines.push_back(line);
+  RecipeText read = ReadRecipeText(lines, mark);
+  ASSERT_EQ(read.lines.size(), lines.size());
+  EXPECT_EQ(Describe(read, lines.size() - 1), want)
+      << "line '" << line << "' under '" << heading << "', mark '" << mark << "'";
+}
+
+// Each case as written, and a case for the point (but one about a comma
+// there) reads the same in the comma countries with its decimals written
+// with commas (a yeast's amount is kept as written).
 void RunCases(const std::vector<LineCase>& cases) {
   for (const LineCase& c : cases) {
-    std::vector<std::string> lines;
-    if (*c.heading != '\0') lines.push_back(c.heading);
-    lines.push_back(c.line);
-    RecipeText read = ReadRecipeText(lines, c.mark);
-    ASSERT_EQ(read.lines.size(), lines.size());
-    EXPECT_EQ(Describe(read, lines.size() - 1), c.want)
-        << "line '" << c.line << "' under '" << c.heading << "', mark '" << c.mark << "'";
+    RunCase(c.heading, c.line, c.mark, c.want);
+    bool commaBetweenDigits = false;
+    for (size_t i = 1; i + 1 < c.line.size(); ++i)
+      if (c.line[i] == ',' && std::isdigit(static_cast<unsigned char>(c.line[i - 1])) &&
+          std::isdigit(static_cast<unsigned char>(c.line[i + 1])))
+        commaBetweenDigits = true;
+    if (c.mark == '.' && !commaBetweenDigits)
+      RunCase(c.heading, WithComma(c.line), ',', c.want[0] == 'Y' ? WithComma(c.want) : c.want);
   }
 }
 

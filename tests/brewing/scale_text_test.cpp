@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "brewing/recipe_figures.h"
 #include "brewing/recipe_text.h"
 
 namespace brewing {
@@ -148,6 +149,56 @@ TEST(ScaleRecipeText, TheScaledTextReadsBackAsTheRecipeScaled) {
           << before.hops[i].name << " x " << factor;
     EXPECT_NEAR(after.miscs.at(0).amount, factor, 0.02 * factor);
     EXPECT_NEAR(after.batchLitres.value_or(0), 18.93 * factor, 0.02 * factor);
+  }
+}
+
+// A pale ale of 5 gallons as brewers type it, the batch in the recipe's
+// gallons field rather than in the text.
+const Lines kPaleAle = {
+    "Efficiency: 72 %",
+    "Grain bill:",
+    "  9 lb Pale Malt, 2 \xF8L",
+    "  1 lb Munich",
+    "  8 oz Crystal 40",
+    "  1 lb Corn Sugar",
+    "Hops:",
+    "  1/2 oz Magnum, 14 % AA, 60 min",
+    "  1 oz Citra, 12 % alpha, 10 min",
+    "  1 oz Citra, 12 %, hop stand 20 min at 80 \xF8"
+    "C",
+    "Yeast:",
+    "  Safale US-05 (Fermentis, US-05), 78 % attenuation",
+};
+
+TEST(ScaleRecipeText, TwiceTheBatchHasTheSameFigures) {
+  const RecipeText before = ReadRecipeText(kPaleAle, '.');
+  const RecipeFigures old = WorkOutFigures(before, {0, 0, 5});
+  const RecipeFigures doubled =
+      WorkOutFigures(ReadRecipeText(ScaleRecipeText(kPaleAle, before, 2, 2, '.'), '.'), {0, 0, 10});
+  EXPECT_NEAR(doubled.ogEstimated, old.ogEstimated, 0.001);
+  EXPECT_NEAR(doubled.ibuTinseth, old.ibuTinseth, 0.5);
+  EXPECT_NEAR(doubled.ibuRager, old.ibuRager, 0.5);
+  EXPECT_NEAR(doubled.srm, old.srm, 0.5);
+  EXPECT_GT(old.ogEstimated, 1.040);  // the recipe is one, not an empty text
+}
+
+TEST(ScaleRecipeText, ANewEfficiencyKeepsTheGravityByTheGrainAlone) {
+  // The same batch at 80 % instead of 72 %: less grain, the same sugar, and
+  // the same estimated gravity at the efficiency the new text says.
+  const RecipeText before = ReadRecipeText(kPaleAle, '.');
+  const RecipeFigures old = WorkOutFigures(before, {0, 0, 5});
+  const Lines scaled = ScaleRecipeText(kPaleAle, before, 1, 72.0 / 80, '.');
+  const RecipeText after = ReadRecipeText(scaled, '.');
+  EXPECT_EQ(scaled.front(), "Efficiency: 80 %");
+  EXPECT_EQ(scaled[5], "  1 lb Corn Sugar");
+  EXPECT_EQ(scaled[7], kPaleAle[7]);
+  EXPECT_NEAR(WorkOutFigures(after, {0, 0, 5}).ogEstimated, old.ogEstimated, 0.001);
+  ASSERT_EQ(after.fermentables.size(), before.fermentables.size());
+  for (size_t i = 0; i < before.fermentables.size(); ++i) {
+    double factor = before.fermentables[i].mashed ? 72.0 / 80 : 1;
+    EXPECT_NEAR(after.fermentables[i].kg, before.fermentables[i].kg * factor,
+                0.01 * before.fermentables[i].kg)
+        << before.fermentables[i].name;
   }
 }
 
