@@ -15,7 +15,7 @@
 // the first ReadLine, reading the whole file then; a read error is reported
 // once the lines read before it are handed out.
 //
-// Errors are the engine's numbers (store/engine/errors.h: 2 file not found,
+// Errors are the program's numbers (io/errors.h: 2 file not found,
 // 5 access denied, 100 read error, 101 write error, 1004 disk full, ...).
 // After an error the object only reports it again; Failure() describes the
 // first one, its cause taken when it happened (file_failure.h).

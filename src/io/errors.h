@@ -2,9 +2,9 @@
 // The program's error numbers and their texts, one numbering for every file
 // the program touches: 1-162 are the operating system's and run-time
 // library's input/output codes; 210 and up are the table engine's own.
-// 0 = success. The table engine's halting (store/engine/errors.h) and the
-// shell's fatal path report these numbers with these texts; a file error
-// shown in a message box names them too.
+// 0 = success. The halt report of the table engine's errors and the
+// shell's fatal path (shell/fatal.h) report these numbers with these texts;
+// a file error shown in a message box names them too.
 
 #include <string>
 

@@ -86,7 +86,7 @@ class Cookbook {
   std::function<void(const std::string& text)> showMessage;
   std::function<void()> hideMessage;
   // Tells of an input/output error on a plain text file (an exchange file)
-  // naming `path` and `code` (an engine error number, store/engine/errors.h).
+  // naming `path` and `code` (an error number, io/errors.h).
   // The program's hook shows it in an error box and returns; a hook that
   // returns, or none, makes the caller give up the file operation and
   // return the code.
