@@ -52,6 +52,30 @@ std::string Fit(std::string text) {
   return text;
 }
 
+// Pushes `text` as lines of kFiguresWidth at most. A line too long is broken
+// after its last ": " that fits (before the share it ends with), else after
+// its last ", "; the lines after the first are indented by two more than
+// `indent` blanks. A part with no such break is cut.
+void PushWrapped(std::vector<std::string>& out, size_t indent, std::string text) {
+  const auto width = static_cast<size_t>(kFiguresWidth);
+  auto lastBreak = [&text, indent, width](char mark) {
+    size_t cut = std::string::npos;
+    for (size_t at = text.find(mark, indent); at != std::string::npos && at + 1 < width;
+         at = text.find(mark, at + 1)) {
+      if (text[at + 1] == ' ') cut = at + 1;
+    }
+    return cut;
+  };
+  while (text.size() > width) {
+    size_t cut = lastBreak(':');
+    if (cut == std::string::npos) cut = lastBreak(',');
+    if (cut == std::string::npos) break;
+    out.push_back(text.substr(0, cut));
+    text = std::string(indent + 2, ' ') + text.substr(cut + 1);
+  }
+  out.push_back(Fit(text));
+}
+
 std::string Padded(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
@@ -103,10 +127,11 @@ void ReadLines(const RecipeInput& input, const RecipeText& read, const RecipeFig
               m.assumedFrom.empty() ? " (typical values)" : " (typical of " + m.assumedFrom + ")";
         }
         out.push_back(Fit(head));
-        out.push_back(Fit(indent + w.Kg(m.kg) + ", " + w.N(m.colorSrm, 1) + " " + kDegree + "L, " +
-                          w.N(m.yieldPercent, 0) + " % (" + w.N(m.Ppg(), 1) + " ppg)" +
-                          (m.mashed ? " at " + w.Percent(s.efficiency) : ", not mashed") + ": " +
-                          w.N(s.points, 1) + " points, " + w.N(s.colourUnits, 1) + " MCU"));
+        PushWrapped(out, indent.size(),
+                    indent + w.Kg(m.kg) + ", " + w.N(m.colorSrm, 1) + " " + kDegree + "L, " +
+                        w.N(m.yieldPercent, 0) + " % (" + w.N(m.Ppg(), 1) + " ppg)" +
+                        (m.mashed ? " at " + w.Percent(s.efficiency) : ", not mashed") + ": " +
+                        w.N(s.points, 1) + " points, " + w.N(s.colourUnits, 1) + " MCU");
         break;
       }
       case LineKind::kHop: {
@@ -122,7 +147,7 @@ void ReadLines(const RecipeInput& input, const RecipeText& read, const RecipeFig
         } else {
           how += "no bitterness";
         }
-        out.push_back(Fit(how));
+        PushWrapped(out, indent.size(), how);
         break;
       }
       case LineKind::kYeast: {
@@ -131,9 +156,10 @@ void ReadLines(const RecipeInput& input, const RecipeText& read, const RecipeFig
         std::string maker = y.laboratory;
         if (!y.product.empty()) maker += (maker.empty() ? "" : " ") + y.product;
         out.push_back(Fit(no + y.name + (maker.empty() ? "" : " (" + maker + ")")));
-        out.push_back(Fit(indent + (y.amount.empty() ? "" : y.amount + ", ") + "attenuation " +
-                          w.N(y.attenuationPercent, 0) + " %" +
-                          (y.attenuationAssumed ? " (typical)" : "")));
+        PushWrapped(out, indent.size(),
+                    indent + (y.amount.empty() ? "" : y.amount + ", ") + "attenuation " +
+                        w.N(y.attenuationPercent, 0) + " %" +
+                        (y.attenuationAssumed ? " (typical)" : ""));
         break;
       }
       case LineKind::kMisc: {
@@ -143,7 +169,7 @@ void ReadLines(const RecipeInput& input, const RecipeText& read, const RecipeFig
         if (m.minutes > 0) how += ", " + w.N(m.minutes, 0) + " min";
         if (!m.use.empty()) how += ", " + m.use;
         out.push_back(Fit(no + m.name));
-        out.push_back(Fit(how));
+        PushWrapped(out, indent.size(), how);
         break;
       }
       case LineKind::kMashStep: {
@@ -375,7 +401,7 @@ std::vector<std::string> FiguresReport(const RecipeInput& input, const RecipeTex
       const auto line = static_cast<size_t>(u.line);
       const std::string text = line < input.lines.size() ? store::TrimRight(input.lines[line]) : "";
       out.push_back(Fit(LineNo(u.line) + text));
-      out.push_back(Fit("      " + u.why));
+      PushWrapped(out, 6, "      " + u.why);
     }
   }
   std::vector<std::string> assumed;

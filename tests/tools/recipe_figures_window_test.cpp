@@ -129,6 +129,31 @@ TEST_F(RecipeFiguresTest, IsForARecipeWindowOnly) {
   EXPECT_FALSE(App().CommandEnabled(recipes::CmdScaleRecipe));
 }
 
+// A hop stand's line is longer than the window: it is broken where its parts
+// meet, never cut, so its share is always there to read.
+TEST(FiguresReport, BreaksALongLineInsteadOfCuttingIt) {
+  RecipeInput input;
+  input.lines = {"Batch: 5 gal", "Hops:", "1/2 oz Magnum, 14 % AA, 60 min",
+                 "1 oz Citra, 12 %, hop stand 20 min at 80 \xF8"
+                 "C"};
+  const brewing::RecipeText read = brewing::ReadRecipeText(input.lines, '.');
+  const std::vector<std::string> lines =
+      FiguresReport(input, read, brewing::WorkOutFigures(read, {1.055, 0, 0}), '.');
+  const std::vector<std::string> expected = {
+      "3   Magnum",
+      "    14 g (0.50 oz), 14.0 % alpha, 60 min boil:",
+      "      U 0.221, 23.1 IBU (Rager 31.5)",
+      "4   Citra",
+      "    28 g (1.00 oz), 12.0 % alpha,",
+      "      20 min hop stand at 80 \xF8"
+      "C (= 4.5 min of boil):",
+      "      U 0.040, 7.2 IBU (Rager 9.9)",
+  };
+  ASSERT_GE(lines.size(), 2 + expected.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 2 + expected.size()),
+            expected);
+}
+
 TEST(EditorLines, SplitsAtEachLineEndTheEditorWrites) {
   EXPECT_EQ(EditorLines(""), std::vector<std::string>{""});
   EXPECT_EQ(EditorLines("a\r\nb\rc\r\n"), (std::vector<std::string>{"a", "b", "c", ""}));
