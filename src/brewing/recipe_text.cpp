@@ -729,7 +729,7 @@ class Reader {
     Item item = ReadItem(line, amount.end, mark_);
     Section kind = section;
     if (kind == Section::kNone || kind == Section::kMash) kind = KindByContent(item, amount);
-    if (item.name.empty()) {
+    if (item.name.empty() && kind != Section::kYeasts) {
       if (kind == Section::kNone) return;
       Unread(result, "an amount and a unit, no name");
       return;
@@ -962,19 +962,35 @@ class Reader {
 
   void ReadYeast(std::string_view line, size_t start, const Amount* amount, TextLine* result) {
     Item item = ReadItem(line, start, mark_);
+    // A yeast the file gave no name: what is left of the import's line
+    // ("Ale, Dry, 75 % attenuation") still says it is one.
+    for (const Keyword& k : kKeywords) {
+      if ((k.word == Word::kYeastType || k.word == Word::kYeastForm) &&
+          EqualsNoCase(item.name, k.text)) {
+        Attr attr;
+        attr.keyword = &k;
+        item.attrs.insert(item.attrs.begin(), attr);
+        item.name.clear();
+        break;
+      }
+    }
     if (item.name.empty()) {
-      if (amount) Unread(result, "an amount and a unit, no name");
-      return;
+      bool saysYeast = Any(item, {Word::kYeastType, Word::kYeastForm}) ||
+                       FirstPercent(item, Qualifier::kAttenuation) != nullptr;
+      if (!saysYeast) {
+        if (amount) Unread(result, "an amount and a unit, no name");
+        return;
+      }
     }
     // Without an amount in front, a line under Yeast: is a yeast unless it
     // is a sentence or says a time or a temperature ("Pitch at 18 °C").
     if (!amount && (First(item, AttrKind::kTime) || First(item, AttrKind::kTemperature) ||
-                    item.name.back() == '.'))
+                    (!item.name.empty() && item.name.back() == '.')))
       return;
     Yeast yeast;
     yeast.name = item.name;
     size_t open = yeast.name.rfind(" (");
-    if (yeast.name.back() == ')' && open != std::string::npos) {
+    if (!yeast.name.empty() && yeast.name.back() == ')' && open != std::string::npos) {
       std::string maker = yeast.name.substr(open + 2, yeast.name.size() - open - 3);
       yeast.name = Trim(yeast.name.substr(0, open));
       size_t comma = maker.find(", ");
