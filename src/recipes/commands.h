@@ -32,6 +32,8 @@ inline constexpr Command CmdExport = 122;
 inline constexpr Command CmdGetTemplate = 123;
 inline constexpr Command CmdExportBeerXml = 124;
 inline constexpr Command CmdImportBeerXml = 125;
+inline constexpr Command CmdExportBeerJson = 126;
+inline constexpr Command CmdImportBeerJson = 127;
 // Tools > Recipe Figures and Tools > Scale Recipe, enabled while a recipe
 // window is the selected window.
 inline constexpr Command CmdRecipeFigures = 130;

@@ -15,6 +15,7 @@
 #include "accessories/calendar_picker.h"
 #include "accessories/calendar_window.h"
 #include "base/cp437.h"
+#include "exchange/beerjson_commands.h"
 #include "exchange/beerxml_commands.h"
 #include "exchange/exchange_commands.h"
 #include "exchange/progress_count.h"
@@ -431,6 +432,12 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
       break;
     case CmdImportBeerXml:
       exchange::ImportBeerXmlCommand(cookbook_);
+      break;
+    case CmdExportBeerJson:
+      exchange::ExportBeerJsonCommand(cookbook_);
+      break;
+    case CmdImportBeerJson:
+      exchange::ImportBeerJsonCommand(cookbook_);
       break;
     case CmdRecipeFigures:
       // Enabled only while a recipe window is selected: that is the one.

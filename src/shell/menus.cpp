@@ -66,6 +66,8 @@ ui::Menu MainMenu() {
                             Item("~I~mport ZEX file...", CmdImport, 38),
                             Item("~E~xport to BeerXML...", CmdExportBeerXml, 60),
                             Item("Import ~B~eerXML...", CmdImportBeerXml, 61),
+                            Item("Export ~t~o BeerJSON...", CmdExportBeerJson, 62),
+                            Item("Import Beer~J~SON...", CmdImportBeerJson, 63),
                         }),
       MenuItem::SubMenu("~T~ools", 0,
                         {

@@ -116,10 +116,10 @@ TEST(HelpFileTest, TheProgramsHelpFileCoversEveryHelpContext) {
   ASSERT_EQ(files.Open(HelpSourcePath(), io::OpenMode::kReadOnly, &in), 0) << HelpSourcePath();
   HelpFile help(*in);
   ASSERT_TRUE(help.Ok()) << help.Error();
-  const std::vector<uint16_t> contexts = {0,  1,  2,  3,  4,  6,  7,  8,  10, 11, 12, 13,
-                                          14, 15, 16, 17, 18, 21, 22, 24, 25, 26, 27, 28,
-                                          29, 31, 32, 33, 35, 36, 37, 38, 40, 42, 43, 44,
-                                          45, 46, 47, 48, 49, 56, 57, 60, 61, 70, 71};
+  const std::vector<uint16_t> contexts = {0,  1,  2,  3,  4,  6,  7,  8,  10, 11, 12, 13, 14,
+                                          15, 16, 17, 18, 21, 22, 24, 25, 26, 27, 28, 29, 31,
+                                          32, 33, 35, 36, 37, 38, 40, 42, 43, 44, 45, 46, 47,
+                                          48, 49, 56, 57, 60, 61, 62, 63, 70, 71};
   for (uint16_t c : contexts) EXPECT_NE(help.Topic(c), nullptr) << "topic " << c;
   for (uint16_t c : contexts) {
     const HelpTopic* t = help.Topic(c);
