@@ -77,6 +77,8 @@ TEST_F(HelpContextsTest, EveryDialogAndWindowOpensItsOwnTopic) {
       {"import ZEX", {"Alt+O", "i"}, 38, {"Esc"}},
       {"export to BeerXML", {"Alt+O", "e"}, 60, {"Esc"}},
       {"import BeerXML", {"Alt+O", "b"}, 61, {"Esc"}},
+      {"export to BeerJSON", {"Alt+O", "t"}, 62, {"Esc"}},
+      {"import BeerJSON", {"Alt+O", "j"}, 63, {"Esc"}},
       {"calculator", then(tools, "c"), 2, {"Alt+F3"}},
       {"calendar", then(tools, "l"), 3, {"Alt+F3"}},
       // In the window of the stored recipe.
