@@ -6,6 +6,7 @@ package ships is read, with the numbers this script converts from the file
 on its own.
 
     beerjson_schema_test.py SAMPLES_TOOL PACKAGE_DIR
+    beerjson_schema_test.py --validate PACKAGE_DIR FILE...   (the files alone)
 """
 
 import glob
@@ -88,7 +89,20 @@ def same(a, b):
     return a == b
 
 
+def validate_files(package, paths):
+    check = validator(os.path.join(package, "json"))
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            document = json.load(f)
+        for error in check.iter_errors(document):
+            fail("%s: %s at %s" % (os.path.basename(path), error.message[:200],
+                                   "/".join(str(p) for p in error.absolute_path)))
+
+
 def main():
+    if sys.argv[1] == "--validate":
+        validate_files(sys.argv[2], sys.argv[3:])
+        sys.exit(1 if failures or len(sys.argv) < 4 else 0)
     tool, package = sys.argv[1], sys.argv[2]
     check = validator(os.path.join(package, "json"))
 
@@ -135,12 +149,7 @@ def main():
         exported = sorted(glob.glob(os.path.join(out, "*.json")))
         if not exported:
             fail("nothing exported")
-        for path in exported:
-            with open(path, encoding="utf-8") as f:
-                document = json.load(f)
-            for error in check.iter_errors(document):
-                fail("%s: %s at %s" % (os.path.basename(path), error.message[:200],
-                                       "/".join(str(p) for p in error.absolute_path)))
+        validate_files(package, exported)
     if failures:
         sys.exit(1)
     print("ok (BeerJSON: %d samples, %d recipes, %d exports valid)" % (

@@ -17,3 +17,13 @@ add_test(NAME exchange_beerjson_schema
                  $<TARGET_FILE:beerjson_samples> ${BEERJSON_PACKAGE}/package)
 set_tests_properties(exchange_beerjson_schema PROPERTIES FIXTURES_REQUIRED beerjson_package
                      LABELS interop)
+
+# Import and Export BeerJSON in the real program, in tmux.
+find_program(TMUX_PROGRAM tmux)
+if(TMUX_PROGRAM)
+  add_test(NAME exchange_tmux_beerjson
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/beerjson_tmux_test.sh $<TARGET_FILE:zymo>
+                   ${CMAKE_CURRENT_SOURCE_DIR}/beerjson_schema_test.py ${BEERJSON_PACKAGE}/package)
+  set_tests_properties(exchange_tmux_beerjson PROPERTIES LABELS terminal TIMEOUT 120
+                       FIXTURES_REQUIRED beerjson_package)
+endif()
