@@ -1,8 +1,8 @@
 #include "store/recipe_listing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <numeric>
 
 #include "store/text.h"
 
@@ -49,16 +49,48 @@ class SortKeys {
   // The positions of the keys added, in key order.
   std::vector<uint32_t> Sorted() const {
     std::vector<uint32_t> order(keys_.size() / width_);
-    std::iota(order.begin(), order.end(), 0u);
-    const unsigned char* keys = reinterpret_cast<const unsigned char*>(keys_.data());
-    const size_t width = width_;
-    std::sort(order.begin(), order.end(), [keys, width](uint32_t a, uint32_t b) {
-      return std::memcmp(keys + a * width, keys + b * width, width) < 0;
-    });
+    for (uint32_t at = 0; at < order.size(); ++at) order[at] = at;
+    std::vector<uint32_t> scratch(order.size());
+    RadixSort(order.data(), order.data() + order.size(), 0, scratch.data());
     return order;
   }
 
  private:
+  // Most significant byte first: the positions are dealt into 256 runs by
+  // their keys' byte at `depth`, each run then by the next byte, so that a
+  // byte shared by a run (a category, the start of a name) is read once per
+  // key, not once per comparison; a short run is sorted by comparison.
+  void RadixSort(uint32_t* begin, uint32_t* end, size_t depth, uint32_t* scratch) const {
+    constexpr ptrdiff_t kShortRun = 32;
+    const unsigned char* keys = reinterpret_cast<const unsigned char*>(keys_.data());
+    const size_t width = width_;
+    for (;;) {
+      const ptrdiff_t n = end - begin;
+      if (n < 2 || depth == width) return;
+      if (n < kShortRun) {
+        std::sort(begin, end, [keys, width, depth](uint32_t a, uint32_t b) {
+          return std::memcmp(keys + a * width + depth, keys + b * width + depth, width - depth) < 0;
+        });
+        return;
+      }
+      std::array<uint32_t, 257> start{};
+      for (const uint32_t* p = begin; p != end; ++p) ++start[keys[*p * width + depth] + 1u];
+      // A byte every key of the run shares: on to the next one.
+      if (start[keys[*begin * width + depth] + 1u] == static_cast<uint32_t>(n)) {
+        ++depth;
+        continue;
+      }
+      for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+      std::array<uint32_t, 256> next{};
+      std::copy(start.begin(), start.end() - 1, next.begin());
+      for (const uint32_t* p = begin; p != end; ++p) scratch[next[keys[*p * width + depth]]++] = *p;
+      std::copy(scratch, scratch + n, begin);
+      for (size_t b = 0; b < 256; ++b)
+        RadixSort(begin + start[b], begin + start[b + 1], depth + 1, scratch);
+      return;
+    }
+  }
+
   bool category_;
   size_t width_;
   std::string keys_;

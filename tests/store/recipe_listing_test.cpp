@@ -122,7 +122,10 @@ TEST(ListRecipes, AgreesWithTheModelOnRandomBooks) {
     MemoryFileSystem memory;
     Session s(memory);
     std::vector<Stored> recipes;
-    for (int i = 0; i < 60; ++i)
+    // Most books short, some long enough that the sort deals its runs out
+    // by byte several levels deep.
+    const int size = book % 5 == 0 ? 2000 : 60;
+    for (int i = 0; i < size; ++i)
       recipes.push_back({static_cast<int32_t>(random() % 40), text(3), text(4), random() % 7 == 0});
     Add(s, recipes);
     ExpectModelOrder(s, recipes, "book " + std::to_string(book));
