@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/editor/editor_wrap.h"
+
 namespace ui {
 namespace {
 
@@ -47,7 +49,8 @@ Editor::Editor(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar,
       services_(services),
       hScrollBar_(hScrollBar),
       vScrollBar_(vScrollBar),
-      indicator_(indicator) {
+      indicator_(indicator),
+      wrap_(services.wordWrap) {
   growMode = kGfGrowHiX | kGfGrowHiY;
   options |= kOfSelectable;
   eventMask = kEvMouseDown | kEvKeyDown | kEvCommand | kEvBroadcast;
@@ -106,12 +109,31 @@ void Editor::SetUndoEnabled(bool on) {
 // --- View state -------------------------------------------------------------
 
 size_t Editor::LimitTop(size_t line) const {
+  // Wrapped, a line may fill many rows: FillView keeps the view full.
+  if (wrap_) return std::min(line, model_->LineCount() - 1);
   size_t height = static_cast<size_t>(std::max(1, Size().y));
   size_t lastTop = model_->LineCount() > height ? model_->LineCount() - height : 0;
   return std::min(line, lastTop);
 }
 
+void Editor::SetWordWrap(bool on) {
+  if (on == wrap_) return;
+  wrap_ = on;
+  topRow_ = 0;
+  leftCol_ = 0;
+  TrackCursor(false);
+}
+
 void Editor::ScrollTo(int column, size_t line) {
+  if (wrap_) {
+    line = LimitTop(line);
+    if (line == topLine_) return;
+    topLine_ = line;
+    topRow_ = 0;
+    FillView();
+    Update();
+    return;
+  }
   // Lines longer than kMaxLineLength stay reachable once the cursor went there.
   column = std::clamp(column, 0, std::max({0, kMaxLineLength - Size().x, leftCol_}));
   line = LimitTop(line);
@@ -122,6 +144,11 @@ void Editor::ScrollTo(int column, size_t line) {
 }
 
 void Editor::TrackCursor(bool center) {
+  if (wrap_) {
+    TrackCursorRows(center);
+    Update();
+    return;
+  }
   size_t height = static_cast<size_t>(std::max(1, Size().y));
   int width = std::max(1, Size().x);
   size_t line = model_->CursorLine();
@@ -158,6 +185,12 @@ Point Editor::CellOf(size_t pos) const {
     for (size_t i = pos; i < cur; ++i)
       if (model_->CharAt(i) == kCr) --line;
   }
+  if (wrap_) {
+    const std::vector<size_t> rows = RowsOf(model_->LineStart(pos));
+    const size_t row = RowOf(rows, pos);
+    const long y = RowsFromTop({line, row}, Size().y);
+    return MakeGlobal({RowColumn(*model_, rows[row], pos), static_cast<int>(y)});
+  }
   Point local{model_->ColumnOf(pos) - leftCol_,
               static_cast<int>(static_cast<long>(line) - static_cast<long>(topLine_))};
   return MakeGlobal(local);
@@ -174,13 +207,18 @@ void Editor::Update() {
                            std::max(1, height - 1), 1);
   }
   if (hScrollBar_)
-    hScrollBar_->SetParams(leftCol_, 0, std::max({0, kMaxLineLength - width, leftCol_}),
+    hScrollBar_->SetParams(leftCol_, 0, wrap_ ? 0 : std::max({0, kMaxLineLength - width, leftCol_}),
                            std::max(1, width / 2), 1);
   if (indicator_)
     indicator_->SetValue(model_->CursorLine(), model_->CursorColumn(), model_->Modified());
-  SetCursor(
-      model_->CursorColumn() - leftCol_,
-      static_cast<int>(static_cast<long>(model_->CursorLine()) - static_cast<long>(topLine_)));
+  if (wrap_) {
+    Point cell = CursorCellOnRows();
+    SetCursor(cell.x, cell.y);
+  } else {
+    SetCursor(
+        model_->CursorColumn() - leftCol_,
+        static_cast<int>(static_cast<long>(model_->CursorLine()) - static_cast<long>(topLine_)));
+  }
   if (model_->overwrite)
     BlockCursor();
   else
@@ -241,6 +279,10 @@ bool Editor::Valid(Command command) {
 // --- Drawing ------------------------------------------------------------------
 
 void Editor::Draw() {
+  if (wrap_) {
+    DrawRows();
+    return;
+  }
   const EditorModel& m = *model_;
   int width = Size().x;
   uint8_t normal = MapColor(1);
@@ -331,6 +373,9 @@ void Editor::HandleEvent(Event& ev) {
         ScrollTo(hScrollBar_ ? hScrollBar_->Value() : leftCol_,
                  vScrollBar_ ? static_cast<size_t>(vScrollBar_->Value()) : topLine_);
         // Not cleared: other views of the window may follow the same bar.
+      } else if (ev.message.command == CmdWordWrap) {
+        // Every editor follows the shared setting; not cleared either.
+        SetWordWrap(services_.wordWrap);
       }
       break;
     default:

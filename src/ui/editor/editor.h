@@ -25,6 +25,11 @@
 // a new text would pass the size ceiling, and "out of memory" (code 0) when
 // room below it is refused.
 //
+// Soft word wrap (SetWordWrap; off unless asked for): each line is shown on
+// as many rows as it needs, cut at words (editor_wrap.h), and nothing
+// scrolls sideways. Up and Down, PgUp and PgDn and the mouse then go by
+// rows; Home and End stay with the line. The text keeps its own line ends.
+//
 // Buffer hooks for derived editors (an in-place memo editor keeps its own,
 // smaller ceiling): SetBufSize(n) is asked before the text grows to n bytes;
 // the default grants up to the ceiling given at construction and reserves the
@@ -37,6 +42,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/core/scroll_bar.h"
 #include "ui/core/view.h"
@@ -107,6 +113,8 @@ class Editor : public View {
   void GoToLine(size_t line);
   // Screen cell (absolute) of a text position, when it is on screen.
   Point CellOf(size_t pos) const;
+  void SetWordWrap(bool on);
+  bool WordWrap() const { return wrap_; }
 
   // Valid: kCmValid asks whether the editor could be built and filled.
   bool isValid = true;
@@ -138,6 +146,27 @@ class Editor : public View {
   bool ControlKey(uint8_t ch, uint8_t mods);
   void HandleMouse(Event& ev);
   size_t PosAtLocal(Point local) const;
+
+  // --- Wrapped rows (editor_rows.cpp) ---
+  // A row on screen: the text line and which of its rows.
+  struct Row {
+    size_t line = 0;
+    size_t row = 0;
+  };
+  std::vector<size_t> RowsOf(size_t lineStart) const;
+  Row CursorRow() const;
+  // Rows from the top row to `target`: -1 above the top, `limit` + 1 when
+  // further than `limit` below it.
+  long RowsFromTop(Row target, long limit) const;
+  // `from` moved `count` rows down (up when negative), within the text.
+  Row StepRows(Row from, long count) const;
+  // Scrolls back while rows at the bottom would stay empty.
+  void FillView();
+  void TrackCursorRows(bool center);
+  void DrawRows();
+  bool RowKey(const KeyEvent& key);
+  size_t PosAtRow(Point local) const;
+  Point CursorCellOnRows() const;
   void ClipboardCommand(Command command);
   void DeleteLine();
 
@@ -147,7 +176,9 @@ class Editor : public View {
   ScrollBar* vScrollBar_;
   EditorIndicator* indicator_;
   size_t topLine_ = 0;
+  size_t topRow_ = 0;  // with word wrap: the first row shown of the top line
   int leftCol_ = 0;
+  bool wrap_ = false;
   bool bufferReady_ = false;
   bool updating_ = false;
 };

@@ -73,6 +73,7 @@ bool Editor::HandleKey(const KeyEvent& key) {
 }
 
 bool Editor::MoveKey(const KeyEvent& key) {
+  if (wrap_ && RowKey(key)) return true;
   EditorModel& m = *model_;
   bool shift = (key.mods & kShift) != 0;
   bool ctrl = (key.mods & kCtrl) != 0;
@@ -172,6 +173,7 @@ bool Editor::ControlKey(uint8_t ch, uint8_t mods) {
 }
 
 size_t Editor::PosAtLocal(Point local) const {
+  if (wrap_) return PosAtRow(local);
   int row = std::clamp(local.y, 0, std::max(0, Size().y - 1));
   int col = leftCol_ + std::max(0, local.x);
   size_t lineStart = model_->LineStartOf(topLine_ + static_cast<size_t>(row));
@@ -189,7 +191,12 @@ void Editor::HandleMouse(Event& ev) {
       // Held past an edge: scroll that way.
       int dy = local.y < 0 ? -1 : (local.y >= Size().y ? 1 : 0);
       int dx = local.x < 0 ? -1 : (local.x >= Size().x ? 1 : 0);
-      if (dx || dy) {
+      if (wrap_ && dy) {
+        Row top = StepRows({topLine_, topRow_}, dy);
+        topLine_ = top.line;
+        topRow_ = top.row;
+        Update();
+      } else if (dx || dy) {
         long top = static_cast<long>(topLine_) + dy;
         ScrollTo(leftCol_ + dx, static_cast<size_t>(std::max(0L, top)));
       }

@@ -131,6 +131,9 @@ struct EditorServices {
   // Save to File writes UTF-8 (the program runs in a UTF-8 locale), else
   // the text's own CP 437.
   bool saveUtf8 = false;
+  // Whether editors wrap long lines on screen (Editor::SetWordWrap): each
+  // takes it when made, and all of them again at a CmdWordWrap broadcast.
+  bool wordWrap = false;
 
   Command Ask(int code, EditorMessageArgs& args) const {
     return messageFn ? messageFn(code, args) : CmdCancel;

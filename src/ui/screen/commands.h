@@ -36,6 +36,9 @@ inline constexpr Command CmdPaste = 22;
 inline constexpr Command CmdUndo = 23;
 inline constexpr Command CmdClear = 24;
 inline constexpr Command CmdRedo = 25;
+// Soft word wrap on or off: the application's command, then its broadcast
+// to every editor (EditorServices::wordWrap).
+inline constexpr Command CmdWordWrap = 26;
 
 // Editor file and search commands.
 inline constexpr Command CmdSaveToFile = 80;

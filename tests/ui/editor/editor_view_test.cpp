@@ -809,5 +809,77 @@ TEST(EditorViewTest, ThroughTheEventLoop) {
   EXPECT_TRUE(e->Model().HasSelection());
 }
 
+// --- Word wrap ------------------------------------------------------------
+
+// A window 24 wide: 22 columns of text inside the frame, 21 rows.
+TEST(EditorViewTest, WrappedLinesFillRowsAndKeysGoByRows) {
+  EditorRig rig;
+  rig.services.wordWrap = true;  // editors made from now on wrap
+  EditWindow* w = rig.Open("", Rect(0, 0, 24, 23));
+  Editor* e = w->GetEditor();
+  ASSERT_TRUE(e->WordWrap());
+  e->LoadText("Mash the grain at 152 F for an hour, then sparge slowly.\r\nBoil 60 min");
+  // The text's rows from screen row 2, inside the frame.
+  auto text = [&](int row) { return rig.Row(2 + row).substr(3, 22); };
+  EXPECT_EQ(text(0), "Mash the grain at 152 ");
+  EXPECT_EQ(text(1), "F for an hour, then   ");
+  EXPECT_EQ(text(2), "sparge slowly.        ");
+  EXPECT_EQ(text(3), "Boil 60 min           ");
+  EXPECT_EQ(e->Text().find("\r\n"), 56u) << "the text keeps its own line ends";
+
+  // Down goes a row at a time, keeping the column; End stays with the line.
+  rig.Keys({"Right", "Right", "Down"});
+  EXPECT_EQ(e->Model().CursorPos(), 24u);  // "F f|or": row 2, column 2
+  EXPECT_EQ(e->Model().CursorLine(), 0u);
+  rig.Keys({"Down", "Down"});
+  EXPECT_EQ(e->Model().CursorLine(), 1u);
+  EXPECT_EQ(e->Model().CursorColumn(), 2);
+  rig.Keys({"Up", "End"});
+  EXPECT_EQ(e->Model().CursorPos(), 56u);
+
+  // A click lands on the row it hits.
+  Event click;
+  click.what = kEvMouseDown;
+  click.mouse.buttons = kButtonLeft;
+  click.mouse.where = e->MakeGlobal({4, 2});
+  rig.backend->QueueMouse(kEvMouseUp, click.mouse.where, kButtonLeft);
+  rig.Send(click);
+  EXPECT_EQ(e->Model().CursorPos(), 46u);  // "spar|ge": row 3, column 4
+
+  // The setting switched off reaches every editor through the broadcast.
+  rig.services.wordWrap = false;
+  Message(rig.app->GetDesktop(), kEvBroadcast, CmdWordWrap);
+  EXPECT_FALSE(e->WordWrap());
+  EXPECT_EQ(text(0), "or an hour, then sparg") << "scrolled sideways to the cursor again";
+}
+
+TEST(EditorViewTest, WrappedTextScrollsByRowsAndKeepsTheCursorInView) {
+  EditorRig rig;
+  EditWindow* w = rig.Open("", Rect(0, 0, 24, 8));  // 22 columns, 6 rows
+  Editor* e = w->GetEditor();
+  e->SetWordWrap(true);
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "row " + std::to_string(i) + " ";
+  e->LoadText(text);  // one line of 30 words: 9 rows at 22 columns
+  rig.Keys({"Ctrl+End"});
+  Point cell = e->CellOf(e->Model().CursorPos());
+  Point local = e->MakeLocal(cell);
+  EXPECT_EQ(local.y, 5) << "the last row at the bottom, no empty rows below it";
+  EXPECT_NE(rig.Row(7).find("row 30"), std::string::npos);
+  rig.Keys({"PgUp"});
+  EXPECT_EQ(e->TopLine(), 0u);
+  rig.Keys({"Ctrl+Home"});
+  EXPECT_EQ(rig.Row(2).substr(3, 22), "row 1 row 2 row 3 row ");
+  // Typing at the end of a long paragraph stays on screen.
+  rig.Keys({"Ctrl+End"});
+  rig.Type(" and one more word");
+  local = e->MakeLocal(e->CellOf(e->Model().CursorPos()));
+  EXPECT_GE(local.y, 0);
+  EXPECT_LT(local.y, 6);
+  // Off again, the line scrolls sideways as before.
+  e->SetWordWrap(false);
+  EXPECT_GT(e->LeftColumn(), 0);
+}
+
 }  // namespace
 }  // namespace ui
