@@ -156,8 +156,7 @@ class FileSystem {
   // them, each with what it leads to; an unreadable directory fails.
   virtual int ListDirectory(const std::string& dir, std::vector<DirectoryEntry>* entries);
   // Makes the one directory `path` with `mode` (less the umask), its
-  // parents being there; one already there fails (error 5, cause "File
-  // exists").
+  // parents being there; a name already there, directory or not, fails.
   virtual int MakeDirectory(const std::string& path, unsigned mode);
   // 0 when this process may do `what` (Access flags) with `path`.
   virtual int CheckAccess(const std::string& path, unsigned what);
