@@ -16,7 +16,9 @@
 namespace tools {
 namespace {
 
-constexpr const char* kNumberPicture = "*#[.*#]";
+// Digits with an optional decimal part, or nothing: an empty line is for
+// Valid to judge (the size is needed, the efficiency is not).
+constexpr const char* kNumberPicture = "[*#[.*#]]";
 constexpr double kMostLitres = 10000;
 
 bool Blank(std::string_view text) {
@@ -64,7 +66,7 @@ class ScaleDialog : public ui::Dialog {
   bool Valid(ui::Command command) override {
     if (!ui::Dialog::Valid(command)) return false;
     if (command == ui::CmdCancel || command == ui::kCmValid) return true;
-    ScaleFields fields;
+    ScaleFields fields{};
     GetData(&fields);
     std::string problem;
     Line line;
@@ -150,7 +152,8 @@ void RunScaleRecipe(recipes::Cookbook& cookbook, const recipes::RecipeWindow& wi
   const brewing::RecipeText read = brewing::ReadRecipeText(input.lines, mark);
   const brewing::RecipeFigures figures = brewing::WorkOutFigures(read, input.fields);
   auto dialog = ScaleRecipeDialog(figures, mark);
-  ScaleFields fields;
+  // The dialog starts from these: empty lines, gallons.
+  ScaleFields fields{};
   if (cookbook.App().ExecuteDialog(*dialog, &fields) == ui::CmdCancel) return;
   std::string problem;
   const ScaleChoice choice = ReadScaleFields(fields, mark, &problem);
