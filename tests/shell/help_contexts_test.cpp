@@ -88,6 +88,8 @@ TEST_F(HelpContextsTest, EveryDialogAndWindowOpensItsOwnTopic) {
       {"find", {"Alt+S", "f"}, 31, {"Esc"}},
       {"replace", {"Alt+S", "r"}, 32, {"Esc"}},
       {"save file as", {"Alt+F", "f"}, 15, {"Esc"}},
+      {"recipe figures", {"F4"}, 70, {"Esc"}},
+      {"scale recipe", {"Shift+F4"}, 71, {"Esc"}},
       // Its history list: the help of the dialog it belongs to.
       {"find's history list", {"Alt+S", "f", "Down"}, 31, {"Esc", "Esc"}},
       // In the log window of its brew.
