@@ -17,6 +17,7 @@ using Json = nlohmann::json;
 constexpr int kMaxDepth = 64;
 // A parser message quotes what it read last, which may be a whole string.
 constexpr size_t kMaxErrorLength = 120;
+constexpr double kMostValue = 1e9;
 // The style guide of the style ZYMO writes only because a format wants one.
 constexpr const char* kPlaceholderStyleGuide = "ZYMO";
 
@@ -199,6 +200,9 @@ class RecipeReader {
   }
 
   static bool Possible(Quantity quantity, double value) {
+    // Beyond any brew (a billion kilograms, litres or minutes) and beyond
+    // what the writers take back as whole numbers.
+    if (value > kMostValue) return false;
     switch (quantity) {
       case Quantity::kTemperature:
         return value >= -273.15;

@@ -12,6 +12,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr double kMinutesPerDay = 60 * 24;
+constexpr double kMostMinutes = 1e12;
 // Required by a mash, not kept by the model: room temperature.
 constexpr double kGrainTemperatureC = 20;
 
@@ -39,13 +40,16 @@ double Rounded(double value, int decimals) {
   return rounded == 0 ? 0 : rounded;  // no "-0.0"
 }
 
+// A value no reader would take (not finite) is written as unknown.
 Json Measure(const char* unit, double value) {
-  return Json{{"unit", unit}, {"value", value}};
+  return Json{{"unit", unit}, {"value", std::isfinite(value) ? value : 0.0}};
 }
 
 // The standard's times are whole numbers: minutes, or days where the value
 // is whole days and `days` asks for them, or seconds for what is neither.
 Json Time(double minutes, bool days = false) {
+  // Whole seconds must fit the integer they are written as.
+  if (!(minutes >= 0 && minutes <= kMostMinutes)) minutes = 0;
   double wholeDays = std::round(minutes / kMinutesPerDay);
   if (days && minutes > 0 && std::abs(minutes - wholeDays * kMinutesPerDay) < 1e-6)
     return Json{{"unit", "day"}, {"value", static_cast<int64_t>(wholeDays)}};

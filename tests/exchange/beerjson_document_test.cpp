@@ -247,6 +247,7 @@ TEST(BeerJsonRead, AValueThatCannotBeUsedIsLeftAtZeroAndNamed) {
       {R"("original_gravity": {"unit": "plato", "value": 80})", K::kImpossible, "original_gravity"},
       {R"("final_gravity": {"unit": "kg", "value": 1.01})", K::kUnreadable, "final_gravity"},
       {R"("boil": {"boil_time": {"unit": "min", "value": -5}})", K::kImpossible, "boil_time"},
+      {R"("boil": {"boil_time": {"unit": "week", "value": 1e300}})", K::kImpossible, "boil_time"},
       {R"("mash": {"mash_steps": [{"name": "R", "step_temperature": {"unit": "C", "value": -300}}]})",
        K::kImpossible, "mash step temperature"},
       {R"("ingredients": {"hop_additions": [{"name": "H", "amount": {"unit": "g", "value": -1}}]})",

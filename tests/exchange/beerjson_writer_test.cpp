@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -150,6 +152,22 @@ TEST(BeerJsonWrite, WhatTheModelDoesNotKnowIsNotClaimed) {
   EXPECT_EQ(out["efficiency"]["brewhouse"]["value"], 0);
   EXPECT_EQ(out["ingredients"]["hop_additions"][0]["alpha_acid"]["value"], 0);
   EXPECT_EQ(out["ingredients"]["culture_additions"][0]["amount"]["value"], 0);
+}
+
+// Values no file could have given (a model filled from elsewhere) never
+// make a file that no reader takes.
+TEST(BeerJsonWrite, ValuesNoReaderTakesAreWrittenAsUnknown) {
+  Recipe r;
+  r.name = "Wild";
+  r.batchSizeL = std::nan("");
+  r.boilTimeMin = 1e300;
+  r.ageDays = -3;
+  r.hops = {{"Hop", "Boil", "Pellet", 5, 0.01, std::numeric_limits<double>::infinity()}};
+  Recipe back = ReadBack(WriteBeerJson({r}));
+  EXPECT_EQ(back.batchSizeL, 0);
+  EXPECT_EQ(back.boilTimeMin, 0);
+  EXPECT_EQ(back.ageDays, 0);
+  EXPECT_EQ(back.hops.at(0).timeMin, 0);
 }
 
 struct WordCase {
