@@ -1,5 +1,6 @@
 #include "store/log_save.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -8,6 +9,8 @@
 #include "base/number.h"
 #include "store/engine/durable_file.h"
 #include "store/engine/errors.h"
+#include "store/engine/memo_stream.h"
+#include "store/text.h"
 
 namespace store {
 namespace {
@@ -194,7 +197,7 @@ int PutBack(Tables& tables, const Undo& undo, std::string* message) {
     return engine.ErrorNumber();
   };
   for (const Undo::Appended& a : undo.appended) {
-    engine.Select(a.area);
+    if (engine.Select(a.area) != 0) return failed();
     for (uint32_t r = a.count + 1; r <= engine.RecCount(); ++r) {
       if (engine.GO(r) != 0) return failed();
       if (IdOf(tables, a.area) == a.id && !DeletedOf(tables, a.area) && engine.DeleteRec() != 0)
@@ -202,7 +205,7 @@ int PutBack(Tables& tables, const Undo& undo, std::string* message) {
     }
   }
   for (auto it = undo.images.rbegin(); it != undo.images.rend(); ++it) {
-    engine.Select(it->area);
+    if (engine.Select(it->area) != 0) return failed();
     if (it->recNo > engine.RecCount()) continue;  // cut off again by a failed append
     if (engine.GO(it->recNo) != 0) return failed();
     if (!ReadImage(SchemaOf(it->area), BufferOf(tables, it->area), it->image, engine.Dates())) {
@@ -228,7 +231,107 @@ int WriteUndo(FileSystem& fs, const std::string& path, const Undo& undo, std::st
   return rc;
 }
 
+// The save both SaveLogEntry overloads make.
+int SaveWithRows(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& rows,
+                 uint32_t* savedRecordNo, std::string* message);
+
 }  // namespace
+
+LogRecord LogRecordFrom(const LogEntryTexts& texts, const LogRecordBasis& basis) {
+  constexpr size_t kWholeDate = 10;
+  auto date = [&basis](const std::string& text) {
+    return text.size() == kWholeDate ? text : basis.blankDate;
+  };
+  LogRecord record;
+  record.deleted = false;
+  record.ID_LOG = basis.logId;
+  record.ID_RCP = basis.recipeId;
+  record.DTE_ST = date(texts.dateStarted);
+  record.ST_GRAV = TypedNumber(texts.startGravity, basis.point);
+  record.DTE_END = date(texts.dateBottled);
+  record.END_GRAV = TypedNumber(texts.finishGravity, basis.point);
+  record.QTY_HOP_IBU = TypedNumber(texts.hopIbus, basis.point) / kIbuPerStoredUnit;
+  record.TXT_LOG = basis.notesBlock;
+  return record;
+}
+
+HopRowSave HopRowSaveFrom(const HopRowTexts& row, char point) {
+  HopRowSave save;
+  save.recordNo = row.recordNo;
+  const double qty = TypedNumber(row.qty, point);
+  save.keep = qty > 0;
+  save.values.NAM_HOP = PadRight(row.name, 15);
+  save.values.QTY_AAU = TypedNumber(row.aau, point);
+  save.values.QTY_OZ = qty;
+  save.values.TME_BOIL = static_cast<int32_t>(TypedNumber(row.boilTime, point));
+  return save;
+}
+
+int SaveLogEntry(Tables& tables, uint32_t logRecordNo, const LogRecord& record,
+                 std::vector<HopRowSave>& rows, uint32_t* savedRecordNo, std::string* message) {
+  tables.log = record;
+  return SaveWithRows(tables, logRecordNo, rows, savedRecordNo, message);
+}
+
+int StoreNotesText(Engine& engine, int area, const int32_t& memoField, std::string_view text) {
+  HaltingOff quiet(engine);
+  if (int rc = engine.Select(area)) return rc;
+  MemoStream stream;
+  int rc = engine.AssignMemo(stream, memoField);
+  if (rc == 0) rc = stream.Rewrite();
+  for (size_t start = 0; rc == 0 && start <= text.size();) {
+    const size_t end = std::min(text.find('\r', start), text.size());
+    // The stream drops line feeds (and every other line end) itself.
+    rc = stream.WriteLine(text.substr(start, end - start));
+    start = end + 1;
+  }
+  // A failure before the close stores nothing: the stream is dropped
+  // unclosed, so the field keeps its old block number and the engine its
+  // message (closing would clear it).
+  if (rc != 0) return rc;
+  return stream.Close();
+}
+
+void DeleteLogEntry(Tables& tables, int32_t logId, LogEntryDeletion* deletion) {
+  *deletion = LogEntryDeletion{};
+  Engine& engine = tables.GetEngine();
+  bool undone = false;
+  if (int rc = SettleLogSave(tables, &undone, &deletion->entryMessage)) {
+    deletion->entryError = rc;
+    return;
+  }
+  HaltingOff quiet(engine);
+  if (tables.FindLog(logId)) {
+    const uint32_t recNo = engine.RecNo();
+    if (int rc = engine.DeleteRec()) {
+      deletion->entryError = rc;
+      deletion->entryMessage = engine.ErrorMessage();
+    }
+    // A mark written whose commit failed reads as deleted: the window and
+    // the lists follow what the table shows.
+    deletion->gone = deletion->entryError == 0 || (engine.GO(recNo) == 0 && tables.log.deleted);
+  } else if (int rc = engine.ErrorNumber()) {
+    deletion->entryError = rc;
+    deletion->entryMessage = engine.ErrorMessage();
+  } else {
+    deletion->gone = true;
+  }
+  if (!deletion->gone) return;
+  int rc = 0;
+  tables.VisitLogHops(logId, [&engine, &rc] {
+    rc = engine.DeleteRec();
+    return rc == 0;
+  });
+  if (rc == 0) rc = engine.ErrorNumber();
+  if (rc != 0) {
+    deletion->rowsError = rc;
+    deletion->rowsMessage = engine.ErrorMessage();
+  }
+  if (int back = engine.Select(kLogArea); back != 0 && deletion->rowsError == 0) {
+    deletion->rowsError = back;
+    deletion->rowsMessage = engine.ErrorMessage();
+  }
+}
 
 std::string LogUndoFileName(const std::string& dataDir) {
   return dataDir + kUndoName;
@@ -259,8 +362,10 @@ int SettleLogSave(Tables& tables, bool* undone, std::string* message) {
   return RemoveUndo(fs, path, message);
 }
 
-int SaveLogEntry(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& rows,
-                 std::string* message) {
+namespace {
+
+int SaveWithRows(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& rows,
+                 uint32_t* savedRecordNo, std::string* message) {
   Engine& engine = tables.GetEngine();
   HaltingOff quiet(engine);
   FileSystem& fs = tables.Files();
@@ -276,7 +381,7 @@ int SaveLogEntry(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& 
 
   const LogRecord entry = tables.log;
   Undo undo;
-  engine.Select(kLogArea);
+  if (engine.Select(kLogArea) != 0) return failed();
   if (logRecordNo == 0) {
     undo.appended.push_back({kLogArea, engine.RecCount(), entry.ID_LOG});
   } else {
@@ -284,7 +389,7 @@ int SaveLogEntry(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& 
     undo.images.push_back(
         {kLogArea, logRecordNo, ImageOf(LogSchema(), &tables.log, engine.Dates())});
   }
-  engine.Select(kHopArea);
+  if (engine.Select(kHopArea) != 0) return failed();
   bool appends = false;
   for (const HopRowSave& row : rows) {
     if (row.recordNo == 0) {
@@ -303,13 +408,13 @@ int SaveLogEntry(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& 
   uint32_t entryRecNo = 0;
   int rc = 0;
   auto write = [&]() -> int {
-    engine.Select(kLogArea);
+    if (engine.Select(kLogArea) != 0) return failed();
     if (logRecordNo != 0 && engine.GO(logRecordNo) != 0) return failed();
     tables.log = entry;
     tables.log.deleted = false;
     if ((logRecordNo == 0 ? engine.Append() : engine.Replace()) != 0) return failed();
     entryRecNo = engine.RecNo();
-    engine.Select(kHopArea);
+    if (engine.Select(kHopArea) != 0) return failed();
     for (const HopRowSave& row : rows) {
       uint32_t recNo = row.recordNo;
       if (row.keep) {
@@ -332,21 +437,37 @@ int SaveLogEntry(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& 
     return RemoveUndo(fs, path, message);
   };
   if ((rc = write()) != 0) {
-    std::string ignored;
-    if (PutBack(tables, undo, &ignored) == 0) {
-      if (fs.Exists(path)) RemoveUndo(fs, path, &ignored);
+    // The failure that ended the save is the one told; what the clean-up
+    // meets on the way is left to the next try, which starts from the file.
+    std::string later;
+    if (PutBack(tables, undo, &later) == 0) {
+      // A file that cannot be removed stays and puts the same images back
+      // once more at the next try: harmless.
+      if (fs.Exists(path)) static_cast<void>(RemoveUndo(fs, path, &later));
     } else if (!fs.Exists(path)) {
       // Put back only in part, and the file already gone: it is written
-      // again, so that the next try finishes the job.
-      WriteUndo(fs, path, undo, &ignored);
+      // again, so that the next try finishes the job; when even that fails
+      // the records stay as far as they were put back.
+      static_cast<void>(WriteUndo(fs, path, undo, &later));
     }
-    engine.Select(kLogArea);
+    // Chosen by number, the area always exists.
+    static_cast<void>(engine.Select(kLogArea));
     return rc;
   }
   for (size_t i = 0; i < rows.size(); ++i) rows[i].recordNo = stored[i];
-  engine.Select(kLogArea);
-  engine.GO(entryRecNo);
+  *savedRecordNo = entryRecNo;
+  // The save is made; a failure to read the record back only leaves the
+  // area elsewhere, which every later table access positions anew.
+  if (engine.Select(kLogArea) == 0) static_cast<void>(engine.GO(entryRecNo));
   return 0;
+}
+
+}  // namespace
+
+int SaveLogEntry(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& rows,
+                 std::string* message) {
+  uint32_t saved = 0;
+  return SaveWithRows(tables, logRecordNo, rows, &saved, message);
 }
 
 }  // namespace store

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/tables.h"
@@ -39,6 +40,52 @@ struct HopRowSave {
   HopRecord values;
 };
 
+// The table keeps Hop IBUs in hundredths (25 IBU is QTY_HOP_IBU 0.25), so
+// every stored file stays as it is.
+inline constexpr double kIbuPerStoredUnit = 100;
+
+// A log entry window's fields as the brewer typed them, in the country's
+// decimal mark (a typed point counts as one too).
+struct LogEntryTexts {
+  std::string dateStarted;  // a whole date is 10 characters; any other text stores no date
+  std::string startGravity;
+  std::string dateBottled;
+  std::string finishGravity;
+  std::string hopIbus;  // whole IBUs
+};
+
+// What makes the record besides the fields.
+struct LogRecordBasis {
+  int32_t logId = 0;
+  int32_t recipeId = 0;
+  int32_t notesBlock = 0;  // the notes' memo block (0: none)
+  char point = '.';
+  std::string blankDate;  // the blank date of the country's date form
+};
+
+// The record the fields make: every field of it set, never marked deleted.
+LogRecord LogRecordFrom(const LogEntryTexts& texts, const LogRecordBasis& basis);
+
+// One hop row of the worksheet as typed, with the hop record it was loaded
+// from or stored as (0: none yet).
+struct HopRowTexts {
+  uint32_t recordNo = 0;
+  std::string qty;  // ounces
+  std::string name;
+  std::string aau;
+  std::string boilTime;  // minutes
+};
+
+// The row as a save stores it: a row with a quantity above 0 is kept
+// (replacing its record or appended), one without is removed.
+HopRowSave HopRowSaveFrom(const HopRowTexts& row, char point);
+
+// Saves `record` as log entry record `logRecordNo` (0: a new record) with
+// its hop rows, as the overload below does; `*savedRecordNo` is the
+// entry's record number afterwards (unchanged after a failure).
+int SaveLogEntry(Tables& tables, uint32_t logRecordNo, const LogRecord& record,
+                 std::vector<HopRowSave>& rows, uint32_t* savedRecordNo, std::string* message);
+
 // Saves tables.log (the buffer as the caller filled it) as a new record
 // when `logRecordNo` is 0, else over that record, and `rows` as hop records
 // of the entry's ID_LOG. On success the log area is selected, on the
@@ -52,6 +99,34 @@ int SaveLogEntry(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& 
 // tells whether anything was found. Record numbers in the file are those
 // of the tables before any Pack, so a Pack runs this first.
 int SettleLogSave(Tables& tables, bool* undone, std::string* message);
+
+// Stores `text` as a new memo text of field `memoField` (a member of work
+// area `area`'s record buffer), a line at each CR, line feeds dropped,
+// ending with one line end, and puts its block number into the field (0
+// for an empty text); the caller then writes the record. Runs with halting
+// off: 0 or the engine's error number (its message in the engine), the
+// field keeping its old number.
+int StoreNotesText(Engine& engine, int area, const int32_t& memoField, std::string_view text);
+
+// What deleting a log entry did.
+struct LogEntryDeletion {
+  // The entry reads as deleted now (also when the commit of its mark
+  // failed but the mark reached the file): its window goes.
+  bool gone = false;
+  // The failure marking the entry, and the one removing its hop rows.
+  int entryError = 0;
+  std::string entryMessage;
+  int rowsError = 0;
+  std::string rowsMessage;
+};
+
+// Deletes log entry `logId`, then its hop rows, with halting off. The entry
+// goes first: should a write fail after it, what is left are hop rows no
+// entry shows (their identifier is never given again), never an entry that
+// lost some of its rows. A save that did not finish is put back first (its
+// images would bring the records back later); when that fails nothing is
+// deleted and its error is the entry's.
+void DeleteLogEntry(Tables& tables, int32_t logId, LogEntryDeletion* deletion);
 
 // The undo file of the tables in `dataDir`.
 std::string LogUndoFileName(const std::string& dataDir);
