@@ -2,7 +2,7 @@
 
 #include "log/log_entry_window.h"
 #include "log/log_list.h"
-#include "store/text.h"
+#include "store/log_listing.h"
 #include "ui/core/desktop.h"
 
 namespace logbook {
@@ -45,28 +45,29 @@ LogEntryWindow* OpenLogWindow(recipes::Cookbook& cookbook, int32_t recipeId, int
 }
 
 void OpenLog(recipes::Cookbook& cookbook) {
-  store::Engine& engine = cookbook.Engine();
-  engine.Select(store::kLogArea);
-  if (engine.RecCount() <= 1) return;
-  LogList& list = CookbookLogList(cookbook);
-  FillLogList(cookbook.Tables(), list, 0);
-  int64_t chosen = ChooseLogEntry(cookbook, list);
+  if (!store::LogHasEntries(cookbook.Tables())) return;
+  // The list lives while its dialog runs: a large log costs its lines only
+  // while they are on screen.
+  int64_t chosen = -1;
+  {
+    LogList list(cookbook.Engine().Dates().Settings().form);
+    if (FillLogList(cookbook.Tables(), list, 0) != 0) return;
+    chosen = ChooseLogEntry(cookbook, list);
+  }
   if (chosen < 0) return;
-  int32_t logId = static_cast<int32_t>(chosen);
-  cookbook.Tables().FindLog(logId);
-  OpenLogWindow(cookbook, 0, logId);
+  OpenLogWindow(cookbook, 0, static_cast<int32_t>(chosen));
 }
 
 void OpenRecipeLog(recipes::Cookbook& cookbook, int32_t recipeId) {
-  cookbook.Tables().FindRecipe(recipeId);
-  cookbook.Tables().SelectOrdered(store::kLogArea, store::kLogIdOrder);
-  LogList& list = CookbookLogList(cookbook);
-  FillLogList(cookbook.Tables(), list, recipeId);
   int32_t logId = 0;
-  if (!list.Empty()) {
-    int64_t chosen = ChooseLogEntry(cookbook, list);
-    if (chosen < 0) return;
-    logId = static_cast<int32_t>(chosen);
+  {
+    LogList list(cookbook.Engine().Dates().Settings().form);
+    if (FillLogList(cookbook.Tables(), list, recipeId) != 0) return;
+    if (!list.Empty()) {
+      const int64_t chosen = ChooseLogEntry(cookbook, list);
+      if (chosen < 0) return;
+      logId = static_cast<int32_t>(chosen);
+    }
   }
   OpenLogWindow(cookbook, recipeId, logId);
 }

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "input/date_check.h"
 #include "input/log_date_input_line.h"
 #include "input/number_input_line.h"
-#include "log/log_list.h"
 #include "log/log_report.h"
 #include "recipes/commands.h"
 #include "recipes/memo_lines.h"
@@ -17,6 +15,7 @@
 #include "recipes/recipe_report.h"
 #include "recipes/write_failure.h"
 #include "store/engine/memo_file.h"
+#include "store/log_listing.h"
 #include "store/log_save.h"
 #include "store/text.h"
 #include "tools/beer_labels.h"
@@ -30,10 +29,8 @@
 namespace logbook {
 namespace {
 
-// Whole IBUs, 0 to 999: the table keeps them in hundredths (25 IBU is
-// QTY_HOP_IBU 0.25), so every stored file stays as it is.
+// Whole IBUs, 0 to 999 (the table keeps hundredths: store::kIbuPerStoredUnit).
 constexpr const char* kIbuPicture = "[#][#][#]";
-constexpr double kIbuPerStoredUnit = 100;
 
 // The first nine entries fall in the blue window range of the application
 // table, the rest in the dialog range, so the controls draw as in a dialog
@@ -44,25 +41,6 @@ constexpr std::array<uint8_t, 32> kLogWindowPalette{8,  9,  10, 11, 12, 9,  8,  
 
 // The longest line the memo reader gives back whole.
 constexpr size_t kMostLineLength = 253;
-
-// The worksheet's rows as the save stores them: a row with a quantity above
-// 0 is kept (replacing its record or appended), one without is removed.
-std::vector<store::HopRowSave> HopRowSaves(const tools::HopSheet& sheet, char point) {
-  std::vector<store::HopRowSave> rows;
-  for (int row = 0; row < tools::kHopRows; ++row) {
-    const tools::HopRow& r = sheet.rows[row];
-    store::HopRowSave save;
-    save.recordNo = sheet.recordNo[row];
-    const double qty = store::TypedNumber(r.Qty.View(), point);
-    save.keep = qty > 0;
-    save.values.NAM_HOP = store::PadRight(r.Name.View(), 15);
-    save.values.QTY_AAU = store::TypedNumber(r.Aau.View(), point);
-    save.values.QTY_OZ = qty;
-    save.values.TME_BOIL = static_cast<int32_t>(store::TypedNumber(r.BoilTime.View(), point));
-    rows.push_back(std::move(save));
-  }
-  return rows;
-}
 
 }  // namespace
 
@@ -76,13 +54,13 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   store::Engine& engine = cookbook_.Engine();
   store::Tables& tables = cookbook_.Tables();
   // An entry deleted meanwhile opens empty and is saved as a new one.
-  if (logId_ != 0 && tables.FindLog(logId_)) {
-    recipeId_ = tables.log.ID_RCP;
-    recordNo_ = engine.RecNo();
+  store::LogEntryRead entry;
+  const int readFailure = store::ReadLogEntry(tables, logId_, recipeId_, &entry);
+  if (entry.stored) {
+    recipeId_ = entry.recipeId;
+    recordNo_ = entry.recordNo;
   }
-  recipeName_ = tables.FindRecipe(recipeId_) ? store::TrimRight(tables.recipe.NAM_RCP)
-                                             : std::string("Unknown");
-  engine.Select(store::kLogArea);
+  recipeName_ = entry.recipeFound ? entry.recipeName : std::string("Unknown");
 
   const store::DateTexts& dates = engine.Dates();
   // Made at their places in the full-width layout; Arrange moves them for a
@@ -136,14 +114,22 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   nameLine_ = Insert(
       std::make_unique<ui::StaticText>(ui::Rect{5, 2, 55, 3}, "Recipe Name: " + recipeName_));
 
-  Retitle(recordNo_ != 0 ? tables.log.DTE_ST : std::string());
+  Retitle(recordNo_ != 0 ? entry.record.DTE_ST : std::string());
   Arrange();
   started->Select();
   cookbook_.WindowOpened();
   cookbook_.LogWindowOpened();
-  // Shown with empty notes, the entry would store them over the block number
-  // its record still holds on the next save: it does not open.
-  if (int rc = notes_->ReadFailure(); rc != 0) {
+  // An entry that cannot be read would be saved from empty fields over what
+  // the table holds: it does not open.
+  if (readFailure != 0) {
+    unreadable_ = true;
+    ui::MessageBox(cookbook_.App(),
+                   "Log entry " + std::to_string(logId_) + " cannot be read: " +
+                       recipes::WriteFailureText(readFailure, engine.ErrorMessage()),
+                   ui::kMfError | ui::kMfOKButton);
+  } else if (int rc = notes_->ReadFailure(); rc != 0) {
+    // Shown with empty notes, the entry would store them over the block
+    // number its record still holds on the next save: it does not open.
     unreadable_ = true;
     ui::MessageBox(cookbook_.App(),
                    "Log entry " + std::to_string(logId_) + "'s notes cannot be read: " +
@@ -225,16 +211,15 @@ bool LogEntryWindow::Changed() {
 void LogEntryWindow::LoadFields() {
   std::memset(&fields_, 0, sizeof fields_);
   store::Engine& engine = cookbook_.Engine();
-  if (logId_ != 0 && recordNo_ != 0) {
-    engine.Select(store::kLogArea);
-    engine.GO(recordNo_);
-    const store::LogRecord& log = cookbook_.Tables().log;
+  store::LogRecord log;
+  if (logId_ != 0 && recordNo_ != 0 &&
+      store::ReadLogRecord(cookbook_.Tables(), recordNo_, &log) == 0) {
     const char point = engine.DecimalMark();
     fields_.DateStarted = log.DTE_ST;
     fields_.StartGravity = store::NumberToText(log.ST_GRAV, 5, 3, point);
     fields_.DateBottled = log.DTE_END;
     fields_.FinishGravity = store::NumberToText(log.END_GRAV, 5, 3, point);
-    const long ibus = store::RoundHalfAway(log.QTY_HOP_IBU * kIbuPerStoredUnit);
+    const long ibus = store::RoundHalfAway(log.QTY_HOP_IBU * store::kIbuPerStoredUnit);
     if (ibus != 0) fields_.HopIbus = std::to_string(ibus);
   }
   saved_ = fields_;
@@ -315,7 +300,6 @@ std::string LogEntryWindow::FieldProblem(const LogFields& fields, ui::View** at,
 bool LogEntryWindow::SaveEntry() {
   store::Engine& engine = cookbook_.Engine();
   store::Tables& tables = cookbook_.Tables();
-  store::LogRecord& log = tables.log;
   fields_ = ReadFields();
   ui::View* fault = nullptr;
   size_t notesLine = 0;
@@ -327,22 +311,33 @@ bool LogEntryWindow::SaveEntry() {
   }
 
   bool append = logId_ == 0;
-  if (append) {
-    tables.SelectOrdered(store::kLogArea, store::kLogIdOrder);
-  } else if (!tables.FindLog(logId_)) {
-    // Deleted meanwhile (from another window): replacing would write over
-    // whatever record the table is positioned on, so it is stored anew,
-    // notes and hop rows included.
-    ui::MessageBox(cookbook_.App(),
-                   "This log entry was deleted meanwhile; it is saved as a new entry.",
-                   ui::kMfInformation | ui::kMfOKButton);
-    append = true;
-    notes_->SetModified(true);
-    sheet_.recordNo = {};
-    hopsChanged_ = true;
+  uint32_t over = 0;
+  int32_t notesBlock = 0;
+  if (!append) {
+    store::LogEntryRead stored;
+    if (store::ReadLogEntry(tables, logId_, recipeId_, &stored) != 0) {
+      recipes::ShowEngineFailure(cookbook_);
+      return false;
+    }
+    if (stored.stored) {
+      over = stored.recordNo;
+      notesBlock = stored.record.TXT_LOG;
+    } else {
+      // Deleted meanwhile (from another window): it is stored anew, notes
+      // and hop rows included, rather than over whatever record took its
+      // place.
+      ui::MessageBox(cookbook_.App(),
+                     "This log entry was deleted meanwhile; it is saved as a new entry.",
+                     ui::kMfInformation | ui::kMfOKButton);
+      append = true;
+      notes_->SetModified(true);
+      sheet_.recordNo = {};
+      hopsChanged_ = true;
+    }
   }
+  int32_t id = logId_;
   if (append) {
-    int32_t id = tables.NextLogId();
+    id = tables.NextLogId();
     // Told before the notes are written, so no memo block is left that no
     // record points to.
     if (id > store::kMostLogId) {
@@ -351,50 +346,41 @@ bool LogEntryWindow::SaveEntry() {
                      ui::kMfError | ui::kMfOKButton);
       return false;
     }
-    engine.ClearRecord();
-    log.ID_LOG = id;
-    log.TXT_LOG = 0;
   }
-  log.deleted = false;
-  // A failed write is told and the window stays as it is; the engine has
-  // left the log table as it was before this save.
-  std::optional<store::HaltingOff> halting(std::in_place, engine);
-  if (int rc = notes_->SaveMemo(); rc != 0) {
-    recipes::ShowEngineFailure(cookbook_);
-    return false;
+  // A failed write is told and the window stays as it is; the tables are as
+  // they were before this save.
+  if (notes_->Modified()) {
+    if (notes_->SaveMemo() != 0) {
+      recipes::ShowEngineFailure(cookbook_);
+      return false;
+    }
+    notesBlock = notes_->MemoBlock();
   }
 
   const char point = engine.DecimalMark();
-  const std::string blank = store::BlankDate(engine.Dates().Settings());
-  auto date = [&blank](const ui::PString<10>& text) { return text.len == 10 ? text.Str() : blank; };
-  log.ID_RCP = recipeId_;
-  log.DTE_ST = date(fields_.DateStarted);
-  log.ST_GRAV = store::TypedNumber(fields_.StartGravity.View(), point);
-  log.DTE_END = date(fields_.DateBottled);
-  log.END_GRAV = store::TypedNumber(fields_.FinishGravity.View(), point);
-  log.QTY_HOP_IBU = store::TypedNumber(fields_.HopIbus.View(), point) / kIbuPerStoredUnit;
-  halting.reset();
+  const store::LogRecord record = store::LogRecordFrom(
+      {fields_.DateStarted.Str(), fields_.StartGravity.Str(), fields_.DateBottled.Str(),
+       fields_.FinishGravity.Str(), fields_.HopIbus.Str()},
+      {id, recipeId_, notesBlock, point, store::BlankDate(engine.Dates().Settings())});
   // The record and its hop rows are stored as one: a failure leaves the
   // entry and its rows as they were before this save.
   std::vector<store::HopRowSave> rows;
-  if (hopsChanged_) rows = HopRowSaves(sheet_, point);
+  if (hopsChanged_) rows = tools::HopRowSaves(sheet_, point);
   std::string message;
-  engine.Select(store::kLogArea);
-  const uint32_t over = append ? 0 : engine.RecNo();
-  if (int rc = store::SaveLogEntry(tables, over, rows, &message); rc != 0) {
+  uint32_t saved = 0;
+  if (int rc = store::SaveLogEntry(tables, over, record, rows, &saved, &message); rc != 0) {
     recipes::ShowWriteFailure(cookbook_, rc, message);
     // The notes were stored into a memo the record never took up.
     notes_->SetModified(true);
     return false;
   }
-  logId_ = log.ID_LOG;
-  recordNo_ = engine.RecNo();
+  logId_ = id;
+  recordNo_ = saved;
   if (hopsChanged_) {
     for (size_t row = 0; row < rows.size(); ++row) sheet_.recordNo[row] = rows[row].recordNo;
     hopsChanged_ = false;
     hopsDiffer_ = false;
   }
-  engine.Select(store::kLogArea);
   saved_ = fields_;
   Retitle(saved_.DateStarted.Str());
   notes_->SetModified(false);
@@ -414,52 +400,15 @@ bool LogEntryWindow::DeleteEntry() {
   if (ui::MessageBox(cookbook_.App(), "Log entry to be deleted.  Proceed with deletion?",
                      ui::kMfConfirmation | ui::kMfYesNoCancel) != ui::CmdYes)
     return true;
-  store::Engine& engine = cookbook_.Engine();
-  store::Tables& tables = cookbook_.Tables();
-  // A failed save not yet put back would put these records back later.
-  bool undone = false;
-  std::string message;
-  if (int rc = store::SettleLogSave(tables, &undone, &message); rc != 0) {
-    recipes::ShowWriteFailure(cookbook_, rc, message);
-    return false;
-  }
-  // The entry goes first: should a write fail after it, what is left are
-  // hop rows no entry shows (their identifier is never given again), never
-  // an entry that lost some of its rows.
-  int rc = 0;
-  bool marked = false;
-  {
-    store::HaltingOff quiet(engine);
-    if (tables.FindLog(logId_)) {
-      std::string line = LogLine(tables);
-      const uint32_t recNo = engine.RecNo();
-      rc = engine.DeleteRec();
-      if (rc != 0) message = engine.ErrorMessage();
-      // A mark written whose commit failed reads as deleted: the window and
-      // the list follow what the table shows.
-      marked = rc == 0 || (engine.GO(recNo) == 0 && tables.log.deleted);
-      if (marked) CookbookLogList(cookbook_).RemoveLogLine(line, logId_);
-    } else {
-      rc = engine.ErrorNumber();
-      if (rc != 0) message = engine.ErrorMessage();
-      marked = rc == 0;
-    }
-  }
-  if (rc != 0) recipes::ShowWriteFailure(cookbook_, rc, message);
-  if (!marked) return false;
-  rc = 0;
-  {
-    store::HaltingOff quiet(engine);
-    tables.VisitLogHops(logId_, [&engine, &rc] {
-      rc = engine.DeleteRec();
-      return rc == 0;
-    });
-    if (rc == 0) rc = engine.ErrorNumber();
-    if (rc != 0) message = engine.ErrorMessage();
-  }
+  store::LogEntryDeletion deletion;
+  store::DeleteLogEntry(cookbook_.Tables(), logId_, &deletion);
+  if (deletion.entryError != 0)
+    recipes::ShowWriteFailure(cookbook_, deletion.entryError, deletion.entryMessage);
+  if (!deletion.gone) return false;
   sheet_.Clear();
   deleted_ = true;
-  if (rc != 0) recipes::ShowWriteFailure(cookbook_, rc, message);
+  if (deletion.rowsError != 0)
+    recipes::ShowWriteFailure(cookbook_, deletion.rowsError, deletion.rowsMessage);
   return true;
 }
 
@@ -482,7 +431,6 @@ void LogEntryWindow::RunHopWorksheet() {
   // when the Hop IBUs figure comes out the same (only a name changed).
   tools::HopSheet stored;
   tools::LoadHopRows(cookbook_.Tables(), logId_, stored);
-  cookbook_.Engine().Select(store::kLogArea);
   hopsDiffer_ = std::memcmp(&stored.rows, &sheet_.rows, sizeof stored.rows) != 0;
   if (result.ibuText) {
     ibuLine_->SetText(*result.ibuText);

@@ -2,35 +2,81 @@
 
 #include <algorithm>
 #include <cstdint>
-
-#include "store/text.h"
+#include <cstring>
+#include <string>
 
 namespace logbook {
+namespace {
+
+constexpr size_t kDateWidth = 10;
+
+// What follows the date in an order key.
+std::string_view Rest(std::string_view text) {
+  return text.size() > kDateWidth ? text.substr(kDateWidth) : std::string_view();
+}
+
+// Eight bytes as a number that orders as the bytes do.
+uint64_t BigEndian(const unsigned char* bytes) {
+  uint64_t value = 0;
+  for (int k = 0; k < 8; ++k) value = value << 8 | bytes[k];
+  return value;
+}
+
+}  // namespace
 
 LogList::SortKey LogList::KeyOf(std::string_view text) const {
   SortKey key;
   key.newEntry = text == kNewEntryText;
   if (key.newEntry) return key;
-  std::string date(text.substr(0, 10));
-  const std::string sortDate = store::DateSortText(date, form_);
-  key.text.reserve(sortDate.size() + (text.size() > 10 ? text.size() - 10 : 0));
-  key.text = sortDate;
-  if (text.size() > 10) key.text.append(text.substr(10));
+  const std::string_view date = text.substr(0, kDateWidth);
+  char* out = key.date.data();
+  if (form_ == store::kDateAnsi) {
+    // Year first already: the date as it stands.
+    out = std::copy(date.begin(), date.end(), out);
+  } else if (date.size() == kDateWidth) {
+    // As DateSortText puts a whole date: year, month and day apart by points.
+    const bool american = form_ == store::kDateAmerican;
+    const std::string_view month = date.substr(american ? 0 : 3, 2);
+    const std::string_view day = date.substr(american ? 3 : 0, 2);
+    out = std::copy(date.begin() + 6, date.end(), out);
+    *out++ = '.';
+    out = std::copy(month.begin(), month.end(), out);
+    *out++ = '.';
+    out = std::copy(day.begin(), day.end(), out);
+  } else {
+    // A part date (never one the tables give) the slow way.
+    const std::string sorted = store::DateSortText(std::string(date), form_);
+    out = std::copy_n(sorted.begin(), std::min(sorted.size(), key.date.size()), out);
+  }
+  key.dateLength = static_cast<uint8_t>(out - key.date.data());
   return key;
 }
 
-int LogList::CompareKeys(const SortKey& a, const SortKey& b) {
+int LogList::CompareKeys(const SortKey& a, std::string_view aText, const SortKey& b,
+                         std::string_view bText) {
   if (a.newEntry || b.newEntry) return a.newEntry == b.newEntry ? 0 : (a.newEntry ? -1 : 1);
-  int c = a.text.compare(b.text);
+  const std::string_view aDate(a.date.data(), a.dateLength);
+  const std::string_view bDate(b.date.data(), b.dateLength);
+  int c = 0;
+  if (aDate.size() == bDate.size()) {
+    c = aDate.compare(bDate);
+    if (c == 0) c = Rest(aText).compare(Rest(bText));
+  } else {
+    // Keys of part dates differ in length: compared whole.
+    c = (std::string(aDate) + std::string(Rest(aText)))
+            .compare(std::string(bDate) + std::string(Rest(bText)));
+  }
+  // Later texts first.
   return c == 0 ? 0 : (c > 0 ? -1 : 1);
 }
 
 int LogList::Compare(std::string_view a, std::string_view b) const {
-  return CompareKeys(KeyOf(a), KeyOf(b));
+  return CompareKeys(KeyOf(a), a, KeyOf(b), b);
 }
 
-bool LogList::Before(const SortKey& a, int32_t aId, const SortKey& b, int32_t bId) {
-  int c = CompareKeys(a, b);
+bool LogList::Before(const SortKey& a, std::string_view aText, int32_t aId, const SortKey& b,
+                     std::string_view bText, int32_t bId) {
+  int c = CompareKeys(a, aText, b, bText);
   return c < 0 || (c == 0 && aId > bId);
 }
 
@@ -42,7 +88,7 @@ bool LogList::Insert(LogListItem item) {
   size_t high = items_.size();
   while (low < high) {
     size_t mid = low + (high - low) / 2;
-    if (Before(keys_[mid], items_[mid].number, key, item.number))
+    if (Before(keys_[mid], items_[mid].text, items_[mid].number, key, item.text, item.number))
       low = mid + 1;
     else
       high = mid;
@@ -50,78 +96,127 @@ bool LogList::Insert(LogListItem item) {
   if (low < items_.size() && items_[low].text == item.text && items_[low].number == item.number)
     return false;
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(low), std::move(item));
-  keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(low), std::move(key));
+  keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(low), key);
   return true;
 }
 
+namespace {
+
+int32_t NumberOf(const LogListItem& item) {
+  return item.number;
+}
+int32_t NumberOf(const store::LogLine& line) {
+  return line.logId;
+}
+
+}  // namespace
+
 void LogList::Fill(std::vector<LogListItem> items) {
-  std::vector<SortKey> keys;
-  keys.reserve(items.size());
-  for (const LogListItem& item : items) keys.push_back(KeyOf(item.text));
-  auto before = [&](size_t a, size_t b) {
-    return Before(keys[a], items[a].number, keys[b], items[b].number);
-  };
+  FillFrom(items);
+}
+
+void LogList::Fill(std::vector<store::LogLine> lines) {
+  FillFrom(lines);
+}
+
+template <class Item>
+void LogList::FillFrom(std::vector<Item>& items) {
+  const size_t n = items.size();
   // The order of Before, ties by arrival as a stable sort would leave them.
-  // Each position carries the first 16 bytes of its key text as two numbers
-  // (zeros after a short text), so that most steps compare those and never
-  // reach the texts, and only a tie on them compares the texts.
+  // Each position carries 16 leading bytes of its key (zeros after a short
+  // one) as two numbers, so that most steps compare those and never reach
+  // the texts, and only a tie on them compares the texts.
   struct Sorting {
     uint64_t high;
     uint64_t low;
-    size_t at;
+    uint32_t at;
+    // Kept here so that a step reads nothing else until a tie (the padding
+    // has the room).
+    bool newEntry;
   };
-  std::vector<Sorting> sorting(items.size());
-  for (size_t i = 0; i < sorting.size(); ++i) {
-    const std::string& text = keys[i].text;
-    uint64_t part[2] = {0, 0};
-    for (size_t k = 0; k < 16; ++k)
-      part[k / 8] = part[k / 8] << 8 | (k < text.size() ? static_cast<unsigned char>(text[k]) : 0u);
-    sorting[i] = {part[0], part[1], i};
+  std::vector<SortKey> keys(n);
+  std::vector<Sorting> sorting(n);
+  // The tables' lines all hold a whole date and two blanks before the name:
+  // their keys agree in the points of the date and the blanks, which are
+  // then left out of the leading bytes so that these reach further into
+  // the name. Any other text makes every key lead with its first bytes.
+  bool tablesLines = true;
+  for (size_t i = 0; i < n; ++i) {
+    const SortKey& key = keys[i] = KeyOf(items[i].text);
+    if (!key.newEntry)
+      tablesLines = tablesLines && key.dateLength == kDateWidth && key.date[4] == '.' &&
+                    key.date[7] == '.' && Rest(items[i].text).substr(0, 2) == "  ";
   }
+  for (size_t i = 0; i < n; ++i) {
+    const SortKey& key = keys[i];
+    std::string_view rest = Rest(items[i].text);
+    std::array<unsigned char, 16> lead{};
+    unsigned char* at = lead.data();
+    if (tablesLines && !key.newEntry) {
+      at = std::copy_n(key.date.data(), 4, at);
+      at = std::copy_n(key.date.data() + 5, 2, at);
+      at = std::copy_n(key.date.data() + 8, 2, at);
+      rest.remove_prefix(2);
+    } else {
+      at = std::copy_n(key.date.data(), key.dateLength, at);
+    }
+    std::copy_n(rest.data(), std::min<size_t>(rest.size(), lead.data() + lead.size() - at), at);
+    sorting[i] = {BigEndian(lead.data()), BigEndian(lead.data() + 8), static_cast<uint32_t>(i),
+                  key.newEntry};
+  }
+  auto before = [&](size_t a, size_t b) {
+    return Before(keys[a], items[a].text, NumberOf(items[a]), keys[b], items[b].text,
+                  NumberOf(items[b]));
+  };
   std::sort(sorting.begin(), sorting.end(), [&](const Sorting& a, const Sorting& b) {
-    const SortKey& ka = keys[a.at];
-    const SortKey& kb = keys[b.at];
-    if (ka.newEntry != kb.newEntry) return ka.newEntry;
-    if (!ka.newEntry) {
+    if (a.newEntry != b.newEntry) return a.newEntry;
+    if (!a.newEntry) {
       // Later texts first.
       if (a.high != b.high) return a.high > b.high;
       if (a.low != b.low) return a.low > b.low;
-      if (int c = CompareKeys(ka, kb)) return c < 0;
+      if (int c = CompareKeys(keys[a.at], items[a.at].text, keys[b.at], items[b.at].text))
+        return c < 0;
     }
-    if (items[a.at].number != items[b.at].number) return items[a.at].number > items[b.at].number;
+    const int32_t na = NumberOf(items[a.at]);
+    const int32_t nb = NumberOf(items[b.at]);
+    if (na != nb) return na > nb;
     return a.at < b.at;
   });
-  std::vector<size_t> order(sorting.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = sorting[i].at;
+  // Neighbours in the sorted order whose leading bytes differ are apart.
+  auto apart = [&](size_t i, size_t j) {
+    return sorting[i].newEntry != sorting[j].newEntry || sorting[i].high != sorting[j].high ||
+           sorting[i].low != sorting[j].low || before(sorting[i].at, sorting[j].at);
+  };
 
   Clear();
-  items_.reserve(items.size());
-  keys_.reserve(items.size());
+  items_.reserve(n);
+  keys_.reserve(n);
   // Within a run of items of equal place and ID, one-by-one inserting puts
   // each newcomer first and drops it when the first one has its text: keep
   // them in arrival order, drop a repeat of the last one kept, then turn the
   // run round.
-  std::vector<size_t> kept;
-  for (size_t from = 0; from < order.size();) {
+  std::vector<uint32_t> kept;
+  for (size_t from = 0; from < n;) {
     size_t to = from + 1;
-    while (to < order.size() && !before(order[from], order[to])) ++to;
+    while (to < n && !apart(from, to)) ++to;
     kept.clear();
     for (size_t i = from; i < to; ++i)
-      if (kept.empty() || items[kept.back()].text != items[order[i]].text) kept.push_back(order[i]);
+      if (kept.empty() || items[kept.back()].text != items[sorting[i].at].text)
+        kept.push_back(sorting[i].at);
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-      items_.push_back(std::move(items[*it]));
-      keys_.push_back(std::move(keys[*it]));
+      items_.push_back({NumberOf(items[*it]), std::move(items[*it].text)});
+      keys_.push_back(keys[*it]);
     }
     from = to;
   }
 }
 
-size_t LogList::SearchKey(const SortKey& key) const {
+size_t LogList::SearchKey(const SortKey& key, std::string_view text) const {
   size_t low = 0;
   size_t high = items_.size();
   while (low < high) {
     size_t mid = low + (high - low) / 2;
-    if (CompareKeys(keys_[mid], key) < 0)
+    if (CompareKeys(keys_[mid], items_[mid].text, key, text) < 0)
       low = mid + 1;
     else
       high = mid;
@@ -130,7 +225,7 @@ size_t LogList::SearchKey(const SortKey& key) const {
 }
 
 size_t LogList::Search(std::string_view text) const {
-  return SearchKey(KeyOf(text));
+  return SearchKey(KeyOf(text), text);
 }
 
 void LogList::Erase(size_t position) {
@@ -139,8 +234,9 @@ void LogList::Erase(size_t position) {
 }
 
 bool LogList::RemoveLogLine(std::string_view text) {
-  SortKey key = KeyOf(text);
-  for (size_t pos = SearchKey(key); pos < items_.size() && CompareKeys(keys_[pos], key) == 0; ++pos)
+  const SortKey key = KeyOf(text);
+  for (size_t pos = SearchKey(key, text);
+       pos < items_.size() && CompareKeys(keys_[pos], items_[pos].text, key, text) == 0; ++pos)
     if (items_[pos].text == text) {
       Erase(pos);
       return true;
@@ -149,8 +245,9 @@ bool LogList::RemoveLogLine(std::string_view text) {
 }
 
 bool LogList::RemoveLogLine(std::string_view text, int32_t id) {
-  SortKey key = KeyOf(text);
-  for (size_t pos = SearchKey(key); pos < items_.size() && CompareKeys(keys_[pos], key) == 0; ++pos)
+  const SortKey key = KeyOf(text);
+  for (size_t pos = SearchKey(key, text);
+       pos < items_.size() && CompareKeys(keys_[pos], items_[pos].text, key, text) == 0; ++pos)
     if (items_[pos].text == text && items_[pos].number == id) {
       Erase(pos);
       return true;
@@ -166,90 +263,13 @@ bool LogList::RemoveLogLine(std::string_view text, int32_t id) {
   return false;
 }
 
-LogList& CookbookLogList(recipes::Cookbook& cookbook) {
-  auto* list = dynamic_cast<LogList*>(cookbook.logList.get());
-  if (!list) {
-    auto made = std::make_unique<LogList>(cookbook.Engine().Dates().Settings().form);
-    list = made.get();
-    cookbook.logList = std::move(made);
-  }
-  return *list;
-}
-
-std::string LogLine(store::Tables& tables, RecipeNames& names) {
-  store::Engine& engine = tables.GetEngine();
-  int32_t recipeId = tables.log.ID_RCP;
-  std::string line = store::PadRight(tables.log.DTE_ST, 11) + " ";
-  auto known = names.find(recipeId);
-  if (known == names.end()) {
-    std::string name;
-    if (tables.FindRecipe(recipeId)) name = store::TrimRight(tables.recipe.NAM_RCP);
-    known = names.emplace(recipeId, std::move(name)).first;
-  }
-  line += known->second;
-  engine.Select(store::kLogArea);
-  if (line.size() > kLogLineLength) line.resize(kLogLineLength);
-  return line;
-}
-
-std::string LogLine(store::Tables& tables) {
-  RecipeNames names;
-  return LogLine(tables, names);
-}
-
-namespace {
-
-// Two brews of one recipe started on one day would read alike: the second
-// and later ones, by identifier, carry "#2", "#3", ... after the name, the
-// name cut so that the mark stays. The mark sorts them before the first, as
-// the newer entry always came first.
-void NumberSameDayBrews(std::vector<LogListItem>& items) {
-  std::map<std::string, std::vector<size_t>> alike;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].number != 0) alike[items[i].text].push_back(i);
-  for (auto& [text, at] : alike) {
-    if (at.size() < 2) continue;
-    std::sort(at.begin(), at.end(),
-              [&items](size_t a, size_t b) { return items[a].number < items[b].number; });
-    for (size_t k = 1; k < at.size(); ++k) {
-      const std::string mark = " #" + std::to_string(k + 1);
-      items[at[k]].text = store::TrimRight(text.substr(0, kLogLineLength - mark.size())) + mark;
-    }
-  }
-}
-
-}  // namespace
-
-void FillLogList(store::Tables& tables, LogList& list, int32_t recipeId) {
+int FillLogList(store::Tables& tables, LogList& list, int32_t recipeId) {
   list.Clear();
-  store::Engine& engine = tables.GetEngine();
-  store::LogRecord& log = tables.log;
-  engine.Select(store::kLogArea);
-  engine.Set_Filter_To([&log] { return log.ID_LOG != 0; });
-  engine.GoTop();
-  engine.SET_ORDER_TO(store::kRecipeLogOrder);
-  bool any = true;
-  std::vector<LogListItem> items;
-  RecipeNames names;
-  if (recipeId != 0) {
-    engine.FIND(store::IdKey(recipeId));
-    any = engine.Found();
-    if (any) {
-      items.push_back({0, std::string(kNewEntryText)});
-      engine.Set_While_To([&log, recipeId] { return log.ID_RCP == recipeId; });
-    }
-  } else {
-    engine.GoTop();
-  }
-  while (any && !engine.dEOF()) {
-    items.push_back({log.ID_LOG, LogLine(tables, names)});
-    // A step that fails with halting off stays where it was.
-    if (engine.SKIP(1) != 0) break;
-  }
-  NumberSameDayBrews(items);
-  list.Fill(std::move(items));
-  engine.Set_While_To(nullptr);
-  engine.Set_Filter_To(nullptr);
+  std::vector<store::LogLine> lines;
+  if (int rc = store::ListLogLines(tables, recipeId, &lines)) return rc;
+  if (recipeId != 0 && !lines.empty()) lines.push_back({0, std::string(kNewEntryText)});
+  list.Fill(std::move(lines));
+  return 0;
 }
 
 std::unique_ptr<recipes::ListSelectionDialog> LogSelectionDialog(const LogList& list) {

@@ -1,30 +1,30 @@
 #pragma once
-// The log pick list: one line per log entry, "date started" blank-filled to
-// 11 characters, a blank and the recipe's name, cut to 66 characters, shown
-// under the header "Date        Recipe".
+// The log pick list: one line per log entry as the tables give it
+// (store/log_listing.h: "date started" blank-filled to 11 characters, a
+// blank and the recipe's name, cut to 66 characters), shown under the
+// header "Date        Recipe".
 //
 // Order: "--- New Entry ---" first; then by the start date, newest first, and
 // within a date by the rest of the line in descending character order. Two
-// entries with equal lines (two brews of one recipe started the same day)
-// are both kept, the newer entry (higher ID_LOG) first, so each can be
-// chosen. FillLogList tells them apart on screen: the second and later
-// brews of a day, by ID_LOG, end in " #2", " #3", ... (the name cut to keep
-// the line within 66 characters).
+// entries with equal lines are both kept, the newer entry (higher ID_LOG)
+// first, so each can be chosen; the lines of the tables tell same-day brews
+// of a recipe apart on screen (" #2", " #3", ...).
 //
-// The list is owned by the Cookbook (Cookbook::logList) once the first Open
-// Log made it; the list selection dialog reads it while it runs.
+// Each Open Log fills a list of its own, which the list selection dialog
+// reads while it runs; the list goes with the dialog, so nothing of it stays
+// in memory between two Open Logs.
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "recipes/cookbook.h"
 #include "recipes/entry_list.h"
 #include "recipes/list_selection_dialog.h"
 #include "store/engine/date_text.h"
+#include "store/log_listing.h"
 
 namespace logbook {
 
@@ -33,7 +33,7 @@ using LogListItem = recipes::ListEntry;
 
 inline constexpr std::string_view kNewEntryText = "--- New Entry ---";
 inline constexpr std::string_view kLogListHeader = "Date        Recipe";
-inline constexpr size_t kLogLineLength = 66;
+inline constexpr size_t kLogLineLength = store::kLogLineLength;
 
 class LogList final : public recipes::SelectionList {
  public:
@@ -48,6 +48,8 @@ class LogList final : public recipes::SelectionList {
   // Replaces the list with `items`, giving exactly the list that Clear and
   // then Insert of each item in turn would give, but sorted once.
   void Fill(std::vector<LogListItem> items);
+  // The same with the tables' lines, each line's logId its number.
+  void Fill(std::vector<store::LogLine> lines);
   // Removes the first item with `text`; false when there is none.
   bool RemoveLogLine(std::string_view text);
   // Removes the item with `text` and `id` or, when there is none, the item
@@ -65,43 +67,39 @@ class LogList final : public recipes::SelectionList {
   size_t Search(std::string_view text) const override;
 
  private:
-  // A text's place in the order, worked out once per item so that a
-  // comparison allocates nothing.
+  // A text's place in the order, worked out once per item so that neither a
+  // comparison nor the list allocates for it: the order's key is the date
+  // as year.month.day followed by the rest of the line, and only the date
+  // part differs from the line, so only it is kept here.
   struct SortKey {
     bool newEntry = false;
-    std::string text;  // the date as year.month.day and the rest of the line
+    uint8_t dateLength = 0;
+    std::array<char, 10> date{};  // DateSortText of the first 10 characters
   };
   SortKey KeyOf(std::string_view text) const;
-  static int CompareKeys(const SortKey& a, const SortKey& b);
+  // The order of two keys with the texts they were made of.
+  static int CompareKeys(const SortKey& a, std::string_view aText, const SortKey& b,
+                         std::string_view bText);
   // Item order: the text order, then the higher ID first.
-  static bool Before(const SortKey& a, int32_t aId, const SortKey& b, int32_t bId);
-  size_t SearchKey(const SortKey& key) const;
+  static bool Before(const SortKey& a, std::string_view aText, int32_t aId, const SortKey& b,
+                     std::string_view bText, int32_t bId);
+  size_t SearchKey(const SortKey& key, std::string_view text) const;
   void Erase(size_t position);
+  // Both Fills: `Item` has a text and a number (ListEntry) or a logId
+  // (store::LogLine).
+  template <class Item>
+  void FillFrom(std::vector<Item>& items);
 
   store::DateForm form_;
   std::vector<LogListItem> items_;
   std::vector<SortKey> keys_;  // keys_[i] belongs to items_[i]
 };
 
-// The trimmed recipe names by ID_RCP, found in the recipe table on first
-// use; kept for one fill of the list, over which the table does not change.
-using RecipeNames = std::map<int32_t, std::string>;
-
-// The Cookbook's log list, made on first use.
-LogList& CookbookLogList(recipes::Cookbook& cookbook);
-
-// The line of the current log record. Looks the recipe up in the recipe
-// table and returns with the log table selected.
-std::string LogLine(store::Tables& tables);
-// The same line, with the recipe name taken from `names` or looked up once
-// and kept there.
-std::string LogLine(store::Tables& tables, RecipeNames& names);
-
 // Refills `list` from the log table: every entry when `recipeId` is 0;
 // otherwise "--- New Entry ---" and that recipe's entries, or nothing when
-// the recipe has none. Leaves the log table selected without filter or
-// while-condition.
-void FillLogList(store::Tables& tables, LogList& list, int32_t recipeId);
+// the recipe has none. Leaves the log table selected. 0, or the engine's
+// error number (store::ListLogLines) with the list left empty.
+int FillLogList(store::Tables& tables, LogList& list, int32_t recipeId);
 
 // The selection dialog over `list` (not yet run): "Log Selection", centred,
 // help context 10.

@@ -1,7 +1,7 @@
 #include "log/memo_editor_view.h"
 
-#include "recipes/memo_lines.h"
-#include "store/engine/memo_stream.h"
+#include "store/log_listing.h"
+#include "store/log_save.h"
 
 namespace logbook {
 
@@ -41,11 +41,9 @@ void MemoEditorView::DoneBuffer() {
 }
 
 void MemoEditorView::LoadMemo() {
-  engine_.Select(area_);
-  engine_.GO(recordNo_);
   isValid = false;
   std::string text;
-  readFailure_ = recipes::ReadStoredText(engine_, memoField_, &text);
+  readFailure_ = store::ReadRecordNotes(engine_, area_, recordNo_, memoField_, &text);
   readMessage_ = readFailure_ != 0 ? engine_.ErrorMessage() : std::string();
   LoadText(text);
   SetModified(false);
@@ -54,18 +52,7 @@ void MemoEditorView::LoadMemo() {
 
 int MemoEditorView::SaveMemo() {
   if (!Modified()) return 0;
-  store::MemoStream stream;
-  int rc = engine_.AssignMemo(stream, memoField_);
-  if (rc == 0) rc = stream.Rewrite();
-  const std::string text = Text();
-  for (size_t i = 0; rc == 0 && i < text.size(); ++i) {
-    char c = text[i];
-    rc = c == '\r' ? stream.WriteLine() : stream.Write(std::string_view(&c, 1));
-  }
-  if (rc == 0) rc = stream.WriteLine();
-  // Closed in every case; a failed store keeps the field's old block number.
-  int closed = stream.Close();
-  if (rc == 0) rc = closed;
+  const int rc = store::StoreNotesText(engine_, area_, memoField_, Text());
   // Still modified after a failure: the notes are not stored yet.
   if (rc == 0) SetModified(false);
   return rc;

@@ -44,13 +44,14 @@ class MemoEditorView : public ui::Editor {
   // read the text.
   int ReadFailure() const { return readFailure_; }
   const std::string& ReadMessage() const { return readMessage_; }
-  // Only when the text was modified: writes it to the memo field of the
-  // current record of the current work area (the caller has positioned it
-  // on the record being saved), a line at each CR, line feeds dropped,
-  // ending with one line end. The caller then writes the record. Returns
-  // the engine's error number; the view is unmodified afterwards unless the
-  // store failed.
+  // Only when the text was modified: writes it as a new memo text of the
+  // memo field (store::StoreNotesText: a line at each CR, line feeds
+  // dropped, ending with one line end), whose block number MemoBlock then
+  // gives; the caller then writes the record. Returns the engine's error
+  // number; the view is unmodified afterwards unless the store failed.
   int SaveMemo();
+  // The memo field's block number now.
+  int32_t MemoBlock() const { return memoField_; }
 
   // Tab and Shift+Tab are left to the log window, which moves to the next
   // or previous field with them as everywhere else in it. The terminal

@@ -4,13 +4,16 @@
 // (or appended as), so that saving the entry again replaces those records
 // instead of appending them a second time.
 //
-// Both operations select the hop table (work area 3) and leave it selected.
-// Engine failures end the program through the engine's halting.
+// The rows are read through the tables (store/log_listing.h) and saved with
+// their entry (store/log_save.h), never written on their own: a save of the
+// entry and its rows is one.
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "store/log_save.h"
 #include "store/tables.h"
 #include "ui/core/pstring.h"
 
@@ -43,7 +46,9 @@ struct HopSheet {
 
 // Clears `sheet`, then fills it with the entry's hop records, longest boil
 // first, at most four. Nothing is read for an entry never saved (logId 0)
-// or while the hop table holds only its blank record.
+// or while the hop table holds only its blank record. Engine failures end
+// the program through the engine's halting; when the fatal handler returns
+// the sheet stays clear. Leaves the hop table selected.
 void LoadHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet);
 
 // Which row will be written and where a number of it does not fit its hop
@@ -58,9 +63,9 @@ struct HopRowProblem {
 };
 HopRowProblem CheckHopRows(const HopRowData& rows, char point = '.');
 
-// Writes the rows as hop records of entry `logId`: a row with a quantity
-// above 0 replaces its record (or is appended, and then remembers the new
-// record's number); a row without a quantity deletes the record it had.
-void WriteHopRows(store::Tables& tables, int32_t logId, HopSheet& sheet);
+// The rows as the entry's save stores them (store::HopRowSaveFrom): a row
+// with a quantity above 0 is kept, replacing its record or appended, one
+// without removes the record it had.
+std::vector<store::HopRowSave> HopRowSaves(const HopSheet& sheet, char point);
 
 }  // namespace tools

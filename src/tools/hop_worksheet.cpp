@@ -6,6 +6,7 @@
 #include "base/number.h"
 #include "brewing/recipe_figures.h"
 #include "input/number_input_line.h"
+#include "store/log_listing.h"
 #include "store/text.h"
 #include "ui/controls/button.h"
 #include "ui/controls/history.h"
@@ -188,8 +189,11 @@ WorksheetResult RunHopWorksheet(recipes::Cookbook& cookbook, HopSheet& sheet, in
   sheet.rows = data;
   result.confirmed = true;
 
-  double gallons = cookbook.Tables().FindRecipe(recipeId) ? cookbook.Tables().recipe.QTY_RCP
-                                                          : kDefaultBatchGallons;
+  bool found = false;
+  std::string name;
+  double gallons = 0;
+  if (store::ReadLogRecipe(cookbook.Tables(), recipeId, &found, &name, &gallons) != 0 || !found)
+    gallons = kDefaultBatchGallons;
 
   std::string problem;
   result.ibuText = HopIbuText(sheet.rows, gallons, &problem, engine.DecimalMark());

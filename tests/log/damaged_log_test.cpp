@@ -97,8 +97,9 @@ TEST_F(DamagedLogTest, ADeleteWhoseCommitFailsGoesOnAsTheTableReads) {
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 1, 2}));
   EXPECT_EQ(LiveIds(store::kHopArea), (std::vector<int32_t>{0}));
-  for (size_t i = 0; i < CookbookLogList(Book()).Count(); ++i)
-    EXPECT_NE(CookbookLogList(Book()).At(i).number, 3);
+  LogList list(Book().Engine().Dates().Settings().form);
+  ASSERT_EQ(FillLogList(Book().Tables(), list, 0), 0);
+  for (size_t i = 0; i < list.Count(); ++i) EXPECT_NE(list.At(i).number, 3);
 }
 
 TEST_F(DamagedLogTest, NotesPastTheEndOfTheMemoFileAreNamedAndTheEntryDoesNotOpen) {

@@ -284,8 +284,6 @@ TEST_F(LogScriptTest, DeleteRemovesHopRecordsAndListLineAndClosesTheWindow) {
   Command(recipes::CmdOpenLog);
   S().Press({"Down", "Enter"});  // the older entry, 1
   ASSERT_EQ(Window()->LogId(), 1);
-  auto& list = CookbookLogList(App().Book());
-  ASSERT_EQ(list.Count(), 2u);
   S().Press("Tab");
   S().Type("1.040");  // a change that must not be written back
   Command(CmdDelete);
@@ -295,8 +293,13 @@ TEST_F(LogScriptTest, DeleteRemovesHopRecordsAndListLineAndClosesTheWindow) {
   EXPECT_TRUE(App().LogWindows().empty());
   EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0, 2}));
   EXPECT_EQ(LiveIds(store::kHopArea), (std::vector<int32_t>{0, 2}));
-  ASSERT_EQ(list.Count(), 1u);
-  EXPECT_EQ(list.At(0).number, 2);
+  // The next Open Log lists the other entry alone.
+  Command(recipes::CmdOpenLog);
+  EXPECT_TRUE(OnScreen("06/01/1992  Pale Ale"));
+  EXPECT_FALSE(OnScreen("05/01/1992  Pale Ale"));
+  S().Press("Enter");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->LogId(), 2);
 }
 
 TEST_F(LogScriptTest, AnsweringNoToDeletionStillClosesTheWindow) {

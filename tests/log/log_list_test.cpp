@@ -154,7 +154,7 @@ TEST_F(LogScriptTest, FillLogListForAllEntriesAndForOneRecipe) {
   AddLog(3, 1, "05/01/1992");
   AddLog(4, 1, "06/01/1992");
   AddLog(5, 8, "04/01/1992");  // its recipe is gone
-  LogList& list = CookbookLogList(App().Book());
+  LogList list(App().Engine().Dates().Settings().form);
   FillLogList(App().Tables(), list, 1);
   EXPECT_EQ(Texts(list),
             (std::vector<std::string>{"--- New Entry ---", "06/01/1992  Pale Ale",
@@ -180,7 +180,7 @@ TEST_F(LogScriptTest, SameDayMarksStayInTheLineAndGoWithTheirEntry) {
   const std::string name(50, 'X');
   AddRecipe(1, name);
   for (int32_t id : {1, 2, 3}) AddLog(id, 1, "05/01/1992");
-  LogList& list = CookbookLogList(App().Book());
+  LogList list(App().Engine().Dates().Settings().form);
   FillLogList(App().Tables(), list, 0);
   const std::string line = "05/01/1992  " + name;
   EXPECT_EQ(Texts(list), (std::vector<std::string>{line.substr(0, 63) + " #3",

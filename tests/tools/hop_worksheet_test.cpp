@@ -122,23 +122,41 @@ TEST_F(HopRowsTest, LoadsLongestBoilFirstAtMostFour) {
   EXPECT_EQ(sheet.recordNo[0], 4u);
 }
 
-TEST_F(HopRowsTest, SecondWriteReplacesWhatTheFirstAppended) {
+// The rows are stored with their entry: a second save replaces what the
+// first appended, and a row emptied deletes its record.
+TEST_F(HopRowsTest, SecondSaveReplacesWhatTheFirstAppended) {
   HopSheet sheet;
   sheet.rows[0] = Row("1", "5.5", "60");
   sheet.rows[1] = Row("0.5", "4.0", "15", "Hallertau");
-  WriteHopRows(*tables_, 3, sheet);
-  EXPECT_EQ(engine_->RecCount(), 3u);
+  store::LogRecord entry;
+  entry.ID_LOG = 3;
+  entry.ID_RCP = 1;
+  entry.DTE_ST = "05/10/1992";
+  uint32_t recordNo = 0;
+  auto save = [&] {
+    std::vector<store::HopRowSave> rows = HopRowSaves(sheet, '.');
+    std::string message;
+    ASSERT_EQ(store::SaveLogEntry(*tables_, recordNo, entry, rows, &recordNo, &message), 0)
+        << message;
+    for (size_t row = 0; row < rows.size(); ++row) sheet.recordNo[row] = rows[row].recordNo;
+  };
+  auto hopRecords = [&] {
+    EXPECT_EQ(engine_->Select(store::kHopArea), 0);
+    return engine_->RecCount();
+  };
+  save();
+  EXPECT_EQ(hopRecords(), 3u);
   EXPECT_NE(sheet.recordNo[0], 0u);
-  WriteHopRows(*tables_, 3, sheet);
-  EXPECT_EQ(engine_->RecCount(), 3u);
+  save();
+  EXPECT_EQ(hopRecords(), 3u);
 
-  // A row emptied deletes its record.
   sheet.rows[1].Qty = "";
-  WriteHopRows(*tables_, 3, sheet);
+  save();
   EXPECT_EQ(sheet.recordNo[1], 0u);
   HopSheet again;
   LoadHopRows(*tables_, 3, again);
   EXPECT_EQ(again.rows[0].Name.Str(), "Cascade");
+  EXPECT_EQ(again.rows[0].Qty.Str(), "1.00");
   EXPECT_TRUE(again.rows[1].Qty.Empty());
 }
 
