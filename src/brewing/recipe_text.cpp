@@ -812,7 +812,11 @@ class Reader {
     Fermentable f;
     f.name = item.onlyColourInName ? item.firstPart : item.name;
     f.kg = amount.Base();
-    const Attr* colour = First(item, AttrKind::kColour);
+    // A colour given as a part of its own ("60L, 118.2 SRM") tells more than
+    // one inside the name: the last one is taken.
+    const Attr* colour = nullptr;
+    for (const Attr& a : item.attrs)
+      if (a.kind == AttrKind::kColour) colour = &a;
     const Attr* ppg = First(item, AttrKind::kPpg);
     const Attr* yield = FirstPercent(item, Qualifier::kYield);
     const Attr* type = FirstWord(item, Word::kFermentableType);

@@ -8,6 +8,7 @@
 #include "exchange/beerxml_writer.h"
 #include "exchange/import_summary.h"
 #include "exchange/progress_count.h"
+#include "exchange/recipe_from_book.h"
 #include "io/errors.h"
 #include "recipes/recipe_list.h"
 #include "recipes/write_failure.h"
@@ -21,8 +22,11 @@ namespace exchange {
 namespace {
 
 constexpr uint8_t kFileHistory = 100;
-// Far beyond any recipe collection; a larger file is not read into memory.
-constexpr uint64_t kMaxFileBytes = 64u << 20;
+// The hops of a brew's log stand in for a text without hop lines.
+struct BeerXmlExportRecipe : BookFields {
+  std::vector<LoggedHop> hops;
+};
+using BeerXmlExportHop = LoggedHop;
 
 std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t helpCtx) {
   ui::FileDialog dialog(cookbook.Editor().files, "*.xml", title, "~N~ame",
@@ -130,9 +134,9 @@ int ReadFile(io::FileSystem& fs, const std::string& path, std::string* bytes,
   if (int rc = fs.Open(path, io::OpenMode::kReadOnly, &file)) return failed(rc, FileStep::kOpening);
   uint64_t size = 0;
   if (int rc = file->Size(&size)) return failed(rc, FileStep::kReading);
-  if (size > kMaxFileBytes) {
+  if (size > kMaxBeerXmlBytes) {
     // Memory is not what is short: the file is larger than any recipe book.
-    *failure = {io::kErrNoMemory, "File too large", FileStep::kReading, path};
+    *failure = {io::kErrNoMemory, kTooLargeCause, FileStep::kReading, path};
     return io::kErrNoMemory;
   }
   bytes->resize(size);
@@ -187,7 +191,13 @@ int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, io::File
     return walked;
   }
   *written = static_cast<int>(recipes.size());
-  return WriteFile(fs, path, WriteBeerXml(recipes), failure ? failure : &noted);
+  std::vector<Recipe> model;
+  model.reserve(recipes.size());
+  // The text is read with the country's decimal mark, as the brewer typed it.
+  const char decimalMark = cookbook.Engine().DecimalMark();
+  for (const BeerXmlExportRecipe& r : recipes)
+    model.push_back(RecipeFromBook(r, r.hops, decimalMark));
+  return WriteFile(fs, path, WriteBeerXml(model), failure ? failure : &noted);
 }
 
 BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::string& path,
@@ -205,13 +215,15 @@ BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::strin
     }
     return summary;
   }
-  summary.found = static_cast<int>(read.recipes.size());
+  summary.found = static_cast<int>(read.recipes.size() + read.refused.size());
+  summary.refused = read.refused;
   // A table error is reported in a message box, the recipes before it kept.
   store::HaltingOff halting(cookbook.Engine());
   ProgressCount progress(cookbook, "Importing", read.recipes.size());
-  for (const BeerXmlRecipe& recipe : read.recipes) {
+  const char decimalMark = cookbook.Engine().DecimalMark();
+  for (const Recipe& recipe : read.recipes) {
     progress.Step();
-    BookRecipe book = BookRecipeFrom(recipe);
+    BookRecipe book = BookRecipeFrom(recipe, decimalMark);
     summary.replaced = summary.replaced || book.replaced;
     if (NameStored(cookbook.Tables(), book.name)) {
       summary.skipped.push_back(book.name);
@@ -223,18 +235,25 @@ BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::strin
     summary.added.push_back(book.name);
     if (book.nameCut) summary.shortened.push_back(book.name);
     if (book.textCut) summary.textCut.push_back(book.name);
-    if (!book.tooLarge.empty()) summary.tooLarge.push_back(book.name);
+    if (!book.tooLarge.empty())
+      summary.tooLarge.push_back(book.name + " (" + Joined(book.tooLarge) + ")");
+    NoteReadValues(book.name, recipe.readNotes, summary.values);
   }
   return summary;
 }
 
 std::string ImportSummaryText(const BeerXmlImportSummary& s) {
-  std::string text = AddedAndSkippedText(s.added.size(), s.skipped, SkippedNames::kInBrackets);
-  if (!s.shortened.empty()) text += " Names cut to 50 characters: " + SomeNames(s.shortened) + ".";
-  if (!s.textCut.empty()) text += " Texts cut to 1024 lines: " + SomeNames(s.textCut) + ".";
-  text += LeftOutText(s.tooLarge);
-  if (s.replaced) text += " Characters outside the PC character set were replaced by ?.";
-  return text;
+  ImportFacts facts;
+  facts.added = s.added.size();
+  facts.skipped = s.skipped;
+  facts.form = SkippedNames::kInBrackets;
+  facts.shortened = s.shortened;
+  facts.textCut = s.textCut;
+  facts.tooLarge = s.tooLarge;
+  facts.values = s.values;
+  facts.refused = s.refused;
+  facts.replaced = s.replaced;
+  return ImportFactsText(facts);
 }
 
 void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {

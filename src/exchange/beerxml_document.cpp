@@ -70,12 +70,13 @@ bool Flag(const xmlNode* parent, const char* name) {
 }
 
 // The whole text as a number, or nothing: from_chars reads a point whatever
-// the locale, and a number followed by anything else is not one.
+// the locale, and a number followed by anything else is not one. Some
+// programs write exponents ("1.05600e+00").
 bool WholeNumber(const std::string& text, double* value) {
   const char* begin = text.data();
   const char* end = text.data() + text.size();
   if (begin != end && *begin == '+') ++begin;
-  auto [ptr, ec] = std::from_chars(begin, end, *value, std::chars_format::fixed);
+  auto [ptr, ec] = std::from_chars(begin, end, *value, std::chars_format::general);
   return ec == std::errc() && ptr == end && begin != end && std::isfinite(*value);
 }
 
@@ -91,11 +92,13 @@ class Numbers {
     std::string text = Trimmed(parent, name);
     double value = 0;
     if (!Parse(text, field, &value)) return 0;
-    if (value < 0 || (limit == Limit::kPercent && value > 100)) {
+    // A program's float arithmetic gives "100.00000000000009" for 100 %.
+    constexpr double kPercentSlack = 1e-9;
+    if (value < 0 || (limit == Limit::kPercent && value > 100 + kPercentSlack)) {
       Note(ValueNote::Kind::kImpossible, field);
       return 0;
     }
-    return value;
+    return limit == Limit::kPercent ? std::min(value, 100.0) : value;
   }
 
   // A gravity: an SG (0.9 to 2), or points (SG x 1000), or degrees Plato

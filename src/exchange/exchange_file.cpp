@@ -187,9 +187,11 @@ std::string CommasMessage(const std::vector<std::string>& names) {
 }
 
 std::string ImportSummaryMessage(const ImportSummary& summary) {
-  return AddedAndSkippedText(static_cast<size_t>(summary.added), summary.skipped,
-                             SkippedNames::kAfterColon) +
-         LeftOutText(summary.tooLarge);
+  ImportFacts facts;
+  facts.added = static_cast<size_t>(summary.added);
+  facts.skipped = summary.skipped;
+  facts.tooLarge = summary.tooLarge;
+  return ImportFactsText(facts);
 }
 
 int ExportRecipes(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,

@@ -81,13 +81,12 @@ TEST_F(BeerXmlTest, ExportReadBackByImportKeepsEveryField) {
   const StoredRecipe& back = stored[1];
   EXPECT_EQ(back.name, pale.name);
   EXPECT_EQ(back.category, pale.category);
-  EXPECT_EQ(back.method, "All Grain");
+  EXPECT_EQ(back.method, pale.method);  // as the book has it, not BeerXML's word
   EXPECT_DOUBLE_EQ(back.gallons, pale.gallons);
   EXPECT_EQ(back.weeks, pale.weeks);
   EXPECT_DOUBLE_EQ(back.sg, pale.sg);
   EXPECT_DOUBLE_EQ(back.fg, pale.fg);
-  ASSERT_GE(back.text.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(back.text.begin(), back.text.begin() + 3), pale.text);
+  EXPECT_EQ(back.text, pale.text);  // line for line, no style or sections added
   EXPECT_EQ(ImportSummaryText(summary),
             "1 recipe added, 1 skipped as already in the book (Dry Stout).");
 }
@@ -162,7 +161,8 @@ TEST_F(BeerXmlTest, AFailedFileIsToldWithItsCauseWhatWasBeingDoneAndTheWholePath
     std::string path, text;
   } reads[] = {
       {Path("shelf.xml"), "Error # 100 (Is a directory) reading " + Path("shelf.xml") + "."},
-      {Path("huge.xml"), "Error # 217 (File too large) reading " + Path("huge.xml") + "."},
+      {Path("huge.xml"), "Error # 217 (larger than the 64 MiB a BeerXML import reads) reading " +
+                             Path("huge.xml") + "."},
   };
   for (const auto& r : reads) {
     BeerXmlImportSummary summary = ImportBeerXml(*cookbook_, r.path, files_);

@@ -52,7 +52,8 @@ TEST(BeerXmlNumbers, ReadWholeOrNotAtAllAndNamed) {
       {"<OG>1,048,2</OG>", 0, 0, 0, K::kUnreadable, "OG"},
       {"<OG>1.04 8</OG>", 0, 0, 0, K::kUnreadable, "OG"},
       {"<OG>nan</OG>", 0, 0, 0, K::kUnreadable, "OG"},
-      {"<OG>1e0</OG>", 0, 0, 0, K::kUnreadable, "OG"},
+      {"<OG>1.05600e+00</OG>", 1.056, 0, 0, std::nullopt, ""},
+      {"<OG>1.05e</OG>", 0, 0, 0, K::kUnreadable, "OG"},
       {"<BATCH_SIZE>20 L</BATCH_SIZE>", 0, 0, 0, K::kUnreadable, "BATCH_SIZE"},
       {"<BATCH_SIZE>-20</BATCH_SIZE>", 0, 0, 0, K::kImpossible, "BATCH_SIZE"},
   };
