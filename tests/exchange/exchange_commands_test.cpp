@@ -170,9 +170,9 @@ TEST_F(CommandTest, ExportWarnsOfCommasAndImportSaysWhatItAddedAndSkipped) {
   Run(ImportCommand);
   script_->Type(Path("MORE.ZEX"));
   script_->Press("Enter");
-  // The semicolon makes the first another name: added, like Bock.
-  EXPECT_TRUE(ScreenHas("2 recipes added; 1 skipped as")) << script_->Screen();
-  EXPECT_TRUE(ScreenHas("Stout."));
+  // The semicolon its export wrote is known again: only Bock is added.
+  EXPECT_TRUE(ScreenHas("1 recipe added; 2 skipped as")) << script_->Screen();
+  EXPECT_TRUE(ScreenHas("Stout"));
   script_->Press("Enter");
   ASSERT_TRUE(done_);
 }
