@@ -105,6 +105,8 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   DisableCommand(CmdRecipeFigures);  // until a recipe window is selected
   DisableCommand(CmdScaleRecipe);
   editor_.saveUtf8 = base::LocaleUsesUtf8();
+  // Long paragraphs stay readable: every editor wraps until the brewer says not.
+  editor_.wordWrap = true;
   editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
     return recipes::EditorMessage(cookbook_, code, args);
   };
@@ -391,6 +393,10 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
       break;
     case CmdDosShell:
       DosShell();
+      break;
+    case ui::CmdWordWrap:
+      editor_.wordWrap = !editor_.wordWrap;
+      ui::Message(GetDesktop(), ui::kEvBroadcast, ui::CmdWordWrap);
       break;
     case CmdCalculator:
       InsertWindow(std::make_unique<accessories::CalculatorWindow>());

@@ -68,6 +68,8 @@ ui::Menu MainMenu() {
                             Item("Import ~B~eerXML...", CmdImportBeerXml, 61),
                             Item("Export ~t~o BeerJSON...", CmdExportBeerJson, 62),
                             Item("Import Beer~J~SON...", CmdImportBeerJson, 63),
+                            MenuItem::Separator(),
+                            Item("~W~ord Wrap", ui::CmdWordWrap, 64),
                         }),
       MenuItem::SubMenu("~T~ools", 0,
                         {

@@ -431,3 +431,25 @@ TEST_F(AppTest, TheCalendarFromADateFieldPutsThePickedDayIntoIt) {
 
 }  // namespace
 }  // namespace shell::test
+
+namespace shell::test {
+namespace {
+
+TEST_F(AppTest, LongLinesWrapUntilOptionsWordWrapTurnsItOff) {
+  StartPastAbout();
+  S().Press("Alt+N");
+  const std::string paragraph =
+      "Mash the grain at 152 F for an hour, stirring now and then, and sparge "
+      "slowly with water at 168 F until the kettle holds six and a half gallons.";
+  S().Type(paragraph);
+  EXPECT_NE(S().Screen().find("║with water at 168 F"), std::string::npos) << S().Screen();
+  S().Press({"Alt+O", "w"});
+  EXPECT_EQ(S().Screen().find("Mash the grain"), std::string::npos)
+      << "the line scrolled sideways to the cursor:\n"
+      << S().Screen();
+  S().Press({"Alt+O", "w"});
+  EXPECT_NE(S().Screen().find("Mash the grain"), std::string::npos) << S().Screen();
+}
+
+}  // namespace
+}  // namespace shell::test
