@@ -419,8 +419,6 @@ RecipeFiguresWindow::RecipeFiguresWindow(std::string title, std::vector<std::str
   options |= ui::kOfCentered;
   helpCtx = kRecipeFiguresHelp;
   ui::ScrollBar* bar = StandardScrollBar(ui::kSbVertical);
-  // Zoomed or resized, the bar stays on the right edge.
-  bar->growMode = ui::kGfGrowLoX | ui::kGfGrowHiX | ui::kGfGrowHiY;
   Insert(std::make_unique<FiguresView>(GetExtent().Grown(-1, -1), bar, lines_));
 }
 
