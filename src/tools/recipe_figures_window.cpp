@@ -36,6 +36,15 @@ class Writer {
   std::string Grams(double g) const {
     return N(g, g < 10 ? 1 : 0) + " g (" + N(g / kGramsPerOunce, 2) + " oz)";
   }
+  // " (0.18 oz)" beside an amount of 5 g, and so on for the mass units;
+  // empty for volumes and counts ("1 tsp", "1 tablet"), kept as written.
+  std::string OtherMassUnit(double amount, const std::string& unit) const {
+    if (unit == "g") return " (" + N(amount / kGramsPerOunce, 2) + " oz)";
+    if (unit == "kg") return " (" + N(PoundsFromKg(amount), 2) + " lb)";
+    if (unit == "oz") return " (" + N(amount * kGramsPerOunce, 1) + " g)";
+    if (unit == "lb") return " (" + N(KgFromPounds(amount), 2) + " kg)";
+    return {};
+  }
   std::string Litres(double litres) const {
     return N(GallonsFromLitres(litres), 2) + " gal (" + N(litres, 1) + " L)";
   }
@@ -165,7 +174,8 @@ void ReadLines(const RecipeInput& input, const RecipeText& read, const RecipeFig
       case LineKind::kMisc: {
         if (item >= read.miscs.size()) break;
         const Misc& m = read.miscs[item];
-        std::string how = indent + w.N(m.amount, 2) + " " + m.unit;
+        std::string how =
+            indent + w.N(m.amount, 2) + " " + m.unit + w.OtherMassUnit(m.amount, m.unit);
         if (m.minutes > 0) how += ", " + w.N(m.minutes, 0) + " min";
         if (!m.use.empty()) how += ", " + m.use;
         out.push_back(Fit(no + m.name));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,24 @@ TEST(FiguresReport, BreaksALongLineInsteadOfCuttingIt) {
   ASSERT_GE(lines.size(), 2 + expected.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 2 + expected.size()),
             expected);
+}
+
+// Where the country writes a decimal comma, the window writes its numbers so;
+// a misc's mass is given in both units like every other amount.
+TEST(FiguresReport, WritesTheCountrysDecimalMarkAndBothUnits) {
+  RecipeInput input;
+  input.lines = {"Batch: 20 L", "4,5 kg Pilsner, 3 EBC", "5 g Irish Moss, 15 min, Boil"};
+  const brewing::RecipeText read = brewing::ReadRecipeText(input.lines, ',');
+  const std::vector<std::string> lines =
+      FiguresReport(input, read, brewing::WorkOutFigures(read, {}), ',');
+  auto has = [&lines](const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  };
+  EXPECT_TRUE(
+      has("    4,50 kg (9,92 lb), 1,5 \xF8L, 81 % (37,3 ppg) at 75 %: 52,5 points, "
+          "2,9 MCU"));
+  EXPECT_TRUE(has("    5,00 g (0,18 oz), 15 min, Boil"));
+  EXPECT_TRUE(has("  Batch             5,28 gal (20,0 L), from the text's Batch line"));
 }
 
 TEST(EditorLines, SplitsAtEachLineEndTheEditorWrites) {
