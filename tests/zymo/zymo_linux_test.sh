@@ -3,7 +3,7 @@
 # command line, where the data go, and how it copes with the terminal.
 #
 #   zymo_linux_test.sh ZYMO CASE      CASE: options, newdir, baddir, xdg, small,
-#                                           paste, emoji, langc, large, dumb
+#                                           paste, emoji, langc, large, dumb, backup
 set -euo pipefail
 
 zymo=$(realpath "$1")
@@ -21,7 +21,7 @@ case $case_name in
     start_pane
     keys "clear; ZYMO_DATA=rel '$zymo' --help >'$work/help'; echo HELP-\$?" Enter
     wait_for "HELP-0"
-    for t in "Usage: zymo [--data-dir DIR] [--help] [--version]" ESCDELAY ZYMO_PRINTER COUNTRY \
+    for t in "Usage: zymo [--data-dir DIR] [--backup FILE] [--help] [--version]" --backup ESCDELAY ZYMO_PRINTER COUNTRY \
       "Data directory of this run: $work/rel/"; do
       grep -qF -- "$t" "$work/help" || fail "--help without '$t': $(cat "$work/help")"
     done
@@ -56,6 +56,29 @@ case $case_name in
     start_zymo "ZYMO_DATA='$work/x/y' '$zymo'"
     quit_zymo
     tables_in "$work/x/y"
+    ;;
+  backup)
+    # --backup is refused while a copy runs on the book, then writes one tar
+    # archive that tar puts back whole into an empty directory.
+    start_pane
+    start_zymo "ZYMO_DATA='$work/book' '$zymo'"
+    status=0
+    ZYMO_DATA="$work/book" "$zymo" --backup "$work/book.tar" >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" = 200 ] || fail "backup while running: status $status, $(cat "$work/err")"
+    grep -q "ZYMO is already running on" "$work/err" || fail "no refusal: $(cat "$work/err")"
+    [ ! -e "$work/book.tar" ] || fail "an archive was written while a copy ran"
+    quit_zymo
+    ZYMO_DATA="$work/book" "$zymo" --backup "$work/book.tar" >"$work/out" 2>"$work/err" ||
+      fail "backup failed: $(cat "$work/err")"
+    grep -q "^Backed up the book in $work/book/ to $work/book.tar: [0-9]* files" "$work/out" ||
+      fail "no summary: $(cat "$work/out")"
+    mkdir "$work/restored"
+    tar -xf "$work/book.tar" -C "$work/restored"
+    tables_in "$work/restored"
+    for f in "$work/restored"/*; do
+      cmp -s "$f" "$work/book/$(basename "$f")" || fail "$(basename "$f") differs after the restore"
+    done
+    [ ! -e "$work/restored/ZYMO.LCK" ] || fail "the lock went into the archive"
     ;;
   baddir)
     # One that cannot be made is named in one line, the screen never taken.
