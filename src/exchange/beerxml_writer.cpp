@@ -158,7 +158,7 @@ void WriteFermentables(Document& d, const Recipe& r) {
             OneOf(f.type, {"Grain", "Sugar", "Extract", "Dry Extract", "Adjunct"}, "Grain"));
     d.Field("AMOUNT", Number(f.amountKg, 7));
     d.Field("YIELD", Number(std::min(f.yieldPercent, 100.0), 3));
-    d.Field("COLOR", Number(std::min(f.colorSrm, 300.0), 3));
+    d.Field("COLOR", Number(f.colorSrm, 3));
     d.Close("FERMENTABLE");
   }
   d.Close("FERMENTABLES");

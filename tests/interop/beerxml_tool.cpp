@@ -3,6 +3,10 @@
 // the export the Options menu runs, and prints what a reader must find there
 // as JSON (texts in UTF-8, batch sizes in litres, hop amounts in kilograms).
 //   beerxml_tool DIR
+// Or, given BeerXML files, imports each of them into a new book in DIR with
+// the import the Options menu runs, exports that book to DIR/book.xml and
+// prints what the imports found, added and refused:
+//   beerxml_tool DIR FILE...
 // Exit code 0 on success, the engine's error number otherwise.
 
 #include <cstdio>
@@ -74,9 +78,32 @@ std::string Number(double value) {
 
 }  // namespace
 
+// Imports `files` into the new book, then exports it.
+int ImportAndExport(recipes::Cookbook& cookbook, store::FileSystem& files, const std::string& dir,
+                    int count, char** paths) {
+  int found = 0, added = 0, refused = 0;
+  for (int i = 0; i < count; ++i) {
+    exchange::BeerXmlImportSummary summary = exchange::ImportBeerXml(cookbook, paths[i], files);
+    if (summary.fileError) return summary.fileError;
+    if (!summary.xmlError.empty()) {
+      std::fprintf(stderr, "%s: %s\n", paths[i], summary.xmlError.c_str());
+      return 221;
+    }
+    if (summary.tableError) return summary.tableError;
+    found += summary.found;
+    added += static_cast<int>(summary.added.size());
+    refused += static_cast<int>(summary.refused.size());
+  }
+  int written = 0;
+  if (int rc = exchange::ExportBeerXml(cookbook, dir + "book.xml", files, &written)) return rc;
+  std::printf("{\"found\": %d, \"added\": %d, \"refused\": %d, \"written\": %d}\n", found, added,
+              refused, written);
+  return 0;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: beerxml_tool DIR\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: beerxml_tool DIR [FILE...]\n");
     return 220;
   }
   std::string dir = std::string(argv[1]) + "/";
@@ -89,6 +116,11 @@ int main(int argc, char** argv) {
   ui::HistoryStore history;
   ui::EditorServices editor{files};
   recipes::Cookbook cookbook(app, tables, history, editor);
+  if (argc > 2) {
+    int rc = ImportAndExport(cookbook, files, dir, argc - 2, argv + 2);
+    tables.CloseTables();
+    return rc;
+  }
 
   for (const Recipe& r : kBook) {
     const int32_t id = tables.NextRecipeId();
