@@ -42,10 +42,10 @@ enum class UnitKind { kMass, kVolume, kCount };
 // A unit of an amount: mass (base kg), volume (base litres) or a count.
 struct Unit {
   UnitKind kind = UnitKind::kMass;
-  double base = 1;     // how many kg or litres one of it is (1 for a count)
+  double base = 1;        // how many kg or litres one of it is (1 for a count)
   std::string_view name;  // lower case, singular: "kg", "lb", "tsp", "pkg"
-  size_t length = 0;   // bytes taken in the text
-  bool pound = false;  // "lb": may be followed by ounces
+  size_t length = 0;      // bytes taken in the text
+  bool pound = false;     // "lb": may be followed by ounces
 };
 std::optional<Unit> AmountUnitAt(std::string_view text, size_t pos);
 
