@@ -96,8 +96,11 @@ ScaledRecipe ScaleRecipe(const RecipeInput& input, const recipes::RecipeDetails&
   scaled.sizeFactor = choice.litres / figures.litres;
   // More efficient, less grain for the same gravity; sugars and extracts
   // dissolve whole whatever the mash did, so they follow the size alone.
-  scaled.grainFactor =
-      efficiency > 0 ? scaled.sizeFactor * figures.efficiency / efficiency : scaled.sizeFactor;
+  // A recipe that claims no efficiency at all ("Efficiency: 0 %") gives no
+  // ratio to go by: its grain then follows the size like the rest.
+  scaled.grainFactor = efficiency > 0 && figures.efficiency > 0
+                           ? scaled.sizeFactor * figures.efficiency / efficiency
+                           : scaled.sizeFactor;
   scaled.lines =
       brewing::ScaleRecipeText(input.lines, read, scaled.sizeFactor, scaled.grainFactor, mark);
 

@@ -96,6 +96,12 @@ TEST(ScaleRecipe, TheCopyProposesTheSameNameWithTheNewSize) {
   EXPECT_EQ(scaled.lines[4], kBitter[4]);
   EXPECT_NE(scaled.lines[3], kBitter[3]);
 
+  // No efficiency to go by: the grain follows the size instead of vanishing.
+  brewing::RecipeFigures none = figures;
+  none.efficiency = 0;
+  scaled = ScaleRecipe(input, details, read, none, {brewing::LitresFromGallons(10), 0.80}, '.');
+  EXPECT_EQ(scaled.grainFactor, 2);
+
   // More than the batch size field holds: left for the brewer to type.
   scaled = ScaleRecipe(input, details, read, figures, {2000, {}}, '.');
   EXPECT_EQ(scaled.details.BatchSize.Str(), "");
