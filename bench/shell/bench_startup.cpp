@@ -9,11 +9,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "cpu_time.h"
 #include "recipes/cookbook.h"
@@ -269,6 +273,148 @@ void BM_PickListAgainstWalk(benchmark::State& state) {
   state.counters["x_walk"] = list / walk;
 }
 BENCHMARK(BM_PickListAgainstWalk)->Unit(benchmark::kMillisecond);
+
+// --- the warm start of a large book ----------------------------------------
+
+const char* const kStyles[] = {"Ale",     "Bitter",  "Bock",   "Brown Ale",   "Dubbel",
+                               "IPA",     "Kolsch",  "Lager",  "Mead",        "Mild",
+                               "Old Ale", "Pilsner", "Porter", "Saison",      "Stout",
+                               "Tripel",  "Wheat",   "Weizen", "Barley Wine", "Cider"};
+
+// `recipes` recipes (at most 99,999, the identifiers N 5 holds) with texts
+// of 1 KiB (two memo blocks) and names that do not follow their
+// identifiers, generated once into $ZYMO_BENCH_DIR/zymo_book<recipes> and
+// reused.
+std::string BookDatabase(int recipes) {
+  std::string dir = BenchDir() + "/zymo_book" + std::to_string(recipes) + "/";
+  if (fs::exists(dir + "DONE")) return dir;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  NoSyncFileSystem files;
+  {
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    store::Tables tables(engine, files, dir);
+    engine.SetCentury(true);
+    tables.CreateRecipeTable();
+    engine.Select(store::kRecipeArea);
+    engine.USE(dir + "ZYMORCP", store::RecipeSchema(), tables.recipe);
+    tables.AddBlankRecipe();
+    const std::string line(60, 'm');
+    for (int i = 1; i <= recipes; ++i) {
+      engine.ClearRecord();
+      tables.recipe.ID_RCP = i;
+      tables.recipe.NAM_RCP = "Brew " + std::to_string(static_cast<long>(i) * 7919 % 1000003);
+      tables.recipe.CAT_RCP = kStyles[(i * 31) % 20];
+      tables.recipe.QTY_RCP = 5;
+      tables.recipe.AVG_SG = 1.050;
+      store::MemoStream memo;
+      engine.AssignMemo(memo, tables.recipe.TXT_RCP);
+      memo.Rewrite();
+      for (int k = 0; k < 16; ++k) memo.WriteLine(line);
+      memo.Close();
+      engine.Append();
+    }
+    engine.CloseDatabases();
+  }
+  {
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    store::Tables tables(engine, files, dir);
+    tables.OpenTables();
+    tables.CloseTables();
+  }
+  std::ofstream(dir + "DONE") << "generated\n";
+  return dir;
+}
+
+// The floor of the warm start: the first frame of the same program on empty
+// tables, plus what no list can do without: the recipe table read whole in
+// one read and its category and name bytes sorted as fixed-width keys.
+double FloorSeconds(const std::string& book, const std::string& empty) {
+  store::PosixFileSystem files;
+  const double start = bench::ThreadCpuSeconds();
+  {
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    shell::CookbookApp app(std::make_unique<ui::HeadlessBackend>(), empty, files, engine);
+    app.Flush();
+    benchmark::DoNotOptimize(app.GetScreen().At(0, 0));
+  }
+  std::unique_ptr<store::File> table;
+  uint64_t size = 0;
+  std::string bytes;
+  size_t got = 0;
+  if (files.Open(book + "ZYMORCP.DBF", store::OpenMode::kReadOnly, &table) != 0 ||
+      table->Size(&size) != 0)
+    return -1;
+  bytes.resize(size);
+  if (table->Read(0, bytes.data(), bytes.size(), &got) != 0) return -1;
+  if (got < 32) return -1;
+  // The header's lengths (bytes 8-9 and 10-11); in each record NAM_RCP
+  // starts at 6 and CAT_RCP at 56, after the deletion flag and ID_RCP.
+  auto u16 = [&bytes](size_t at) {
+    return static_cast<size_t>(static_cast<uint8_t>(bytes[at])) |
+           static_cast<size_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+  };
+  const size_t kHeader = u16(8);
+  const size_t kRecord = u16(10);
+  constexpr size_t kKey = 15 + 50;
+  if (kRecord < 71 || got < kHeader) return -1;
+  const size_t records = (got - kHeader) / kRecord;
+  std::string keys(records * kKey, ' ');
+  for (size_t r = 0; r < records; ++r) {
+    const char* raw = bytes.data() + kHeader + r * kRecord;
+    std::memcpy(&keys[r * kKey], raw + 56, 15);
+    std::memcpy(&keys[r * kKey + 15], raw + 6, 50);
+  }
+  std::vector<uint32_t> order(records);
+  std::iota(order.begin(), order.end(), 0u);
+  const char* k = keys.data();
+  std::sort(order.begin(), order.end(), [k](uint32_t a, uint32_t b) {
+    return std::memcmp(k + a * kKey, k + b * kKey, kKey) < 0;
+  });
+  benchmark::DoNotOptimize(order.data());
+  return bench::ThreadCpuSeconds() - start;
+}
+
+// Construction of the application on a book of state.range(0) recipes to
+// its first drawn screen, the table files in the page cache (warm), against
+// the floor above, the two taking turns in CPU time; x_floor is the start
+// over its floor.
+void BM_WarmStartBookAgainstFloor(benchmark::State& state) {
+  const std::string book = BookDatabase(static_cast<int>(state.range(0)));
+  const std::string empty = EmptyDatabase();
+  store::PosixFileSystem files;
+  double start = 0;
+  double floor = 0;
+  int turn = 0;
+  // Warm: both read their files once before the turns begin, and the empty
+  // tables are made.
+  auto startOnce = [&] {
+    store::Engine engine(files, Clock(), {store::kDateAmerican, true});
+    shell::CookbookApp app(std::make_unique<ui::HeadlessBackend>(), book, files, engine);
+    app.Flush();
+    benchmark::DoNotOptimize(app.GetScreen().At(0, 0));
+  };
+  startOnce();
+  FloorSeconds(book, empty);
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      if ((turn + k) % 2 == 0) {
+        const double began = bench::ThreadCpuSeconds();
+        startOnce();
+        start += bench::ThreadCpuSeconds() - began;
+      } else {
+        const double seconds = FloorSeconds(book, empty);
+        if (seconds < 0) state.SkipWithError("the book's table cannot be read");
+        floor += seconds;
+      }
+    }
+    ++turn;
+  }
+  state.counters["start_ms"] = start / static_cast<double>(turn) * 1e3;
+  state.counters["floor_ms"] = floor / static_cast<double>(turn) * 1e3;
+  state.counters["x_floor"] = start / floor;
+}
+BENCHMARK(BM_WarmStartBookAgainstFloor)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

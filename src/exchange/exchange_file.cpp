@@ -36,10 +36,8 @@ class Importer {
 
   void SetProgress(ProgressCount* progress) { progress_ = progress; }
 
-  void Start() {
-    tables_.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
-    engine_.ClearRecord();
-  }
+  // Each recipe's record is built whole from its D line before it is stored.
+  void Start() { tables_.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder); }
 
   void Line(const std::string& line) {
     if (line.empty()) return;
