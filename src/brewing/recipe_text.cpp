@@ -343,7 +343,7 @@ std::string StripTrailingLinks(std::string name) {
   for (bool changed = true; changed;) {
     changed = false;
     name = Trim(name);
-    for (std::string_view tail : {"-", "@", "(", "+", ":", " at", " for", " in"}) {
+    for (std::string_view tail : {"-", "@", "(", "+", ":", " at", " for"}) {
       if (name.size() >= tail.size() &&
           EqualsNoCase(std::string_view(name).substr(name.size() - tail.size()), tail)) {
         name.resize(name.size() - tail.size());
@@ -997,6 +997,8 @@ class Reader {
     if (!yeast.name.empty() && yeast.name.back() == ')' && open != std::string::npos) {
       std::string maker = yeast.name.substr(open + 2, yeast.name.size() - open - 3);
       yeast.name = Trim(yeast.name.substr(0, open));
+      if (!yeast.name.empty() && yeast.name.back() == ',')
+        yeast.name = Trim(yeast.name.substr(0, yeast.name.size() - 1));
       size_t comma = maker.find(", ");
       if (comma != std::string::npos) {
         yeast.laboratory = Trim(maker.substr(0, comma));
@@ -1012,7 +1014,11 @@ class Reader {
       result->amounts.push_back({amount->begin, amount->end - amount->begin, Scaling::kSize});
     }
     for (const Attr& a : item.attrs) {
-      if (a.kind == AttrKind::kKeyword && a.keyword->word == Word::kYeastType && yeast.type.empty())
+      // Some programs call a yeast of no listed type "Other".
+      bool other = a.kind == AttrKind::kKeyword && a.keyword->word == Word::kMiscType &&
+                   a.keyword->stored == "Other";
+      if (a.kind == AttrKind::kKeyword && (a.keyword->word == Word::kYeastType || other) &&
+          yeast.type.empty())
         yeast.type = a.keyword->stored;
       if (a.kind == AttrKind::kKeyword && a.keyword->word == Word::kYeastForm && yeast.form.empty())
         yeast.form = a.keyword->stored;
