@@ -98,6 +98,12 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
                 exchange::GroupedCount(total) + " records...");
   });
   if (shown) HideMessage();
+  // The history file also keeps the list's order: read before the list is built.
+  const std::string historyPath = dataDir_ + kHistoryFileName;
+  Remembered remembered;
+  if (int err = LoadHistory(files_, historyPath, history_, &remembered); err != 0)
+    FatalTextFileError(historyPath, err);
+  if (remembered.sortByName) cookbook_.sortOrder = recipes::kByName;
   BuildRecipeList(cookbook_);
   DisableCommands(Cookbook::WindowCommands());
   DisableCommand(CmdHopWorksheet);
@@ -120,9 +126,6 @@ CookbookApp::CookbookApp(std::unique_ptr<ui::Backend> backend, std::string dataD
   cookbook_.showMessage = [this](const std::string& text) { ShowMessage(text); };
   cookbook_.hideMessage = [this] { HideMessage(); };
   clipboard_ = OpenEditor(EditorKind::kClipboard, "", false);
-  std::string historyPath = dataDir_ + kHistoryFileName;
-  if (int err = LoadHistory(files_, historyPath, history_); err != 0)
-    FatalTextFileError(historyPath, err);
 }
 
 CookbookApp::~CookbookApp() {
@@ -230,7 +233,8 @@ void CookbookApp::ShutDown() {
   // new entries.
   const std::string historyPath = dataDir_ + kHistoryFileName;
   for (;;) {
-    const int err = SaveHistory(files_, historyPath, history_);
+    const int err = SaveHistory(files_, historyPath, history_,
+                                Remembered{cookbook_.sortOrder == recipes::kByName});
     if (err == 0) break;
     const std::string text = "Error # " + std::to_string(err) + " (" + io::ErrorText(err) +
                              ")\n\n" + kHistoryFileName +

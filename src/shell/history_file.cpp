@@ -6,6 +6,7 @@
 #include "io/errors.h"
 #include "store/engine/durable_file.h"
 #include "store/text.h"
+#include "ui/dialogs/file_dialog.h"
 
 namespace shell {
 namespace {
@@ -14,14 +15,18 @@ struct ListLetter {
   uint8_t list;
   char letter;
 };
-constexpr ListLetter kLists[] = {{1, 'C'}, {2, 'M'}, {3, 'H'}};
+constexpr ListLetter kLists[] = {{1, 'C'}, {2, 'M'}, {3, 'H'}, {ui::kFileDialogPlaces, 'F'}};
+constexpr std::string_view kSortByName = "SN";
+constexpr std::string_view kSortByCategory = "SC";
 
-void AddLine(std::string_view line, ui::HistoryStore& store) {
+void AddLine(std::string_view line, ui::HistoryStore& store, Remembered* remembered) {
   // A CR before the LF belongs to the line end; a file of LF lines reads too.
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.empty()) return;
   for (const auto& l : kLists)
     if (line[0] == l.letter) store.Add(l.list, line.substr(1));
+  if (remembered && (line == kSortByName || line == kSortByCategory))
+    remembered->sortByName = line == kSortByName;
 }
 
 // "DIR/ZYMOHST.DAT" -> "DIR/ZYMOHST.$$$", the engine's name for a file that
@@ -35,7 +40,8 @@ std::string TemporaryName(const std::string& path) {
 
 }  // namespace
 
-int LoadHistory(io::FileSystem& files, const std::string& path, ui::HistoryStore& store) {
+int LoadHistory(io::FileSystem& files, const std::string& path, ui::HistoryStore& store,
+                Remembered* remembered) {
   std::unique_ptr<io::File> file;
   if (int rc = files.Open(path, io::OpenMode::kReadOnly, &file))
     return rc == io::kErrFileNotFound ? 0 : rc;
@@ -51,16 +57,17 @@ int LoadHistory(io::FileSystem& files, const std::string& path, ui::HistoryStore
       size_t nl = rest.find('\n');
       line.append(rest.substr(0, nl));
       if (nl == std::string_view::npos) break;
-      AddLine(line, store);
+      AddLine(line, store, remembered);
       line.clear();
       rest.remove_prefix(nl + 1);
     }
   }
-  AddLine(line, store);
+  AddLine(line, store, remembered);
   return 0;
 }
 
-int SaveHistory(io::FileSystem& files, const std::string& path, const ui::HistoryStore& store) {
+int SaveHistory(io::FileSystem& files, const std::string& path, const ui::HistoryStore& store,
+                const Remembered& remembered) {
   std::string text;
   for (const auto& l : kLists) {
     std::string previous;
@@ -70,6 +77,7 @@ int SaveHistory(io::FileSystem& files, const std::string& path, const ui::Histor
       previous = line;
     });
   }
+  if (remembered.sortByName) text += std::string(kSortByName) + "\r\n";
   const std::string temporary = TemporaryName(path);
   // The temporary name is the program's alone: a link left there is a
   // stale one, removed (never followed) so that the save can go on.

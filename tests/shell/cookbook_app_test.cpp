@@ -435,6 +435,19 @@ TEST_F(AppTest, TheCalendarFromADateFieldPutsThePickedDayIntoIt) {
 namespace shell::test {
 namespace {
 
+TEST_F(AppTest, TheSortOrderChosenIsTheOrderOfTheNextRun) {
+  StartPastAbout();
+  S().Press({"Alt+O", "s", "Down", "Enter"});  // By Recipe Name
+  EXPECT_EQ(App().GetCookbook().sortOrder, recipes::kByName);
+  Quit();
+  EXPECT_EQ(ReadFile(dir_ / "ZYMOHST.DAT"), "SN\r\n");
+  StartPastAbout();
+  EXPECT_EQ(App().GetCookbook().sortOrder, recipes::kByName);
+  S().Press({"Alt+O", "s", "Up", "Enter"});  // back to By Category: no line at all
+  Quit();
+  EXPECT_EQ(ReadFile(dir_ / "ZYMOHST.DAT"), "");
+}
+
 TEST_F(AppTest, LongLinesWrapUntilOptionsWordWrapTurnsItOff) {
   StartPastAbout();
   S().Press("Alt+N");

@@ -9,6 +9,7 @@
 #include "io/errors.h"
 #include "support/fault_file_system.h"
 #include "support/memory_file_system.h"
+#include "ui/dialogs/file_dialog.h"
 
 namespace shell {
 namespace {
@@ -70,6 +71,38 @@ TEST_F(HistoryFileTest, SaveWritesOldestFirstAndRoundTrips) {
   ASSERT_EQ(LoadHistory(files_, path_, again), 0);
   EXPECT_EQ(again.Entry(1, 0), "Lager");
   EXPECT_EQ(again.Entry(1, 1), "Ale");
+}
+
+TEST_F(HistoryFileTest, FileDialogPlacesAndTheSortOrderComeBack) {
+  struct Case {
+    std::string file;
+    bool byName;
+    std::string place;  // the most recent of the file dialogs' list
+  } cases[] = {
+      {"CAle\r\nF*.xml\t/srv/brew/\r\nSN\r\n", true, "*.xml\t/srv/brew/"},
+      {"SN\r\nSC\r\n", false, ""},  // the last S line holds
+      {"Sjunk\r\nF*.ZEX\t/a/\r\nF*.ZEX\t/b/\r\n", false, "*.ZEX\t/b/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write(c.file);
+    ui::HistoryStore store;
+    Remembered remembered;
+    ASSERT_EQ(LoadHistory(files_, path_, store, &remembered), 0);
+    EXPECT_EQ(remembered.sortByName, c.byName);
+    EXPECT_EQ(store.Entry(ui::kFileDialogPlaces, 0), c.place);
+    ASSERT_EQ(SaveHistory(files_, path_, store, remembered), 0);
+    ui::HistoryStore again;
+    Remembered back;
+    ASSERT_EQ(LoadHistory(files_, path_, again, &back), 0);
+    EXPECT_EQ(back.sortByName, c.byName);
+    EXPECT_EQ(again.Entry(ui::kFileDialogPlaces, 0), c.place);
+  }
+  // The default order writes no line: an untouched history stays as it was.
+  ui::HistoryStore store;
+  store.Add(1, "Ale");
+  ASSERT_EQ(SaveHistory(files_, path_, store, Remembered{}), 0);
+  EXPECT_EQ(Read(), "CAle\r\n");
 }
 
 TEST_F(HistoryFileTest, EntriesDifferingInTrailingBlanksAreWrittenOnce) {

@@ -114,8 +114,18 @@ FileDialog::FileDialog(io::FileSystem& files, std::string_view wildcard, std::st
                        HistoryStore& history, const std::string& startDir)
     : Dialog(Rect(0, 0, 50, 19), std::move(title)),
       files_(files),
-      directory_(WithSlash(AbsolutePath(startDir, CurrentDirectory(files)))),
-      wildcard_(wildcard.empty() ? std::string("*.*") : std::string(wildcard)) {
+      history_(history),
+      wildcard_(wildcard.empty() ? std::string("*.*") : std::string(wildcard)),
+      placeKey_(wildcard_ + '\t') {
+  std::string start = startDir;
+  for (int i = 0; start.empty() && i < history.Count(kFileDialogPlaces); ++i) {
+    std::string_view place = history.Entry(kFileDialogPlaces, i);
+    if (place.substr(0, placeKey_.size()) != placeKey_) continue;
+    std::string dir(place.substr(placeKey_.size()));
+    if (IsDirectory(files, dir)) start = dir;
+    break;
+  }
+  directory_ = WithSlash(AbsolutePath(start, CurrentDirectory(files)));
   options |= kOfCentered;
   nameLine_ = Insert(std::make_unique<InputLine>(Rect(3, 3, 31, 4), kMaxPathLength));
   Insert(std::make_unique<Label>(Rect(2, 2, 17, 3), std::move(inputLabel), nameLine_));
@@ -204,6 +214,7 @@ bool FileDialog::Valid(Command command) {
       nameLine_->Select();
       return false;
     }
+    history_.Add(kFileDialogPlaces, placeKey_ + DirPart(fileName_));
   }
   return Dialog::Valid(command);
 }

@@ -75,10 +75,18 @@ class FileInfoPane : public View {
   DirEntry entry_;
 };
 
+// The list of the history store that keeps, per wildcard a dialog opens
+// with ("*.xml"), the directory its last file was chosen in, as
+// "<wildcard>\t<directory>": the next dialog of that kind starts there, in
+// this run and, through the history file, in the next.
+inline constexpr uint8_t kFileDialogPlaces = 250;
+
 class FileDialog : public Dialog {
  public:
   // `files` (the directories are read through it) must outlive the
-  // dialog; an empty `startDir` starts in the current directory.
+  // dialog; an empty `startDir` starts where the last dialog of this
+  // wildcard chose its file (kFileDialogPlaces), when that directory is
+  // still there, else in the current directory.
   FileDialog(io::FileSystem& files, std::string_view wildcard, std::string title,
              std::string inputLabel, uint16_t dialogOptions, uint8_t historyId,
              HistoryStore& history, const std::string& startDir = "");
@@ -110,8 +118,10 @@ class FileDialog : public Dialog {
   bool TakeName();
 
   io::FileSystem& files_;
+  HistoryStore& history_;
   std::string directory_;
   std::string wildcard_;
+  std::string placeKey_;  // the wildcard the dialog opened with
   std::string fileName_;
   InputLine* nameLine_ = nullptr;
   FileList* list_ = nullptr;

@@ -49,11 +49,13 @@ class TempTree {
 };
 
 struct DialogRun {
-  DialogRun(std::string wildcard, std::string startDir) {
+  // `shared`: the application's history store, kept between dialogs.
+  DialogRun(std::string wildcard, std::string startDir, HistoryStore* shared = nullptr) {
+    HistoryStore& store = shared ? *shared : history;
     script = std::make_unique<Script>(
-        test::Make<Program>(), Point{80, 25}, [this, wildcard, startDir](Program& app) {
+        test::Make<Program>(), Point{80, 25}, [this, wildcard, startDir, &store](Program& app) {
           FileDialog d(files, wildcard, "Open file", "~N~ame", kFdOpenButton | kFdHelpButton, 100,
-                       history, startDir);
+                       store, startDir);
           dialog = &d;
           result = app.ExecView(d);
           fileName = d.FileName();
@@ -157,6 +159,32 @@ TEST(FileDialogTest, WalkingAndChoosingInTheList) {
   s.DoubleClick(kListLeft + 2, kListTop + 1);  // stout.zex
   EXPECT_EQ(run.result, CmdOK);
   EXPECT_EQ(run.fileName, (tree.root / "stout.zex").string());
+}
+
+TEST(FileDialogTest, TheNextDialogOfAKindStartsWhereTheLastChoseItsFile) {
+  TempTree tree;
+  HistoryStore history;
+  {
+    DialogRun run("*.ZEX", tree.Dir(), &history);
+    run.Enter("sub/inner.zex");
+    ASSERT_EQ(run.result, CmdOK);
+  }
+  EXPECT_EQ(history.Entry(kFileDialogPlaces, 0), "*.ZEX\t" + tree.Dir("sub"));
+  {
+    DialogRun run("*.ZEX", "", &history);
+    EXPECT_EQ(run.dialog->Directory(), tree.Dir("sub"));
+    run.script->Press("Esc");
+  }
+  {
+    // Another kind starts where it always did; so does one whose directory went.
+    DialogRun other("*.xml", "", &history);
+    EXPECT_EQ(other.dialog->Directory(), fs::current_path().string() + "/");
+    other.script->Press("Esc");
+  }
+  fs::remove_all(tree.root / "sub");
+  DialogRun gone("*.ZEX", "", &history);
+  EXPECT_EQ(gone.dialog->Directory(), fs::current_path().string() + "/");
+  gone.script->Press("Esc");
 }
 
 TEST(FileDialogTest, ANameInAMissingDirectoryIsRefused) {
