@@ -92,7 +92,7 @@ struct Hop {
 struct Yeast {
   std::string name;
   std::string laboratory, product;  // from "Name (Lab, Product)"; may be empty
-  std::string type;                 // "Ale", "Lager", "Wheat", "Wine", "Champagne"
+  std::string type;                 // "Ale", "Lager", "Wheat", "Wine", "Champagne", "Other"
   std::string form;                 // "Dry", "Liquid", "Slant", "Culture"
   double attenuationPercent = 75;   // typical when not given
   bool attenuationAssumed = true;
@@ -175,8 +175,9 @@ struct RecipeText {
   std::string tasteNotes;
   std::vector<TextLine> lines;  // as many as the text has
 
-  // Lines that are or look like ingredients and mash steps (read or kUnread):
-  // the M of "Lines read: N of M".
+  // Lines that are ingredients or mash steps, and kUnread lines (which look
+  // like an ingredient or a recipe line but could not be read): the M of
+  // "Lines read: N of M".
   int IngredientLines() const;
   // Those of them that were read: the N.
   int LinesRead() const;
@@ -196,7 +197,9 @@ RecipeText ReadRecipeText(const std::vector<std::string>& lines, char decimalMar
 // differ the Efficiency line is written with the new efficiency, or one is
 // added at the end of a text that had none, so the new text reads to the
 // figures it was scaled for. Lines not read come back unchanged; a factor
-// that is not a positive finite number changes nothing.
+// that is not a positive finite number changes nothing. A scaled line may be
+// a few characters longer than it was: a caller that stores it checks the
+// memo's line length.
 std::vector<std::string> ScaleRecipeText(const std::vector<std::string>& lines,
                                          const RecipeText& read, double sizeFactor,
                                          double grainFactor, char decimalMark);
