@@ -16,15 +16,17 @@ namespace {
 
 using StartNotesTest = AppTest;
 
-// The text inside the box on screen: its rows between the frame's sides,
-// trimmed and joined by blanks, so that a wrapped sentence reads whole.
+// The text inside the box on screen: its rows between the frame's sides
+// (the rightmost two, so a window behind the box does not count), trimmed
+// and joined by blanks, so that a wrapped sentence reads whole.
 std::string BoxText(ui::test::Script& s) {
   const std::string side = "\u2551";
   std::string text;
   for (int y = 0; y < 25; ++y) {
     const std::string row = s.Row(y);
-    const size_t left = row.find(side);
     const size_t right = row.rfind(side);
+    const size_t left =
+        right == 0 || right == std::string::npos ? std::string::npos : row.rfind(side, right - 1);
     if (left == std::string::npos || right == left) continue;
     std::string inner = row.substr(left + side.size(), right - left - side.size());
     inner.erase(0, inner.find_first_not_of(' '));
@@ -136,10 +138,14 @@ TEST_F(StartNotesTest, AnIndexFoundDamagedInUseIsToldAfterTheOperation) {
   }
   StartPastAbout();
   EXPECT_EQ(S().Screen().find(" Information "), std::string::npos) << S().Screen();
+  // The recipe's Open Log walks its brews in that order (the list of every
+  // brew reads the table in file order instead).
+  S().Press({"F3", "Enter"});
   S().Press("Alt+L");
-  // The list of every brew is open: the note waits until it is closed.
+  // The list of the recipe's brews is open: the note waits until it is closed.
   EXPECT_EQ(S().Screen().find(" Information "), std::string::npos) << S().Screen();
   EXPECT_NE(S().Screen().find("Porter"), std::string::npos) << S().Screen();
+  EXPECT_NE(S().Screen().find("--- New Entry ---"), std::string::npos) << S().Screen();
   S().Press("Esc");
   EXPECT_NE(BoxText(S()).find("Index RCPLID.IND was damaged and has been rebuilt."),
             std::string::npos)
