@@ -34,6 +34,8 @@ inline constexpr Command CmdExportBeerXml = 124;
 inline constexpr Command CmdImportBeerXml = 125;
 inline constexpr Command CmdExportBeerJson = 126;
 inline constexpr Command CmdImportBeerJson = 127;
+// Options > Back Up Book: the whole book into one archive (shell/backup.h).
+inline constexpr Command CmdBackup = 128;
 // Tools > Recipe Figures and Tools > Scale Recipe, enabled while a recipe
 // window is the selected window.
 inline constexpr Command CmdRecipeFigures = 130;

@@ -27,6 +27,7 @@
 #include "recipes/recipe_commands.h"
 #include "recipes/recipe_list.h"
 #include "recipes/write_failure.h"
+#include "shell/backup.h"
 #include "shell/data_dir.h"
 #include "shell/fatal.h"
 #include "shell/history_file.h"
@@ -62,6 +63,7 @@ using namespace recipes;
 
 constexpr uint16_t kHcAbout = 4;
 constexpr uint16_t kHcOpenFile = 14;
+constexpr uint16_t kHcBackup = 65;
 constexpr uint16_t kHcChangeDir = 56;
 constexpr uint8_t kFileHistory = 100;
 constexpr uint8_t kDirectoryHistory = 101;
@@ -398,6 +400,9 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
     case CmdDosShell:
       DosShell();
       break;
+    case CmdBackup:
+      BackUpBook();
+      break;
     case ui::CmdWordWrap:
       editor_.wordWrap = !editor_.wordWrap;
       ui::Message(GetDesktop(), ui::kEvBroadcast, ui::CmdWordWrap);
@@ -473,6 +478,37 @@ void CookbookApp::OpenFile() {
   if (ExecView(dialog) == ui::CmdCancel) return;
   std::string path = dialog.FileName();
   OpenEditor(EditorKind::kFile, path, true);
+}
+
+void CookbookApp::BackUpBook() {
+  ui::FileDialog dialog(files_, "*.tar", "Back Up Book", "~N~ame",
+                        ui::kFdOKButton | ui::kFdHelpButton, kFileHistory, history_);
+  dialog.helpCtx = kHcBackup;
+  if (!dialog.Valid(ui::kCmValid)) return;
+  if (ExecView(dialog) == ui::CmdCancel) return;
+  const std::string target = dialog.FileName();
+  // Between two commands nothing writes the tables, and this copy holds
+  // the lock: the archive is a consistent book.
+  ShowMessage("Backing up the book...");
+  BackupResult result;
+  std::string failed;
+  const int rc = WriteBackup(files_, dataDir_, target,
+                             base::MomentOf(cookbook_.Engine().Clock().Now()), &result, &failed);
+  HideMessage();
+  if (rc != 0) {
+    const std::string what = failed == target ? "The backup " + target + " cannot be written"
+                                              : failed + " cannot be read for the backup";
+    ui::MessageBox(*this,
+                   what + ": " + io::ErrorText(rc) + " (error " + std::to_string(rc) + "). " +
+                       "An earlier file of that name is as it was.",
+                   ui::kMfError | ui::kMfOKButton);
+    return;
+  }
+  ui::MessageBox(*this,
+                 "The book is backed up to " + target + ": " + std::to_string(result.files.size()) +
+                     " files, " + exchange::GroupedCount(result.bytes) +
+                     " bytes. To restore it: tar -xf " + target + " -C DIRECTORY",
+                 ui::kMfInformation | ui::kMfOKButton);
 }
 
 void CookbookApp::ShowClipboard() {

@@ -86,6 +86,7 @@ class CookbookApp : public ui::Program {
   void OpenFile();
   void DosShell();
   void ShowClipboard();
+  void BackUpBook();
   void PackDatabase();
   // "Retry" (CmdYes), "Quit without saving" (CmdNo) or Esc (CmdCancel) under
   // `text`; CmdNo at once once the program is stopping.

@@ -68,6 +68,7 @@ ui::Menu MainMenu() {
                             Item("Import ~B~eerXML...", CmdImportBeerXml, 61),
                             Item("Export ~t~o BeerJSON...", CmdExportBeerJson, 62),
                             Item("Import Beer~J~SON...", CmdImportBeerJson, 63),
+                            Item("Back ~U~p Book...", CmdBackup, 65),
                             MenuItem::Separator(),
                             Item("~W~ord Wrap", ui::CmdWordWrap, 64),
                         }),

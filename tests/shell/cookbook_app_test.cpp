@@ -448,6 +448,24 @@ TEST_F(AppTest, TheSortOrderChosenIsTheOrderOfTheNextRun) {
   EXPECT_EQ(ReadFile(dir_ / "ZYMOHST.DAT"), "");
 }
 
+TEST_F(AppTest, OptionsBackUpBookWritesTheArchiveAndSaysWhere) {
+  OpenTables();
+  AddRecipe(1, "Pale Ale");
+  CloseTables();
+  StartPastAbout();
+  S().Press({"Alt+O", "u"});
+  ASSERT_NE(S().Screen().find("Back Up Book"), std::string::npos) << S().Screen();
+  const std::string target = (dir_ / "book.tar").string();
+  S().Type(target);
+  S().Press("Enter");
+  EXPECT_NE(S().Screen().find("The book is backed up to"), std::string::npos) << S().Screen();
+  S().Press("Enter");
+  const std::string archive = ReadFile(target);
+  ASSERT_GE(archive.size(), 1024u);
+  EXPECT_EQ(archive.substr(0, 11), "ZYMORCP.DBF");
+  EXPECT_EQ(archive.substr(257, 5), "ustar");
+}
+
 TEST_F(AppTest, LongLinesWrapUntilOptionsWordWrapTurnsItOff) {
   StartPastAbout();
   S().Press("Alt+N");

@@ -79,6 +79,7 @@ TEST_F(HelpContextsTest, EveryDialogAndWindowOpensItsOwnTopic) {
       {"import BeerXML", {"Alt+O", "b"}, 61, {"Esc"}},
       {"export to BeerJSON", {"Alt+O", "t"}, 62, {"Esc"}},
       {"import BeerJSON", {"Alt+O", "j"}, 63, {"Esc"}},
+      {"back up book", {"Alt+O", "u"}, 65, {"Esc"}},
       {"calculator", then(tools, "c"), 2, {"Alt+F3"}},
       {"calendar", then(tools, "l"), 3, {"Alt+F3"}},
       // In the window of the stored recipe.
