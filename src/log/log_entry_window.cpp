@@ -56,6 +56,8 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   // An entry deleted meanwhile opens empty and is saved as a new one.
   store::LogEntryRead entry;
   const int readFailure = store::ReadLogEntry(tables, logId_, recipeId_, &entry);
+  // Taken now: reading the notes below sets the engine's error anew.
+  const std::string readMessage = readFailure != 0 ? engine.ErrorMessage() : std::string();
   if (entry.stored) {
     recipeId_ = entry.recipeId;
     recordNo_ = entry.recordNo;
@@ -124,8 +126,8 @@ LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& boun
   if (readFailure != 0) {
     unreadable_ = true;
     ui::MessageBox(cookbook_.App(),
-                   "Log entry " + std::to_string(logId_) + " cannot be read: " +
-                       recipes::WriteFailureText(readFailure, engine.ErrorMessage()),
+                   "Log entry " + std::to_string(logId_) +
+                       " cannot be read: " + recipes::WriteFailureText(readFailure, readMessage),
                    ui::kMfError | ui::kMfOKButton);
   } else if (int rc = notes_->ReadFailure(); rc != 0) {
     // Shown with empty notes, the entry would store them over the block
@@ -505,7 +507,7 @@ void LogEntryWindow::SetState(uint16_t flag, bool enable) {
 }
 
 bool LogEntryWindow::Valid(ui::Command command) {
-  if (command == ui::kCmValid) return !unreadable_;
+  if (command == ui::CmdValid) return !unreadable_;
   if (deleted_) return true;
   if (!Changed()) return true;
   switch (
