@@ -70,7 +70,7 @@ void CalculatorDisplay::HandleEvent(ui::Event& ev) {
       Press(ch);
       ClearEvent(ev);
     }
-  } else if (ev.what == ui::kEvBroadcast && ev.message.command == kCmCalcButton) {
+  } else if (ev.what == ui::kEvBroadcast && ev.message.command == CmdCalcButton) {
     const uint8_t ch = ButtonCharacter(ev.message.infoPtr);
     if (ch != 0) {
       Press(ch);

@@ -4,7 +4,7 @@
 // feeds it
 //  - the keys of the calculator's key table (digits, ".", operators, Enter,
 //    Backspace, Esc, "_", plus-minus, "C"); other keys pass on untouched;
-//  - the broadcast kCmCalcButton from one of its sibling buttons, taken as
+//  - the broadcast CmdCalcButton from one of its sibling buttons, taken as
 //    the key whose character is that button's label.
 // It redraws after each of them. Colour: its table's entry 1 maps to the
 // window's entry 19 (the dialog's normal input line colour).
@@ -15,7 +15,7 @@
 namespace accessories {
 
 // Broadcast by every calculator button; infoPtr names the button pressed.
-inline constexpr ui::Command kCmCalcButton = 100;
+inline constexpr ui::Command CmdCalcButton = 100;
 
 class CalculatorDisplay : public ui::View {
  public:

@@ -34,7 +34,7 @@ CalculatorWindow::CalculatorWindow() : ui::Dialog(kCalculatorBounds, "Calculator
     const int x = (i % 4) * kButtonWidth + kButtonsLeft;
     const int y = (i / 4) * kButtonHeight + kButtonsTop;
     auto button = std::make_unique<ui::Button>(ui::Rect{x, y, x + kButtonWidth, y + kButtonHeight},
-                                               kButtonLabels[i], kCmCalcButton, ui::kBfBroadcast);
+                                               kButtonLabels[i], CmdCalcButton, ui::kBfBroadcast);
     button->options &= static_cast<uint16_t>(~ui::kOfSelectable);
     buttons_[static_cast<size_t>(i)] = Insert(std::move(button));
   }

@@ -25,7 +25,7 @@ std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t 
   ui::FileDialog dialog(cookbook.Editor().files, "*.json", title, "~N~ame",
                         ui::kFdOKButton | ui::kFdHelpButton, kFileHistory, cookbook.History());
   dialog.helpCtx = helpCtx;
-  if (!dialog.Valid(ui::kCmValid)) return {};
+  if (!dialog.Valid(ui::CmdValid)) return {};
   if (cookbook.App().ExecView(dialog) == ui::CmdCancel) return {};
   return dialog.FileName();
 }

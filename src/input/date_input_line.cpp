@@ -39,7 +39,7 @@ void DateInputLine::Warn() {
 }
 
 bool DateInputLine::Valid(ui::Command command) {
-  if (command != ui::CmdCancel && command != ui::kCmValid && !CheckDate()) {
+  if (command != ui::CmdCancel && command != ui::CmdValid && !CheckDate()) {
     Warn();
     return false;
   }

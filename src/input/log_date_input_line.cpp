@@ -20,7 +20,7 @@ void LogDateInputLine::HandleEvent(ui::Event& ev) {
     ClearEvent(ev);
   } else if (ev.what == ui::kEvMouseDown && (ev.mouse.buttons & ui::kButtonRight) != 0) {
     if (ui::Program* program = GetProgram()) {
-      ui::Message(program, ui::kEvCommand, kCalendarCommand, this);
+      ui::Message(program, ui::kEvCommand, CmdCalendar, this);
     }
     ClearEvent(ev);
   }

@@ -14,7 +14,7 @@
 namespace input {
 
 // The Tools menu's Calendar command.
-inline constexpr ui::Command kCalendarCommand = 118;
+inline constexpr ui::Command CmdCalendar = 118;
 
 class LogDateInputLine : public DateInputLine {
  public:

@@ -33,7 +33,7 @@ class RecipeDetailsDialog : public ui::Dialog {
 
   bool Valid(ui::Command command) override {
     if (!ui::Dialog::Valid(command)) return false;
-    if (command == ui::CmdCancel || command == ui::kCmValid) return true;
+    if (command == ui::CmdCancel || command == ui::CmdValid) return true;
     struct Check {
       input::NumberInputLine* line;
       std::string problem;
@@ -61,7 +61,7 @@ class RecipeDetailsDialog : public ui::Dialog {
 }  // namespace
 
 bool RecipeNameLine::Valid(ui::Command command) {
-  if (command == ui::CmdCancel || command == ui::kCmValid)
+  if (command == ui::CmdCancel || command == ui::CmdValid)
     return input::PictureInputLine::Valid(command);
   if (store::TrimRight(Text()).empty()) {
     Select();

@@ -349,7 +349,7 @@ bool RecipeWindow::TextChanged() const {
 }
 
 bool RecipeWindow::Valid(ui::Command command) {
-  if (command == ui::kCmValid) return !unreadable_ && ui::EditWindow::Valid(command);
+  if (command == ui::CmdValid) return !unreadable_ && ui::EditWindow::Valid(command);
   if (!TextChanged()) return true;
   ui::EditorMessageArgs args;
   int code = ui::kEdSaveUntitled;

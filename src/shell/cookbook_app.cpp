@@ -339,7 +339,7 @@ void CookbookApp::ShowAbout() {
   auto* ok = about.Insert(
       std::make_unique<ui::Button>(ui::Rect{19, 8, 25, 10}, "OK", ui::CmdOK, ui::kBfNormal));
   ok->Select();
-  if (about.Valid(ui::kCmValid)) ExecView(about);
+  if (about.Valid(ui::CmdValid)) ExecView(about);
 }
 
 ui::Window* CookbookApp::OpenEditor(EditorKind kind, const std::string& name, bool visible) {
@@ -350,7 +350,7 @@ void CookbookApp::ChangeDir() {
   // Only the file dialogs start from the new directory: the data stays in DataDir.
   ui::ChDirDialog dialog(files_, ui::kCdHelpButton, kDirectoryHistory, history_);
   dialog.helpCtx = kHcChangeDir;
-  if (dialog.Valid(ui::kCmValid)) ExecView(dialog);
+  if (dialog.Valid(ui::CmdValid)) ExecView(dialog);
 }
 
 void CookbookApp::ShowMessage(const std::string& text) {
@@ -474,7 +474,7 @@ void CookbookApp::OpenFile() {
   ui::FileDialog dialog(files_, "*.*", "Open file", "~N~ame", ui::kFdOpenButton | ui::kFdHelpButton,
                         kFileHistory, history_);
   dialog.helpCtx = kHcOpenFile;
-  if (!dialog.Valid(ui::kCmValid)) return;
+  if (!dialog.Valid(ui::CmdValid)) return;
   if (ExecView(dialog) == ui::CmdCancel) return;
   std::string path = dialog.FileName();
   OpenEditor(EditorKind::kFile, path, true);
@@ -484,7 +484,7 @@ void CookbookApp::BackUpBook() {
   ui::FileDialog dialog(files_, "*.tar", "Back Up Book", "~N~ame",
                         ui::kFdOKButton | ui::kFdHelpButton, kFileHistory, history_);
   dialog.helpCtx = kHcBackup;
-  if (!dialog.Valid(ui::kCmValid)) return;
+  if (!dialog.Valid(ui::CmdValid)) return;
   if (ExecView(dialog) == ui::CmdCancel) return;
   const std::string target = dialog.FileName();
   // Between two commands nothing writes the tables, and this copy holds

@@ -76,7 +76,7 @@ class HopWorksheet : public ui::Dialog {
 
   bool Valid(ui::Command command) override {
     if (!ui::Dialog::Valid(command)) return false;
-    if (command == ui::CmdCancel || command == ui::kCmValid) return true;
+    if (command == ui::CmdCancel || command == ui::CmdValid) return true;
     HopRowData rows{};
     GetData(&rows);
     const HopRowProblem bad = CheckHopRows(rows, point_);

@@ -453,7 +453,7 @@ void ShowRecipeFigures(recipes::Cookbook& cookbook, const recipes::RecipeWindow&
   if (!input.name.empty()) title += ": " + input.name;
   RecipeFiguresWindow shown(std::move(title), FiguresReport(input, read, figures, mark));
   ui::Program& app = cookbook.App();
-  if (shown.Valid(ui::kCmValid)) app.ExecView(shown);
+  if (shown.Valid(ui::CmdValid)) app.ExecView(shown);
 }
 
 }  // namespace tools

@@ -65,7 +65,7 @@ class ScaleDialog : public ui::Dialog {
 
   bool Valid(ui::Command command) override {
     if (!ui::Dialog::Valid(command)) return false;
-    if (command == ui::CmdCancel || command == ui::kCmValid) return true;
+    if (command == ui::CmdCancel || command == ui::CmdValid) return true;
     ScaleFields fields{};
     GetData(&fields);
     std::string problem;

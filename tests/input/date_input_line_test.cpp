@@ -139,7 +139,7 @@ TEST(LogDateInputLineScript, RightClickAsksForTheCalendar) {
   InputDialog d(kToday);
   d.S().RightClick(kLineX + 3, InputDialog::Row(test::kLogDateRow));
   ASSERT_FALSE(d.App().received.empty());
-  EXPECT_EQ(d.App().received.back(), kCalendarCommand);
+  EXPECT_EQ(d.App().received.back(), CmdCalendar);
   // The plain date line leaves a right click alone.
   d.App().received.clear();
   d.S().RightClick(kLineX + 3, InputDialog::Row(test::kDateRow));

@@ -67,13 +67,13 @@ class RecipesApp : public test_support::BookProgram {
       case CmdSortOrder:
         ChooseSortOrder(cookbook_);
         break;
-      case kCmTestOpen:
+      case CmdTestOpen:
         OpenEditor(cookbook_, pendingKind, pendingName, true);
         break;
-      case kCmTestDelete:
+      case CmdTestDelete:
         DeleteRecipeByName(cookbook_, pendingName);
         break;
-      case kCmTestLogWindow: {
+      case CmdTestLogWindow: {
         cookbook_.WindowOpened();
         const int n = cookbook_.TakeWindowNumber();
         cookbook_.LogWindowOpened();
@@ -88,9 +88,9 @@ class RecipesApp : public test_support::BookProgram {
   }
   std::vector<int32_t> openedLogs;
   // What the test commands act on.
-  static constexpr ui::Command kCmTestOpen = 250;
-  static constexpr ui::Command kCmTestDelete = 251;
-  static constexpr ui::Command kCmTestLogWindow = 252;
+  static constexpr ui::Command CmdTestOpen = 250;
+  static constexpr ui::Command CmdTestDelete = 251;
+  static constexpr ui::Command CmdTestLogWindow = 252;
   EditorKind pendingKind = EditorKind::kStored;
   std::string pendingName;
 };
@@ -103,11 +103,11 @@ class RecipesTest : public test_support::CookbookTest<RecipesApp> {
   void OpenByName(EditorKind kind, const std::string& name) {
     App().pendingKind = kind;
     App().pendingName = name;
-    Command(RecipesApp::kCmTestOpen);
+    Command(RecipesApp::CmdTestOpen);
   }
   void DeleteByName(const std::string& name) {
     App().pendingName = name;
-    Command(RecipesApp::kCmTestDelete);
+    Command(RecipesApp::CmdTestDelete);
   }
   // Stores a recipe straight into the table (the program is idle) and
   // rebuilds the list; returns its identifier.

@@ -516,7 +516,7 @@ TEST_F(RecipeWindowTest, SaveToFileFollowsTheSelectedRecipeWindow) {
   Command(CmdNewRecipe);
   Command(CmdNewRecipe);
   EXPECT_TRUE(saveToFile());
-  Command(RecipesApp::kCmTestLogWindow);
+  Command(RecipesApp::CmdTestLogWindow);
   EXPECT_FALSE(saveToFile());
   struct Step {
     ui::Command command;

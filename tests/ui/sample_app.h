@@ -14,11 +14,11 @@
 
 namespace ui::test {
 
-inline constexpr Command kCmNew = 101;
-inline constexpr Command kCmOpen = 102;
-inline constexpr Command kCmSave = 103;  // starts disabled
-inline constexpr Command kCmTile = 111;
-inline constexpr Command kCmCascade = 112;
+inline constexpr Command CmdNew = 101;
+inline constexpr Command CmdOpen = 102;
+inline constexpr Command CmdSave = 103;  // starts disabled
+inline constexpr Command CmdTile = 111;
+inline constexpr Command CmdCascade = 112;
 
 inline KeyEvent K(const char* name) {
   return *ParseKeyName(name);
@@ -28,18 +28,18 @@ class SampleApp : public Program {
  public:
   explicit SampleApp(std::unique_ptr<Backend> backend) : Program(std::move(backend)) {
     Initialize();
-    DisableCommand(kCmSave);
+    DisableCommand(CmdSave);
   }
 
   std::unique_ptr<MenuBar> BuildMenuBar(const Rect& r) override {
-    Menu file{MenuItem::Item("~N~ew", kCmNew, K("Alt+N"), 6, "Alt-N"),
-              MenuItem::Item("~O~pen...", kCmOpen, K("F3"), 8, "F3"),
-              MenuItem::Item("~S~ave", kCmSave, K("F2"), 11, "F2"), MenuItem::Separator(),
+    Menu file{MenuItem::Item("~N~ew", CmdNew, K("Alt+N"), 6, "Alt-N"),
+              MenuItem::Item("~O~pen...", CmdOpen, K("F3"), 8, "F3"),
+              MenuItem::Item("~S~ave", CmdSave, K("F2"), 11, "F2"), MenuItem::Separator(),
               MenuItem::Item("E~x~it", CmdQuit, K("Alt+X"), 22, "Alt-X")};
     Menu windows{MenuItem::Item("~S~ize/move", CmdResize, K("Ctrl+F5"), 42, "Ctrl-F5"),
                  MenuItem::Item("~Z~oom", CmdZoom, K("F5"), 43, "F5"),
-                 MenuItem::Item("~T~ile", kCmTile, {}, 44),
-                 MenuItem::Item("C~a~scade", kCmCascade, {}, 45),
+                 MenuItem::Item("~T~ile", CmdTile, {}, 44),
+                 MenuItem::Item("C~a~scade", CmdCascade, {}, 45),
                  MenuItem::Item("~N~ext", CmdNext, K("F6"), 46, "F6"),
                  MenuItem::Item("~P~revious", CmdPrev, K("Shift+F6"), 47, "Shift-F6"),
                  MenuItem::Item("~C~lose", CmdClose, K("Alt+F3"), 48, "Alt-F3")};
@@ -49,8 +49,8 @@ class SampleApp : public Program {
 
   std::unique_ptr<StatusLine> BuildStatusLine(const Rect& r) override {
     StatusDef d;
-    d.items = {{"~F1~ Help", K("F1"), CmdHelp},   {"~F2~ Save", K("F2"), kCmSave},
-               {"~F3~ Open", K("F3"), kCmOpen},   {"~Alt-F3~ Close", K("Alt+F3"), CmdClose},
+    d.items = {{"~F1~ Help", K("F1"), CmdHelp},   {"~F2~ Save", K("F2"), CmdSave},
+               {"~F3~ Open", K("F3"), CmdOpen},   {"~Alt-F3~ Close", K("Alt+F3"), CmdClose},
                {"~F10~ Menu", K("F10"), CmdMenu}, {"", K("Ctrl+F5"), CmdResize}};
     return std::make_unique<StatusLine>(r, std::vector<StatusDef>{d});
   }
@@ -68,8 +68,8 @@ class SampleApp : public Program {
     if (ev.what != kEvCommand) return;
     Command c = ev.message.command;
     received.push_back(c);
-    if (c == kCmTile && GetDesktop()) GetDesktop()->Tile(GetDesktop()->GetExtent());
-    if (c == kCmCascade && GetDesktop()) GetDesktop()->Cascade(GetDesktop()->GetExtent());
+    if (c == CmdTile && GetDesktop()) GetDesktop()->Tile(GetDesktop()->GetExtent());
+    if (c == CmdCascade && GetDesktop()) GetDesktop()->Cascade(GetDesktop()->GetExtent());
     ClearEvent(ev);
   }
 

@@ -260,7 +260,7 @@ std::unique_ptr<View> Program::ValidView(std::unique_ptr<View> view) {
     ReportOutOfMemory();
     return nullptr;
   }
-  if (!view->Valid(kCmValid)) return nullptr;
+  if (!view->Valid(CmdValid)) return nullptr;
   return view;
 }
 
@@ -271,7 +271,7 @@ View* Program::InsertWindow(std::unique_ptr<View> window) {
 }
 
 Command Program::ExecuteDialog(View& dialog, void* data) {
-  if (!dialog.Valid(kCmValid)) return CmdCancel;
+  if (!dialog.Valid(CmdValid)) return CmdCancel;
   if (data) dialog.SetData(data);
   Command result = ExecView(dialog);
   if (result != CmdCancel && data) dialog.GetData(data);

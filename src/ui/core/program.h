@@ -88,7 +88,7 @@ class Program : public Group {
   // desktop) and returns the command that ended it. The caller keeps
   // ownership; the view is taken out again before this returns.
   Command ExecView(View& view) override;
-  // Valid(kCmValid) check for a new view: returns it, or nullptr (after
+  // Valid(CmdValid) check for a new view: returns it, or nullptr (after
   // ReportOutOfMemory when it is null) when it is not usable.
   std::unique_ptr<View> ValidView(std::unique_ptr<View> view);
   // ValidView, then inserts it into the desktop. Returns the view or nullptr.

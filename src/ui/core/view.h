@@ -23,7 +23,7 @@
 //     focused, active, dragging, disabled, modal ...); overrides call the base
 //     and then react (redraw, enable commands, broadcast focus changes).
 //  5. Validation. Valid(command) asks whether the view agrees to `command`
-//     (kCmValid right after construction, CmdQuit/CmdClose before going away,
+//     (CmdValid right after construction, CmdQuit/CmdClose before going away,
 //     CmdOK before a dialog accepts). The default agrees.
 //  6. Data. DataSize()/GetData()/SetData() move the view's value to and from a
 //     raw record (see pstring.h); a group concatenates its children's data in

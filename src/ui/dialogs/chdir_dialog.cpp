@@ -93,8 +93,8 @@ ChDirDialog::ChDirDialog(io::FileSystem& files, uint16_t dialogOptions, uint8_t 
   Insert(std::move(bar));
   Insert(std::make_unique<Label>(Rect(2, 5, 17, 6), "Directory ~t~ree", tree_));
   Insert(std::make_unique<Button>(Rect(32, 3, 42, 5), "O~K~", CmdOK, kBfDefault));
-  Insert(std::make_unique<Button>(Rect(32, 6, 42, 8), "~C~hg Dir", kCmChangeDirButton, kBfNormal));
-  Insert(std::make_unique<Button>(Rect(32, 9, 42, 11), "~R~evert", kCmRevertDir, kBfNormal));
+  Insert(std::make_unique<Button>(Rect(32, 6, 42, 8), "~C~hg Dir", CmdChangeDirButton, kBfNormal));
+  Insert(std::make_unique<Button>(Rect(32, 9, 42, 11), "~R~evert", CmdRevertDir, kBfNormal));
   if (dialogOptions & kCdHelpButton)
     Insert(std::make_unique<Button>(Rect(32, 12, 42, 14), "Help", CmdHelp, kBfNormal));
   tree_->onFocus = [this] {
@@ -132,7 +132,7 @@ bool ChDirDialog::Valid(Command command) {
 void ChDirDialog::HandleEvent(Event& ev) {
   Dialog::HandleEvent(ev);
   if (ev.what == kEvCommand) {
-    if (ev.message.command == kCmChangeDirButton) {
+    if (ev.message.command == CmdChangeDirButton) {
       std::string dir = TypedDirectory();
       if (IsDirectory(files_, dir))
         ShowDirectory(dir);
@@ -140,7 +140,7 @@ void ChDirDialog::HandleEvent(Event& ev) {
         MessageBox(*this, "Invalid directory.", kMfError | kMfOKButton);
       dirLine_->Select();
       ClearEvent(ev);
-    } else if (ev.message.command == kCmRevertDir) {
+    } else if (ev.message.command == CmdRevertDir) {
       ShowDirectory(startDir_);
       dirLine_->Select();
       ClearEvent(ev);

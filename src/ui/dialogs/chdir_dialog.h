@@ -37,8 +37,8 @@ enum ChDirOption : uint16_t {
 };
 
 // Commands of the dialog's own buttons (never disabled).
-inline constexpr Command kCmChangeDirButton = 760;
-inline constexpr Command kCmRevertDir = 761;
+inline constexpr Command CmdChangeDirButton = 760;
+inline constexpr Command CmdRevertDir = 761;
 
 class DirTreeList : public ListViewer {
  public:

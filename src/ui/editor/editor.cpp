@@ -272,7 +272,7 @@ Palette Editor::GetPalette() const {
 }
 
 bool Editor::Valid(Command command) {
-  if (command == kCmValid) return isValid;
+  if (command == CmdValid) return isValid;
   return true;
 }
 

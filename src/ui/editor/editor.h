@@ -116,7 +116,7 @@ class Editor : public View {
   void SetWordWrap(bool on);
   bool WordWrap() const { return wrap_; }
 
-  // Valid: kCmValid asks whether the editor could be built and filled.
+  // Valid: CmdValid asks whether the editor could be built and filled.
   bool isValid = true;
 
   void HandleEvent(Event& ev) override;

@@ -152,7 +152,7 @@ void FileEditor::HandleEvent(Event& ev) {
 }
 
 bool FileEditor::Valid(Command command) {
-  if (command == kCmValid) return isValid;
+  if (command == CmdValid) return isValid;
   if (IsClipboard() || !confirmClose || !Modified()) return true;
   switch (Ask(fileName_.empty() ? kEdSaveUntitled : kEdSaveModify)) {
     case CmdYes:

@@ -7,7 +7,7 @@
 //    gives an empty text; one that cannot be read is reported with code 1
 //    and one larger than the ceiling (as CP 437 with CR LF line ends) with
 //    code 12, naming the file and the ceiling, and in both cases the
-//    editor is not valid (Valid(kCmValid) is false, so the window holding it
+//    editor is not valid (Valid(CmdValid) is false, so the window holding it
 //    is not opened). An empty name starts an untitled, empty text.
 //  - Save() writes the text to the file, asking for a name first (code 6)
 //    when there is none; a name whose file cannot be written is dropped
@@ -17,7 +17,7 @@
 //    stays modified (the old version is in the backup). Success clears the modified flag and tells
 //    the owner to redraw its title (CmdUpdateTitle).
 //  - CmdSaveToFile runs Save().
-//  - Before closing (any Valid command but kCmValid) a modified text asks
+//  - Before closing (any Valid command but CmdValid) a modified text asks
 //    code 4 (with the file name) or 5 (untitled): Yes saves and closes only if
 //    the save succeeded, No forgets the changes, Cancel keeps the editor
 //    open. The clipboard never asks, nor does an editor whose confirmClose is

@@ -11,7 +11,7 @@
 
 namespace ui {
 
-inline constexpr Command kCmValid = 0;  // Valid(kCmValid): "may this view be used at all?"
+inline constexpr Command CmdValid = 0;  // Valid(CmdValid): "may this view be used at all?"
 inline constexpr Command CmdQuit = 1;
 inline constexpr Command CmdError = 2;
 inline constexpr Command CmdMenu = 3;

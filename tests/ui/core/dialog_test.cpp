@@ -50,7 +50,7 @@ struct Form {
         std::make_unique<Button>(Rect{15, 9, 25, 11}, "Cancel", CmdCancel, kBfNormal));
     // The sample application starts with this command disabled.
     save = dialog->Insert(
-        std::make_unique<Button>(Rect{26, 9, 36, 11}, "~S~ave", test::kCmSave, kBfNormal));
+        std::make_unique<Button>(Rect{26, 9, 36, 11}, "~S~ave", test::CmdSave, kBfNormal));
     dialog->SelectNext(true);
   }
   Button* cancel;
@@ -341,13 +341,13 @@ TEST(DialogTest, ModelessDialogPostsButtonCommandsToTheApplicationAndEscClosesIt
   Dialog* dialog = nullptr;
   test::Script s(test::Make<test::SampleApp>(), {80, 25}, [&](Program& p) {
     auto d = std::make_unique<Dialog>(Rect{0, 0, 30, 8}, "Tools");
-    d->Insert(std::make_unique<Button>(Rect{2, 2, 12, 4}, "~N~ew", test::kCmNew, kBfNormal));
+    d->Insert(std::make_unique<Button>(Rect{2, 2, 12, 4}, "~N~ew", test::CmdNew, kBfNormal));
     dialog = d.get();
     p.InsertWindow(std::move(d));
     p.Run();
   });
   s.Click(5, 3);
-  EXPECT_EQ(s.As<test::SampleApp>().received, (std::vector<Command>{test::kCmNew}));
+  EXPECT_EQ(s.As<test::SampleApp>().received, (std::vector<Command>{test::CmdNew}));
   EXPECT_NE(s.Row(1).find("Tools"), std::string::npos);
   s.Press("Esc");
   EXPECT_EQ(s.Row(1).find("Tools"), std::string::npos);

@@ -46,7 +46,7 @@ TEST_F(MenuTest, AltLetterOpensMenuAndHotLetterChooses) {
 └──────────────────┘
 )");
   s.Press("n");
-  EXPECT_TRUE(Received(app(), kCmNew));
+  EXPECT_TRUE(Received(app(), CmdNew));
   EXPECT_EQ(s.Row(2).find("New"), std::string::npos) << "menu closes after a choice";
 }
 
@@ -58,31 +58,31 @@ TEST_F(MenuTest, DisabledItemIsDimmedAndCannotBeChosen) {
   EXPECT_EQ(s.Attr(x + 1, 4), AppColor(3)) << "disabled item drawn dimmed";
   s.Press("s");      // hot letter of the disabled item: highlighted, not chosen
   s.Press("Enter");  // Enter on it does nothing either
-  EXPECT_FALSE(Received(app(), kCmSave));
+  EXPECT_FALSE(Received(app(), CmdSave));
   EXPECT_NE(s.Row(4).find("Save"), std::string::npos) << "menu stays open";
   s.Click(x, 4);
-  EXPECT_FALSE(Received(app(), kCmSave));
+  EXPECT_FALSE(Received(app(), CmdSave));
   s.Press("Esc");
   s.Press("Esc");
   s.Press("F2");  // its shortcut does nothing either
-  EXPECT_FALSE(Received(app(), kCmSave));
-  app().EnableCommand(kCmSave);
+  EXPECT_FALSE(Received(app(), CmdSave));
+  app().EnableCommand(CmdSave);
   s.Refresh();  // the idle step redraws with the new command set
   s.Press("F2");
-  EXPECT_TRUE(Received(app(), kCmSave));
+  EXPECT_TRUE(Received(app(), CmdSave));
   EXPECT_EQ(s.Attr(13, 24), AppColor(2)) << "status item no longer dimmed";
 }
 
 TEST_F(MenuTest, ShortcutWorksWithMenuClosed) {
   s.Press("Alt+N");
-  EXPECT_TRUE(Received(app(), kCmNew));
+  EXPECT_TRUE(Received(app(), CmdNew));
 }
 
 TEST_F(MenuTest, ShortcutWorksWhileTheMenuIsOpen) {
   s.Press({"F10", "Alt+N"});  // Alt+N is no title's hot letter: the item's shortcut
-  EXPECT_TRUE(Received(app(), kCmNew));
+  EXPECT_TRUE(Received(app(), CmdNew));
   s.Press({"Alt+W", "F3"});
-  EXPECT_TRUE(Received(app(), kCmOpen));
+  EXPECT_TRUE(Received(app(), CmdOpen));
   EXPECT_EQ(s.Screen().find("Cascade"), std::string::npos) << "the menu closed";
 }
 
@@ -92,7 +92,7 @@ TEST_F(MenuTest, F10ArrowsAndEnter) {
   s.Press({"Left"});  // back to File, opened at once
   EXPECT_NE(s.Screen().find("Open..."), std::string::npos);
   s.Press({"Down", "Enter"});  // Open...
-  EXPECT_TRUE(Received(app(), kCmOpen));
+  EXPECT_TRUE(Received(app(), CmdOpen));
 }
 
 TEST_F(MenuTest, StatusKeyF10OpensAndClosesTheMenu) {
@@ -102,7 +102,7 @@ TEST_F(MenuTest, StatusKeyF10OpensAndClosesTheMenu) {
   s.Press("F10");
   EXPECT_EQ(s.Screen().find("Exit"), std::string::npos);
   s.Press("n");
-  EXPECT_FALSE(Received(app(), kCmNew)) << "the whole menu closed";
+  EXPECT_FALSE(Received(app(), CmdNew)) << "the whole menu closed";
   s.Click(45, 24);  // "F10 Menu" clicked
   s.Press("Enter");
   EXPECT_NE(s.Screen().find("Exit"), std::string::npos);
@@ -114,7 +114,7 @@ TEST_F(MenuTest, EscClosesBoxThenBar) {
   EXPECT_EQ(s.Screen().find("Exit"), std::string::npos);
   s.Press("Esc");
   s.Press("n");  // a plain letter no longer reaches the menu
-  EXPECT_FALSE(Received(app(), kCmNew));
+  EXPECT_FALSE(Received(app(), CmdNew));
 }
 
 TEST_F(MenuTest, MouseOpensMenuAndChoosesItem) {
@@ -124,12 +124,12 @@ TEST_F(MenuTest, MouseOpensMenuAndChoosesItem) {
     if (s.Row(r).find("Open...") != std::string::npos) y = r;
   ASSERT_GT(y, 0) << s.Screen();
   s.Click(4, y);
-  EXPECT_TRUE(Received(app(), kCmOpen));
+  EXPECT_TRUE(Received(app(), CmdOpen));
 }
 
 TEST_F(MenuTest, DragFromTitleToItemChoosesOnRelease) {
   s.Drag({3, 0}, {4, 3});  // File title down to "Open..."
-  EXPECT_TRUE(Received(app(), kCmOpen));
+  EXPECT_TRUE(Received(app(), CmdOpen));
 }
 
 TEST_F(MenuTest, DragThroughTheBoxReleasedOutsideClosesTheMenu) {
@@ -138,7 +138,7 @@ TEST_F(MenuTest, DragThroughTheBoxReleasedOutsideClosesTheMenu) {
   s.Press("n");  // the bar is closed too: a plain letter reaches nobody
   EXPECT_TRUE(app().received.empty());
   s.Drag({3, 0}, {4, 3});  // and the next drag works as before
-  EXPECT_TRUE(Received(app(), kCmOpen));
+  EXPECT_TRUE(Received(app(), CmdOpen));
 }
 
 TEST_F(MenuTest, HelpKeySeesHighlightedItemContext) {
@@ -152,12 +152,12 @@ TEST_F(MenuTest, HelpKeySeesHighlightedItemContext) {
 
 TEST_F(MenuTest, StatusLineKeyClickAndHiddenItem) {
   s.Press("F3");
-  EXPECT_TRUE(Received(app(), kCmOpen));
+  EXPECT_TRUE(Received(app(), CmdOpen));
   app().received.clear();
   s.Click(13, 24);  // "F2 Save": disabled, nothing happens
   EXPECT_TRUE(app().received.empty());
   s.Click(22, 24);  // "F3 Open"
-  EXPECT_TRUE(Received(app(), kCmOpen));
+  EXPECT_TRUE(Received(app(), CmdOpen));
   app().received.clear();
   app().GetDesktop()->Insert(std::make_unique<TestWindow>(Rect(5, 3, 40, 15), "W", 1));
   s.Press("Ctrl+F5");  // hidden item: keyboard move starts
@@ -170,11 +170,11 @@ TEST_F(MenuTest, StatusItemReleasedElsewhereWithoutMotionDoesNothing) {
   s.Device().QueueMouse(kEvMouseDown, {22, 24}, kButtonLeft);  // "F3 Open"
   s.Device().QueueMouse(kEvMouseUp, {40, 10}, kButtonLeft);
   s.Settle();
-  EXPECT_FALSE(Received(app(), kCmOpen));
+  EXPECT_FALSE(Received(app(), CmdOpen));
   s.Device().QueueMouse(kEvMouseDown, {2, 24}, kButtonLeft);  // "F1 Help" ...
   s.Device().QueueMouse(kEvMouseUp, {22, 24}, kButtonLeft);   // ... released on "F3 Open"
   s.Settle();
-  EXPECT_TRUE(Received(app(), kCmOpen));
+  EXPECT_TRUE(Received(app(), CmdOpen));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class DialogApp : public SampleApp {
  public:
   using SampleApp::SampleApp;
   void HandleCommand(Event& ev) override {
-    if (ev.what == kEvCommand && ev.message.command == kCmOpen) {
+    if (ev.what == kEvCommand && ev.message.command == CmdOpen) {
       TestDialog d({10, 5, 50, 15}, "Details");
       d.helpCtx = 12;
       d.Insert(std::make_unique<TestField<8>>(Rect(2, 2, 12, 3)));
@@ -195,11 +195,11 @@ TEST(MouseTest, HeldButtonRepeatsAfterDelay) {
 TEST(EventTest, PostedEventsArriveInOrderBeforeInput) {
   Script s{Make<SampleApp>()};
   SampleApp& app = s.As<SampleApp>();
-  app.PutEvent(Event::CommandEvent(kCmNew));
-  app.PutEvent(Event::CommandEvent(kCmOpen));
+  app.PutEvent(Event::CommandEvent(CmdNew));
+  app.PutEvent(Event::CommandEvent(CmdOpen));
   s.Refresh();
   s.Press("F3");
-  EXPECT_EQ(app.received, (std::vector<Command>{kCmNew, kCmOpen, kCmOpen}));
+  EXPECT_EQ(app.received, (std::vector<Command>{CmdNew, CmdOpen, CmdOpen}));
 }
 
 }  // namespace

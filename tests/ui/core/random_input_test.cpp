@@ -15,7 +15,7 @@ class BusyApp : public SampleApp {
  public:
   using SampleApp::SampleApp;
   void HandleCommand(Event& ev) override {
-    if (ev.what == kEvCommand && ev.message.command == kCmNew) {
+    if (ev.what == kEvCommand && ev.message.command == CmdNew) {
       int n = ++opened % 10;
       auto w = std::make_unique<TestWindow>(Rect(n, n, 40 + n, 12 + n), "Random", n);
       w->StandardScrollBar(kSbVertical | kSbHandleKeyboard)->SetParams(0, 0, 30, 5, 1);
@@ -24,7 +24,7 @@ class BusyApp : public SampleApp {
       ClearEvent(ev);
       return;
     }
-    if (ev.what == kEvCommand && ev.message.command == kCmOpen && dialogDepth < 2) {
+    if (ev.what == kEvCommand && ev.message.command == CmdOpen && dialogDepth < 2) {
       ++dialogDepth;
       TestDialog d({10, 4, 50, 14}, "Dialog");
       d.Insert(std::make_unique<TestField<8>>(Rect(2, 2, 12, 3)));

@@ -762,7 +762,7 @@ TEST(EditorViewTest, ClosingModifiedTextAsks) {
     EXPECT_EQ(fs::exists(file), c.saved);
     EXPECT_EQ(w->GetEditor()->Modified(), !c.closes);
     rig.asked.clear();
-    EXPECT_TRUE(w->Valid(kCmValid));
+    EXPECT_TRUE(w->Valid(CmdValid));
   }
   // A window that asks for itself switches the editor's question off.
   EditorRig rig;
