@@ -489,6 +489,62 @@ void PlaceOf(std::string_view bytes, size_t offset, BeerJsonReadResult& result) 
   }
 }
 
+// Takes each recipe out of the document as the parser finishes it, so that
+// only one recipe's members are ever held as JSON, and drops every other
+// record list the same way. Depths as the parser counts them: the root
+// object 0, the "beerjson" object 1, its lists 2, their entries 3. The
+// first entry of "recipes" that is not an object is noted (error, where).
+class RecipeCollector {
+ public:
+  bool Keep(int depth, Json::parse_event_t event, Json& parsed) {
+    using Event = Json::parse_event_t;
+    if (event == Event::key) {
+      if (keys_.size() <= static_cast<size_t>(depth)) keys_.resize(static_cast<size_t>(depth) + 1);
+      keys_[static_cast<size_t>(depth)] = parsed.get<std::string>();
+      return true;
+    }
+    bool ended = event == Event::object_end || event == Event::array_end || event == Event::value;
+    if (depth == 1 && Key(1) == "beerjson") {
+      if (event == Event::object_start) inBeerJson_ = true;
+      if (ended) inBeerJson_ = false;
+    } else if (depth == 2 && inBeerJson_ && Key(2) == "recipes") {
+      if (event == Event::array_start) inRecipes_ = true;
+      if (event == Event::array_end) inRecipes_ = false;
+      if (event == Event::object_start || (event == Event::value && !parsed.is_null()))
+        Note("The recipes are not a list.", "beerjson.recipes");
+    } else if (depth == 3 && ended) {
+      if (!inRecipes_) return false;  // an entry of another list
+      if (event == Event::object_end)
+        recipes.push_back(ReadRecipe(parsed));
+      else
+        Note("A recipe is not an object.", "beerjson.recipes[" + std::to_string(entry_) + "]");
+      ++entry_;
+      return false;
+    }
+    return true;
+  }
+
+  std::vector<Recipe> recipes;
+  std::string error;
+  std::string where;
+
+ private:
+  const std::string& Key(int depth) const {
+    static const std::string kNone;
+    return static_cast<size_t>(depth) < keys_.size() ? keys_[static_cast<size_t>(depth)] : kNone;
+  }
+  void Note(std::string what, std::string place) {
+    if (!error.empty()) return;
+    error = std::move(what);
+    where = std::move(place);
+  }
+
+  std::vector<std::string> keys_;
+  bool inBeerJson_ = false;
+  bool inRecipes_ = false;
+  size_t entry_ = 0;
+};
+
 BeerJsonReadResult Refused(std::string error, std::string where = {}) {
   BeerJsonReadResult result;
   result.error = std::move(error);
@@ -504,9 +560,13 @@ BeerJsonReadResult ReadBeerJson(std::string_view bytes) {
   if (NestedTooDeep(bytes))
     return Refused("The file nests deeper than " + std::to_string(kMaxDepth) +
                    " levels, which no BeerJSON file does.");
+  RecipeCollector collector;
   Json document;
   try {
-    document = Json::parse(bytes.begin(), bytes.end());
+    document = Json::parse(bytes.begin(), bytes.end(),
+                           [&collector](int depth, Json::parse_event_t event, Json& parsed) {
+                             return collector.Keep(depth, event, parsed);
+                           });
   } catch (const Json::parse_error& e) {
     BeerJsonReadResult result = Refused(ParserMessage(e.what()));
     // The parser counts the bytes it read, the one it stopped at included.
@@ -518,19 +578,14 @@ BeerJsonReadResult ReadBeerJson(std::string_view bytes) {
   } catch (const std::bad_alloc&) {
     return Refused("Not enough memory to read the file.");
   }
+  // What is left of the document is its frame: the recipes were taken out
+  // as they were read.
   auto root = document.is_object() ? document.find("beerjson") : document.end();
   if (!document.is_object() || root == document.end() || !root->is_object())
     return Refused("The file holds no \"beerjson\" object.");
+  if (!collector.error.empty()) return Refused(collector.error, collector.where);
   BeerJsonReadResult result;
-  if (auto list = root->find("recipes"); list != root->end() && !list->is_null()) {
-    if (!list->is_array()) return Refused("The recipes are not a list.", "beerjson.recipes");
-    for (size_t i = 0; i < list->size(); ++i) {
-      const Json& item = (*list)[i];
-      if (!item.is_object())
-        return Refused("A recipe is not an object.", "beerjson.recipes[" + std::to_string(i) + "]");
-      result.recipes.push_back(ReadRecipe(item));
-    }
-  }
+  result.recipes = std::move(collector.recipes);
   result.ok = true;
   return result;
 }

@@ -294,6 +294,7 @@ TEST(BeerJsonRead, AFileThatIsNotBeerJsonIsRefusedSayingWhere) {
       {R"({"recipes": []})", "no \"beerjson\" object", 0, 0, ""},
       {R"({"beerjson": {"recipes": {}}})", "not a list", 0, 0, "beerjson.recipes"},
       {R"({"beerjson": {"recipes": [{}, 3]}})", "not an object", 0, 0, "beerjson.recipes[1]"},
+      {R"({"beerjson": {"recipes": [[{}]]}})", "not an object", 0, 0, "beerjson.recipes[0]"},
       {std::string(65, '[') + std::string(65, ']'), "nests deeper than 64", 0, 0, ""},
       {R"({"beerjson": {"version": 1e400}})", "number overflow", 0, 0, ""},
   };
@@ -336,6 +337,12 @@ TEST(BeerJsonRead, OtherRecordListsAndAByteOrderMarkAreNoObstacle) {
   ASSERT_EQ(read.recipes.size(), 2u);
   EXPECT_EQ(read.recipes[1].name, "B");
   EXPECT_TRUE(ReadBeerJson(R"({"beerjson": {"version": 1.0}})").ok);
+  // Only the standard's own list holds recipes.
+  read = ReadBeerJson(R"({"other": {"recipes": [{"name": "X"}]},
+      "beerjson": {"styles": {"recipes": [{"name": "Y"}]}, "recipes": [{"name": "A"}]}})");
+  ASSERT_TRUE(read.ok) << read.error;
+  ASSERT_EQ(read.recipes.size(), 1u);
+  EXPECT_EQ(read.recipes[0].name, "A");
 }
 
 TEST(BeerJsonRead, NumbersReadTheSameUnderACommaLocale) {
