@@ -304,7 +304,7 @@ class NamedLine : public InputLine {
  public:
   using InputLine::InputLine;
   bool Valid(Command c) override {
-    if (c == CmdCancel || c == kCmValid || !Text().empty()) return true;
+    if (c == CmdCancel || c == CmdValid || !Text().empty()) return true;
     Focus();
     MessageBox(*this, "Recipe Name is required.", kMfError | kMfOKButton);
     SelectAll(true);
