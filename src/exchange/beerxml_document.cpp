@@ -285,9 +285,15 @@ void NoteFirstError(void* data, xmlErrorPtr error) {
   first->column = error->int2;
 }
 
-bool DeclaresEntities(const xmlDoc* doc) {
-  return doc && ((doc->intSubset && doc->intSubset->entities) ||
-                 (doc->extSubset && doc->extSubset->entities));
+// Entities can only be declared in the document type before the first
+// element (no external subset is loaded). Asking the reader for its document
+// instead would make it keep every node of the file to the end.
+bool DeclaresEntities(std::string_view bytes, size_t prologEnd, bool utf16) {
+  if (!utf16) return bytes.substr(0, prologEnd).find("<!ENTITY") != std::string_view::npos;
+  static constexpr char kLittle[] = "<\0!\0E\0N\0T\0I\0T\0Y\0";
+  static constexpr char kBig[] = "\0<\0!\0E\0N\0T\0I\0T\0Y";
+  return bytes.find(std::string_view(kLittle, sizeof kLittle - 1)) != std::string_view::npos ||
+         bytes.find(std::string_view(kBig, sizeof kBig - 1)) != std::string_view::npos;
 }
 
 bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {
@@ -463,7 +469,12 @@ BeerXmlReadResult ReadBeerXml(std::string_view bytes) {
   size_t prologEnd = PrologEnd(bytes);
   bool utf8 = MeantAsUtf8(bytes, prologEnd);
   // A UTF-16 file would need the wrapper in UTF-16: it is read as it is.
-  bool wrap = utf8 || !(StartsWith(bytes, 0, "\xFF\xFE") || StartsWith(bytes, 0, "\xFE\xFF"));
+  const bool utf16 = StartsWith(bytes, 0, "\xFF\xFE") || StartsWith(bytes, 0, "\xFE\xFF");
+  bool wrap = !utf16;
+  if (DeclaresEntities(bytes, prologEnd, utf16)) {
+    result.error = "The file declares entities of its own, which BeerXML files do not use.";
+    return result;
+  }
   std::vector<size_t> bad = utf8 ? InvalidUtf8(bytes) : std::vector<size_t>();
   std::set<int> badRecipes = RecipesHolding(bytes, bad);
   Source source(bytes, prologEnd, wrap, std::move(bad));
@@ -482,7 +493,6 @@ BeerXmlReadResult ReadBeerXml(std::string_view bytes) {
   xmlTextReaderSetStructuredErrorHandler(reader.get(), NoteFirstError, &first);
   const int rootDepth = wrap ? 1 : 0;
   std::vector<std::string> path;  // element names, lower case, by depth
-  bool checkedEntities = false;
   bool anyElement = false;
   int ordinal = -1;
   int rc = xmlTextReaderRead(reader.get());
@@ -490,14 +500,6 @@ BeerXmlReadResult ReadBeerXml(std::string_view bytes) {
     if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) {
       rc = xmlTextReaderRead(reader.get());
       continue;
-    }
-    if (!checkedEntities) {
-      checkedEntities = true;
-      if (DeclaresEntities(xmlTextReaderCurrentDoc(reader.get()))) {
-        result = {};
-        result.error = "The file declares entities of its own, which BeerXML files do not use.";
-        return result;
-      }
     }
     int depth = xmlTextReaderDepth(reader.get());
     if (depth >= rootDepth) anyElement = true;
