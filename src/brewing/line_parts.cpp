@@ -190,13 +190,16 @@ Run ReadRun(std::string_view line, size_t begin, size_t end, char decimalMark, b
   run.attrs.reserve(4);
   std::string_view text = line.substr(0, end);
   size_t p = SkipBlanks(text, begin);
+  bool afterAt = false;  // "@ 60": a hop's or a misc's minutes
   while (p < end) {
     char c = text[p];
     if (c == '(' || c == ')' || c == '@' || c == '-' || c == '+' || c == '.') {
+      afterAt = c == '@';
       p = SkipBlanks(text, p + 1);
       continue;
     }
     if (WordAt(text, p, "at") || WordAt(text, p, "for")) {
+      afterAt = Lower(c) == 'a';
       p = SkipBlanks(text, p + (Lower(c) == 'a' ? 2 : 3));
       continue;
     }
@@ -213,10 +216,20 @@ Run ReadRun(std::string_view line, size_t begin, size_t end, char decimalMark, b
         attr.end = amount->end;
         next = amount->end;
         run.attrs.push_back(attr);
+      } else if (afterAt && number->decimals == 0 && !number->fraction &&
+                 (unitAt >= end || text[unitAt] == ')')) {
+        // A bare whole number after "at" ending the part is a time in
+        // minutes ("1 oz Cascade @ 60"); a temperature always has its unit,
+        // and "at 1.04" is a gravity.
+        attr.kind = AttrKind::kTime;
+        attr.value = number->value;
+        next = number->end;
+        run.attrs.push_back(attr);
       } else {
         run.failAt = p;
         return run;
       }
+      afterAt = false;
       p = SkipBlanks(text, next);
       continue;
     }
@@ -235,6 +248,7 @@ Run ReadRun(std::string_view line, size_t begin, size_t end, char decimalMark, b
     attr.kind = AttrKind::kKeyword;
     attr.keyword = found;
     run.attrs.push_back(attr);
+    afterAt = false;
     p = SkipBlanks(text, p + found->text.size());
   }
   run.whole = true;

@@ -609,9 +609,11 @@ class Reader {
       }
     }
     // Without an amount in front, a line under Yeast: is a yeast unless it
-    // is a sentence or says a time or a temperature ("Pitch at 18 °C").
+    // is a sentence, a label ("OG: 1.055") or says a time or a temperature
+    // ("Pitch at 18 °C").
     if (!amount && (First(item, AttrKind::kTime) || First(item, AttrKind::kTemperature) ||
-                    (!item.name.empty() && item.name.back() == '.')))
+                    (!item.name.empty() && item.name.back() == '.') ||
+                    line.find(':', start) != std::string_view::npos))
       return;
     Yeast yeast;
     yeast.name = item.name;
