@@ -85,43 +85,46 @@ void NumberSameDayBrews(std::vector<LogLine>& lines) {
 }
 
 // The names of the stored recipes by identifier, trailing blanks dropped,
-// as one text.
+// as one text; where a name lies is kept by identifier, so a line's name is
+// found in two steps (at 100,000 recipes each step is a miss of the
+// caches).
 class RecipeNames {
  public:
   // The first stored recipe of an identifier names it, as a seek finds it.
   void Take(int32_t id, std::string_view name) {
-    if (Slot(id) >= 0) return;
-    const int32_t slot = static_cast<int32_t>(spans_.size());
+    Span* span = nullptr;
     if (id >= 0 && id <= kMostRecipeId)
-      dense_[static_cast<size_t>(id)] = slot;
+      span = &dense_[static_cast<size_t>(id)];
     else
-      sparse_[id] = slot;
+      span = &sparse_[id];
+    if (span->start != kNone) return;
     name = TrimmedRight(name);
-    spans_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size())});
+    *span = {static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size())};
     text_.append(name);
   }
   // The name of `id`; empty when no stored recipe has it.
   std::string_view Name(int32_t id) const {
-    const int32_t slot = Slot(id);
-    if (slot < 0) return {};
-    const Span& span = spans_[static_cast<size_t>(slot)];
-    return std::string_view(text_).substr(span.start, span.length);
+    const Span* span = nullptr;
+    if (id >= 0 && id <= kMostRecipeId) {
+      span = &dense_[static_cast<size_t>(id)];
+    } else {
+      auto it = sparse_.find(id);
+      if (it == sparse_.end()) return {};
+      span = &it->second;
+    }
+    if (span->start == kNone) return {};
+    return std::string_view(text_).substr(span->start, span->length);
   }
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;
   struct Span {
-    uint32_t start;
-    uint32_t length;
+    uint32_t start = kNone;
+    uint32_t length = 0;
   };
-  int32_t Slot(int32_t id) const {
-    if (id >= 0 && id <= kMostRecipeId) return dense_[static_cast<size_t>(id)];
-    auto it = sparse_.find(id);
-    return it == sparse_.end() ? -1 : it->second;
-  }
 
-  std::vector<int32_t> dense_ = std::vector<int32_t>(static_cast<size_t>(kMostRecipeId) + 1, -1);
-  std::map<int32_t, int32_t> sparse_;
-  std::vector<Span> spans_;
+  std::vector<Span> dense_ = std::vector<Span>(static_cast<size_t>(kMostRecipeId) + 1);
+  std::map<int32_t, Span> sparse_;
   std::string text_;
 };
 

@@ -78,6 +78,17 @@ TEST_F(LogListingTest, AlikeLinesOfTwoRecipesAreNumberedWithinTheLine) {
   EXPECT_EQ(Listed(0), (Lines{{1, line}, {3, line.substr(0, 63) + " #2"}}));
 }
 
+// An identifier the listing keeps apart from the common ones (one no N 5
+// field written by the program holds, but another writer's may) still
+// names its entries.
+TEST_F(LogListingTest, ARecipeOfANegativeIdentifierNamesItsEntries) {
+  AddRecipe(-42, "Odd Ale");
+  AddRecipe(42, "Even Ale");
+  AddLog(1, -42, "05/01/1992");
+  AddLog(2, 42, "05/01/1992");
+  EXPECT_EQ(Listed(0), (Lines{{1, "05/01/1992  Odd Ale"}, {2, "05/01/1992  Even Ale"}}));
+}
+
 TEST(LogLineText, DateBlankFilledThenTheTrimmedNameWithinTheLine) {
   const struct {
     std::string started;
