@@ -170,8 +170,24 @@ class Reader {
     if (section == section_ && ReadSetting(line, start, &result)) return result;
     if (section == Section::kMash && ReadMashStep(line, start, section, &result)) return result;
     if (auto amount = AmountAt(line, start, mark_)) {
-      ReadIngredient(line, *amount, section, &result);
+      ReadIngredient(line, *amount, section, &result, nullptr);
       return result;
+    }
+    // A hop schedule's time first: "60 min - 1 oz Magnum, 12 %".
+    Attr lead;
+    size_t leadEnd = 0;
+    auto leadNumber = NumberAt(line, start, mark_);
+    if (leadNumber &&
+        ReadAttributeUnit(line, SkipBlanks(line, leadNumber->end), mark_, *leadNumber, &lead,
+                          &leadEnd) &&
+        lead.kind == AttrKind::kTime) {
+      size_t next = SkipBlanks(line, leadEnd);
+      if (next < line.size() && (line[next] == '-' || line[next] == ':' || line[next] == ','))
+        next = SkipBlanks(line, next + 1);
+      if (auto amount = AmountAt(line, next, mark_)) {
+        ReadIngredient(line, *amount, section, &result, &lead);
+        return result;
+      }
     }
     if (section != Section::kMash && ReadMashStep(line, start, section, &result)) return result;
     if (section == Section::kYeasts) ReadYeast(line, start, nullptr, &result);
@@ -347,8 +363,9 @@ class Reader {
   }
 
   void ReadIngredient(std::string_view line, const Amount& amount, Section section,
-                      TextLine* result) {
+                      TextLine* result, const Attr* leadingTime) {
     Item item = ReadItem(line, amount.end, mark_);
+    if (leadingTime) item.attrs.push_back(*leadingTime);
     Section kind = section;
     if (kind == Section::kNone || kind == Section::kMash) kind = KindByContent(item, amount);
     if (item.name.empty() && kind != Section::kYeasts) {

@@ -191,6 +191,8 @@ TEST(ReadRecipeText, EveryForm) {
       {"", "1 oz Cascade 5.5% AA @ 60", '.', "H Cascade | 28.35 g | 5.5 % | 60 min | Boil"},
       {"Hops:", "14 g Saaz (3.5%) at 15", '.', "H Saaz | 14 g | 3.5 % | 15 min | Boil"},
       {"Hops:", "14 g Saaz, 3.5%, at 15 min", '.', "H Saaz | 14 g | 3.5 % | 15 min | Boil"},
+      {"Hops:", "60 min - 1 oz Magnum, 12 %", '.', "H Magnum | 28.35 g | 12 % | 60 min | Boil"},
+      {"", "15 min: 1/2 oz Saaz 3.5% AA", '.', "H Saaz | 14.17 g | 3.5 % | 15 min | Boil"},
       {"", "1 oz Cascade, 5,5 % alpha, flame out", ',',
        "H Cascade | 28.35 g | 5.5 % | 0 min | Boil"},
       {"", "1/2 oz Magnum (14.5% AA), first wort", '.',

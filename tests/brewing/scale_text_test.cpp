@@ -69,6 +69,7 @@ TEST(ScaleRecipeText, EachAmountKeepsItsUnitsAndForm) {
       {{"1/2 oz Saaz, 3.5 %, 5 min"}, 0.5, 0.5, '.', {"1/4 oz Saaz, 3.5 %, 5 min"}},
       {{"1/3 cup rice hulls, Mash"}, 2, 2, '.', {"2/3 cup rice hulls, Mash"}},
       {{"1/2 oz Saaz, 3.5 %, 5 min"}, 0.8, 0.8, '.', {"0.4 oz Saaz, 3.5 %, 5 min"}},
+      {{"Hops:", "60 min - 1 oz Magnum, 12 %"}, 2, 2, '.', {"Hops:", "60 min - 2 oz Magnum, 12 %"}},
       {{"1,5 kg Munich"}, 2, 2, ',', {"3,0 kg Munich"}},
       {{"1.5 kg Munich"}, 2, 2, ',', {"3.0 kg Munich"}},
       {{"10lb Pale Malt"}, 1.05, 1.05, '.', {"10.5lb Pale Malt"}},
