@@ -20,6 +20,7 @@ namespace exchange {
 namespace {
 
 constexpr uint8_t kFileHistory = 100;
+constexpr const char* kNoName = "Unnamed recipe";
 
 std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t helpCtx) {
   ui::FileDialog dialog(cookbook.Editor().files, "*.json", title, "~N~ame",
@@ -156,6 +157,13 @@ bool NameStored(store::Tables& tables, const std::string& name) {
   return tables.FindRecipeByName(name) && store::TrimRight(tables.recipe.NAM_RCP) == name;
 }
 
+// "Unnamed recipe", else "Unnamed recipe 2", 3, ...: the first not stored.
+std::string UnusedName(store::Tables& tables, const std::string& base) {
+  std::string name = base;
+  for (int n = 2; NameStored(tables, name); ++n) name = base + " " + std::to_string(n);
+  return name;
+}
+
 // Stores one recipe: its text first, committed before the record that
 // points to it (store/recipe_record.h).
 int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
@@ -222,6 +230,9 @@ BeerJsonImportSummary ImportBeerJson(recipes::Cookbook& cookbook, const std::str
     progress.Step();
     BookRecipe book = BookRecipeFrom(recipe, decimalMark);
     facts.replaced = facts.replaced || book.replaced;
+    // The book's blank record has the empty name: a recipe without one
+    // would be "already in the book".
+    if (book.name.empty()) book.name = UnusedName(cookbook.Tables(), kNoName);
     if (NameStored(cookbook.Tables(), book.name)) {
       facts.skipped.push_back(book.name);
       continue;

@@ -57,8 +57,10 @@ struct BeerJsonImportSummary {
 
 // Adds each recipe of the BeerJSON file at `path` whose whole name is not in
 // the book yet (nor earlier in the same file), with a new identifier and its
-// text; each is appended and its line inserted into cookbook.recipeList. The
-// message window counts them ("Importing 1,200 of 5,000 recipes...").
+// text; each is appended and its line inserted into cookbook.recipeList. A
+// recipe without a name is added as "Unnamed recipe" (then "Unnamed recipe
+// 2", ...). The message window counts them ("Importing 1,200 of 5,000
+// recipes...").
 BeerJsonImportSummary ImportBeerJson(recipes::Cookbook& cookbook, const std::string& path,
                                      io::FileSystem& fs, ProgressCount::Clock clock = nullptr);
 

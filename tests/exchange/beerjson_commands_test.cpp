@@ -138,6 +138,18 @@ TEST_F(BeerJsonTest, AnImportSaysWhatItSkippedAndWhichValuesItCouldNotUse) {
   EXPECT_EQ(stored[1].gallons, 0);
 }
 
+// The book's blank record has the empty name: such recipes were said to be
+// in the book already.
+TEST_F(BeerJsonTest, RecipesWithoutANameAreAddedUnderOneOfTheirOwn) {
+  std::string path = Path("in.json");
+  WriteFile(path, R"({"beerjson": {"recipes": [{"name": ""}, {"name": "  "}, {}]}})");
+  BeerJsonImportSummary summary = ImportBeerJson(*cookbook_, path, files_);
+  EXPECT_EQ(summary.added,
+            (std::vector<std::string>{"Unnamed recipe", "Unnamed recipe 2", "Unnamed recipe 3"}));
+  EXPECT_TRUE(summary.facts.skipped.empty());
+  EXPECT_EQ(Names().size(), 3u);
+}
+
 TEST_F(BeerJsonTest, AFileThatIsNotBeerJsonImportsNothingAndSaysWhere) {
   const struct {
     const char* bytes;

@@ -3,7 +3,10 @@
 // import uses, writes each one's recipes again with the writer the export
 // uses into OUT, and prints what it read as JSON, one object a sample, for
 // the test to compare with the file (amounts in the model's units). The
-// test recipes of beerjson_recipes.h go to OUT/models.json.
+// test recipes of beerjson_recipes.h go to OUT/models.json. Then every
+// sample is imported with the Options menu's import into a new book in
+// OUT/book/ (its summary printed as one more object a sample), and the book
+// exported to OUT/book.json.
 //   beerjson_samples PACKAGE OUT
 // Exit code 0 when every sample was read, 1 when one was refused.
 
@@ -16,9 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "exchange/beerjson_commands.h"
 #include "exchange/beerjson_document.h"
 #include "exchange/beerjson_recipes.h"
 #include "exchange/beerjson_writer.h"
+#include "recipes/cookbook.h"
+#include "store/tables.h"
+#include "ui/controls/history_store.h"
+#include "ui/core/headless_backend.h"
+#include "ui/core/program.h"
+#include "ui/editor/editor_services.h"
 
 namespace {
 
@@ -58,6 +69,41 @@ Json Summary(const exchange::Recipe& r) {
               {"notes", Notes(r)}};
 }
 
+// The samples through the import into a new book (a fixed clock, American
+// dates), and the book through the export.
+int ImportAndExport(const std::vector<fs::path>& samples, const fs::path& out) {
+  const std::string dir = (out / "book").string() + "/";
+  fs::create_directories(dir);
+  io::PosixFileSystem files;
+  base::FixedDateClock clock({2026, 12, 20, 0});
+  store::Engine engine(files, clock, {store::kDateAmerican, true});
+  store::Tables tables(engine, files, dir);
+  tables.OpenTables();
+  ui::Program app(std::make_unique<ui::HeadlessBackend>());
+  ui::HistoryStore history;
+  ui::EditorServices editor{files};
+  recipes::Cookbook cookbook(app, tables, history, editor);
+  int rc = 0;
+  for (const fs::path& path : samples) {
+    exchange::BeerJsonImportSummary summary = exchange::ImportBeerJson(cookbook, path, files);
+    if ((rc = summary.fileError ? summary.fileError : summary.tableError)) break;
+    Json report{
+        {"imported", path.parent_path().filename().string() + "-" + path.filename().string()},
+        {"error", summary.jsonError},
+        {"found", summary.found},
+        {"added", summary.added.size()},
+        {"skipped", summary.facts.skipped.size()},
+        {"said", exchange::ImportFactsText(summary.facts)}};
+    std::printf("%s\n", report.dump().c_str());
+  }
+  int written = 0;
+  if (rc == 0)
+    rc = exchange::ExportBeerJson(cookbook, (out / "book.json").string(), files, &written);
+  tables.CloseTables();
+  if (rc == 0) std::printf("%s\n", Json{{"exported", written}}.dump().c_str());
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,5 +139,7 @@ int main(int argc, char** argv) {
   }
   std::ofstream models(fs::path(argv[2]) / "models.json", std::ios::binary);
   models << exchange::WriteBeerJson(exchange::test::ModelRecipes());
+  models.close();
+  if (int rc = ImportAndExport(samples, argv[2])) return rc;
   return refused ? 1 : 0;
 }

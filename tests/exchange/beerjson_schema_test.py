@@ -116,7 +116,10 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="zymo-beerjson-") as out:
         run = subprocess.run([tool, package, out], capture_output=True, text=True)
-        reports = [json.loads(line) for line in run.stdout.splitlines()]
+        lines = [json.loads(line) for line in run.stdout.splitlines()]
+        reports = [r for r in lines if "sample" in r]
+        imports = [r for r in lines if "imported" in r]
+        exported = [r["exported"] for r in lines if "exported" in r]
         if run.returncode != 0:
             fail("samples refused: " + "; ".join(
                 r["sample"] + ": " + r.get("error", "") for r in reports if not r["ok"]))
@@ -146,14 +149,27 @@ def main():
         if recipes == 0:
             fail("no sample recipe read")
 
-        exported = sorted(glob.glob(os.path.join(out, "*.json")))
-        if not exported:
-            fail("nothing exported")
-        validate_files(package, exported)
+        # Through the import into a book: every recipe of every sample is
+        # added (none of them has a name another one has), and the book is
+        # exported whole.
+        if len(imports) != len(samples):
+            fail("%d samples imported of %d" % (len(imports), len(samples)))
+        added = 0
+        for report in imports:
+            if report["error"] or report["added"] != report["found"]:
+                fail("%s imported: %s" % (report["imported"], report["said"] or report["error"]))
+            added += report["added"]
+        if added != recipes or exported != [recipes]:
+            fail("%d recipes added and %s exported of %d" % (added, exported, recipes))
+
+        files = sorted(glob.glob(os.path.join(out, "*.json")))
+        if os.path.join(out, "book.json") not in files:
+            fail("the book was not exported")
+        validate_files(package, files)
     if failures:
         sys.exit(1)
     print("ok (BeerJSON: %d samples, %d recipes, %d exports valid)" % (
-        len(reports), recipes, len(exported)))
+        len(reports), recipes, len(files)))
 
 
 main()
