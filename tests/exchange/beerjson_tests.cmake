@@ -10,7 +10,7 @@ set_tests_properties(exchange_beerjson_package PROPERTIES FIXTURES_SETUP beerjso
                      TIMEOUT 120)
 
 add_executable(beerjson_samples beerjson_samples.cpp)
-target_link_libraries(beerjson_samples PRIVATE zymo_exchange zymo_test_support nlohmann_json::nlohmann_json)
+target_link_libraries(beerjson_samples PRIVATE zymo_exchange nlohmann_json::nlohmann_json)
 target_include_directories(beerjson_samples PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
 add_test(NAME exchange_beerjson_schema
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/beerjson_schema_test.py
