@@ -18,10 +18,13 @@
 //    EBC Lovi (Lovibond read as SRM, as BeerXML does for grains); gravity sg
 //    plato brix; percent %;
 //  - a UTF-8 byte order mark.
-// A value that is missing reads as 0 or empty (unknown). One that is there
-// but cannot be used (a number that is not a number, an unknown unit, a
-// negative amount, a gravity no wort has) is left at 0 and named in the
-// recipe's readNotes; the rest of the recipe is kept. The file is refused
+// A value that is missing reads as 0 or empty (unknown), and so does an
+// amount the model has no place for (a count such as "1 pkg", a hop or
+// fermentable measured by volume). One that is there but cannot be used (a
+// number that is not a number, an unknown unit, a negative amount, a
+// gravity no wort has, anything over a billion) is left at 0 and named in
+// the recipe's readNotes; an SG given in thousandths (1053 under "sg") is
+// read as 1.053 and named too. The rest of the recipe is kept. The file is refused
 // only when it is not JSON, larger than kMaxBeerJsonBytes, nested deeper
 // than any BeerJSON document, or holds no "beerjson" object or a recipe
 // that is not an object.

@@ -6,11 +6,12 @@
 // schema: every member it requires is there, none it forbids.
 //
 // What the model leaves unknown (0 or empty) is left out where BeerJSON lets
-// it (gravities, boil, age, taste notes, a hop's timing); where
-// BeerJSON requires a member, it is written as 0 or an empty text (batch
-// size, efficiency, author, amounts, yield, alpha acid, colour), so that nothing is
-// claimed the recipe did not say. A mash's grain temperature, which the
-// model does not keep, is written as 20 degrees Celsius.
+// it (gravities, boil, age, taste notes, a hop's timing); where BeerJSON
+// requires a member, it is written as 0 or an empty text (batch size,
+// efficiency, author, amounts, yield, alpha acid, colour), so that nothing
+// is claimed the recipe did not say. A mash's grain temperature, which the
+// model does not keep, is written as 20 degrees Celsius; a taste's rating,
+// which it does not keep either, as 0.
 //
 // The words of the model map onto the standard's lower-case ones; where the
 // standard has none for a BeerXML word, the nearest is written and the word
