@@ -209,10 +209,10 @@ void FiguresLines(const RecipeFigures& f, const Writer& w, std::vector<std::stri
     return w.Gravity(g) + " (" + w.N(PlatoFromGravity(g), 1) + " " + kDegree + "P)";
   };
   out.push_back("Figures");
-  const char* from = f.litresFrom == Source::kText    ? "the text's Batch line"
-                     : f.litresFrom == Source::kField ? "the recipe's batch size"
-                                                      : "assumed";
-  row("Batch", w.Litres(f.litres) + ", from " + from);
+  const char* from = f.litresFrom == Source::kText    ? ", from the text's Batch line"
+                     : f.litresFrom == Source::kField ? ", from the recipe's batch size"
+                                                      : ", assumed";
+  row("Batch", w.Litres(f.litres) + from);
   std::string og = f.ogEstimated > 0 ? gravity(f.ogEstimated) : std::string("none (no malts)");
   if (f.ogRecipe > 0) og = Padded(og, 24) + "OG (recipe) " + w.Gravity(f.ogRecipe);
   row("OG (estimated)", og);

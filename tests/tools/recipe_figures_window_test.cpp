@@ -171,6 +171,15 @@ TEST(FiguresReport, WritesTheCountrysDecimalMarkAndBothUnits) {
           "2,9 MCU"));
   EXPECT_TRUE(has("    5,00 g (0,18 oz), 15 min, Boil"));
   EXPECT_TRUE(has("  Batch             5,28 gal (20,0 L), from the text's Batch line"));
+
+  // Without a Batch line or a batch size in the details, the size is assumed.
+  input.lines = {"1 oz Cascade, 5.5 % alpha, 60 min"};
+  const brewing::RecipeText hops = brewing::ReadRecipeText(input.lines, ',');
+  const std::vector<std::string> assumed =
+      FiguresReport(input, hops, brewing::WorkOutFigures(hops, {}), ',');
+  EXPECT_NE(
+      std::find(assumed.begin(), assumed.end(), "  Batch             5,00 gal (18,9 L), assumed"),
+      assumed.end());
 }
 
 TEST(EditorLines, SplitsAtEachLineEndTheEditorWrites) {
