@@ -303,8 +303,8 @@ Hop ReadHop(RecipeReader& in, const Json& item) {
   const Json* timingMember = in.Object(item, "timing", "hop timing");
   const Json& timing = timingMember ? *timingMember : kNothing;
   std::string when = Lower(in.Text(timing, "use", "hop timing"));
-  h.use =
-      OneOf(in.Text(item, "use", "hop use"), {"Boil", "Dry Hop", "Mash", "First Wort", "Aroma"});
+  h.use = OneOf(in.Text(item, "use", "hop use"),
+                {"Boil", "Dry Hop", "Mash", "First Wort", "Aroma", "Whirlpool"});
   if (h.use.empty()) {
     if (when == "add_to_mash") h.use = "Mash";
     if (when == "add_to_boil") h.use = "Boil";

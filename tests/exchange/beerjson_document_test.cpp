@@ -154,7 +154,9 @@ TEST(BeerJsonRead, TheStandardsWordsBecomeTheModels) {
           {"name": "Citra", "alpha_acid": {"unit": "%", "value": 12},
            "timing": {"use": "add_to_fermentation", "duration": {"unit": "day", "value": 3}}},
           {"name": "Mosaic", "alpha_acid": {"unit": "%", "value": 12}, "use": "dry hop",
-           "timing": {"use": "add_to_boil", "time": {"unit": "day", "value": 4}}}],
+           "timing": {"use": "add_to_boil", "time": {"unit": "day", "value": 4}}},
+          {"name": "Comet", "alpha_acid": {"unit": "%", "value": 9.5}, "use": "Whirlpool",
+           "timing": {"use": "add_to_boil", "time": {"unit": "min", "value": 0}}}],
         "miscellaneous_additions": [
           {"name": "Gypsum", "type": "water agent", "amount": {"unit": "g", "value": 5},
            "timing": {"use": "add_to_mash", "time": {"unit": "min", "value": 60}}},
@@ -181,7 +183,7 @@ TEST(BeerJsonRead, TheStandardsWordsBecomeTheModels) {
   EXPECT_NEAR(r.fermentables[0].yieldPercent, 100, 1e-9);
   EXPECT_EQ(r.fermentables[1].type, "Adjunct");
   EXPECT_EQ(r.fermentables[1].yieldPercent, 80);
-  ASSERT_EQ(r.hops.size(), 4u);
+  ASSERT_EQ(r.hops.size(), 5u);
   EXPECT_EQ(r.hops[0].use, "Boil");
   EXPECT_EQ(r.hops[0].form, "Pellet");
   EXPECT_EQ(r.hops[1].use, "First Wort");
@@ -191,6 +193,7 @@ TEST(BeerJsonRead, TheStandardsWordsBecomeTheModels) {
   // A dry hop that some writers time as a boil addition.
   EXPECT_EQ(r.hops[3].use, "Dry Hop");
   EXPECT_EQ(r.hops[3].timeMin, 4 * 1440);
+  EXPECT_EQ(r.hops[4].use, "Whirlpool");
   ASSERT_EQ(r.miscs.size(), 2u);
   EXPECT_EQ(r.miscs[0].type, "Water Agent");
   EXPECT_EQ(r.miscs[0].use, "Mash");
