@@ -231,8 +231,9 @@ void FiguresLines(const RecipeFigures& f, const Writer& w, std::vector<std::stri
     row("", "hop stand " + w.N(f.ibuHopStand, 1) + " IBU of it (mIBU-style, " +
                 w.N(kKettleDiameterCm, 0) + " cm kettle)");
   }
-  row("Colour (Morey)",
-      w.N(f.srm, 1) + " SRM = " + w.N(f.ebc, 1) + " EBC (" + w.N(f.mcu, 1) + " MCU)");
+  row("Colour (Morey)", f.fermentables.empty() ? std::string("none (no malts)")
+                                               : w.N(f.srm, 1) + " SRM = " + w.N(f.ebc, 1) +
+                                                     " EBC (" + w.N(f.mcu, 1) + " MCU)");
   auto strength = [&](const char* label, double common, double hall, double attenuation) {
     row(label, w.N(common, 2) + " % by (OG-FG)x131.25, " + w.N(hall, 2) + " % by Hall");
     row("", "(the one for strong beers), apparent attenuation " + w.Percent(attenuation, 1));

@@ -180,6 +180,8 @@ TEST(FiguresReport, WritesTheCountrysDecimalMarkAndBothUnits) {
   EXPECT_NE(
       std::find(assumed.begin(), assumed.end(), "  Batch             5,00 gal (18,9 L), assumed"),
       assumed.end());
+  EXPECT_NE(std::find(assumed.begin(), assumed.end(), "  Colour (Morey)    none (no malts)"),
+            assumed.end());
 }
 
 TEST(EditorLines, SplitsAtEachLineEndTheEditorWrites) {
