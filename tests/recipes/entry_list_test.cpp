@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace recipes {
 namespace {
 
@@ -33,12 +35,21 @@ TEST(EntryList, FillGivesWhatOneByOneInsertsGive) {
     SCOPED_TRACE("case " + std::to_string(c));
     EntryList inserted;
     for (const ListEntry& e : cases[c]) inserted.Insert(e);
-    EntryList filled;
-    filled.Insert({99, "stale"});
-    filled.Fill(cases[c]);
-    ASSERT_EQ(Texts(filled), Texts(inserted));
-    for (size_t i = 0; i < filled.Count(); ++i)
-      EXPECT_EQ(filled.At(i).number, inserted.At(i).number);
+    // FillSorted takes the entries in order, or sorts those that are not.
+    std::vector<ListEntry> inOrder = cases[c];
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [](const ListEntry& a, const ListEntry& b) { return a.text < b.text; });
+    for (int way = 0; way < 3; ++way) {
+      SCOPED_TRACE("way " + std::to_string(way));
+      EntryList filled;
+      filled.Insert({99, "stale"});
+      if (way == 0) filled.Fill(cases[c]);
+      if (way == 1) filled.FillSorted(cases[c]);
+      if (way == 2) filled.FillSorted(inOrder);
+      ASSERT_EQ(Texts(filled), Texts(inserted));
+      for (size_t i = 0; i < filled.Count(); ++i)
+        EXPECT_EQ(filled.At(i).number, inserted.At(i).number);
+    }
   }
 }
 
