@@ -180,8 +180,9 @@ class Engine {
   // they held), and calls `visit` with each record's number; false stops the
   // scan after that record. Records marked deleted are visited too (the
   // buffer's flag tells), and filters and index orders play no part. The
-  // position does not move, and the current record is back in the buffer
-  // afterwards, after a failed read too.
+  // position does not move, and the current record as it was last read or
+  // written is back in the buffer afterwards, after a failed read too (what
+  // the buffer held and no write had stored yet is gone).
   using RecordScan = std::function<bool(uint32_t record)>;
   int ScanRecords(const std::vector<std::string>& fields, const RecordScan& visit);
   bool dEOF() const;
