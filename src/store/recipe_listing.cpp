@@ -104,7 +104,9 @@ int ListRecipes(Tables& tables, RecipeOrder order, std::vector<RecipeListing>* o
   if (int rc = engine.Select(kRecipeArea)) return rc;
   const RecipeRecord& recipe = tables.recipe;
   std::vector<RecipeListing> read;
-  read.reserve(engine.RecCount());
+  // A damaged header may claim billions of records: the reads will say so.
+  const uint32_t count = engine.RecCount();
+  read.reserve(count < (1u << 20) ? count : (1u << 20));
   SortKeys keys(order);
   int rc = engine.ScanRecords({"ID_RCP", "NAM_RCP", "CAT_RCP"}, [&](uint32_t record) {
     if (recipe.deleted || recipe.ID_RCP == 0) return true;
