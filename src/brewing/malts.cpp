@@ -8,13 +8,35 @@
 namespace brewing {
 namespace {
 
+// The PC character set's umlauts and sharp s spelled out, as German
+// brewers write them without the letters ("Muenchner"): CP 437 bytes.
+const char* SpelledOut(unsigned char c) {
+  switch (c) {
+    case 0x81:  // u umlaut
+    case 0x9A:
+      return "ue";
+    case 0x84:  // a umlaut
+    case 0x8E:
+      return "ae";
+    case 0x94:  // o umlaut
+    case 0x99:
+      return "oe";
+    case 0xE1:  // sharp s
+      return "ss";
+    default:
+      return nullptr;
+  }
+}
+
 // The name's words in lower case: letters and digits, everything else a gap
 // ("2-row" is "2" and "row", "60L" is "60l").
 std::vector<std::string> Words(std::string_view name) {
   std::vector<std::string> words;
   std::string word;
   for (char c : name) {
-    if (scan::IsLetter(c) || scan::IsDigit(c)) {
+    if (const char* spelled = SpelledOut(static_cast<unsigned char>(c))) {
+      word += spelled;
+    } else if (scan::IsLetter(c) || scan::IsDigit(c)) {
       word += scan::Lower(c);
     } else if (!word.empty()) {
       words.push_back(word);
@@ -86,7 +108,7 @@ std::optional<TypicalMalt> FindTypicalMalt(std::string_view name) {
     return Entry("Liquid malt extract", colour, 78.3, T::kExtract);
   }
   if (Has(w, "syrup") && Has(w, "malt")) return Entry("Liquid malt extract", 4, 78.3, T::kExtract);
-  if (Has(w, "honey")) {
+  if (HasAny(w, {"honey", "honig"})) {
     if (Has(w, "malt")) return Entry("Honey malt", 25, 80, T::kGrain);
     return Entry("Honey", 1, 76, T::kSugar);
   }
@@ -96,13 +118,16 @@ std::optional<TypicalMalt> FindTypicalMalt(std::string_view name) {
   if (HasAny(w, {"candi", "candy"}))
     return Entry("Candi sugar", Has(w, "dark") ? 80 : 1, 78, T::kSugar);
   if (Has(w, "brown") && Has(w, "sugar")) return Entry("Brown sugar", 15, 100, T::kSugar);
-  if (HasAny(w, {"sugar", "sucrose"})) return Entry("Table sugar", 0, 100, T::kSugar);
+  if (HasAny(w, {"sugar", "sucrose", "zucker", "kandiszucker"}))
+    return Entry("Table sugar", 0, 100, T::kSugar);
   // Grains from the most particular to the base malts.
   if (HasAny(w, {"carapils", "carafoam", "dextrin", "dextrine"}))
     return Entry("Dextrine malt", 1.5, 72, T::kGrain);
   if (Has(w, "special") && Has(w, "b")) return Entry("Special B", 180, 65, T::kGrain);
-  if (HasAny(w, {"crystal", "caramel"}) || HasPrefix(w, "cara") || CrystalColour(w) > 0) {
-    bool named = HasAny(w, {"crystal", "caramel"}) || HasPrefix(w, "cara");
+  if (HasAny(w, {"crystal", "caramel"}) || HasPrefix(w, "cara") || HasPrefix(w, "karamell") ||
+      CrystalColour(w) > 0) {
+    bool named =
+        HasAny(w, {"crystal", "caramel"}) || HasPrefix(w, "cara") || HasPrefix(w, "karamell");
     double colour = CrystalColour(w);
     // "c60" alone names a crystal malt; a number alone does not.
     bool shortForm = false;
@@ -113,7 +138,9 @@ std::optional<TypicalMalt> FindTypicalMalt(std::string_view name) {
       return Entry("Crystal " + base::GeneralNumber(colour, 6, '.'), colour, 74, T::kGrain);
     }
   }
-  if (Has(w, "chocolate")) return Entry("Chocolate malt", 350, 60, T::kGrain);
+  if (HasAny(w, {"chocolate", "schokomalz", "schokoladenmalz"}))
+    return Entry("Chocolate malt", 350, 60, T::kGrain);
+  if (HasAny(w, {"roestmalz", "roestgerste"})) return Entry("Roasted barley", 300, 55, T::kGrain);
   if ((HasAny(w, {"roasted", "roast"}) && Has(w, "barley")) ||
       w == std::vector<std::string>{"roast"})
     return Entry("Roasted barley", 300, 55, T::kGrain);
@@ -123,13 +150,15 @@ std::optional<TypicalMalt> FindTypicalMalt(std::string_view name) {
   if (flaked && Has(w, "barley")) return Entry("Flaked barley", 1.5, 70, T::kAdjunct);
   if (flaked && Has(w, "wheat")) return Entry("Flaked wheat", 2, 77, T::kAdjunct);
   if (flaked && HasAny(w, {"corn", "maize"})) return Entry("Flaked corn", 1, 80, T::kAdjunct);
-  if (HasAny(w, {"oats", "oatmeal"})) return Entry("Flaked oats", 1, 72, T::kAdjunct);
+  if (HasAny(w, {"oats", "oatmeal", "haferflocken", "hafer"}))
+    return Entry("Flaked oats", 1, 72, T::kAdjunct);
   if (HasAny(w, {"biscuit", "victory"})) return Entry("Biscuit malt", 25, 75, T::kGrain);
-  if (Has(w, "munich")) return Entry("Munich malt", 9, 80, T::kGrain);
-  if (Has(w, "vienna")) return Entry("Vienna malt", 3.5, 78, T::kGrain);
-  if (Has(w, "rye")) return Entry("Rye malt", 3.5, 77, T::kGrain);
-  if (Has(w, "wheat")) return Entry("Wheat malt", 2, 84, T::kGrain);
-  if (HasAny(w, {"pilsner", "pilsener", "pils", "pilsen", "lager"}))
+  if (HasAny(w, {"munich", "muenchner", "munchner", "muenchener"}))
+    return Entry("Munich malt", 9, 80, T::kGrain);
+  if (HasAny(w, {"vienna", "wiener"})) return Entry("Vienna malt", 3.5, 78, T::kGrain);
+  if (HasAny(w, {"rye", "roggen", "roggenmalz"})) return Entry("Rye malt", 3.5, 77, T::kGrain);
+  if (HasAny(w, {"wheat", "weizen", "weizenmalz"})) return Entry("Wheat malt", 2, 84, T::kGrain);
+  if (HasAny(w, {"pilsner", "pilsener", "pils", "pilsen", "lager", "pilsnermalz"}))
     return Entry("Pilsner malt", 1.7, 81, T::kGrain);
   bool twoRow = (Has(w, "row") && HasAny(w, {"2", "two"})) || HasAny(w, {"2row", "tworow"});
   if (twoRow || Has(w, "pale") || (Has(w, "maris") && Has(w, "otter")) ||

@@ -54,6 +54,15 @@ TEST(FindTypicalMalt, NamesInAnyCaseFindTheMostParticularEntry) {
       {"Corn Sugar (Dextrose)", "Corn sugar", 0, T::kSugar},
       {"Clover Honey", "Honey", 1, T::kSugar},
       {"Honey Malt", "Honey malt", 25, T::kGrain},
+      // German names, with the umlaut in the PC character set or spelled out.
+      {"Weizenmalz hell", "Wheat malt", 2, T::kGrain},
+      {"M\x81nchner Malz", "Munich malt", 9, T::kGrain},
+      {"Muenchner Typ 2", "Munich malt", 9, T::kGrain},
+      {"Wiener Malz", "Vienna malt", 3.5, T::kGrain},
+      {"Pilsner Malz", "Pilsner malt", 1.7, T::kGrain},
+      {"Karamellmalz hell", "Crystal 40", 40, T::kGrain},
+      {"R\x94stmalz", "Roasted barley", 300, T::kGrain},
+      {"Haferflocken", "Flaked oats", 1, T::kAdjunct},
       // Nothing the table can vouch for.
       {"Golden Syrup Thing", "", 0, T::kGrain},
       {"Rice Hulls", "", 0, T::kGrain},
