@@ -52,13 +52,13 @@ command -v brewtarget >/dev/null && command -v sqlite3 >/dev/null ||
   cat >"$work/expected.json" <<'JSON'
 [
  {"name": "House Cider", "type": "Partial Mash", "batch_l": 3.785411784, "og": 1.050, "fg": 0.998,
-  "notes": "", "hops": []},
+  "notes": "Batch: 3.79 L", "hops": []},
  {"name": "M\u00e4rzen", "type": "All Grain", "batch_l": 18.92705892, "og": 1.055, "fg": 1.012,
-  "notes": "Decoction mash.\nLager six weeks.\n\nStyle:\n  Oktoberfest, European Amber Lager",
+  "notes": "Decoction mash.\nLager six weeks.\n\nBatch: 18.93 L\nAge: 42 days\n\nStyle:\n  Oktoberfest, European Amber Lager",
   "hops": []},
  {"name": "Session IPA", "type": "Extract", "batch_l": 22.712471, "og": 1.044, "fg": 1.008,
-  "notes": "Dry hop three days.\n\nHops:\n  1.00 oz (28 g) Citra, 12.0 % alpha, 5 min, Aroma",
-  "hops": []}
+  "notes": "Dry hop three days.\n\nBatch: 22.71 L\n\nHops:\n  1.00 oz (28 g) Citra, 12.0 % alpha, 5 min, Aroma",
+  "hops": [{"name": "Citra", "alpha": 12.0, "kg": 0.028349523, "time": 5}]}
 ]
 JSON
   /usr/bin/python3 "$here/../interop/brewtarget_reads_export.py" "$work/out.xml" "$work/expected.json" ||
