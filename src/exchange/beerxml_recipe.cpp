@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/cp437.h"
+#include "brewing/recipe_text.h"
 #include "brewing/units.h"
 #include "exchange/beerxml_writer.h"
 #include "exchange/import_summary.h"
@@ -294,6 +295,63 @@ std::optional<std::vector<std::string>> TextAsWritten(const Recipe& r, const Boo
   return fields.textLines;
 }
 
+// The notes of a recipe ZYMO wrote whose records another program changed:
+// the lines the text reader reads as ingredients, mash steps or recipe lines
+// are what the records say now, so they are left out (with a heading left
+// over them) and the sections written anew from the records; every other
+// line stays.
+std::string FreeNotes(const std::string& notes, char decimalMark) {
+  std::vector<std::string> lines;
+  std::vector<std::string> cp437;
+  size_t start = 0;
+  while (start <= notes.size()) {
+    size_t end = notes.find('\n', start);
+    if (end == std::string::npos) end = notes.size();
+    lines.push_back(notes.substr(start, end - start));
+    cp437.push_back(base::Utf8ToCp437(lines.back()));
+    start = end + 1;
+  }
+  brewing::RecipeText read = brewing::ReadRecipeText(cp437, decimalMark);
+  auto records = [&](size_t i) {
+    switch (read.lines[i].kind) {
+      case brewing::LineKind::kFermentable:
+      case brewing::LineKind::kHop:
+      case brewing::LineKind::kYeast:
+      case brewing::LineKind::kMisc:
+      case brewing::LineKind::kMashStep:
+      case brewing::LineKind::kSetting:
+        return true;
+      default:
+        return false;
+    }
+  };
+  std::vector<bool> keep(lines.size(), true);
+  for (size_t i = 0; i < lines.size(); ++i) keep[i] = !records(i);
+  // A heading whose lines all went goes too.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (read.lines[i].kind != brewing::LineKind::kHeading) continue;
+    size_t j = i + 1;
+    bool anyGone = false, anyKept = false;
+    for (; j < lines.size() && read.lines[j].kind != brewing::LineKind::kHeading &&
+           !Trim(cp437[j]).empty();
+         ++j) {
+      (keep[j] ? anyKept : anyGone) = true;
+    }
+    if (anyGone && !anyKept) keep[i] = false;
+  }
+  std::string out;
+  bool blank = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!keep[i]) continue;
+    bool empty = Trim(cp437[i]).empty();
+    if (empty && blank) continue;
+    blank = empty;
+    out += lines[i];
+    out += '\n';
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string PoundsAndOunces(double kg) {
@@ -323,7 +381,7 @@ BookRecipe BookRecipeFrom(const Recipe& r, char decimalMark) {
     return book;
   }
   TextBuilder text(book, convert);
-  AddNotes(text, r.notes);
+  AddNotes(text, r.stylePlaceholder ? FreeNotes(r.notes, decimalMark) : r.notes);
   AddRecipeLines(text, r);
   AddIngredients(text, r);
   return book;

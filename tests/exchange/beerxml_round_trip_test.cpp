@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -242,6 +243,32 @@ TEST(BeerXmlRoundTrip, ExportOfTheImportOfZymosFileIsThatFile) {
     again.push_back({book, hops});
   }
   EXPECT_EQ(Export(again), file);
+}
+
+// The file went through another program that changed a record: the text
+// takes the records as they are now, once, and keeps the brewer's words.
+TEST(BeerXmlRoundTrip, RecordsAnotherProgramChangedReplaceTheirLines) {
+  std::vector<Book> book = {SampleBook()[0]};
+  std::string xml = Export(book);
+  const std::string cascade = "<AMOUNT>0.0283495</AMOUNT>";
+  ASSERT_NE(xml.find(cascade), std::string::npos) << xml;
+  xml.replace(xml.find(cascade), cascade.size(), "<AMOUNT>0.042</AMOUNT>");
+  BeerXmlReadResult read = ReadBeerXml(xml);
+  ASSERT_TRUE(read.ok) << read.error;
+  BookRecipe back = BookRecipeFrom(read.recipes[0]);
+  auto count = [&](const std::string& part) {
+    return std::count_if(back.textLines.begin(), back.textLines.end(),
+                         [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(count("Bright and bitter."), 1);
+  EXPECT_EQ(count("Cascade"), 1);
+  EXPECT_EQ(count("1.48 oz (42 g) Cascade"), 1);
+  EXPECT_EQ(count("Citra"), 1);
+  EXPECT_EQ(count("Pale Malt"), 1);
+  EXPECT_EQ(count("Batch: 20.0 L"), 1);
+  EXPECT_EQ(count("Hops:"), 1);
+  EXPECT_EQ(count("Style:"), 0);
+  EXPECT_EQ(back.category, "IPA");
 }
 
 }  // namespace
