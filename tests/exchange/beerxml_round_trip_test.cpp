@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "brewing/recipe_text.h"
 #include "exchange/beerxml_document.h"
 #include "exchange/beerxml_recipe.h"
 #include "exchange/beerxml_writer.h"
@@ -269,6 +270,56 @@ TEST(BeerXmlRoundTrip, RecordsAnotherProgramChangedReplaceTheirLines) {
   EXPECT_EQ(count("Hops:"), 1);
   EXPECT_EQ(count("Style:"), 0);
   EXPECT_EQ(back.category, "IPA");
+}
+
+// The edges of the forms the import writes, read back by the text reader.
+TEST(BeerXmlRoundTrip, EdgeFormsReadBackByTheTextReader) {
+  Recipe r;
+  r.name = "Edges";
+  r.ageDays = 1;
+  r.boilTimeMin = 75.5;
+  r.efficiencyPercent = 72.5;
+  r.fermentables = {{"Table Sugar", "Sugar", 0.25, 100, 0}};
+  r.hops = {{"Citra", "Dry Hop", "Pellet", 12, 0.05, 1440},
+            {"Galaxy", "Dry Hop", "", 14.5, 0.03, 2880},
+            {"Saaz", "Aroma", "Leaf", 3.5, 0.02, 0}};
+  r.yeasts = {{"London Ale", "Ale", "Liquid", "Wyeast Labs", "1028", 0.125, false, 0},
+              {"US-05", "Ale", "Dry", "Fermentis", "", 0.0115, true, 81}};
+  r.miscs = {{"Lactic Acid", "Water Agent", "Mash", 0.005, false, 60},
+             {"Gypsum", "Water Agent", "Mash", 0.0005, true, 60}};
+  BookRecipe book = BookRecipeFrom(r);
+  brewing::RecipeText text = brewing::ReadRecipeText(book.textLines, '.');
+  ASSERT_TRUE(text.ageDays);
+  EXPECT_DOUBLE_EQ(*text.ageDays, 1);
+  ASSERT_TRUE(text.boilMinutes);
+  EXPECT_DOUBLE_EQ(*text.boilMinutes, 75.5);
+  ASSERT_TRUE(text.efficiencyPercent);
+  EXPECT_DOUBLE_EQ(*text.efficiencyPercent, 72.5);
+  ASSERT_EQ(text.fermentables.size(), 1u);
+  EXPECT_EQ(text.fermentables[0].type, brewing::FermentableType::kSugar);
+  EXPECT_DOUBLE_EQ(text.fermentables[0].yieldPercent, 100);
+  ASSERT_EQ(text.hops.size(), 3u);
+  EXPECT_DOUBLE_EQ(text.hops[0].minutes, 1440);
+  EXPECT_DOUBLE_EQ(text.hops[1].minutes, 2880);
+  EXPECT_EQ(text.hops[0].use, brewing::HopUse::kDryHop);
+  EXPECT_EQ(text.hops[2].form, "Leaf");
+  ASSERT_EQ(text.yeasts.size(), 2u);
+  EXPECT_EQ(text.yeasts[0].amount, "125 ml");
+  EXPECT_EQ(text.yeasts[1].amount, "11.5 g");
+  EXPECT_DOUBLE_EQ(text.yeasts[1].attenuationPercent, 81);
+  ASSERT_EQ(text.miscs.size(), 2u);
+  EXPECT_EQ(text.miscs[0].unit, "ml");
+  EXPECT_DOUBLE_EQ(text.miscs[0].amount, 5);
+  EXPECT_EQ(text.miscs[1].unit, "g");
+  EXPECT_DOUBLE_EQ(text.miscs[1].amount, 0.5);
+  // And what the reader read is what an export writes again.
+  Recipe again = RecipeFromBook(book, {}, '.');
+  ASSERT_EQ(again.miscs.size(), 2u);
+  EXPECT_NEAR(again.miscs[1].amount, 0.0005, 1e-9);
+  EXPECT_TRUE(again.miscs[1].amountIsWeight);
+  ASSERT_EQ(again.yeasts.size(), 2u);
+  EXPECT_NEAR(again.yeasts[0].amount, 0.125, 1e-9);
+  EXPECT_FALSE(again.yeasts[0].amountIsWeight);
 }
 
 }  // namespace
