@@ -21,7 +21,10 @@
 //  - a recipe ZYMO exported (its placeholder style) whose records are what
 //    its notes say comes back with the notes as its text, line for line, so
 //    an export and an import give the book's text again; its category and
-//    method are the book's, and no style is added;
+//    method are the book's, and no style is added. When its records no
+//    longer match its notes (another program changed them), the lines of
+//    the notes the text reader reads as records are left out and written
+//    anew from the records, so none stands twice;
 //  - characters outside the PC character set become '?' (replaced).
 
 #include <string>
