@@ -21,8 +21,8 @@
 #include "exchange/beerxml_commands.h"
 #include "recipes/cookbook.h"
 #include "store/tables.h"
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
+#include "ui/screen/headless_backend.h"
 
 namespace {
 

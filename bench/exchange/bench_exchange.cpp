@@ -26,8 +26,8 @@
 #include "recipes/cookbook.h"
 #include "store/tables.h"
 #include "support/counting_file_system.h"
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
+#include "ui/screen/headless_backend.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "store/text.h"
 #include "support/memory_file_system.h"
 #include "ui/core/desktop.h"
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
+#include "ui/screen/headless_backend.h"
 
 namespace {
 

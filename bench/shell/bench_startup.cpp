@@ -25,8 +25,8 @@
 #include "shell/cookbook_app.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
+#include "ui/screen/headless_backend.h"
 
 namespace {
 

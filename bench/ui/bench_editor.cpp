@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
 #include "ui/editor/editor_window.h"
+#include "ui/screen/headless_backend.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "recipes/cookbook.h"
 #include "store/tables.h"
 #include "support/memory_file_system.h"
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
+#include "ui/screen/headless_backend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The program only lends itself to the cookbook; one serves every input.

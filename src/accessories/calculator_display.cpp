@@ -3,8 +3,8 @@
 #include <array>
 
 #include "ui/controls/button.h"
-#include "ui/core/draw_buffer.h"
 #include "ui/core/group.h"
+#include "ui/screen/draw_buffer.h"
 
 namespace accessories {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "ui/core/commands.h"
-#include "ui/core/draw_buffer.h"
 #include "ui/core/group.h"
+#include "ui/screen/commands.h"
+#include "ui/screen/draw_buffer.h"
 
 namespace accessories {
 

@@ -2,7 +2,7 @@
 // The program's own commands. The numbers are fixed: menus, status keys and the
 // windows that take them (recipe and log windows) all refer to them.
 
-#include "ui/core/commands.h"
+#include "ui/screen/commands.h"
 
 namespace recipes {
 

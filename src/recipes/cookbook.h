@@ -29,9 +29,9 @@
 #include "recipes/list_selection_dialog.h"
 #include "store/tables.h"
 #include "ui/controls/history_store.h"
-#include "ui/core/command_set.h"
 #include "ui/core/program.h"
 #include "ui/editor/editor_services.h"
+#include "ui/screen/command_set.h"
 
 namespace ui {
 class Window;

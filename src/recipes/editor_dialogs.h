@@ -10,8 +10,8 @@
 #include "io/file.h"
 #include "recipes/cookbook.h"
 #include "ui/core/dialog.h"
-#include "ui/core/geometry.h"
 #include "ui/editor/editor_services.h"
+#include "ui/screen/geometry.h"
 
 namespace recipes {
 

@@ -7,8 +7,8 @@
 #include "brewing/units.h"
 #include "store/text.h"
 #include "ui/core/desktop.h"
-#include "ui/core/draw_buffer.h"
 #include "ui/core/scroll_bar.h"
+#include "ui/screen/draw_buffer.h"
 
 namespace tools {
 namespace {

@@ -27,9 +27,9 @@
 #include "recipes/cookbook.h"
 #include "store/tables.h"
 #include "ui/controls/history_store.h"
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
 #include "ui/editor/editor_services.h"
+#include "ui/screen/headless_backend.h"
 
 namespace {
 

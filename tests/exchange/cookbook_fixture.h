@@ -16,9 +16,9 @@
 #include "support/scratch_dir.h"
 #include "support/tables_fixture.h"
 #include "ui/controls/history_store.h"
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
 #include "ui/editor/editor_services.h"
+#include "ui/screen/headless_backend.h"
 
 namespace exchange {
 using test_support::ReadFile;

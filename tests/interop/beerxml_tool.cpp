@@ -19,8 +19,8 @@
 #include "recipes/cookbook.h"
 #include "store/tables.h"
 #include "support/table_seeds.h"
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
+#include "ui/screen/headless_backend.h"
 
 namespace {
 

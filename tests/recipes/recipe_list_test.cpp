@@ -6,7 +6,7 @@
 
 #include "../ui/script.h"
 #include "recipes/list_selection_dialog.h"
-#include "ui/core/headless_backend.h"
+#include "ui/screen/headless_backend.h"
 
 namespace recipes {
 namespace {

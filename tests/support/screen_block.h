@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "ui/core/headless_backend.h"
+#include "ui/screen/headless_backend.h"
 #include "ui/script.h"
 
 namespace test_support {

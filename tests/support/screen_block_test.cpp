@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/cp437.h"
-#include "ui/core/headless_backend.h"
-#include "ui/core/screen_buffer.h"
+#include "ui/screen/headless_backend.h"
+#include "ui/screen/screen_buffer.h"
 
 namespace test_support {
 namespace {

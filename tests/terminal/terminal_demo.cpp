@@ -17,7 +17,7 @@
 #include <string>
 
 #include "base/cp437.h"
-#include "ui/core/keys.h"
+#include "ui/screen/keys.h"
 #include "ui/terminal/terminal_backend.h"
 
 namespace {

@@ -34,9 +34,9 @@
 #include <thread>
 
 #include "base/cp437.h"
-#include "ui/core/headless_backend.h"
-#include "ui/core/keys.h"
 #include "ui/core/program.h"
+#include "ui/screen/headless_backend.h"
+#include "ui/screen/keys.h"
 
 namespace ui::test {
 

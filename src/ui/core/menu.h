@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/keys.h"
 #include "ui/core/view.h"
+#include "ui/screen/keys.h"
 
 namespace ui {
 

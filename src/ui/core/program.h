@@ -37,12 +37,12 @@
 #include <memory>
 #include <vector>
 
-#include "ui/core/backend.h"
-#include "ui/core/command_set.h"
 #include "ui/core/desktop.h"
 #include "ui/core/group.h"
 #include "ui/core/menu.h"
 #include "ui/core/status_line.h"
+#include "ui/screen/backend.h"
+#include "ui/screen/command_set.h"
 
 namespace ui {
 

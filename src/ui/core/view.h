@@ -37,12 +37,12 @@
 #include <string>
 #include <string_view>
 
-#include "ui/core/commands.h"
-#include "ui/core/draw_buffer.h"
-#include "ui/core/event.h"
-#include "ui/core/geometry.h"
-#include "ui/core/palette.h"
-#include "ui/core/screen_buffer.h"
+#include "ui/screen/commands.h"
+#include "ui/screen/draw_buffer.h"
+#include "ui/screen/event.h"
+#include "ui/screen/geometry.h"
+#include "ui/screen/palette.h"
+#include "ui/screen/screen_buffer.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/core/palette.h"
+#include "ui/screen/palette.h"
 
 namespace ui {
 namespace {

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/backend.h"
 #include "ui/core/scroll_bar.h"
 #include "ui/core/window.h"
 #include "ui/dialogs/help_file.h"
+#include "ui/screen/backend.h"
 
 namespace ui {
 

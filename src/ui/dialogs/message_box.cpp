@@ -6,8 +6,8 @@
 #include "ui/controls/button.h"
 #include "ui/controls/static_text.h"
 #include "ui/core/desktop.h"
-#include "ui/core/draw_buffer.h"
 #include "ui/core/program.h"
+#include "ui/screen/draw_buffer.h"
 
 namespace ui {
 namespace {

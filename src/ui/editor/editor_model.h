@@ -37,8 +37,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/core/commands.h"
 #include "ui/editor/gap_buffer.h"
+#include "ui/screen/commands.h"
 
 namespace ui {
 

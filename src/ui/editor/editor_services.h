@@ -40,10 +40,10 @@
 #include <string>
 
 #include "io/file.h"
-#include "ui/core/commands.h"
-#include "ui/core/geometry.h"
 #include "ui/core/pstring.h"
 #include "ui/editor/editor_model.h"
+#include "ui/screen/commands.h"
+#include "ui/screen/geometry.h"
 
 namespace ui {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "ui/core/headless_backend.h"
 #include "ui/sample_app.h"
+#include "ui/screen/headless_backend.h"
 
 namespace ui::test {
 namespace {

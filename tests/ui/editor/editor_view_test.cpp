@@ -15,9 +15,9 @@
 
 #include "io/errors.h"
 #include "support/fault_file_system.h"
-#include "ui/core/headless_backend.h"
 #include "ui/core/program.h"
 #include "ui/editor/editor_window.h"
+#include "ui/screen/headless_backend.h"
 #include "ui/script.h"
 
 namespace ui {
