@@ -63,6 +63,18 @@ SYSTEM_CALL = re.compile(
 )
 STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
+# Above store/ a window asks store/tables.h and its neighbours for a listing,
+# a seek or a save; it never moves the engine's record pointer or writes
+# through it, or the store's rules (halting, memo first, key orders) would be
+# spread over every window again. A view's own Select() is no engine call:
+# only a receiver that is the engine counts, by the names the code gives it.
+ENGINE_FOLDERS = {"store", "store/engine"}
+ENGINE_CALLS = "Select|GoTop|GoBottom|SKIP|FIND|GO|SET_ORDER_TO|Append|Replace|DeleteRec|Pack|Zap"
+ENGINE_NAMES = {"engine", "engine_"}
+ENGINE_BINDING = re.compile(
+    r"\bEngine\s*(?:&&?|\*)\s*(\w+)|\bauto\s*(?:&&?|\*)\s*(\w+)\s*=[^;]*\b(?:Get)?Engine\(\)"
+)
+
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
@@ -150,6 +162,29 @@ def CheckSystemCalls(src, folder=SYSTEM_FOLDER, allowed=SYSTEM_ALLOWED):
     return failures
 
 
+def CheckEngineCalls(src, folders=ENGINE_FOLDERS):
+    """Failures: engine navigation or a write through the engine above store/."""
+    failures = []
+    for path, rel, text in Sources(src):
+        if Folder(path, src) in folders:
+            continue
+        lines = [STRING.sub('""', line.split("//", 1)[0]) for line in text.splitlines()]
+        names = set(ENGINE_NAMES)
+        for line in lines:
+            for match in ENGINE_BINDING.finditer(line):
+                names.add(match.group(1) or match.group(2))
+        receiver = "|".join(sorted(re.escape(n) for n in names))
+        call = re.compile(
+            rf"(?:\b(?:{receiver})|\b(?:Get)?Engine\(\))\s*(?:\.|->)\s*({ENGINE_CALLS})\s*\("
+        )
+        for number, line in enumerate(lines, 1):
+            for match in call.finditer(line):
+                failures.append(
+                    f"{rel}:{number}: calls the engine's {match.group(1)}(); ask store/ (tables.h and its neighbours)"
+                )
+    return failures
+
+
 def ReadTargets(path):
     """name -> (source folders, linked names) from the build's targets file."""
     targets = {}
@@ -206,6 +241,7 @@ def main(argv):
         + CheckLinks(src, ReadTargets(targets_file))
         + CheckClock(src)
         + CheckSystemCalls(src)
+        + CheckEngineCalls(src)
     )
     for failure in failures:
         print(failure)

@@ -132,6 +132,41 @@ class SystemCallTest(unittest.TestCase):
         )
 
 
+class EngineCallTest(unittest.TestCase):
+    def test_above_store_nothing_moves_or_writes_through_the_engine(self):
+        calls = {
+            "store/recipe_record.cpp": "engine.Select(kRecipeArea); engine.GoTop(); engine.Append();\n",
+            "store/engine/engine_pack.cpp": "engine_.Pack();\n",
+            "recipes/recipe_list.cpp": "// engine.GoTop() in a comment is no call\n"
+            'listBox_->Select(); Select(); Show("engine.SKIP() failed");\n'
+            "engine.SKIP(); cookbook_.Engine().FIND(key);\n",
+            "log/log_list.cpp": "store::Engine& db = tables.GetEngine();\ndb.GoBottom();\n"
+            "tables_.GetEngine().Replace(); db.DecimalMark();\n",
+            "exchange/exchange_file.cpp": "auto& e = cookbook.Engine();\nif (e.GO(1) == 0) e->DeleteRec();\n"
+            "engine_->Zap(); engine.SelectedArea();\n",
+            "tools/hop_rows.cpp": "store::Engine* eng = &engine;\neng->SET_ORDER_TO(2); view.SKIP(1);\n",
+            "accessories/calculator_display.cpp": "CalculatorEngine& calc = engine_;\ncalc.Append('1');\n",
+        }
+        tree = Tree(self, {path: [] for path in calls})
+        for path, text in calls.items():
+            with open(os.path.join(tree.src, path), "a") as f:
+                f.write(text)
+        faults = [f.split("(); ")[0] for f in layers.CheckEngineCalls(tree.src)]
+        self.assertEqual(
+            faults,
+            [
+                "exchange/exchange_file.cpp:3: calls the engine's GO",
+                "exchange/exchange_file.cpp:3: calls the engine's DeleteRec",
+                "exchange/exchange_file.cpp:4: calls the engine's Zap",
+                "log/log_list.cpp:3: calls the engine's GoBottom",
+                "log/log_list.cpp:4: calls the engine's Replace",
+                "recipes/recipe_list.cpp:4: calls the engine's SKIP",
+                "recipes/recipe_list.cpp:4: calls the engine's FIND",
+                "tools/hop_rows.cpp:3: calls the engine's SET_ORDER_TO",
+            ],
+        )
+
+
 class LinkTest(unittest.TestCase):
     ROWS = {
         "zymo_ui_core": ("ui/core", ["view.cpp"], []),
