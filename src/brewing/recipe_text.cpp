@@ -263,9 +263,9 @@ class Reader {
       }
       case Setting::kEfficiency:
         missing = "an efficiency without %";
-        if (unitAt < line.size() && line[unitAt] == '%' && RestIsEmpty(line, unitAt + 1))
-          value = number->value;
-        else if (colon && RestIsEmpty(line, number->end))
+        // "72 %", or a bare "Efficiency: 72".
+        if ((unitAt < line.size() && line[unitAt] == '%' && RestIsEmpty(line, unitAt + 1)) ||
+            (colon && RestIsEmpty(line, number->end)))
           value = number->value;
         break;
       case Setting::kAge: {

@@ -190,18 +190,16 @@ RecipeText ReadRecipeText(const std::vector<std::string>& lines, char decimalMar
 // is written again in its own units and form (pounds and ounces stay so, a
 // fraction stays a fraction, a decimal keeps its mark and at least its
 // decimals; more where those would be 1 % off), the import's "(3.30 kg)"
-// beside it worked out anew. `read` is
-// ReadRecipeText of the same lines. Mashed grain is multiplied by
-// `grainFactor` (the size factor times old over new efficiency), every other
-// amount (and the Batch and Boil size lines) by `sizeFactor`. When the two
-// differ the Efficiency line is written with the new efficiency, or one is
-// added at the end of a text that had none, so the new text reads to the
-// figures it was scaled for. Lines not read come back unchanged; a factor
-// that is not a positive finite number changes nothing. A scaled line may be
-// a few characters longer than it was: a caller that stores it checks the
-// memo's line length.
+// beside it worked out anew. `given` is
+// ReadRecipeText of the same lines (read again when it is of other lines). Mashed grain is
+// multiplied by `grainFactor` (the size factor times old over new efficiency), every other amount
+// (and the Batch and Boil size lines) by `sizeFactor`. When the two differ the Efficiency line is
+// written with the new efficiency, or one is added at the end of a text that had none, so the new
+// text reads to the figures it was scaled for. Lines not read come back unchanged; a factor that is
+// not a positive finite number changes nothing. A scaled line may be a few characters longer than
+// it was: a caller that stores it checks the memo's line length.
 std::vector<std::string> ScaleRecipeText(const std::vector<std::string>& lines,
-                                         const RecipeText& read, double sizeFactor,
+                                         const RecipeText& given, double sizeFactor,
                                          double grainFactor, char decimalMark);
 
 }  // namespace brewing

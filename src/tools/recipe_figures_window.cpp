@@ -66,8 +66,8 @@ std::string Fit(std::string text) {
 // its last ", "; the lines after the first are indented by two more than
 // `indent` blanks. A part with no such break is cut.
 void PushWrapped(std::vector<std::string>& out, size_t indent, std::string text) {
-  const auto width = static_cast<size_t>(kFiguresWidth);
-  auto lastBreak = [&text, indent, width](char mark) {
+  constexpr auto width = static_cast<size_t>(kFiguresWidth);
+  auto lastBreak = [&text, indent](char mark) {
     size_t cut = std::string::npos;
     for (size_t at = text.find(mark, indent); at != std::string::npos && at + 1 < width;
          at = text.find(mark, at + 1)) {
