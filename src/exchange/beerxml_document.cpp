@@ -512,7 +512,7 @@ BeerXmlReadResult ReadBeerXml(std::string_view bytes) {
       const xmlNode* node = xmlTextReaderExpand(reader.get());
       if (!node) break;
       Recipe recipe = ReadRecipe(node);
-      if (badRecipes.count(ordinal))
+      if (badRecipes.contains(ordinal))
         result.refused.push_back(recipe.name.empty() ? "recipe " + std::to_string(ordinal + 1)
                                                      : recipe.name);
       else
