@@ -23,11 +23,13 @@ long Editor::RowsFromTop(Row target, long limit) const {
   long count = 0;
   size_t pos = model_->LineStartOf(topLine_);
   size_t row = topRow_;
+  std::vector<size_t> rows;
   for (size_t line = topLine_; line < target.line; ++line) {
-    count += static_cast<long>(RowsOf(pos).size() - row);
+    const size_t end = FillRowStarts(*model_, pos, Size().x, rows);
+    count += static_cast<long>(rows.size() - row);
     if (count > limit) return limit + 1;
     row = 0;
-    pos = model_->NextLine(pos);
+    pos = AfterLineEnd(*model_, end);
   }
   count += static_cast<long>(target.row - row);
   return std::min(count, limit + 1);
@@ -37,11 +39,14 @@ Editor::Row Editor::StepRows(Row from, long count) const {
   const EditorModel& m = *model_;
   size_t pos = m.LineStartOf(from.line);
   Row at = from;
+  std::vector<size_t> rows;
+  size_t end = count > 0 ? FillRowStarts(m, pos, Size().x, rows) : 0;
   for (; count > 0; --count) {
-    if (at.row + 1 < RowsOf(pos).size()) {
+    if (at.row + 1 < rows.size()) {
       ++at.row;
-    } else if (m.LineEnd(pos) < m.Length()) {
-      pos = m.NextLine(pos);
+    } else if (end < m.Length()) {
+      pos = AfterLineEnd(m, end);
+      end = FillRowStarts(m, pos, Size().x, rows);
       ++at.line;
       at.row = 0;
     } else {
@@ -65,15 +70,20 @@ Editor::Row Editor::StepRows(Row from, long count) const {
 void Editor::FillView() {
   const long height = std::max(1, Size().y);
   const EditorModel& m = *model_;
+  // Every line shows at least one row (the top one from topRow_ on): with a
+  // screen of lines below the top the view is full, nothing to walk.
+  if (topLine_ < m.LineCount() && m.LineCount() - topLine_ >= static_cast<size_t>(height)) return;
   // Rows from the top to the text's last row, counted up to a screen.
   long rows = 0;
   size_t pos = m.LineStartOf(topLine_);
   size_t row = topRow_;
+  std::vector<size_t> lineRows;
   for (;;) {
-    rows += static_cast<long>(RowsOf(pos).size() - row);
-    if (rows >= height || m.LineEnd(pos) >= m.Length()) break;
+    const size_t end = FillRowStarts(m, pos, Size().x, lineRows);
+    rows += static_cast<long>(lineRows.size() - row);
+    if (rows >= height || end >= m.Length()) break;
     row = 0;
-    pos = m.NextLine(pos);
+    pos = AfterLineEnd(m, end);
   }
   if (rows >= height) return;
   Row top = StepRows({topLine_, topRow_}, -(height - rows));
@@ -120,15 +130,16 @@ void Editor::DrawRows() {
   const size_t selStart = m.SelStart();
   const size_t selEnd = m.SelEnd();
   size_t pos = m.LineStartOf(topLine_);
-  std::vector<size_t> rows = RowsOf(pos);
+  std::vector<size_t> rows;
+  size_t lineEnd = FillRowStarts(m, pos, width, rows);
   size_t row = std::min(topRow_, rows.size() - 1);
   bool more = true;
   for (int y = 0; y < Size().y; ++y) {
     DrawBuffer b;
     b.MoveChar(0, ' ', normal, width);
     if (more) {
-      const size_t end = RowEnd(m, rows, row);
       const bool lastRow = row + 1 == rows.size();
+      const size_t end = lastRow ? lineEnd : rows[row + 1] - 1;
       const size_t stop = lastRow ? end : rows[row + 1];
       int col = 0;
       for (size_t i = rows[row]; i < stop && col < width; ++i) {
@@ -144,8 +155,8 @@ void Editor::DrawRows() {
       if (!lastRow) {
         ++row;
       } else if (end < m.Length()) {
-        pos = m.NextLine(pos);
-        rows = RowsOf(pos);
+        pos = AfterLineEnd(m, lineEnd);
+        lineEnd = FillRowStarts(m, pos, width, rows);
         row = 0;
       } else {
         more = false;

@@ -16,14 +16,22 @@ int Advance(uint8_t ch, int col) {
 }  // namespace
 
 std::vector<size_t> RowStarts(const EditorModel& m, size_t lineStart, int width) {
+  std::vector<size_t> rows;
+  FillRowStarts(m, lineStart, width, rows);
+  return rows;
+}
+
+size_t FillRowStarts(const EditorModel& m, size_t lineStart, int width, std::vector<size_t>& rows) {
   width = std::max(1, width);
-  std::vector<size_t> rows{lineStart};
-  const size_t end = m.LineEnd(lineStart);
+  rows.assign(1, lineStart);
+  const size_t length = m.Length();
   size_t rowStart = lineStart;
   size_t afterBlank = lineStart;  // just after the row's last blank; rowStart when none
   int col = 0;
-  for (size_t i = lineStart; i < end; ++i) {
+  size_t i = lineStart;
+  for (; i < length; ++i) {
     const uint8_t ch = m.CharAt(i);
+    if (ch == kCr) break;
     if (IsBlank(ch)) {
       // Blanks may hang past the width: the cut comes after them.
       col = Advance(ch, col);
@@ -43,7 +51,14 @@ std::vector<size_t> RowStarts(const EditorModel& m, size_t lineStart, int width)
     }
     col = next;
   }
-  return rows;
+  return i;
+}
+
+size_t AfterLineEnd(const EditorModel& m, size_t lineEnd) {
+  const size_t length = m.Length();
+  if (lineEnd < length) ++lineEnd;
+  if (lineEnd < length && m.CharAt(lineEnd) == kLf) ++lineEnd;
+  return lineEnd;
 }
 
 size_t RowOf(const std::vector<size_t>& rows, size_t pos) {

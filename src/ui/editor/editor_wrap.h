@@ -23,6 +23,17 @@ namespace ui {
 // `lineStart` first; `width` below 1 counts as 1.
 std::vector<size_t> RowStarts(const EditorModel& model, size_t lineStart, int width);
 
+// The same into `rows` (what it held is dropped, its memory kept for the
+// next line), in one pass over the line; returns the line's end, as
+// EditorModel::LineEnd would. The walks of a screen's rows call it per
+// line, so that a keystroke reads each line once and allocates nothing.
+size_t FillRowStarts(const EditorModel& model, size_t lineStart, int width,
+                     std::vector<size_t>& rows);
+
+// Where the line after the one ending at `lineEnd` starts (its line end
+// passed over, CR LF or a lone CR), as EditorModel::NextLine would.
+size_t AfterLineEnd(const EditorModel& model, size_t lineEnd);
+
 // The row of `rows` (RowStarts of a line) that shows `pos`, a position of
 // that line.
 size_t RowOf(const std::vector<size_t>& rows, size_t pos);

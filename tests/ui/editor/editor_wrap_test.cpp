@@ -68,5 +68,34 @@ TEST(EditorWrap, RowsOfPositionsAndColumnsOnTheRow) {
   EXPECT_EQ(RowPosAtColumn(m, 14, RowEnd(m, rows, 2), 40), 18u);
 }
 
+// The walks of a screen fill one list line after line: each line's rows
+// replace the last line's, its end is the model's line end and the next
+// line starts where NextLine says, whatever ends the line.
+TEST(EditorWrap, LinesFilledOneAfterAnotherEndWhereTheModelSays) {
+  struct Case {
+    std::string text;
+  } cases[] = {
+      {"one two three four\r\nfive"},       // a wrapped line, then a short one
+      {"one two three four\rfive six"},     // a lone CR
+      {"\r\n\r\none two three four"},       // empty lines
+      {"one two three four five six\r\n"},  // a last line that is empty
+  };
+  for (const Case& c : cases) {
+    EditorModel m;
+    m.SetText(c.text);
+    std::vector<size_t> rows{99, 98, 97, 96};
+    size_t pos = 0;
+    for (size_t line = 0; line < m.LineCount(); ++line) {
+      SCOPED_TRACE(testing::Message() << "text \"" << c.text << "\" line " << line);
+      const size_t end = FillRowStarts(m, pos, 9, rows);
+      EXPECT_EQ(rows, RowStarts(m, pos, 9));
+      EXPECT_EQ(end, m.LineEnd(pos));
+      EXPECT_EQ(AfterLineEnd(m, end), m.NextLine(pos));
+      pos = AfterLineEnd(m, end);
+    }
+    EXPECT_EQ(pos, m.Length());
+  }
+}
+
 }  // namespace
 }  // namespace ui
