@@ -145,7 +145,7 @@ void BM_ImportBeerXml50MB(benchmark::State& state) {
   size_t added = 0;
   const double floor = CommitFloor(dir);
   for (auto _ : state) {
-    store::PosixFileSystem fs;
+    io::PosixFileSystem fs;
     base::SystemDateClock clock;
     store::Engine engine{fs, clock, store::DateSettings{}};
     std::filesystem::create_directories(dir + "/book");

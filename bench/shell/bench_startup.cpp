@@ -330,7 +330,7 @@ std::string BookDatabase(int recipes) {
 // tables, plus what no list can do without: the recipe table read whole in
 // one read and its category and name bytes sorted as fixed-width keys.
 double FloorSeconds(const std::string& book, const std::string& empty) {
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   const double start = bench::ThreadCpuSeconds();
   {
     store::Engine engine(files, Clock(), {store::kDateAmerican, true});
@@ -338,11 +338,11 @@ double FloorSeconds(const std::string& book, const std::string& empty) {
     app.Flush();
     benchmark::DoNotOptimize(app.GetScreen().At(0, 0));
   }
-  std::unique_ptr<store::File> table;
+  std::unique_ptr<io::File> table;
   uint64_t size = 0;
   std::string bytes;
   size_t got = 0;
-  if (files.Open(book + "ZYMORCP.DBF", store::OpenMode::kReadOnly, &table) != 0 ||
+  if (files.Open(book + "ZYMORCP.DBF", io::OpenMode::kReadOnly, &table) != 0 ||
       table->Size(&size) != 0)
     return -1;
   bytes.resize(size);
@@ -382,7 +382,7 @@ double FloorSeconds(const std::string& book, const std::string& empty) {
 void BM_WarmStartBookAgainstFloor(benchmark::State& state) {
   const std::string book = BookDatabase(static_cast<int>(state.range(0)));
   const std::string empty = EmptyDatabase();
-  store::PosixFileSystem files;
+  io::PosixFileSystem files;
   double start = 0;
   double floor = 0;
   int turn = 0;

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/number.h"
+#include "io/errors.h"
 #include "store/engine/durable_file.h"
-#include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
 #include "store/text.h"
 
@@ -210,21 +210,21 @@ int PutBack(Tables& tables, const Undo& undo, std::string* message) {
     if (engine.GO(it->recNo) != 0) return failed();
     if (!ReadImage(SchemaOf(it->area), BufferOf(tables, it->area), it->image, engine.Dates())) {
       *message = "Unreadable record image in " + std::string(kUndoName);
-      return kErrInvalidParameter;
+      return io::kErrInvalidParameter;
     }
     if (engine.Replace() != 0) return failed();
   }
   return 0;
 }
 
-int RemoveUndo(FileSystem& fs, const std::string& path, std::string* message) {
+int RemoveUndo(io::FileSystem& fs, const std::string& path, std::string* message) {
   int rc = fs.Remove(path);
   if (rc == 0) rc = fs.SyncDir(DirectoryOf(path));
   if (rc != 0) *message = "Error removing " + path;
   return rc;
 }
 
-int WriteUndo(FileSystem& fs, const std::string& path, const Undo& undo, std::string* message) {
+int WriteUndo(io::FileSystem& fs, const std::string& path, const Undo& undo, std::string* message) {
   const std::string text = UndoText(undo);
   int rc = WriteWholeFile(fs, path, text.data(), text.size());
   if (rc != 0) *message = "Error writing " + path;
@@ -339,13 +339,13 @@ std::string LogUndoFileName(const std::string& dataDir) {
 
 int SettleLogSave(Tables& tables, bool* undone, std::string* message) {
   *undone = false;
-  FileSystem& fs = tables.Files();
+  io::FileSystem& fs = tables.Files();
   const std::string path = LogUndoFileName(tables.DataDir());
   if (!fs.Exists(path)) return 0;
   HaltingOff quiet(tables.GetEngine());
-  std::unique_ptr<File> file;
+  std::unique_ptr<io::File> file;
   std::string text;
-  int rc = fs.Open(path, OpenMode::kReadOnly, &file);
+  int rc = fs.Open(path, io::OpenMode::kReadOnly, &file);
   if (rc == 0) rc = io::ReadUpTo(*file, size_t{1} << 20, &text);
   file.reset();
   if (rc != 0) {
@@ -368,7 +368,7 @@ int SaveWithRows(Tables& tables, uint32_t logRecordNo, std::vector<HopRowSave>& 
                  uint32_t* savedRecordNo, std::string* message) {
   Engine& engine = tables.GetEngine();
   HaltingOff quiet(engine);
-  FileSystem& fs = tables.Files();
+  io::FileSystem& fs = tables.Files();
   const std::string path = LogUndoFileName(tables.DataDir());
   auto failed = [&] {
     *message = engine.ErrorMessage();

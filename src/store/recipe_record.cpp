@@ -1,6 +1,6 @@
 #include "store/recipe_record.h"
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/memo_stream.h"
 #include "store/text.h"
 
@@ -60,7 +60,7 @@ int ReplaceRecipe(Tables& tables, RecipeRecord record, const std::vector<std::st
   if (int rc = engine.ErrorNumber()) return Failed(engine, rc, message);
   if (!found) {
     *message = "Recipe " + std::to_string(record.ID_RCP) + " is no longer stored [ReplaceRecipe]";
-    return kErrBeyondRange;
+    return io::kErrBeyondRange;
   }
   tables.recipe = std::move(record);
   int rc = textLines ? WriteText(engine, tables.recipe.TXT_RCP, *textLines) : 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/log_save.h"
 #include "store/text.h"
 
@@ -71,7 +71,7 @@ std::string NameKey(std::string_view name) {
   return PadRight(name.substr(0, kNameKeyLength), kNameKeyLength);
 }
 
-Tables::Tables(Engine& engine, FileSystem& fs, std::string dataDir)
+Tables::Tables(Engine& engine, io::FileSystem& fs, std::string dataDir)
     : engine_(engine), fs_(fs), dataDir_(std::move(dataDir)) {}
 
 std::string Tables::RecipeIdKey() const {
@@ -140,8 +140,8 @@ void Tables::OpenIndex(const KeyMaker& keyMaker, const std::string& openName,
     const int number = engine_.ErrorNumber();
     if (engine_.IndexLeftUnsettled())
       cause = "the last run ended before it was closed";
-    else if (number != kErrFileNotFound)
-      cause = "Error " + std::to_string(number) + ": " + ErrorText(number);
+    else if (number != io::kErrFileNotFound)
+      cause = "Error " + std::to_string(number) + ": " + io::ErrorText(number);
   }
   // A missing, damaged or outdated index is not an error: it is rebuilt. When
   // even that fails, start-up goes on and the first use reports it.
@@ -235,7 +235,7 @@ void Tables::OpenTables(const RebuildProgress& rebuilding) {
     notes_.push_back(
         "A log entry save that an earlier run did not finish could not be undone "
         "yet (Error " +
-        std::to_string(rc) + ": " + ErrorText(rc) +
+        std::to_string(rc) + ": " + io::ErrorText(rc) +
         "); it is tried again at the next log save, Pack or start.");
   else if (undone)
     notes_.push_back(

@@ -116,11 +116,11 @@ class Tables {
  public:
   // `dataDir` ends with '/' (or is empty for the current directory); `fs` is
   // the file system the engine works on.
-  Tables(Engine& engine, FileSystem& fs, std::string dataDir);
+  Tables(Engine& engine, io::FileSystem& fs, std::string dataDir);
 
   Engine& GetEngine() { return engine_; }
   const std::string& DataDir() const { return dataDir_; }
-  FileSystem& Files() { return fs_; }
+  io::FileSystem& Files() { return fs_; }
 
   // Creates missing tables, opens all three with their indexes (rebuilding
   // one that cannot be opened), adds the blank record to an empty table and
@@ -250,7 +250,7 @@ class Tables {
   int32_t HighestIn(int area, int order, bool descending, Read read);
 
   Engine& engine_;
-  FileSystem& fs_;
+  io::FileSystem& fs_;
   std::string dataDir_;
   std::vector<std::string> notes_;
   const RebuildProgress* rebuilding_ = nullptr;  // while OpenTables runs

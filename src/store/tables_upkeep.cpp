@@ -14,10 +14,10 @@ namespace {
 
 // The first bytes of `path` (fewer when the file is shorter); false when
 // there is no such file or it cannot be read.
-bool ReadStart(FileSystem& fs, const std::string& path, size_t count, std::string* bytes,
+bool ReadStart(io::FileSystem& fs, const std::string& path, size_t count, std::string* bytes,
                uint64_t* size) {
-  std::unique_ptr<File> file;
-  if (fs.Open(path, OpenMode::kReadOnly, &file) != 0 || file->Size(size) != 0) return false;
+  std::unique_ptr<io::File> file;
+  if (fs.Open(path, io::OpenMode::kReadOnly, &file) != 0 || file->Size(size) != 0) return false;
   bytes->assign(count, '\0');
   size_t got = 0;
   if (file->Read(0, bytes->data(), count, &got) != 0) return false;

@@ -79,7 +79,7 @@ std::string Number(double value) {
 }  // namespace
 
 // Imports `files` into the new book, then exports it.
-int ImportAndExport(recipes::Cookbook& cookbook, store::FileSystem& files, const std::string& dir,
+int ImportAndExport(recipes::Cookbook& cookbook, io::FileSystem& files, const std::string& dir,
                     int count, char** paths) {
   int found = 0, added = 0, refused = 0;
   for (int i = 0; i < count; ++i) {

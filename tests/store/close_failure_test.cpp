@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/tables.h"
 #include "support/fault_file_system.h"
 #include "support/table_seeds.h"
@@ -55,7 +55,7 @@ TEST_F(CloseFailureTest, EveryFailedOperationOfTheCloseIsReturnedAndTheNextStart
   for (int nth = 1;; ++nth) {
     SCOPED_TRACE(nth);
     RunWithChanges();
-    faults_.FailAt(nth, kErrDiskWrite);
+    faults_.FailAt(nth, io::kErrDiskWrite);
     const int rc = faultTables_->CloseTables();
     const bool reached = faults_.Operations() >= nth;
     faults_.ClearFaults();
@@ -65,7 +65,7 @@ TEST_F(CloseFailureTest, EveryFailedOperationOfTheCloseIsReturnedAndTheNextStart
       EXPECT_EQ(rc, 0);
       break;
     }
-    EXPECT_EQ(rc, kErrDiskWrite);
+    EXPECT_EQ(rc, io::kErrDiskWrite);
     ++failed;
     // The next start: every brew stored so far is there and found by its
     // identifier, through the index the failed close may have left.

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/memo_stream.h"
 #include "store/log_save.h"
 #include "store/tables.h"
@@ -57,7 +57,7 @@ struct Book {
 // way the program ends (the halt path closes the same way).
 class Session {
  public:
-  explicit Session(FileSystem& fs)
+  explicit Session(io::FileSystem& fs)
       : engine_(fs, clock_, DateSettings{kDateAmerican, true}), tables_(engine_, fs, "/data/") {
     engine_.SetFatalHandler([this](int number, const std::string&) { halted_ = number; });
     tables_.OpenTables();
@@ -190,9 +190,9 @@ class Session {
 
 // What a reader that takes the records up to the end mark (0x1A) or the end
 // of the file finds against the header's count: empty when they agree.
-inline std::string ReaderView(FileSystem& fs, const std::string& path) {
-  std::unique_ptr<File> file;
-  if (fs.Open(path, OpenMode::kReadOnly, &file) != 0) return "missing";
+inline std::string ReaderView(io::FileSystem& fs, const std::string& path) {
+  std::unique_ptr<io::File> file;
+  if (fs.Open(path, io::OpenMode::kReadOnly, &file) != 0) return "missing";
   uint64_t size = 0;
   file->Size(&size);
   std::string bytes(size, '\0');
@@ -214,7 +214,8 @@ inline std::string ReaderView(FileSystem& fs, const std::string& path) {
 }
 
 // The restart and its checks; a message per fault found, empty when sound.
-inline std::vector<std::string> Check(FileSystem& fs, const Book& committed, const Book& inFlight) {
+inline std::vector<std::string> Check(io::FileSystem& fs, const Book& committed,
+                                      const Book& inFlight) {
   std::vector<std::string> faults;
   auto fault = [&faults](const std::string& what) { faults.push_back(what); };
   Session s(fs);

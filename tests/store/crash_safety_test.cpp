@@ -70,7 +70,7 @@ std::vector<Step> Steps() {
 // Runs the session from a first start. When a step fails, `retry` tries it
 // once more (as the brewer would press F2 again after the message), which
 // must then succeed (*unusable otherwise); without it the session stops.
-void RunSession(FileSystem& fs, Book* committed, Book* inFlight, bool retry, bool* faulted,
+void RunSession(io::FileSystem& fs, Book* committed, Book* inFlight, bool retry, bool* faulted,
                 bool* unusable = nullptr) {
   std::optional<Session> s;
   s.emplace(fs);
@@ -100,7 +100,7 @@ TEST_F(CrashSafetyTest, EveryFailedOperationLeavesTablesThatRestartWhole) {
     MemoryFileSystem memory;
     FaultFileSystem fs(memory);
     // Every third failure is a full disk, the rest I/O errors.
-    fs.FailAt(n, n % 3 == 0 ? kErrDiskFull : kErrDiskWrite);
+    fs.FailAt(n, n % 3 == 0 ? io::kErrDiskFull : io::kErrDiskWrite);
     Book committed;
     Book inFlight;
     bool faulted = false;
@@ -135,7 +135,7 @@ TEST_F(CrashSafetyTest, APowerCutAtEveryOperationLosesNothingCommitted) {
       MemoryFileSystem memory;
       FaultFileSystem fs(memory);
       // From operation n on nothing reaches the disk: the power is gone.
-      fs.Fail(test_support::Op::kAny, n, kErrDiskWrite, true);
+      fs.Fail(test_support::Op::kAny, n, io::kErrDiskWrite, true);
       Book committed;
       Book inFlight;
       bool faulted = false;
@@ -178,7 +178,7 @@ class ReorderedPowerCutTest : public ::testing::Test {
         seed(s, committed);
         s.Close();
       }
-      fs.Fail(test_support::Op::kAny, n, kErrDiskWrite, true);
+      fs.Fail(test_support::Op::kAny, n, io::kErrDiskWrite, true);
       Session s(fs);
       if (!s.StartedWhole()) return false;
       const bool whole = run(s, committed, inFlight);
@@ -191,7 +191,7 @@ TEST_F(ReorderedPowerCutTest, TheBrewingSessionOpensToWhatItCommitted) {
   Figures figures;
   SweepReorderings(
       [](FaultFileSystem& fs, int n, Book* committed, Book* inFlight) {
-        fs.Fail(test_support::Op::kAny, n, kErrDiskWrite, true);
+        fs.Fail(test_support::Op::kAny, n, io::kErrDiskWrite, true);
         bool faulted = false;
         RunSession(fs, committed, inFlight, false, &faulted);
         return !faulted;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "support/fault_file_system.h"
 #include "support/tables_fixture.h"
 
@@ -116,7 +116,7 @@ TEST_F(LogListingTest, AFailedReadGivesTheErrorAndNoLines) {
   HaltingOff quiet(*engine_);
   int failures = 0;
   for (int nth = 1;; ++nth) {
-    faults.Fail(test_support::Op::kRead, nth, kErrDiskRead);
+    faults.Fail(test_support::Op::kRead, nth, io::kErrDiskRead);
     std::vector<LogLine> lines;
     const int rc = ListLogLines(*tables_, 0, &lines);
     faults.ClearFaults();
@@ -125,7 +125,7 @@ TEST_F(LogListingTest, AFailedReadGivesTheErrorAndNoLines) {
       break;
     }
     ++failures;
-    EXPECT_EQ(rc, kErrDiskRead) << "read " << nth;
+    EXPECT_EQ(rc, io::kErrDiskRead) << "read " << nth;
     EXPECT_TRUE(lines.empty()) << "read " << nth;
   }
   EXPECT_GE(failures, 2) << "each table is read";

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/memo_file.h"
 #include "store/log_save.h"
 #include "support/tables_fixture.h"
@@ -108,7 +108,7 @@ TEST_F(NotesTest, NotesThatCannotBeStoredLeaveTheFieldAndTheFileAsTheyWere) {
   const auto size = std::filesystem::file_size(Path("ZYMOLOG.DBT"));
   std::string tooMany;
   for (size_t line = 0; line <= kMaxMemoLines; ++line) tooMany += "hop\r";
-  EXPECT_EQ(StoreNotesText(*engine_, kLogArea, field, tooMany), kErrDiskWrite);
+  EXPECT_EQ(StoreNotesText(*engine_, kLogArea, field, tooMany), io::kErrDiskWrite);
   EXPECT_FALSE(engine_->ErrorMessage().empty());
   EXPECT_EQ(field, block);
   EXPECT_EQ(std::filesystem::file_size(Path("ZYMOLOG.DBT")), size);

@@ -36,7 +36,7 @@ const Case kCases[] = {
 };
 
 // The tables before the save: a recipe and one entry with three hop rows.
-Book Seed(FileSystem& fs) {
+Book Seed(io::FileSystem& fs) {
   Session s(fs);
   Book book;
   EXPECT_EQ(s.SaveRecipe(1, kPorter), 0);
@@ -49,7 +49,7 @@ Book Seed(FileSystem& fs) {
 
 // The save of `c` in a session of its own; false when the session did not
 // even start (a failure while opening the tables).
-bool Save(FileSystem& fs, const Case& c, int* rc) {
+bool Save(io::FileSystem& fs, const Case& c, int* rc) {
   Session s(fs);
   if (!s.StartedWhole()) return false;
   *rc = s.SaveLog(c.id, c.entry);
@@ -64,7 +64,7 @@ TEST(LogSaveTest, AFailedOperationLeavesTheEntryAsItWasAndTheSaveCanBeMadeAgain)
       MemoryFileSystem memory;
       FaultFileSystem fs(memory);
       const Book before = Seed(fs);
-      fs.FailAt(n, n % 3 == 0 ? kErrDiskFull : kErrDiskWrite);
+      fs.FailAt(n, n % 3 == 0 ? io::kErrDiskFull : io::kErrDiskWrite);
       int rc = 0;
       const bool failed = !Save(fs, c, &rc) || rc != 0;
       if (!failed && fs.Operations() < n) break;  // every operation tried
@@ -99,7 +99,7 @@ TEST(LogSaveTest, APowerCutLeavesTheEntryWholeBeforeOrAfterTheSave) {
         MemoryFileSystem memory;
         FaultFileSystem fs(memory);
         const Book before = Seed(fs);
-        fs.Fail(test_support::Op::kAny, n, kErrDiskWrite, true);
+        fs.Fail(test_support::Op::kAny, n, io::kErrDiskWrite, true);
         int rc = 0;
         if (Save(fs, c, &rc) && rc == 0) {
           ran = true;

@@ -157,9 +157,9 @@ TEST(ListRecipes, AFailedReadIsReturnedWithWhatWasReadBefore) {
   FaultFileSystem fs(memory);
   Session s(fs);
   HaltingOff off(s.E());
-  fs.Fail(test_support::Op::kRead, 1, kErrDiskRead, true);
+  fs.Fail(test_support::Op::kRead, 1, io::kErrDiskRead, true);
   std::vector<RecipeListing> listed;
-  EXPECT_EQ(ListRecipes(s.T(), RecipeOrder::kByName, &listed), kErrDiskRead);
+  EXPECT_EQ(ListRecipes(s.T(), RecipeOrder::kByName, &listed), io::kErrDiskRead);
   EXPECT_TRUE(listed.empty());
   fs.ClearFaults();
   s.Close();
@@ -199,8 +199,8 @@ TEST(ListRecipesNamedFrom, AFailedStepEndsTheList) {
   Session s(fs);
   HaltingOff off(s.E());
   std::vector<RecipeListing> listed;
-  fs.Fail(test_support::Op::kRead, 3, kErrDiskRead, true);
-  EXPECT_EQ(ListRecipesNamedFrom(s.T(), "Template", &listed), kErrDiskRead);
+  fs.Fail(test_support::Op::kRead, 3, io::kErrDiskRead, true);
+  EXPECT_EQ(ListRecipesNamedFrom(s.T(), "Template", &listed), io::kErrDiskRead);
   EXPECT_LT(listed.size(), 600u);
   fs.ClearFaults();
   s.Close();
@@ -235,7 +235,7 @@ TEST(ScanRecords, ConvertsOnlyTheNamedFieldsAndRefusesAnUnknownOne) {
   EXPECT_EQ(e.ScanRecords({"ID_RCP"}, [&](uint32_t) { return ++visits < 2; }), 0);
   EXPECT_EQ(visits, 2);
   HaltingOff off(e);
-  EXPECT_EQ(e.ScanRecords({"NO_FIELD"}, [](uint32_t) { return true; }), kErrInvalidParameter);
+  EXPECT_EQ(e.ScanRecords({"NO_FIELD"}, [](uint32_t) { return true; }), io::kErrInvalidParameter);
   s.Close();
 }
 

@@ -144,7 +144,7 @@ int Store(Session& s, const Write& w) {
   return 0;
 }
 
-Book Seed(FileSystem& fs) {
+Book Seed(io::FileSystem& fs) {
   Session s(fs);
   EXPECT_EQ(s.SaveRecipe(1, kPorter), 0);
   s.Close();
@@ -160,7 +160,7 @@ TEST(RecipeWriteTest, AFailedOperationLeavesTheRecipeAsItWas) {
       MemoryFileSystem memory;
       FaultFileSystem fs(memory);
       const Book before = Seed(fs);
-      fs.FailAt(n, n % 3 == 0 ? kErrDiskFull : kErrDiskWrite);
+      fs.FailAt(n, n % 3 == 0 ? io::kErrDiskFull : io::kErrDiskWrite);
       int rc = 0;
       {
         Session s(fs);
@@ -190,7 +190,7 @@ TEST(RecipeWriteTest, APowerCutOpensToTheRecipeBeforeOrAfter) {
     SweepReorderings(
         [&w](FaultFileSystem& fs, int n, Book* committed, Book* inFlight) {
           *committed = Seed(fs);
-          fs.Fail(test_support::Op::kAny, n, kErrDiskWrite, true);
+          fs.Fail(test_support::Op::kAny, n, io::kErrDiskWrite, true);
           Session s(fs);
           if (!s.StartedWhole()) return false;
           inFlight->recipes[w.id] = w.recipe;
@@ -236,7 +236,7 @@ TEST(RecipeWriteTest, ReplacingARecipeNoLongerStoredIsRefused) {
   record.ID_RCP = 9;
   uint32_t recordNo = 0;
   std::string message;
-  EXPECT_EQ(ReplaceRecipe(s.T(), record, nullptr, &recordNo, &message), kErrBeyondRange);
+  EXPECT_EQ(ReplaceRecipe(s.T(), record, nullptr, &recordNo, &message), io::kErrBeyondRange);
   EXPECT_NE(message.find("Recipe 9"), std::string::npos) << message;
   s.Close();
 }

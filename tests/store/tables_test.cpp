@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/text.h"
 #include "support/fault_file_system.h"
 
@@ -169,7 +169,7 @@ TEST_F(TablesTest, IndexWithKeysOfAnOlderKeyMakerIsRebuilt) {
 TEST_F(TablesTest, IndexesARunLeftUnclosedAreRebuiltWithANoteThatSaysSo) {
   Reopen();  // past the first start, which writes every table
   AddRecipe(1, "Porter");
-  files_.Fail(test_support::Op::kAny, 1, kErrDiskWrite, true);
+  files_.Fail(test_support::Op::kAny, 1, io::kErrDiskWrite, true);
   tables_.reset();
   engine_.reset();
   files_.Crash();
@@ -501,7 +501,7 @@ TEST_F(TablesTest, LookupsEndWhenAReadFailsWithHaltingOff) {
   HaltingOff quiet(*engine_);
   bool failed = true;
   for (int nth = 1; failed && nth < 200; ++nth) {
-    files_.Fail(test_support::Op::kRead, nth, kErrDiskRead, true);
+    files_.Fail(test_support::Op::kRead, nth, io::kErrDiskRead, true);
     tables_->FindRecipeByName(shared + " 4");
     failed = engine_->ErrorNumber() != 0;
     tables_->VisitLogHops(3, [] { return true; });
@@ -513,7 +513,7 @@ TEST_F(TablesTest, LookupsEndWhenAReadFailsWithHaltingOff) {
 }
 
 TEST(TablesStartup, UnwritableDataDirectoryEndsWithTheEngineReport) {
-  PosixFileSystem files;
+  io::PosixFileSystem files;
   base::FixedDateClock clock(base::ClockReading{2026, 12, 20, 43200});
   Engine engine(files, clock, DateSettings{kDateAmerican, true});
   int fatal = 0;

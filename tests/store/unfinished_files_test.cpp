@@ -73,7 +73,7 @@ class UnfinishedFilesTest : public ::testing::Test {
   }
   void CutTo(const std::string& name, uintmax_t size) { fs::resize_file(dir_ / name, size); }
 
-  PosixFileSystem files_;
+  io::PosixFileSystem files_;
   base::FixedDateClock clock_{base::ClockReading{2026, 12, 20, 43200}};
   fs::path dir_;
   std::unique_ptr<Engine> engine_;

@@ -21,7 +21,7 @@ namespace tools::test {
 
 class ToolsApp : public test_support::BookProgram {
  public:
-  ToolsApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, store::FileSystem& files)
+  ToolsApp(std::unique_ptr<ui::Backend> backend, store::Tables& tables, io::FileSystem& files)
       : BookProgram(std::move(backend), tables, files) {
     editor_.messageFn = [this](int code, ui::EditorMessageArgs& args) {
       return recipes::EditorMessage(cookbook_, code, args);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/calendar.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace store {
 namespace {
@@ -287,14 +287,14 @@ std::string DateTexts::IntoForm(const std::string& mdy) const {
 
 std::string DateTexts::DatePlus(const std::string& text, int16_t n, int* error,
                                 std::string* message) const {
-  if (error != nullptr) *error = kOk;
+  if (error != nullptr) *error = io::kOk;
   std::string zeroed = text;
   for (char& c : zeroed) {
     if (c == ' ') c = '0';
   }
   if (n == 0) return zeroed;
   if (!ValidDate(zeroed)) {
-    if (error != nullptr) *error = kErrInvalidParameter;
+    if (error != nullptr) *error = io::kErrInvalidParameter;
     if (message != nullptr) *message = "[DatePlus(" + text + "," + std::to_string(n) + ")]";
     return zeroed;
   }
@@ -316,7 +316,7 @@ std::string DateTexts::DatePlus(const std::string& text, int16_t n, int* error,
 
 std::string DateTexts::DateFrom(int year, int month, int day, int* error,
                                 std::string* message) const {
-  if (error != nullptr) *error = kOk;
+  if (error != nullptr) *error = io::kOk;
   int givenYear = year;
   int64_t fullYear = year;
   if (year < 100) fullYear += CenturyOfToday();
@@ -326,7 +326,7 @@ std::string DateTexts::DateFrom(int year, int month, int day, int* error,
   bool accepted = month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
                   (month != 2 || day <= 28 || base::IsLeapYear(static_cast<int>(fullYear)));
   if (!accepted) {
-    if (error != nullptr) *error = kErrInvalidParameter;
+    if (error != nullptr) *error = io::kErrInvalidParameter;
     if (message != nullptr) {
       *message = "[DateFrom(" + std::to_string(givenYear) + "," + std::to_string(month) + "," +
                  std::to_string(day) + ")]";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace store {
 namespace {
@@ -44,39 +44,39 @@ std::string ScratchFileName(const std::string& path) {
   return path + ".tmp";
 }
 
-std::string LinkedFile(FileSystem& fs, const std::string& path) {
+std::string LinkedFile(io::FileSystem& fs, const std::string& path) {
   if (!fs.IsLink(path)) return path;
   std::string target;
   // A link that leads nowhere, or to what is no file of this kind (a link
   // someone else planted at a name the program uses), is never written
   // through.
-  if (fs.LinkTarget(path, &target) != kOk || target.empty() || !fs.Exists(target) ||
+  if (fs.LinkTarget(path, &target) != io::kOk || target.empty() || !fs.Exists(target) ||
       fs.IsLink(target) || LowerExtension(target) != LowerExtension(path))
     return path;
   return target;
 }
 
-int WriteWholeFile(FileSystem& fs, const std::string& path, const void* data, size_t size) {
+int WriteWholeFile(io::FileSystem& fs, const std::string& path, const void* data, size_t size) {
   const std::string scratch = ScratchFileName(path);
   // The scratch name is the program's own and never written through a
   // link; one found there is only a name in the way.
   if (fs.IsLink(scratch)) fs.Remove(scratch);
-  std::unique_ptr<File> file;
-  int rc = fs.Open(scratch, OpenMode::kCreate, &file);
-  if (rc != kOk) return rc;
+  std::unique_ptr<io::File> file;
+  int rc = fs.Open(scratch, io::OpenMode::kCreate, &file);
+  if (rc != io::kOk) return rc;
   const auto* bytes = static_cast<const char*>(data);
-  for (size_t offset = 0; rc == kOk && offset < size; offset += kWriteBlock)
+  for (size_t offset = 0; rc == io::kOk && offset < size; offset += kWriteBlock)
     rc = file->Write(offset, bytes + offset, std::min(kWriteBlock, size - offset));
-  if (rc == kOk) rc = file->Sync();
+  if (rc == io::kOk) rc = file->Sync();
   file.reset();
-  if (rc == kOk) rc = SwitchIn(fs, scratch, path);
-  if (rc != kOk && fs.Exists(scratch)) fs.Remove(scratch);
+  if (rc == io::kOk) rc = SwitchIn(fs, scratch, path);
+  if (rc != io::kOk && fs.Exists(scratch)) fs.Remove(scratch);
   return rc;
 }
 
-int SwitchIn(FileSystem& fs, const std::string& from, const std::string& to) {
+int SwitchIn(io::FileSystem& fs, const std::string& from, const std::string& to) {
   int rc = fs.Rename(from, to);
-  if (rc != kOk) return rc;
+  if (rc != io::kOk) return rc;
   return fs.SyncDir(DirectoryOf(to));
 }
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace store {
 
@@ -31,7 +31,7 @@ std::string ScratchFileName(const std::string& path);
 // Writes `size` bytes as the whole content of `path`: scratch file, commit,
 // rename, directory commit. A symbolic link at `path` is replaced itself;
 // nothing is written through it.
-int WriteWholeFile(FileSystem& fs, const std::string& path, const void* data, size_t size);
+int WriteWholeFile(io::FileSystem& fs, const std::string& path, const void* data, size_t size);
 
 // Where a whole new version of the brewer's file `path` (an index rebuilt)
 // is written so that a symbolic link the brewer made there to keep the file
@@ -40,10 +40,10 @@ int WriteWholeFile(FileSystem& fs, const std::string& path, const void* data, si
 // scratch file lies beside it and its directory is the one committed.
 // Otherwise `path` itself: a dangling link, or one to a file of another
 // kind, is replaced by the new file and nothing is written where it points.
-std::string LinkedFile(FileSystem& fs, const std::string& path);
+std::string LinkedFile(io::FileSystem& fs, const std::string& path);
 
 // The committed file `from` takes the name `to` (replacing it) and the
 // directory is committed.
-int SwitchIn(FileSystem& fs, const std::string& from, const std::string& to);
+int SwitchIn(io::FileSystem& fs, const std::string& from, const std::string& to);
 
 }  // namespace store

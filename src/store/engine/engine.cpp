@@ -1,13 +1,13 @@
 #include "store/engine/engine.h"
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/field_codec.h"
 #include "store/engine/index_journal.h"
 #include "store/engine/work_area.h"
 
 namespace store {
 
-Engine::Engine(FileSystem& fs)
+Engine::Engine(io::FileSystem& fs)
     : fs_(fs),
       ownClock_(std::make_unique<base::SystemDateClock>()),
       clock_(ownClock_.get()),
@@ -18,7 +18,7 @@ Engine::Engine(FileSystem& fs)
   }
 }
 
-Engine::Engine(FileSystem& fs, const base::DateClock& clock, DateSettings settings)
+Engine::Engine(io::FileSystem& fs, const base::DateClock& clock, DateSettings settings)
     : fs_(fs), clock_(&clock), dates_(settings, clock) {
   for (int i = 1; i <= kWorkAreas; ++i) {
     areas_[static_cast<size_t>(i)] = std::make_unique<WorkArea>();
@@ -55,7 +55,7 @@ int Engine::Fail(int number, std::string message) {
 }
 
 int Engine::NoTable(const char* operation) {
-  return Fail(kErrNoDatabase,
+  return Fail(io::kErrNoDatabase,
               "No database open in work area " + std::to_string(current_) + " [" + operation + "]");
 }
 
@@ -112,7 +112,8 @@ std::string Engine::DateFrom(int year, int month, int day) {
 int Engine::Select(int area) {
   ClearError();
   if (area < 1 || area > kWorkAreas)
-    return Fail(kErrInvalidParameter, "Invalid work area " + std::to_string(area) + " [Select]");
+    return Fail(io::kErrInvalidParameter,
+                "Invalid work area " + std::to_string(area) + " [Select]");
   current_ = area;
   return 0;
 }
@@ -130,21 +131,21 @@ int Engine::CreateDbf(const std::string& name, std::vector<FieldDescriptor>& fie
     NormaliseField(&field);
     if (field.type != 'C' && field.type != 'N' && field.type != 'F' && field.type != 'D' &&
         field.type != 'L' && field.type != 'M')
-      return Fail(kErrBadFieldType, "Field: " + field.name + " [" + std::string(1, field.type) +
-                                        "] in " + path + " is not a valid field type.");
+      return Fail(io::kErrBadFieldType, "Field: " + field.name + " [" + std::string(1, field.type) +
+                                            "] in " + path + " is not a valid field type.");
     // A width the descriptor's byte cannot hold would make a file that no
     // reader, this engine included, can take apart again.
     if (field.width < 1 || field.width > 255 || field.decimals < 0 || field.decimals > 255)
-      return Fail(kErrInvalidParameter, "Field: " + field.name + " width " +
-                                            std::to_string(field.width) + " in " + path +
-                                            " is not valid. [CreateDbf]");
+      return Fail(io::kErrInvalidParameter, "Field: " + field.name + " width " +
+                                                std::to_string(field.width) + " in " + path +
+                                                " is not valid. [CreateDbf]");
     memo = memo || field.type == 'M';
   }
   if (kDescriptorSize * (fields.size() + 1) + 1 > static_cast<size_t>(kMaxHeaderRead))
-    return Fail(kErrInvalidParameter, "Too many fields for " + path + " [CreateDbf]");
+    return Fail(io::kErrInvalidParameter, "Too many fields for " + path + " [CreateDbf]");
   for (const auto& area : areas_)
     if (area && area->table && area->table->Path() == path)
-      return Fail(kErrFileInUse, "File: " + path + " is already in use.");
+      return Fail(io::kErrFileInUse, "File: " + path + " is already in use.");
 
   // The memo file first: a table file that exists always has its memo file,
   // so a creation cut short is simply done again at the next start.
@@ -163,11 +164,11 @@ int Engine::USE(const std::string& name, const Schema& schema, void* buffer, std
   ClearError();
   const std::string path = TableFileName(name);
   if (buffer == nullptr || schema.Fields().empty() || schema.RecordType() != type)
-    return Fail(kErrInvalidParameter,
+    return Fail(io::kErrInvalidParameter,
                 "Buffer is NIL or size is zero, attempting to open " + path + " [USE]");
   for (const auto& other : areas_)
     if (other && other->number != current_ && other->table && other->table->Path() == path)
-      return Fail(kErrFileInUse, "File: " + path + " is already in use.");
+      return Fail(io::kErrFileInUse, "File: " + path + " is already in use.");
 
   WorkArea* area = Current();
   int closeError = 0;
@@ -197,9 +198,9 @@ int Engine::USE(const std::string& name, const Schema& schema, void* buffer, std
            (fileFields[i].type != 'C' || fileFields[i].width == bound.descriptor.width);
   }
   if (recordSize != bufferSize || !fits)
-    return Fail(kErrInvalidSize, "Database record/buffer size mismatch: " + path + " [USE]\n\r" +
-                                     "Record Size=" + std::to_string(recordSize) +
-                                     ", Buffer Size=" + std::to_string(bufferSize));
+    return Fail(io::kErrInvalidSize,
+                "Database record/buffer size mismatch: " + path + " [USE]\n\r" + "Record Size=" +
+                    std::to_string(recordSize) + ", Buffer Size=" + std::to_string(bufferSize));
 
   // An append cut short may have left the count and the records apart.
   std::string mended;
@@ -311,8 +312,8 @@ int Engine::Encode(WorkArea& area, std::string* raw) {
     if (!EncodeField(table.Fields()[i], fields[i].member->Type(),
                      fields[i].member->Address(area.buffer), raw->data() + table.FieldOffset(i),
                      dates_))
-      return Fail(kErrNumberTooWide, "Field: " + table.Fields()[i].name + " in " + area.Name() +
-                                         " holds a number too wide for it [Replace/Append]");
+      return Fail(io::kErrNumberTooWide, "Field: " + table.Fields()[i].name + " in " + area.Name() +
+                                             " holds a number too wide for it [Replace/Append]");
   return 0;
 }
 
@@ -349,7 +350,7 @@ int Engine::MakeKey(WorkArea& area, int slot, std::string* key, const char* oper
   std::string text = index.keyMaker();
   *key = TransformKey(index.options, text);
   if (static_cast<int>(key->size()) != index.file->KeyLength())
-    return Fail(kErrInvalidSize,
+    return Fail(io::kErrInvalidSize,
                 "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
                     std::to_string(index.file->KeyLength()) + "\r\nKey= [" + text + "] " +
                     index.name + " " + operation);

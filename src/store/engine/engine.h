@@ -33,8 +33,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "io/file.h"
 #include "store/engine/date_text.h"
-#include "store/engine/file.h"
 #include "store/engine/schema.h"
 
 namespace store {
@@ -56,9 +56,9 @@ constexpr int kIndexSlots = 16;
 class Engine {
  public:
   // Date form from COUNTRY or the locale, century off, system clock.
-  explicit Engine(FileSystem& fs);
+  explicit Engine(io::FileSystem& fs);
   // A given clock (tests) and date settings.
-  Engine(FileSystem& fs, const base::DateClock& clock, DateSettings settings);
+  Engine(io::FileSystem& fs, const base::DateClock& clock, DateSettings settings);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -309,7 +309,7 @@ class Engine {
   int StoreMemo(int areaNumber, size_t field, const std::vector<std::string>& lines);
   int CheckMemoField(int areaNumber, size_t field, WorkArea** area);
 
-  FileSystem& fs_;
+  io::FileSystem& fs_;
   std::unique_ptr<base::DateClock> ownClock_;
   const base::DateClock* clock_;
   DateTexts dates_;

@@ -1,7 +1,7 @@
 // Opening, building and ordering the indexes of a work area.
 
+#include "io/errors.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/field_codec.h"
 #include "store/engine/index_journal.h"
 #include "store/engine/work_area.h"
@@ -19,18 +19,18 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
   indexLeftUnsettled_ = false;
   WorkArea* area = Current();
   if (order < 1 || order > kIndexSlots)
-    return Fail(kErrInvalidParameter, "Index Order parameter out of range [Set_Index_To(<>," +
-                                          name + "," + std::to_string(order) + ")]");
+    return Fail(io::kErrInvalidParameter, "Index Order parameter out of range [Set_Index_To(<>," +
+                                              name + "," + std::to_string(order) + ")]");
   if (!area->table)
-    return Fail(kErrNoDatabase,
+    return Fail(io::kErrNoDatabase,
                 "Database not open attempting to open index " + name + " [Set_Index_To]");
   if (!keyMaker)
-    return Fail(kErrInvalidParameter, "No key maker for index " + name + " [Set_Index_To]");
+    return Fail(io::kErrInvalidParameter, "No key maker for index " + name + " [Set_Index_To]");
   IndexOptions options = ParseIndexName(name);
   for (int s = 1; s <= kIndexSlots; ++s) {
     const auto& slot = area->slots[static_cast<size_t>(s)];
     if (slot && s != order && slot->options.path == options.path)
-      return Fail(kErrFileInUse, "File: " + options.path + " is already in use.");
+      return Fail(io::kErrFileInUse, "File: " + options.path + " is already in use.");
   }
   auto& slot = area->slots[static_cast<size_t>(order)];
   if (slot) {
@@ -54,7 +54,7 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
                 .FailureMessage("Error reading index journal " + JournalOf(options.path).Path()));
   if (unfinished) {
     indexLeftUnsettled_ = true;
-    return Fail(kErrCorruptIndex,
+    return Fail(io::kErrCorruptIndex,
                 "Index file corrupted. " + options.path + " (Its last update did not finish).");
   }
   std::unique_ptr<IndexFile> file;
@@ -64,13 +64,13 @@ int Engine::Set_Index_To(KeyMaker keyMaker, const std::string& name, int order) 
   file->SetCaching(!options.nocache);
   const uint32_t count = area->table->RecordCount();
   if (file->Count() != count)
-    return Fail(kErrCorruptIndex, "Index file corrupted. \r\nRecord count mismatch between " +
-                                      options.path + " and " + area->Name());
-  if (file->CheckShape(count) != 0) return Fail(kErrCorruptIndex, file->ErrorMessage());
+    return Fail(io::kErrCorruptIndex, "Index file corrupted. \r\nRecord count mismatch between " +
+                                          options.path + " and " + area->Name());
+  if (file->CheckShape(count) != 0) return Fail(io::kErrCorruptIndex, file->ErrorMessage());
   std::string text = keyMaker();
   std::string key = TransformKey(options, text);
   if (static_cast<int>(key.size()) != file->KeyLength())
-    return Fail(kErrInvalidSize,
+    return Fail(io::kErrInvalidSize,
                 "Incorrect key length returned by user defined key maker.\r\nExpected Length= " +
                     std::to_string(file->KeyLength()) + "\r\nKey= [" + text + "] " + name +
                     " [Set_Index_To]");
@@ -101,10 +101,10 @@ int Engine::Index_On(const KeyMaker& keyMaker, const std::string& name,
   ClearError();
   WorkArea* area = Current();
   if (!area->table)
-    return Fail(kErrNoDatabase,
+    return Fail(io::kErrNoDatabase,
                 "Database not open attempting to index to " + name + ". [Index_On/MakeIndex]");
   if (!keyMaker)
-    return Fail(kErrInvalidParameter, "No key maker for index " + name + " [Index_On]");
+    return Fail(io::kErrInvalidParameter, "No key maker for index " + name + " [Index_On]");
   std::vector<bool> convert;
   if (!keyFields.empty()) {
     const std::vector<FieldDescriptor>& fields = area->table->Fields();
@@ -116,7 +116,7 @@ int Engine::Index_On(const KeyMaker& keyMaker, const std::string& name,
         std::string message = "Field: ";
         message.append(wanted).append(" not in ").append(area->Name());
         message.append(" for index ").append(name).append(" [Index_On]");
-        return Fail(kErrInvalidParameter, message);
+        return Fail(io::kErrInvalidParameter, message);
       }
       convert[i] = true;
     }
@@ -191,7 +191,7 @@ int Engine::BuildIndex(WorkArea& area, const KeyMaker& keyMaker, const std::stri
             "Incorrect key length returned by user defined key maker.\r\nExpected Length= ";
         message.append(std::to_string(keyLength)).append("\r\nKey= [").append(text);
         message.append("] ").append(name).append(" [Index_On]");
-        return Fail(kErrInvalidSize, message);
+        return Fail(io::kErrInvalidSize, message);
       }
       entries.push_back(IndexEntry{std::move(key), first + k});
     }
@@ -235,10 +235,11 @@ int Engine::SET_ORDER_TO(int order) {
   if (!area->table) return NoTable("SET_ORDER_TO");
   const std::string call = "[SET_ORDER_TO(" + std::to_string(order) + ")]";
   if (order < 1 || order > kIndexSlots)
-    return Fail(kErrInvalidParameter,
+    return Fail(io::kErrInvalidParameter,
                 "Invalid Index Order Specified: SET_ORDER_TO. (DBF=" + area->Name() + ") " + call);
   if (!area->slots[static_cast<size_t>(order)])
-    return Fail(kErrIndexNotOpen, "No primary index active. (DBF=" + area->Name() + ") " + call);
+    return Fail(io::kErrIndexNotOpen,
+                "No primary index active. (DBF=" + area->Name() + ") " + call);
   if (order == area->order) return 0;
   area->order = order;
   // The current record's entry in the new order is looked up when a step

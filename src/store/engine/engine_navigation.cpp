@@ -1,8 +1,8 @@
 // Navigation: GoTop, GoBottom, SKIP, GO and FIND, in record order or in the
 // key order of the controlling index.
 
+#include "io/errors.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/work_area.h"
 
 namespace store {
@@ -21,7 +21,7 @@ std::string TrimmedRight(const std::string& text) {
 int Engine::IndexFailure(WorkArea& area, int number) {
   indexSuspect_ = IndexDamage(number);
   const std::string& message = area.Controlling()->file->ErrorMessage();
-  if (number == kErrInternal && message.rfind("Invalid Node Number (0)", 0) == 0)
+  if (number == io::kErrInternal && message.rfind("Invalid Node Number (0)", 0) == 0)
     return Fail(number, "Invalid Node Number (0) in DBF Area " + std::to_string(area.number) +
                             ", Order " + std::to_string(area.order));
   return Fail(number, message);
@@ -41,8 +41,8 @@ int Engine::LocateCurrent(WorkArea& area) {
   if (rc != 0) return IndexFailure(area, rc);
   if (node == 0) {
     indexSuspect_ = true;
-    return Fail(kErrBeyondRange, "Key: \"" + TrimmedRight(index->storedKey) +
-                                     "\" not in index: " + index->name + ". [GO]");
+    return Fail(io::kErrBeyondRange, "Key: \"" + TrimmedRight(index->storedKey) +
+                                         "\" not in index: " + index->name + ". [GO]");
   }
   area.node = node;
   area.nodeKnown = true;
@@ -179,8 +179,8 @@ int Engine::SKIP(int count) {
 int Engine::SkipIn(WorkArea* area, int count) {
   const uint32_t records = area->table->RecordCount();
   if (records == 0 || (count > 0 && area->eof))
-    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(records + 1) + " (" +
-                                     area->Name() + ")  [GetDbfRecord]");
+    return Fail(io::kErrBeyondRange, "Invalid record number = " + std::to_string(records + 1) +
+                                         " (" + area->Name() + ")  [GetDbfRecord]");
   if (count == 0) {
     if (area->eof) return 0;
     if (int rc = Load(*area, area->recNo)) return rc;
@@ -237,8 +237,8 @@ int Engine::FindIn(WorkArea* area, const std::string& key) {
   found_ = false;
   OpenIndex* index = area->Controlling();
   if (index == nullptr)
-    return Fail(kErrIndexNotOpen, "Index not open. while searching for \"" + key + "\" in " +
-                                      area->Name() + " [FIND]");
+    return Fail(io::kErrIndexNotOpen, "Index not open. while searching for \"" + key + "\" in " +
+                                          area->Name() + " [FIND]");
   if (key.empty() || area->table->RecordCount() == 0) return 0;
   IndexFile& file = *index->file;
   const std::string search = TransformKey(index->options, key);

@@ -4,9 +4,9 @@
 // files is ever rewritten, so whatever stops a pack, the next start sees
 // the whole old data or the whole packed data of the table and its memo file.
 
+#include "io/errors.h"
 #include "store/engine/durable_file.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/field_codec.h"
 #include "store/engine/index_journal.h"
 #include "store/engine/pack_switch.h"
@@ -86,14 +86,14 @@ int Engine::WritePacked(WorkArea& area, uint32_t* kept, const PackProgress& prog
   if (memo == nullptr) memoFields.clear();
   if (memo != nullptr) {
     int rc = memo->BeginPack();
-    if (rc == kErrNoSpaceToPackMemo) return Fail(rc, area.Name() + " [PackMemoFile]");
+    if (rc == io::kErrNoSpaceToPackMemo) return Fail(rc, area.Name() + " [PackMemoFile]");
     if (rc != 0) {
       memo->AbandonPack();
       return Fail(rc, "Unable to create temporary file for PackMemoFile");
     }
   }
   const std::string scratch = switches.back().from;
-  std::unique_ptr<File> out;
+  std::unique_ptr<io::File> out;
   auto dropScratch = [&] {
     if (memo != nullptr) memo->AbandonPack();
     out.reset();
@@ -103,7 +103,7 @@ int Engine::WritePacked(WorkArea& area, uint32_t* kept, const PackProgress& prog
     dropScratch();
     return Fail(number, failure);
   };
-  int rc = fs_.Open(scratch, OpenMode::kCreate, &out);
+  int rc = fs_.Open(scratch, io::OpenMode::kCreate, &out);
   if (rc != 0) return giveUp(rc);
 
   const uint32_t count = table.RecordCount();

@@ -1,9 +1,9 @@
 // The index journal around every index change, and the repair of indexes
 // that are stale (an update failed) or damaged (a walk met a broken tree).
 
+#include "io/errors.h"
 #include "store/engine/durable_file.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/index_journal.h"
 #include "store/engine/work_area.h"
 
@@ -17,7 +17,8 @@ std::vector<std::string> Engine::TakeNotes() {
 
 // What a damaged index file answers: the rebuild from the table mends it.
 bool Engine::IndexDamage(int number) {
-  return number == kErrCorruptIndex || number == kErrInternal || number == kErrBeyondRange;
+  return number == io::kErrCorruptIndex || number == io::kErrInternal ||
+         number == io::kErrBeyondRange;
 }
 
 IndexJournal& Engine::JournalOf(const std::string& indexPath) {

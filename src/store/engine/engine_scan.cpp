@@ -1,8 +1,8 @@
 // Reading a whole table in file order, for lists that want every record once
 // and sort them themselves.
 
+#include "io/errors.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/work_area.h"
 
 namespace store {
@@ -25,7 +25,7 @@ int Engine::ScanRecords(const std::vector<std::string>& fields, const RecordScan
     size_t i = 0;
     while (i < descriptors.size() && descriptors[i].name != wanted) ++i;
     if (i == descriptors.size())
-      return Fail(kErrInvalidParameter,
+      return Fail(io::kErrInvalidParameter,
                   "Field: " + wanted + " not in " + area->Name() + " [ScanRecords]");
     convert[i] = true;
   }

@@ -1,8 +1,8 @@
 // Writing records: Append, Replace and DeleteRec, with the indexes kept in
 // step (Pack is engine_pack.cpp).
 
+#include "io/errors.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/field_codec.h"
 #include "store/engine/index_journal.h"
 #include "store/engine/work_area.h"
@@ -59,8 +59,8 @@ int Engine::Replace() {
   WorkArea* area = Current();
   if (!area->table) return NoTable("Replace");
   if (area->eof || area->recNo < 1 || area->recNo > area->table->RecordCount())
-    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(area->recNo) + " (" +
-                                     area->Name() + ")  [PutDbfRecord]");
+    return Fail(io::kErrBeyondRange, "Invalid record number = " + std::to_string(area->recNo) +
+                                         " (" + area->Name() + ")  [PutDbfRecord]");
   SlotKeys keys;
   std::vector<int> changed;  // the indexes whose key for the record changes
   for (int s = 1; s <= kIndexSlots; ++s) {
@@ -129,8 +129,8 @@ int Engine::DeleteRec() {
   WorkArea* area = Current();
   if (!area->table) return NoTable("DeleteRec");
   if (area->eof || area->recNo < 1 || area->recNo > area->table->RecordCount())
-    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(area->recNo) + " (" +
-                                     area->Name() + ")  [DeleteRec]");
+    return Fail(io::kErrBeyondRange, "Invalid record number = " + std::to_string(area->recNo) +
+                                         " (" + area->Name() + ")  [DeleteRec]");
   if (int rc = area->table->WriteDeletionMark(area->recNo, '*'))
     return Fail(rc, area->table->ErrorMessage());
   area->raw[0] = '*';

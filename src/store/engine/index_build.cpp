@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "io/errors.h"
 #include "store/engine/durable_file.h"
-#include "store/engine/errors.h"
 #include "store/engine/index_file.h"
 #include "store/engine/index_node.h"
 
@@ -48,7 +48,7 @@ int CheckEntries(const std::string& path, int keyLength, const std::vector<Index
                  std::string* text) {
   if (keyLength < kMinKeyLength || keyLength > kMaxKeyLength) {
     *text = "Invalid key length " + std::to_string(keyLength) + " for index file: " + path;
-    return kErrInvalidSize;
+    return io::kErrInvalidSize;
   }
   for (const IndexEntry& entry : entries) {
     if (entry.key.size() != static_cast<size_t>(keyLength)) {
@@ -56,14 +56,14 @@ int CheckEntries(const std::string& path, int keyLength, const std::vector<Index
           "Incorrect key length returned by user defined key maker.\r\n"
           "Expected Length= " +
           std::to_string(keyLength) + "\r\nKey= [" + entry.key + "] " + path + " [Index_On]";
-      return kErrInvalidSize;
+      return io::kErrInvalidSize;
     }
   }
   if (entries.size() >= 0xFFFFFFFFull) {
     *text = "Insufficient memory to open index: " + path;
-    return kErrNoMemory;
+    return io::kErrNoMemory;
   }
-  return kOk;
+  return io::kOk;
 }
 
 // At least one entry, every key `length` long.
@@ -146,7 +146,7 @@ void LayOutTree(const SortedEntries& sorted, int keyLength, std::vector<uint8_t>
 
 }  // namespace
 
-int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
+int IndexFile::Create(io::FileSystem& fs, const std::string& path, int keyLength,
                       const std::vector<IndexEntry>& entries, std::unique_ptr<IndexFile>* index,
                       std::string* message) {
   index->reset();
@@ -177,17 +177,17 @@ int IndexFile::Create(FileSystem& fs, const std::string& path, int keyLength,
   // index the brewer keeps elsewhere through a link is replaced where it
   // lies, so the link goes on naming the current index.
   int rc = WriteWholeFile(fs, LinkedFile(fs, path), image.data(), image.size());
-  if (rc != kOk) return fail(rc, "Error writing index file: " + path);
-  std::unique_ptr<File> file;
-  rc = fs.Open(path, OpenMode::kReadWrite, &file);
-  if (rc != kOk) return fail(rc, "Error opening index file: " + path);
+  if (rc != io::kOk) return fail(rc, "Error writing index file: " + path);
+  std::unique_ptr<io::File> file;
+  rc = fs.Open(path, io::OpenMode::kReadWrite, &file);
+  if (rc != io::kOk) return fail(rc, "Error opening index file: " + path);
   std::unique_ptr<IndexFile> built(new IndexFile(std::move(file), path, keyLength));
   built->first_ = first;
   built->last_ = last;
   built->count_ = static_cast<uint32_t>(count);
   built->nodesInFile_ = static_cast<uint32_t>(nodes);
   *index = std::move(built);
-  return kOk;
+  return io::kOk;
 }
 
 }  // namespace store

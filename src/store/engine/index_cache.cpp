@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/index_file.h"
 #include "store/engine/index_node.h"
 
@@ -48,13 +48,13 @@ int IndexFile::ReadPage(uint32_t number) {
   std::vector<uint8_t> bytes(static_cast<size_t>(end - first) * nodeSize);
   size_t got = 0;
   int rc = file_->Read(static_cast<uint64_t>(first) * nodeSize, bytes.data(), bytes.size(), &got);
-  if (rc != kOk) return Fail(rc, "Error reading index file: " + path_);
+  if (rc != io::kOk) return Fail(rc, "Error reading index file: " + path_);
   // Only whole nodes are kept, and never over a kept one: the cache is
   // written through, so it already holds what the file does there.
   for (uint32_t n = first; n < end && static_cast<size_t>(n - first + 1) * nodeSize <= got; ++n)
     if (CachedNode(n) == nullptr)
       KeepNode(n, bytes.data() + static_cast<size_t>(n - first) * nodeSize);
-  return kOk;
+  return io::kOk;
 }
 
 void IndexFile::ForgetNode(uint32_t number) {
@@ -65,16 +65,16 @@ void IndexFile::ForgetNode(uint32_t number) {
 int IndexFile::RememberedEnd(bool last, Node* node, bool* found) {
   *found = false;
   uint32_t& remembered = last ? lastNode_ : firstNode_;
-  if (!caching_ || remembered == 0 || count_ == 0) return kOk;
+  if (!caching_ || remembered == 0 || count_ == 0) return io::kOk;
   // A node that no longer holds the header's end entry, or has gained a
   // child on the outer side, is not the end any more: forget it and walk.
-  if (ReadNode(remembered, node) != kOk || node->record != (last ? last_ : first_) ||
+  if (ReadNode(remembered, node) != io::kOk || node->record != (last ? last_ : first_) ||
       (last ? node->right : node->left) != 0) {
     remembered = 0;
-    return kOk;
+    return io::kOk;
   }
   *found = true;
-  return kOk;
+  return io::kOk;
 }
 
 }  // namespace store

@@ -47,7 +47,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace store {
 
@@ -99,14 +99,14 @@ class IndexFile {
   // writes all nodes in large blocks and the header. Every key must be
   // `keyLength` long (216 otherwise). On failure `*index` stays empty and
   // `*message` (when given) names the file.
-  static int Create(FileSystem& fs, const std::string& path, int keyLength,
+  static int Create(io::FileSystem& fs, const std::string& path, int keyLength,
                     const std::vector<IndexEntry>& entries, std::unique_ptr<IndexFile>* index,
                     std::string* message);
 
   // Opens an existing index: the node size comes from byte 10 of the
   // header, the signature must be "1T" (223 otherwise). The caller checks
   // Count() against the table's record count.
-  static int Open(FileSystem& fs, const std::string& path, std::unique_ptr<IndexFile>* index,
+  static int Open(io::FileSystem& fs, const std::string& path, std::unique_ptr<IndexFile>* index,
                   std::string* message);
 
   const std::string& Path() const { return path_; }
@@ -180,7 +180,7 @@ class IndexFile {
  private:
   struct Node;  // one decoded node (index_node.h)
 
-  IndexFile(std::unique_ptr<File> file, std::string path, int keyLength);
+  IndexFile(std::unique_ptr<io::File> file, std::string path, int keyLength);
 
   int ReadNode(uint32_t number, Node* node);
   int WriteNode(const Node& node);
@@ -208,7 +208,7 @@ class IndexFile {
   int Unlink(uint32_t number);
   int SetChild(uint32_t parent, uint32_t oldChild, uint32_t newChild);
 
-  std::unique_ptr<File> file_;
+  std::unique_ptr<io::File> file_;
   std::string path_;
   int keyLength_;
   uint32_t first_ = 0;

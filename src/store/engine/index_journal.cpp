@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "io/errors.h"
 #include "store/engine/durable_file.h"
-#include "store/engine/errors.h"
 
 namespace store {
 namespace {
@@ -62,7 +62,7 @@ bool Printable(const std::string& line) {
 
 }  // namespace
 
-IndexJournal::IndexJournal(FileSystem& fs, std::string directory)
+IndexJournal::IndexJournal(io::FileSystem& fs, std::string directory)
     : fs_(fs),
       directory_(std::move(directory)),
       path_(directory_.empty() ? std::string(kIndexJournalName)
@@ -72,20 +72,20 @@ IndexJournal::IndexJournal(FileSystem& fs, std::string directory)
 IndexJournal::~IndexJournal() = default;
 
 int IndexJournal::Load() {
-  if (loaded_) return kOk;
+  if (loaded_) return io::kOk;
   pending_.clear();
   redo_.clear();
   // The journal is the program's own file: a link at its name, dangling or
   // not, is refused by the open, and neither it nor its target is touched.
   if (fs_.Exists(path_) || fs_.IsLink(path_)) {
-    std::unique_ptr<File> file;
-    int rc = fs_.Open(path_, OpenMode::kReadWriteOwn, &file);
-    if (rc != kOk) return rc;
+    std::unique_ptr<io::File> file;
+    int rc = fs_.Open(path_, io::OpenMode::kReadWriteOwn, &file);
+    if (rc != io::kOk) return rc;
     uint64_t size = 0;
-    if ((rc = file->Size(&size)) != kOk) return rc;
+    if ((rc = file->Size(&size)) != io::kOk) return rc;
     std::string bytes(static_cast<size_t>(size < kMaxJournalRead ? size : kMaxJournalRead), '\0');
     size_t got = 0;
-    if ((rc = file->Read(0, bytes.data(), bytes.size(), &got)) != kOk) return rc;
+    if ((rc = file->Read(0, bytes.data(), bytes.size(), &got)) != io::kOk) return rc;
     bytes.resize(got);
     // Only whole lines count: a line cut off by a power cut has no end.
     size_t pos = 0;
@@ -122,7 +122,7 @@ int IndexJournal::Load() {
     size_ = size;
   }
   loaded_ = true;
-  return kOk;
+  return io::kOk;
 }
 
 std::string IndexJournal::FailureMessage(const std::string& usual) {
@@ -135,7 +135,7 @@ int IndexJournal::Pending(const std::string& indexPath, bool* pending) {
   *pending = false;
   if (int rc = Load()) return rc;
   *pending = pending_.contains(BaseNameOf(indexPath));
-  return kOk;
+  return io::kOk;
 }
 
 int IndexJournal::Append(char kind, const std::vector<std::string>& names, bool commit) {
@@ -144,28 +144,28 @@ int IndexJournal::Append(char kind, const std::vector<std::string>& names, bool 
   line += '\n';
   bool created = false;
   if (!file_) {
-    int rc = fs_.Open(path_, OpenMode::kCreate, &file_);
-    if (rc != kOk) return rc;
+    int rc = fs_.Open(path_, io::OpenMode::kCreate, &file_);
+    if (rc != io::kOk) return rc;
     size_ = 0;
     created = true;
   }
   int rc = file_->Write(size_, line.data(), line.size());
-  if (rc != kOk) return rc;
+  if (rc != io::kOk) return rc;
   size_ += line.size();
-  if (!commit) return kOk;
-  if ((rc = file_->Sync()) != kOk) return rc;
-  return created ? fs_.SyncDir(directory_) : kOk;
+  if (!commit) return io::kOk;
+  if ((rc = file_->Sync()) != io::kOk) return rc;
+  return created ? fs_.SyncDir(directory_) : io::kOk;
 }
 
 int IndexJournal::Begin(const std::vector<std::string>& indexPaths) {
-  if (indexPaths.empty()) return kOk;
+  if (indexPaths.empty()) return io::kOk;
   if (int rc = Load()) return rc;
   // An index named already stays named until it is committed and ended:
   // its later changes need no line and no commit of their own.
   std::vector<std::string> names;
   for (const std::string& path : indexPaths)
     if (!pending_.contains(BaseNameOf(path))) names.push_back(BaseNameOf(path));
-  if (names.empty()) return kOk;
+  if (names.empty()) return io::kOk;
   // A journal with nothing pending starts over: an emptying lost to a power
   // cut can only leave lines of updates that finished, since this line is
   // committed before any node of its update is written.
@@ -175,7 +175,7 @@ int IndexJournal::Begin(const std::vector<std::string>& indexPaths) {
   }
   if (int rc = Append('B', names, true)) return rc;
   for (const std::string& name : names) pending_.insert(name);
-  return kOk;
+  return io::kOk;
 }
 
 int IndexJournal::End(const std::vector<std::string>& indexPaths) {
@@ -183,7 +183,7 @@ int IndexJournal::End(const std::vector<std::string>& indexPaths) {
   std::vector<std::string> names;
   for (const std::string& path : indexPaths)
     if (pending_.erase(BaseNameOf(path)) != 0) names.push_back(BaseNameOf(path));
-  if (names.empty()) return kOk;
+  if (names.empty()) return io::kOk;
   if (Idle()) {
     size_ = 0;
     return file_->Truncate(0);
@@ -200,7 +200,7 @@ int IndexJournal::Redo(const std::string& filePath, uint64_t offset, const std::
   const std::string file = BaseNameOf(filePath);
   if (int rc = Append('R', {file, std::to_string(offset), ToHex(bytes)}, true)) return rc;
   redo_.push_back({file, offset, bytes});
-  return kOk;
+  return io::kOk;
 }
 
 int IndexJournal::Done(const std::string& filePath, uint64_t offset) {
@@ -216,10 +216,10 @@ int IndexJournal::Done(const std::string& filePath, uint64_t offset) {
     // The end mark first, so that a compaction that fails leaves a journal
     // in which no image is waiting either.
     int rc = Append('D', {file, std::to_string(offset)}, false);
-    if (rc == kOk && redo_.empty() && size_ > kCompactAt) rc = Compact();
+    if (rc == io::kOk && redo_.empty() && size_ > kCompactAt) rc = Compact();
     return rc;
   }
-  return kOk;
+  return io::kOk;
 }
 
 int IndexJournal::Compact() {
@@ -230,10 +230,10 @@ int IndexJournal::Compact() {
   // and both name every pending index.
   file_.reset();
   int rc = WriteWholeFile(fs_, path_, line.data(), line.size());
-  if (rc == kOk) rc = fs_.Open(path_, OpenMode::kReadWriteOwn, &file_);
-  if (rc == kOk) {
+  if (rc == io::kOk) rc = fs_.Open(path_, io::OpenMode::kReadWriteOwn, &file_);
+  if (rc == io::kOk) {
     size_ = line.size();
-    return kOk;
+    return io::kOk;
   }
   // Read again from the file at the next call: what it names is the truth.
   file_.reset();
@@ -247,36 +247,36 @@ int IndexJournal::ApplyRedo(const std::string& filePath) {
   std::vector<Image> images;
   for (const Image& image : redo_)
     if (image.file == file) images.push_back(image);
-  if (images.empty()) return kOk;
-  std::unique_ptr<File> table;
-  int rc = fs_.Open(filePath, OpenMode::kReadWrite, &table);
-  for (size_t i = 0; rc == kOk && i < images.size(); ++i)
+  if (images.empty()) return io::kOk;
+  std::unique_ptr<io::File> table;
+  int rc = fs_.Open(filePath, io::OpenMode::kReadWrite, &table);
+  for (size_t i = 0; rc == io::kOk && i < images.size(); ++i)
     rc = table->Write(images[i].offset, images[i].bytes.data(), images[i].bytes.size());
-  if (rc == kOk) rc = table->Sync();
-  if (rc != kOk) return rc;
+  if (rc == io::kOk) rc = table->Sync();
+  if (rc != io::kOk) return rc;
   table.reset();
   for (const Image& image : images)
-    if ((rc = Done(filePath, image.offset)) != kOk) return rc;
+    if ((rc = Done(filePath, image.offset)) != io::kOk) return rc;
   // Committed, so that no image of this run's past is written again over a
   // later save.
-  return file_ ? file_->Sync() : kOk;
+  return file_ ? file_->Sync() : io::kOk;
 }
 
 int IndexJournal::Commit() {
-  return file_ ? file_->Sync() : kOk;
+  return file_ ? file_->Sync() : io::kOk;
 }
 
 int IndexJournal::Close() {
-  if (!loaded_) return kOk;
-  int rc = kOk;
+  if (!loaded_) return io::kOk;
+  int rc = io::kOk;
   if (file_) {
     if (Idle()) {
       // Emptied and committed first: should the removal be lost, the file
       // that comes back names nothing.
       rc = file_->Truncate(0);
-      if (rc == kOk) rc = file_->Sync();
+      if (rc == io::kOk) rc = file_->Sync();
       file_.reset();
-      if (rc == kOk) rc = fs_.Remove(path_);
+      if (rc == io::kOk) rc = fs_.Remove(path_);
     } else {
       rc = file_->Sync();
       file_.reset();

@@ -50,7 +50,7 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace store {
 
@@ -60,7 +60,7 @@ class IndexJournal {
  public:
   // The journal of `directory` (as DirectoryOf gives it); nothing is read
   // until the first call.
-  IndexJournal(FileSystem& fs, std::string directory);
+  IndexJournal(io::FileSystem& fs, std::string directory);
   ~IndexJournal();
   IndexJournal(const IndexJournal&) = delete;
   IndexJournal& operator=(const IndexJournal&) = delete;
@@ -95,13 +95,13 @@ class IndexJournal {
   int Compact();
   bool Idle() const { return pending_.empty() && redo_.empty(); }
 
-  FileSystem& fs_;
+  io::FileSystem& fs_;
   std::string directory_;
   std::string path_;
   bool loaded_ = false;
   std::set<std::string> pending_;  // file names, without the directory
   std::vector<Image> redo_;        // images without their "D", in order
-  std::unique_ptr<File> file_;
+  std::unique_ptr<io::File> file_;
   uint64_t size_ = 0;
 };
 

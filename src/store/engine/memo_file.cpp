@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "io/errors.h"
 #include "store/engine/durable_file.h"
-#include "store/engine/errors.h"
 
 namespace store {
 namespace {
@@ -26,7 +26,7 @@ uint32_t GetU32(const char* p) {
 uint64_t RoundUpToBlock(uint64_t size) {
   return (size + kMemoBlockSize - 1) / kMemoBlockSize * kMemoBlockSize;
 }
-int WriteU32(File& file, uint64_t offset, uint32_t value) {
+int WriteU32(io::File& file, uint64_t offset, uint32_t value) {
   char bytes[4];
   PutU32(bytes, value);
   return file.Write(offset, bytes, sizeof bytes);
@@ -42,23 +42,23 @@ std::string MemoPackFileName(const std::string& memoFileName) {
   return memoFileName.substr(0, dot) + ".$$$";
 }
 
-MemoFile::MemoFile(FileSystem& fs, std::unique_ptr<File> file, std::string path)
+MemoFile::MemoFile(io::FileSystem& fs, std::unique_ptr<io::File> file, std::string path)
     : fs_(fs), file_(std::move(file)), path_(std::move(path)) {}
 
 MemoFile::~MemoFile() {
   AbandonPack();
 }
 
-int MemoFile::Create(FileSystem& fs, const std::string& path) {
+int MemoFile::Create(io::FileSystem& fs, const std::string& path) {
   std::string bytes(kNewMemoFileSize, '\0');
   PutU32(&bytes[kNextFreeOffset], 1);
   bytes[kMemoBlockSize] = kMemoEnd;
   return WriteWholeFile(fs, path, bytes.data(), bytes.size());
 }
 
-int MemoFile::Open(FileSystem& fs, const std::string& path, std::unique_ptr<MemoFile>* memo) {
-  std::unique_ptr<File> file;
-  int rc = fs.Open(path, OpenMode::kReadWrite, &file);
+int MemoFile::Open(io::FileSystem& fs, const std::string& path, std::unique_ptr<MemoFile>* memo) {
+  std::unique_ptr<io::File> file;
+  int rc = fs.Open(path, io::OpenMode::kReadWrite, &file);
   if (rc != 0) return rc;
   memo->reset(new MemoFile(fs, std::move(file), path));
   return 0;
@@ -68,12 +68,12 @@ int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* bl
   lines->clear();
   *blocksRead = 0;
   if (block == 0) return 0;
-  if (!file_) return kErrInvalidHandle;
+  if (!file_) return io::kErrInvalidHandle;
   uint64_t size = 0;
   int rc = file_->Size(&size);
   if (rc != 0) return rc;
   uint64_t pos = static_cast<uint64_t>(block) * kMemoBlockSize;
-  if (pos >= size) return kErrInvalidMemoAddress;
+  if (pos >= size) return io::kErrInvalidMemoAddress;
 
   std::string pending;
   auto endLine = [&] {
@@ -136,11 +136,11 @@ int MemoFile::Write(const std::vector<std::string>& lines, uint32_t abandonedBlo
     *block = 0;
     return 0;
   }
-  if (!file_) return kErrInvalidHandle;
+  if (!file_) return io::kErrInvalidHandle;
   uint64_t freeBytes = 0;
   int rc = fs_.FreeSpace(path_, &freeBytes);
   if (rc != 0) return rc;
-  if (freeBytes <= textSize) return kErrDiskFull;
+  if (freeBytes <= textSize) return io::kErrDiskFull;
 
   uint64_t size = 0;
   rc = file_->Size(&size);
@@ -151,7 +151,7 @@ int MemoFile::Write(const std::vector<std::string>& lines, uint32_t abandonedBlo
   uint64_t start = size == kNewMemoFileSize ? kMemoBlockSize : RoundUpToBlock(size);
   if (start < kMemoBlockSize) start = kMemoBlockSize;
   if (size == kNewMemoFileSize) writeAt = start;
-  if (start / kMemoBlockSize > UINT32_MAX) return kErrDiskFull;
+  if (start / kMemoBlockSize > UINT32_MAX) return io::kErrDiskFull;
 
   std::string bytes(static_cast<size_t>(start - writeAt), '\0');
   bytes.reserve(bytes.size() + textSize);
@@ -185,15 +185,15 @@ int MemoFile::Write(const std::vector<std::string>& lines, uint32_t abandonedBlo
 }
 
 int MemoFile::BeginPack() {
-  if (!file_) return kErrInvalidHandle;
+  if (!file_) return io::kErrInvalidHandle;
   uint64_t size = 0;
   int rc = file_->Size(&size);
   if (rc != 0) return rc;
   uint64_t freeBytes = 0;
   rc = fs_.FreeSpace(path_, &freeBytes);
   if (rc != 0) return rc;
-  if (freeBytes < size) return kErrNoSpaceToPackMemo;
-  rc = fs_.Open(MemoPackFileName(path_), OpenMode::kCreate, &temp_);
+  if (freeBytes < size) return io::kErrNoSpaceToPackMemo;
+  rc = fs_.Open(MemoPackFileName(path_), io::OpenMode::kCreate, &temp_);
   if (rc != 0) return rc;
   // Block 0 goes out at once, as ever: a disk that cannot take even that
   // is the caller's "Unable to create temporary file".

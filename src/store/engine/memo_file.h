@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace store {
 
@@ -40,8 +40,8 @@ class MemoFile {
   MemoFile& operator=(const MemoFile&) = delete;
 
   // Writes a new, empty memo file of 513 bytes, renamed into place whole.
-  static int Create(FileSystem& fs, const std::string& path);
-  static int Open(FileSystem& fs, const std::string& path, std::unique_ptr<MemoFile>* memo);
+  static int Create(io::FileSystem& fs, const std::string& path);
+  static int Open(io::FileSystem& fs, const std::string& path, std::unique_ptr<MemoFile>* memo);
 
   const std::string& Path() const { return path_; }
 
@@ -84,10 +84,10 @@ class MemoFile {
   int Close();
 
  private:
-  MemoFile(FileSystem& fs, std::unique_ptr<File> file, std::string path);
+  MemoFile(io::FileSystem& fs, std::unique_ptr<io::File> file, std::string path);
 
-  FileSystem& fs_;
-  std::unique_ptr<File> file_;
+  io::FileSystem& fs_;
+  std::unique_ptr<io::File> file_;
   std::string path_;
   // Reads the run of the old file that starts at `pos` into the window.
   int ReadWindow(uint64_t pos);
@@ -97,7 +97,7 @@ class MemoFile {
   // Frees both buffers (a pack's memory is not kept between packs).
   void DropPackBuffers();
 
-  std::unique_ptr<File> temp_;
+  std::unique_ptr<io::File> temp_;
   uint64_t tempSize_ = 0;  // the temporary file's size, buffered bytes included
   // The old file's bytes windowAt_ .. windowAt_ + size, read at once, and
   // the size of the next read.

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "io/errors.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/work_area.h"
 
 namespace store {
@@ -23,7 +23,7 @@ int Engine::AssignMemo(MemoStream& stream, const std::string& fieldName) {
   ClearError();
   WorkArea* area = Current();
   if (!area->table || !area->memo)
-    return Fail(kErrInvalidMemoOperation,
+    return Fail(io::kErrInvalidMemoOperation,
                 (area->table ? area->Name() : std::string()) + " No Memo Field [AssignMemo]");
   std::string upper = fieldName;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -37,7 +37,7 @@ int Engine::AssignMemo(MemoStream& stream, const std::string& fieldName) {
       return 0;
     }
   }
-  return Fail(kErrInvalidMemoOperation, area->Name() + " No Memo Field [AssignMemo]");
+  return Fail(io::kErrInvalidMemoOperation, area->Name() + " No Memo Field [AssignMemo]");
 }
 
 int Engine::AssignMemoMember(MemoStream& stream, const void* member) {
@@ -49,7 +49,7 @@ int Engine::AssignMemoMember(MemoStream& stream, const void* member) {
       if (fields[i].member->Address(area->buffer) == member)
         return AssignMemo(stream, area->table->Fields()[i].name);
   }
-  return Fail(kErrInvalidMemoOperation,
+  return Fail(io::kErrInvalidMemoOperation,
               (area->table ? area->Name() : std::string()) + " No Memo Field [AssignMemo]");
 }
 
@@ -57,7 +57,7 @@ int Engine::CheckMemoField(int areaNumber, size_t field, WorkArea** area) {
   WorkArea* a = Area(areaNumber);
   if (a == nullptr || !a->table || !a->memo || field >= a->table->Fields().size() ||
       a->table->Fields()[field].type != 'M')
-    return Fail(kErrInvalidMemoOperation,
+    return Fail(io::kErrInvalidMemoOperation,
                 (a && a->table ? a->Name() : std::string()) + " No Memo Field [AssignMemo]");
   *area = a;
   return 0;
@@ -90,7 +90,7 @@ int Engine::ReadMemo(int areaNumber, size_t field, std::vector<std::string>* lin
   uint32_t blocks = 0;
   int rc = area->memo->Read(block, lines, &blocks);
   const std::string memoName = MemoFileName(area->Name());
-  if (rc == kErrInvalidMemoAddress)
+  if (rc == io::kErrInvalidMemoAddress)
     return Fail(rc, memoName + " Record # " + std::to_string(area->recNo));
   if (rc != 0) return Fail(rc, memoName);
   lastMemoBlocks_ = blocks;
@@ -179,7 +179,7 @@ int MemoStream::WriteLine(std::string_view text) {
     pending_.clear();
     WorkArea* area = nullptr;
     if (int rc = engine_->CheckMemoField(area_, field_, &area)) return rc;
-    return engine_->Fail(kErrDiskWrite, MemoFileName(area->Name()));
+    return engine_->Fail(io::kErrDiskWrite, MemoFileName(area->Name()));
   }
   lines_.push_back(std::move(pending_));
   pending_.clear();

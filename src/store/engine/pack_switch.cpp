@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "io/errors.h"
 #include "store/engine/durable_file.h"
-#include "store/engine/errors.h"
 #include "store/engine/memo_file.h"
 #include "store/engine/table_file.h"
 
@@ -44,8 +44,8 @@ bool ParseMarker(const std::string& text, const std::string& marker,
   return !switches->empty();
 }
 
-int RemoveIfThere(FileSystem& fs, const std::string& path) {
-  return fs.Exists(path) ? fs.Remove(path) : kOk;
+int RemoveIfThere(io::FileSystem& fs, const std::string& path) {
+  return fs.Exists(path) ? fs.Remove(path) : io::kOk;
 }
 
 }  // namespace
@@ -64,23 +64,23 @@ std::vector<FileSwitch> PackSwitches(const std::string& tablePath, bool memo) {
   return switches;
 }
 
-int WriteSwitchMarker(FileSystem& fs, const std::string& marker,
+int WriteSwitchMarker(io::FileSystem& fs, const std::string& marker,
                       const std::vector<FileSwitch>& switches) {
   const std::string text = MarkerText(switches);
   // The scratch files' names are committed before the marker can exist: a
   // marker that a power cut kept without one of them would read as its
   // rename done already, and switch in one file of the pair alone.
   if (int rc = fs.SyncDir(DirectoryOf(marker))) return rc;
-  std::unique_ptr<File> file;
-  int rc = fs.Open(marker, OpenMode::kCreate, &file);
-  if (rc == kOk) rc = file->Write(0, text.data(), text.size());
-  if (rc == kOk) rc = file->Sync();
+  std::unique_ptr<io::File> file;
+  int rc = fs.Open(marker, io::OpenMode::kCreate, &file);
+  if (rc == io::kOk) rc = file->Write(0, text.data(), text.size());
+  if (rc == io::kOk) rc = file->Sync();
   file.reset();
-  if (rc == kOk) rc = fs.SyncDir(DirectoryOf(marker));
+  if (rc == io::kOk) rc = fs.SyncDir(DirectoryOf(marker));
   return rc;
 }
 
-int FinishSwitch(FileSystem& fs, const std::string& marker,
+int FinishSwitch(io::FileSystem& fs, const std::string& marker,
                  const std::vector<FileSwitch>& switches) {
   for (const FileSwitch& s : switches)
     if (fs.Exists(s.from))
@@ -91,21 +91,21 @@ int FinishSwitch(FileSystem& fs, const std::string& marker,
   return fs.SyncDir(directory);
 }
 
-int RecoverSwitch(FileSystem& fs, const std::string& tablePath, SwitchOutcome* outcome) {
+int RecoverSwitch(io::FileSystem& fs, const std::string& tablePath, SwitchOutcome* outcome) {
   *outcome = SwitchOutcome::kNone;
   const std::string marker = PackMarkerName(tablePath);
   const std::vector<FileSwitch> scratch = PackSwitches(tablePath, true);
   if (!fs.Exists(marker)) {
     for (const FileSwitch& s : scratch)
       if (int rc = RemoveIfThere(fs, s.from)) return rc;
-    return kOk;
+    return io::kOk;
   }
-  std::unique_ptr<File> file;
-  int rc = fs.Open(marker, OpenMode::kReadOnly, &file);
-  if (rc != kOk) return rc;
+  std::unique_ptr<io::File> file;
+  int rc = fs.Open(marker, io::OpenMode::kReadOnly, &file);
+  if (rc != io::kOk) return rc;
   std::string text;
   // A marker lists two short names: anything longer is not whole.
-  if ((rc = io::ReadUpTo(*file, 4096, &text)) != kOk) return rc;
+  if ((rc = io::ReadUpTo(*file, 4096, &text)) != io::kOk) return rc;
   file.reset();
   std::vector<FileSwitch> switches;
   if (ParseMarker(text, marker, &switches)) {
@@ -114,8 +114,8 @@ int RecoverSwitch(FileSystem& fs, const std::string& tablePath, SwitchOutcome* o
   }
   *outcome = SwitchOutcome::kUndone;
   for (const FileSwitch& s : scratch)
-    if ((rc = RemoveIfThere(fs, s.from)) != kOk) return rc;
-  if ((rc = fs.Remove(marker)) != kOk) return rc;
+    if ((rc = RemoveIfThere(fs, s.from)) != io::kOk) return rc;
+  if ((rc = fs.Remove(marker)) != io::kOk) return rc;
   return fs.SyncDir(DirectoryOf(marker));
 }
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/file.h"
+#include "io/file.h"
 
 namespace store {
 
@@ -37,13 +37,13 @@ std::vector<FileSwitch> PackSwitches(const std::string& tablePath, bool memo);
 
 // Commits the directory that holds the scratch files, then writes and
 // commits the marker (and the directory again, which now holds it).
-int WriteSwitchMarker(FileSystem& fs, const std::string& marker,
+int WriteSwitchMarker(io::FileSystem& fs, const std::string& marker,
                       const std::vector<FileSwitch>& switches);
 // The renames, the directory commit and the marker's removal.
-int FinishSwitch(FileSystem& fs, const std::string& marker,
+int FinishSwitch(io::FileSystem& fs, const std::string& marker,
                  const std::vector<FileSwitch>& switches);
 
 enum class SwitchOutcome { kNone, kFinished, kUndone };
-int RecoverSwitch(FileSystem& fs, const std::string& tablePath, SwitchOutcome* outcome);
+int RecoverSwitch(io::FileSystem& fs, const std::string& tablePath, SwitchOutcome* outcome);
 
 }  // namespace store

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "io/errors.h"
 #include "store/engine/durable_file.h"
-#include "store/engine/errors.h"
 
 namespace store {
 namespace {
@@ -54,7 +54,7 @@ std::string MemoFileName(const std::string& tableFileName) {
   return tableFileName.substr(0, dot + 1) + "DBT";
 }
 
-TableFile::TableFile(std::unique_ptr<File> file, std::string path, const base::DateClock& clock)
+TableFile::TableFile(std::unique_ptr<io::File> file, std::string path, const base::DateClock& clock)
     : file_(std::move(file)), path_(std::move(path)), clock_(clock) {}
 
 TableFile::~TableFile() = default;
@@ -64,7 +64,7 @@ int TableFile::Fail(int number, std::string message) {
   return number;
 }
 
-int TableFile::Create(FileSystem& fs, const std::string& path,
+int TableFile::Create(io::FileSystem& fs, const std::string& path,
                       const std::vector<FieldDescriptor>& fields, const base::ClockReading& today,
                       std::string* message) {
   bool memo = false;
@@ -95,11 +95,11 @@ int TableFile::Create(FileSystem& fs, const std::string& path,
   return rc;
 }
 
-int TableFile::Open(FileSystem& fs, const std::string& path, const base::DateClock& clock,
+int TableFile::Open(io::FileSystem& fs, const std::string& path, const base::DateClock& clock,
                     std::unique_ptr<TableFile>* table, std::string* message,
                     FieldDescriptor* badField) {
-  std::unique_ptr<File> file;
-  int rc = fs.Open(path, OpenMode::kReadWrite, &file);
+  std::unique_ptr<io::File> file;
+  int rc = fs.Open(path, io::OpenMode::kReadWrite, &file);
   if (rc != 0) {
     *message = "Failure to open " + path + " [OpenDbf]";
     return rc;
@@ -116,7 +116,7 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const base::DateClo
   if (got < static_cast<size_t>(kFileHeaderSize) ||
       (version != kVersionPlain && version != kVersionMemo && version != kVersionMemoAlt)) {
     *message = notTable;
-    return kErrNotDbase;
+    return io::kErrNotDbase;
   }
   auto t = std::unique_ptr<TableFile>(new TableFile(std::move(file), path, clock));
   t->version_ = version;
@@ -125,7 +125,7 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const base::DateClo
   t->recordLength_ = static_cast<int>(GetU16(&head[10]));
   if (got < static_cast<size_t>(t->headerLength_) || t->headerLength_ < kFileHeaderSize + 1) {
     *message = notTable;
-    return kErrNotDbase;
+    return io::kErrNotDbase;
   }
   int offset = 1;
   for (int pos = kFileHeaderSize; pos + kDescriptorSize <= t->headerLength_ &&
@@ -141,7 +141,7 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const base::DateClo
       *badField = field;
       *message = "Field: " + field.name + " [" + std::string(1, field.type) + "] in " + path +
                  " is not a valid field type.";
-      return kErrBadFieldType;
+      return io::kErrBadFieldType;
     }
     t->fields_.push_back(field);
     t->offsets_.push_back(offset);
@@ -150,7 +150,7 @@ int TableFile::Open(FileSystem& fs, const std::string& path, const base::DateClo
   // Fields reaching past the record would be read outside the record bytes.
   if (t->recordLength_ < offset) {
     *message = notTable;
-    return kErrNotDbase;
+    return io::kErrNotDbase;
   }
   // A record length longer than the fields make, where the file holds its
   // records at the fields' length: a damaged header word. Taken as it stands
@@ -207,8 +207,8 @@ int TableFile::ReadAhead(uint32_t r, bool forward) {
 
 int TableFile::ReadRecord(uint32_t r, char* out) {
   if (r < 1 || r > count_)
-    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(r) + " (" + path_ +
-                                     ")  [GetDbfRecord]");
+    return Fail(io::kErrBeyondRange, "Invalid record number = " + std::to_string(r) + " (" + path_ +
+                                         ")  [GetDbfRecord]");
   const uint32_t previous = lastRead_;
   lastRead_ = r;
   const bool neighbour = previous != 0 && (r == previous + 1 || r + 1 == previous);
@@ -226,7 +226,7 @@ int TableFile::ReadRecord(uint32_t r, char* out) {
   }
   size_t got = 0;
   int rc = file_->Read(RecordOffset(r), out, static_cast<size_t>(recordLength_), &got);
-  if (rc == 0 && got != static_cast<size_t>(recordLength_)) rc = kErrDiskRead;
+  if (rc == 0 && got != static_cast<size_t>(recordLength_)) rc = io::kErrDiskRead;
   if (rc != 0) return Fail(rc, "File:  " + path_ + "  [GetDbfRecord]");
   return 0;
 }
@@ -237,12 +237,12 @@ int TableFile::ReadRecords(uint32_t first, uint32_t n, std::string* out) {
     return 0;
   }
   if (first < 1 || first > count_ || n > count_ - first + 1)
-    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(first + n - 1) + " (" +
-                                     path_ + ")  [GetDbfRecord]");
+    return Fail(io::kErrBeyondRange, "Invalid record number = " + std::to_string(first + n - 1) +
+                                         " (" + path_ + ")  [GetDbfRecord]");
   out->resize(static_cast<size_t>(n) * static_cast<size_t>(recordLength_));
   size_t got = 0;
   int rc = file_->Read(RecordOffset(first), out->data(), out->size(), &got);
-  if (rc == 0 && got != out->size()) rc = kErrDiskRead;
+  if (rc == 0 && got != out->size()) rc = io::kErrDiskRead;
   if (rc != 0) return Fail(rc, "File:  " + path_ + "  [GetDbfRecord]");
   return 0;
 }
@@ -254,8 +254,8 @@ int TableFile::Commit() {
 int TableFile::WriteRecord(uint32_t r, const char* record) {
   const std::string failure = "File:  " + path_ + " [Replace/Append/PutDbfRecord]";
   if (r < 1 || r > count_)
-    return Fail(kErrBeyondRange, "Invalid record number = " + std::to_string(r) + " (" + path_ +
-                                     ")  [PutDbfRecord]");
+    return Fail(io::kErrBeyondRange, "Invalid record number = " + std::to_string(r) + " (" + path_ +
+                                         ")  [PutDbfRecord]");
   int rc = file_->Write(RecordOffset(r), record, static_cast<size_t>(recordLength_));
   if (rc == 0) rc = Commit();
   if (rc != 0) {
@@ -282,7 +282,7 @@ int TableFile::WriteEndMarker() {
 
 int TableFile::AppendRecord(const char* record) {
   if (count_ == UINT32_MAX)
-    return Fail(kErrBeyondRange, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
+    return Fail(io::kErrBeyondRange, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
   // The record and its end marker go first (one write), then the count that
   // makes them part of the table, then one commit: a reader sees the old or
   // the new table, both complete. They are written from the read block, so
@@ -327,7 +327,7 @@ int TableFile::AppendRecord(const char* record) {
 
 int TableFile::WriteDeletionMark(uint32_t r, char mark) {
   if (r < 1 || r > count_)
-    return Fail(kErrBeyondRange,
+    return Fail(io::kErrBeyondRange,
                 "Invalid record number = " + std::to_string(r) + " (" + path_ + ")  [DeleteRec]");
   int rc = file_->Write(RecordOffset(r), &mark, 1);
   if (rc == 0) rc = Commit();
@@ -397,7 +397,7 @@ int TableFile::PackedHeader(uint32_t count, std::string* header) {
   header->assign(static_cast<size_t>(headerLength_), '\0');
   size_t got = 0;
   int rc = file_->Read(0, header->data(), header->size(), &got);
-  if (rc == 0 && got != header->size()) rc = kErrDiskRead;
+  if (rc == 0 && got != header->size()) rc = io::kErrDiskRead;
   if (rc != 0) return Fail(rc, "Error packing " + path_);
   (*header)[0] = static_cast<char>(version_);
   PutDate(&(*header)[1], clock_.Now());

@@ -35,8 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "io/file.h"
 #include "store/engine/date_text.h"
-#include "store/engine/file.h"
 #include "store/engine/schema.h"
 
 namespace store {
@@ -72,12 +72,12 @@ class TableFile {
   // scratch file renamed into place (durable_file.h), so `path` holds the
   // old file or the whole new one, never a part. `fields` must be
   // normalised. Messages name `path`.
-  static int Create(FileSystem& fs, const std::string& path,
+  static int Create(io::FileSystem& fs, const std::string& path,
                     const std::vector<FieldDescriptor>& fields, const base::ClockReading& today,
                     std::string* message);
 
   // Opens and checks an existing table. On 211 `*badField` holds the field.
-  static int Open(FileSystem& fs, const std::string& path, const base::DateClock& clock,
+  static int Open(io::FileSystem& fs, const std::string& path, const base::DateClock& clock,
                   std::unique_ptr<TableFile>* table, std::string* message,
                   FieldDescriptor* badField);
 
@@ -132,7 +132,7 @@ class TableFile {
   int Close();
 
  private:
-  TableFile(std::unique_ptr<File> file, std::string path, const base::DateClock& clock);
+  TableFile(std::unique_ptr<io::File> file, std::string path, const base::DateClock& clock);
 
   uint64_t RecordOffset(uint32_t r) const {
     return static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(r - 1) * recordLength_;
@@ -152,7 +152,7 @@ class TableFile {
   int Commit();
   int Fail(int number, std::string message);
 
-  std::unique_ptr<File> file_;
+  std::unique_ptr<io::File> file_;
   std::string path_;
   const base::DateClock& clock_;
   uint8_t version_ = kVersionPlain;

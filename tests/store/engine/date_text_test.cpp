@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace store {
 namespace {
@@ -84,7 +84,7 @@ TEST_F(DateTextTest, DatePlusOnAnInvalidDateReports220) {
   int error = 0;
   std::string message;
   EXPECT_EQ(american_.DatePlus("02/30/1992", 1, &error, &message), "02/30/1992");
-  EXPECT_EQ(error, kErrInvalidParameter);
+  EXPECT_EQ(error, io::kErrInvalidParameter);
   EXPECT_EQ(message, "[DatePlus(02/30/1992,1)]");
   EXPECT_EQ(american_.DatePlus("  /  /    ", -1, &error, &message), "00/00/0000");
   EXPECT_EQ(message, "[DatePlus(  /  /    ,-1)]");
@@ -108,7 +108,7 @@ TEST_F(DateTextTest, DateFromChecksOnlyMonthDayAndFebruary) {
                      {92, 1, 0, "[DateFrom(92,1,0)]"}};
   for (const Bad& b : bad) {
     american_.DateFrom(b.y, b.m, b.d, &error, &message);
-    EXPECT_EQ(error, kErrInvalidParameter) << b.message;
+    EXPECT_EQ(error, io::kErrInvalidParameter) << b.message;
     EXPECT_EQ(message, b.message);
   }
 }

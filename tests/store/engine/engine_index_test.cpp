@@ -9,7 +9,7 @@
 #include <random>
 
 #include "engine_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/index_file.h"
 
 namespace engine_test {
@@ -91,7 +91,7 @@ TEST_F(EngineIndexTest, FindPositionsOnTheFirstMatchOrGoesToTheEnd) {
 
 TEST_F(EngineIndexTest, FindWithoutAnIndexIs221) {
   engine_->SetHalting(false);
-  EXPECT_EQ(engine_->FIND("   10"), store::kErrIndexNotOpen);
+  EXPECT_EQ(engine_->FIND("   10"), io::kErrIndexNotOpen);
   EXPECT_EQ(engine_->ErrorMessage(),
             "Index not open. while searching for \"   10\" in " + Path("ZYMOHOP.DBF") + " [FIND]");
 }
@@ -113,11 +113,11 @@ TEST_F(EngineIndexTest, OrderNumbersAlwaysNameTheSlotsOfOpening) {
   Bytes ind = ReadFile(Path("HOPLID.IND"));
   EXPECT_EQ(static_cast<uint8_t>(ind[28 + 21]), 0xDF);
   engine_->SetHalting(false);
-  EXPECT_EQ(engine_->SET_ORDER_TO(3), store::kErrIndexNotOpen);
+  EXPECT_EQ(engine_->SET_ORDER_TO(3), io::kErrIndexNotOpen);
   EXPECT_EQ(engine_->ErrorMessage(),
             "No primary index active. (DBF=" + Path("ZYMOHOP.DBF") + ") [SET_ORDER_TO(3)]");
-  EXPECT_EQ(engine_->SET_ORDER_TO(17), store::kErrInvalidParameter);
-  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID"), 0), store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->SET_ORDER_TO(17), io::kErrInvalidParameter);
+  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID"), 0), io::kErrInvalidParameter);
   EXPECT_EQ(engine_->ErrorMessage(),
             "Index Order parameter out of range [Set_Index_To(<>," + Path("HOPID") + ",0)]");
 }
@@ -162,7 +162,7 @@ TEST_F(EngineIndexTest, WrongKeyLengthIsRefusedBeforeAnythingIsWritten) {
   const Bytes before = ReadFile(Path("ZYMOHOP.DBF"));
   engine_->ClearRecord();
   hop_.ID_LOG = 123456;
-  EXPECT_EQ(engine_->Append(), store::kErrInvalidSize);
+  EXPECT_EQ(engine_->Append(), io::kErrInvalidSize);
   EXPECT_EQ(engine_->ErrorMessage(),
             "Incorrect key length returned by user defined key maker.\r\nExpected Length= 5\r\n"
             "Key= [123456] " +
@@ -173,17 +173,17 @@ TEST_F(EngineIndexTest, WrongKeyLengthIsRefusedBeforeAnythingIsWritten) {
 
 TEST_F(EngineIndexTest, UnusableIndexesAreRefusedOnOpen) {
   engine_->SetHalting(false);
-  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("NOSUCH"), 1), store::kErrFileNotFound);
+  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("NOSUCH"), 1), io::kErrFileNotFound);
   OpenIdIndex();
   ASSERT_EQ(engine_->CloseDatabases(), 0);
   OpenHops();
   AddHop(99, "extra", 1);  // the index is not open: its count now lags
-  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID NOCACHE"), 1), store::kErrCorruptIndex);
+  EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID NOCACHE"), 1), io::kErrCorruptIndex);
   EXPECT_EQ(engine_->ErrorMessage(), "Index file corrupted. \r\nRecord count mismatch between " +
                                          Path("HOPID.IND") + " and " + Path("ZYMOHOP.DBF"));
   EXPECT_EQ(engine_->Index_On(IdKeyMaker(), Path("HOPID")), 0);
   EXPECT_EQ(engine_->Set_Index_To(IdKeyMaker(), Path("HOPID NOCACHE"), 1), 0);
-  EXPECT_EQ(engine_->Set_Index_To(HopKeyMaker(), Path("HOPID NOCACHE"), 1), store::kErrInvalidSize);
+  EXPECT_EQ(engine_->Set_Index_To(HopKeyMaker(), Path("HOPID NOCACHE"), 1), io::kErrInvalidSize);
 }
 
 TEST_F(EngineIndexTest, IndexOverAnEmptyTableTakesTheFirstAppend) {
@@ -223,7 +223,7 @@ TEST_F(EngineIndexTest, BuildConvertingOnlyTheKeyFieldsWritesTheSameFile) {
 
   engine_->SetHalting(false);
   EXPECT_EQ(engine_->Index_On(HopKeyMaker(), Path("BAD"), {"ID_LOG", "NAM_RCP"}),
-            store::kErrInvalidParameter);
+            io::kErrInvalidParameter);
   EXPECT_EQ(engine_->ErrorMessage(), "Field: NAM_RCP not in " + Path("ZYMOHOP.DBF") +
                                          " for index " + Path("BAD") + " [Index_On]");
   EXPECT_FALSE(std::filesystem::exists(Path("BAD.IND")));
@@ -234,7 +234,7 @@ TEST_F(EngineIndexTest, BuildConvertingOnlyTheKeyFieldsWritesTheSameFile) {
 // not, with many duplicates and bytes above 0x7F.
 TEST(IndexBuild, OrderIsTheStableByteOrderOfTheKeys) {
   test_support::ScratchDir scratch("zymo-index-build");
-  store::PosixFileSystem fs;
+  io::PosixFileSystem fs;
   std::mt19937 random(5);
   for (int length : {1, 3, 8, 9, 20}) {
     for (const std::string shared : {"", "   ", "Recipe "}) {

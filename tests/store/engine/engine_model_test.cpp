@@ -10,7 +10,7 @@
 #include <random>
 
 #include "engine_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace engine_test {
 namespace {
@@ -145,7 +145,7 @@ TEST_F(EngineTest, AKillAfterFinishedWritesLeavesAnIndexTheJournalNamesForARebui
   OpenHops();
   EXPECT_EQ(engine_->RecCount(), 2u);
   engine_->SetHalting(false);
-  ASSERT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), store::kErrCorruptIndex);
+  ASSERT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), io::kErrCorruptIndex);
   EXPECT_NE(engine_->ErrorMessage().find("did not finish"), std::string::npos);
   ASSERT_EQ(engine_->Index_On(key, Path("HOPLID")), 0);
   ASSERT_EQ(engine_->Set_Index_To(key, Path("HOPLID NOCACHE"), 1), 0);

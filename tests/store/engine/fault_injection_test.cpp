@@ -9,7 +9,7 @@
 #include <set>
 
 #include "engine_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/memo_stream.h"
 #include "support/memory_file_system.h"
 
@@ -60,7 +60,7 @@ void CheckLeftovers(FaultFileSystem& fs, const std::string& table, const base::D
   engine.SetHalting(false);
   Recipe recipe;
   if (engine.USE(table, RecipeSchema(), recipe) != 0) {
-    EXPECT_NE(engine.ErrorNumber(), store::kErrInternal);
+    EXPECT_NE(engine.ErrorNumber(), io::kErrInternal);
     return;
   }
   store::MemoStream memo;
@@ -76,7 +76,7 @@ TEST_F(EngineTest, EveryFailedOperationEndsInACleanError) {
   for (int n = 1; n < 2000; ++n) {
     const std::string dir = Path("run" + std::to_string(n));
     std::filesystem::create_directory(dir);
-    fs_.FailAt(n, n % 3 == 0 ? store::kErrDiskFull : store::kErrDiskWrite);
+    fs_.FailAt(n, n % 3 == 0 ? io::kErrDiskFull : io::kErrDiskWrite);
     int rc = 0;
     int used = 0;
     {
@@ -167,10 +167,10 @@ TEST_F(EngineTest, APowerCutWhileAnOpenMendsATableLeavesOneTheNextOpenMends) {
       FaultFileSystem fs(memory);
       {
         // Seen by the double before the power goes, so that its cuts copy it.
-        std::unique_ptr<store::File> seen;
-        ASSERT_EQ(fs.Open(path, store::OpenMode::kReadOnly, &seen), 0);
+        std::unique_ptr<io::File> seen;
+        ASSERT_EQ(fs.Open(path, io::OpenMode::kReadOnly, &seen), 0);
       }
-      fs.Fail(test_support::Op::kAny, n, store::kErrDiskWrite, true);
+      fs.Fail(test_support::Op::kAny, n, io::kErrDiskWrite, true);
       {
         store::Engine cut(fs, clock_, store::DateSettings{});
         cut.SetHalting(false);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace engine_test {
 namespace {
@@ -24,16 +24,16 @@ TEST(ErrorTexts, NumbersOfTheRuntimeAndTheEngine) {
       {1019, "Invalid memo operation: database not open or no memo field in database"},
       {7, "Undefined error"},
       {999, "Undefined error"}};
-  for (const Case& c : cases) EXPECT_STREQ(store::ErrorText(c.number), c.text) << c.number;
+  for (const Case& c : cases) EXPECT_STREQ(io::ErrorText(c.number), c.text) << c.number;
 }
 
 TEST_F(EngineTest, HaltingCallsTheHandlerAndHaltingOffOnlySetsTheNumber) {
-  EXPECT_EQ(engine_->USE(Path("NONE"), HopSchema(), hop_), store::kErrFileNotFound);
+  EXPECT_EQ(engine_->USE(Path("NONE"), HopSchema(), hop_), io::kErrFileNotFound);
   ASSERT_EQ(halts_, std::vector<int>{2});
   EXPECT_EQ(haltMessage_, "Failure to open " + Path("NONE.DBF") + " [OpenDbf]");
   EXPECT_EQ(engine_->ErrorNumber(), 2);
   engine_->SetHalting(false);
-  EXPECT_EQ(engine_->USE(Path("NONE"), HopSchema(), hop_), store::kErrFileNotFound);
+  EXPECT_EQ(engine_->USE(Path("NONE"), HopSchema(), hop_), io::kErrFileNotFound);
   EXPECT_EQ(halts_.size(), 1u);
   // The next operation clears the number.
   EXPECT_EQ(engine_->Select(2), 0);
@@ -48,8 +48,8 @@ TEST_F(EngineTest, HandlerThatClosesTheTablesKeepsTheNumber) {
     halts_.push_back(number);
     engine_->CloseDatabases();
   });
-  EXPECT_EQ(engine_->GO(9), store::kErrBeyondRange);
-  EXPECT_EQ(engine_->ErrorNumber(), store::kErrBeyondRange);
+  EXPECT_EQ(engine_->GO(9), io::kErrBeyondRange);
+  EXPECT_EQ(engine_->ErrorNumber(), io::kErrBeyondRange);
   EXPECT_EQ(halts_, std::vector<int>{212});
   EXPECT_EQ(engine_->RecCount(), 0u);  // closed by the handler
 }
@@ -65,13 +65,13 @@ TEST_F(EngineTest, HandlerClosingTheTablesInTheMiddleOfAnOperationIsSafe) {
   // The buffer still holds 12345: the first key is 5 long, record 1's is 1. The build fails and the
   // handler closes the table while the engine is still inside Index_On.
   auto key = [this] { return std::to_string(hop_.ID_LOG); };
-  EXPECT_EQ(engine_->Index_On(key, Path("BAD")), store::kErrInvalidSize);
+  EXPECT_EQ(engine_->Index_On(key, Path("BAD")), io::kErrInvalidSize);
   EXPECT_EQ(halts_, std::vector<int>{216});
   OpenHops();
   ASSERT_EQ(engine_->Index_On([] { return std::string("k"); }, Path("ONE")), 0);
   ASSERT_EQ(engine_->Set_Index_To([] { return std::string("k"); }, Path("ONE"), 1), 0);
   EXPECT_EQ(engine_->Set_Index_To([] { return std::string("kk"); }, Path("ONE"), 1),
-            store::kErrInvalidSize);
+            io::kErrInvalidSize);
   EXPECT_EQ(engine_->RecCount(), 0u);
   EXPECT_EQ(halts_, (std::vector<int>{216, 216}));
 }
@@ -81,10 +81,10 @@ TEST_F(EngineTest, DateOperationsReportTheEngineWay) {
   EXPECT_EQ(engine_->DatePlus("12/31/1999", 1), "01/01/2000");
   EXPECT_EQ(engine_->ErrorNumber(), 0);
   engine_->DatePlus("02/30/1992", 1);
-  EXPECT_EQ(engine_->ErrorNumber(), store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->ErrorNumber(), io::kErrInvalidParameter);
   EXPECT_EQ(engine_->ErrorMessage(), "[DatePlus(02/30/1992,1)]");
   engine_->DateFrom(1992, 13, 1);
-  EXPECT_EQ(engine_->ErrorNumber(), store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->ErrorNumber(), io::kErrInvalidParameter);
   EXPECT_EQ(engine_->TodayDate(), "06/15/1992");
 }
 
@@ -93,8 +93,8 @@ TEST_F(EngineTest, DateOperationsReportTheEngineWay) {
 TEST_F(EngineTest, WithoutAHandlerAHaltIsOnlyItsNumber) {
   store::Engine engine(fs_, clock_, store::DateSettings{});
   Hop hop;
-  EXPECT_EQ(engine.USE(Path("NONE"), HopSchema(), hop), store::kErrFileNotFound);
-  EXPECT_EQ(engine.ErrorNumber(), store::kErrFileNotFound);
+  EXPECT_EQ(engine.USE(Path("NONE"), HopSchema(), hop), io::kErrFileNotFound);
+  EXPECT_EQ(engine.ErrorNumber(), io::kErrFileNotFound);
   EXPECT_EQ(engine.ErrorMessage(), "Failure to open " + Path("NONE.DBF") + " [OpenDbf]");
   EXPECT_EQ(engine.Select(2), 0);
 }

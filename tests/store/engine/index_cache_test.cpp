@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "io/errors.h"
 #include "store/engine/date_text.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/index_file.h"
 #include "support/memory_file_system.h"
 #include "support/recording_file_system.h"
@@ -160,17 +160,17 @@ TEST(IndexCache, EveryNodeIsReadFromTheFileOnce) {
   for (uint32_t r = 1; r <= kCount; ++r) entries.push_back({Id5((r * 7919) % 1000), r});
   std::unique_ptr<store::IndexFile> index;
   std::string message;
-  ASSERT_EQ(store::IndexFile::Create(fs, "/X.IND", 5, entries, &index, &message), store::kOk);
+  ASSERT_EQ(store::IndexFile::Create(fs, "/X.IND", 5, entries, &index, &message), io::kOk);
   fs.Clear();
   std::mt19937 random(7);
   uint32_t node = 0;
-  for (int i = 0; i < 2000; ++i) ASSERT_EQ(index->Find(Id5(random() % 1000), &node), store::kOk);
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(index->Find(Id5(random() % 1000), &node), io::kOk);
   for (uint32_t r = kCount + 1; r <= kCount + 100; ++r) {
-    ASSERT_EQ(index->Append(Id5(static_cast<int32_t>(1000 + r)), r), store::kOk);
-    ASSERT_EQ(index->Last(&node), store::kOk);
-    ASSERT_EQ(index->First(&node), store::kOk);
+    ASSERT_EQ(index->Append(Id5(static_cast<int32_t>(1000 + r)), r), io::kOk);
+    ASSERT_EQ(index->Last(&node), io::kOk);
+    ASSERT_EQ(index->First(&node), io::kOk);
   }
-  ASSERT_EQ(index->Replace(Id5(1000 + kCount + 50), Id5(3), kCount + 50), store::kOk);
+  ASSERT_EQ(index->Replace(Id5(1000 + kCount + 50), Id5(3), kCount + 50), io::kOk);
   size_t walked = 0;
   for (index->First(&node); node != 0; index->Next(node, &node)) ++walked;
   EXPECT_EQ(walked, kCount + 100);
@@ -183,7 +183,7 @@ TEST(IndexCache, EveryNodeIsReadFromTheFileOnce) {
   // Without the cache the same work reads nodes again and again.
   index->SetCaching(false);
   fs.Clear();
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(index->Find(Id5(random() % 1000), &node), store::kOk);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(index->Find(Id5(random() % 1000), &node), io::kOk);
   EXPECT_GT(fs.Reads().size(), 100u);
 }
 

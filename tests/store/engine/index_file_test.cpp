@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "support/scratch_dir.h"
 
 namespace store {
@@ -38,17 +38,18 @@ class IndexFileTest : public ::testing::Test {
       entries.push_back({keys[i], static_cast<uint32_t>(i + 1)});
     std::unique_ptr<IndexFile> index;
     std::string message;
-    EXPECT_EQ(IndexFile::Create(fs_, path_, keyLength, entries, &index, &message), kOk) << message;
+    EXPECT_EQ(IndexFile::Create(fs_, path_, keyLength, entries, &index, &message), io::kOk)
+        << message;
     return index;
   }
 
   std::unique_ptr<IndexFile> Reopen(std::unique_ptr<IndexFile> index) {
     if (index) {
-      EXPECT_EQ(index->Close(), kOk);
+      EXPECT_EQ(index->Close(), io::kOk);
     }
     std::unique_ptr<IndexFile> opened;
     std::string message;
-    EXPECT_EQ(IndexFile::Open(fs_, path_, &opened, &message), kOk) << message;
+    EXPECT_EQ(IndexFile::Open(fs_, path_, &opened, &message), io::kOk) << message;
     return opened;
   }
 
@@ -56,27 +57,27 @@ class IndexFileTest : public ::testing::Test {
   static std::vector<uint32_t> Walk(IndexFile& index) {
     std::vector<uint32_t> records;
     uint32_t node = 0;
-    EXPECT_EQ(index.First(&node), kOk);
+    EXPECT_EQ(index.First(&node), io::kOk);
     while (node != 0 && records.size() < 100000) {
       uint32_t record = 0;
-      EXPECT_EQ(index.RecordOf(node, &record), kOk);
+      EXPECT_EQ(index.RecordOf(node, &record), io::kOk);
       records.push_back(record);
-      EXPECT_EQ(index.Next(node, &node), kOk);
+      EXPECT_EQ(index.Next(node, &node), io::kOk);
     }
     return records;
   }
 
   static uint32_t FindRecord(IndexFile& index, const std::string& key) {
     uint32_t node = 0;
-    EXPECT_EQ(index.Find(key, &node), kOk);
+    EXPECT_EQ(index.Find(key, &node), io::kOk);
     uint32_t record = 0;
     if (node != 0) {
-      EXPECT_EQ(index.RecordOf(node, &record), kOk);
+      EXPECT_EQ(index.RecordOf(node, &record), io::kOk);
     }
     return record;
   }
 
-  PosixFileSystem fs_;
+  io::PosixFileSystem fs_;
   test_support::ScratchDir scratch_{"zymo-index"};
   std::string dir_ = scratch_.Root().string();
   std::string path_ = dir_ + "/T.IND";
@@ -123,7 +124,7 @@ TEST_F(IndexFileTest, EmptyBuildIsHeaderAndPlaceholderThenFirstAppendFillsNodeOn
   EXPECT_TRUE(Walk(*index).empty());
   EXPECT_EQ(FindRecord(*index, "    0"), 0u);
 
-  ASSERT_EQ(index->Append("    0", 1), kOk);
+  ASSERT_EQ(index->Append("    0", 1), io::kOk);
   index = Reopen(std::move(index));
   EXPECT_EQ(FileBytes(), Concat({HeaderBytes(1, 1, 1, 5), NodeBytes(1, 1, 0, 0, 0, "    0", 5)}));
 }
@@ -155,8 +156,8 @@ TEST_F(IndexFileTest, EqualKeysGoRightAndFindTakesTheFirst) {
                                  NodeBytes(4, 4, 0, 0, 3, "B", 1)}));
   EXPECT_EQ(FindRecord(*index, "B"), 2u);
   // Inserted equal keys come after the stored ones.
-  ASSERT_EQ(index->Append("B", 5), kOk);
-  ASSERT_EQ(index->Append("A", 6), kOk);
+  ASSERT_EQ(index->Append("B", 5), io::kOk);
+  ASSERT_EQ(index->Append("A", 6), io::kOk);
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{1, 6, 2, 3, 4, 5}));
   EXPECT_EQ(index->LastRecord(), 5u);
   EXPECT_EQ(FindRecord(*index, "A"), 1u);
@@ -199,15 +200,15 @@ TEST_F(IndexFileTest, FindByPrefixPastTheKeyLengthAndEmpty) {
 TEST_F(IndexFileTest, UnchangedKeyLeavesTheFileUntouched) {
   auto index = Build({"B", "A", "C"}, 1);
   Bytes before = FileBytes();
-  ASSERT_EQ(index->Replace("A", "A", 2), kOk);
-  ASSERT_EQ(index->Flush(), kOk);
+  ASSERT_EQ(index->Replace("A", "A", 2), io::kOk);
+  ASSERT_EQ(index->Flush(), io::kOk);
   EXPECT_EQ(FileBytes(), before);
 }
 
 TEST_F(IndexFileTest, ChangedKeyReusesTheFreedNode) {
   auto index = Build({"B", "A", "C"}, 1);
   const size_t size = FileBytes().size();
-  ASSERT_EQ(index->Replace("A", "D", 2), kOk);  // node 2 freed, then reused under C
+  ASSERT_EQ(index->Replace("A", "D", 2), io::kOk);  // node 2 freed, then reused under C
   index = Reopen(std::move(index));
   EXPECT_EQ(FileBytes(),
             Concat({HeaderBytes(1, 2, 3, 1), NodeBytes(1, 1, 3, 0, 0, "B", 1),
@@ -219,28 +220,28 @@ TEST_F(IndexFileTest, ChangedKeyReusesTheFreedNode) {
 TEST_F(IndexFileTest, RemovingTheRootKeepsNodeOneAsRoot) {
   // Root with one child: the child's entry moves into node 1.
   auto index = Build({"A", "B"}, 1);  // node 1 'A' with right child 2 'B'
-  ASSERT_EQ(index->Replace("A", "C", 1), kOk);
+  ASSERT_EQ(index->Replace("A", "C", 1), io::kOk);
   index = Reopen(std::move(index));
   EXPECT_EQ(FileBytes(), Concat({HeaderBytes(2, 1, 2, 1), NodeBytes(2, 1, 2, 0, 0, "B", 1),
                                  NodeBytes(1, 2, 0, 0, 1, "C", 1)}));
   // Root with two children: the successor's entry moves into node 1.
-  ASSERT_EQ(index->Append("A", 3), kOk);  // node 3 left of 'B'
-  ASSERT_EQ(index->Replace("B", "Z", 2), kOk);
+  ASSERT_EQ(index->Append("A", 3), io::kOk);  // node 3 left of 'B'
+  ASSERT_EQ(index->Replace("B", "Z", 2), io::kOk);
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{3, 1, 2}));
   std::string key;
   uint32_t record = 0;
-  ASSERT_EQ(index->EntryOf(1, &record, &key), kOk);
+  ASSERT_EQ(index->EntryOf(1, &record, &key), io::kOk);
   EXPECT_EQ(key, "C");
   EXPECT_EQ(record, 1u);
 }
 
 TEST_F(IndexFileTest, OneRecordReplaceRewritesNodeOne) {
   auto index = Build({"K"}, 1);
-  ASSERT_EQ(index->Replace("K", "L", 1), kOk);
+  ASSERT_EQ(index->Replace("K", "L", 1), io::kOk);
   index = Reopen(std::move(index));
   EXPECT_EQ(FileBytes(), Concat({HeaderBytes(1, 1, 1, 1), NodeBytes(1, 1, 0, 0, 0, "L", 1)}));
   // The placeholder node 1 is never handed out again as a fresh node.
-  ASSERT_EQ(index->Append("M", 2), kOk);
+  ASSERT_EQ(index->Append("M", 2), io::kOk);
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{1, 2}));
   EXPECT_EQ(FileBytes().size(), 3u * 22);
 }
@@ -249,10 +250,10 @@ TEST_F(IndexFileTest, FirstAndLastFollowRemovals) {
   auto index = Build({"C", "A", "E", "B", "D"}, 1);
   EXPECT_EQ(index->FirstRecord(), 2u);
   EXPECT_EQ(index->LastRecord(), 3u);
-  ASSERT_EQ(index->Replace("A", "F", 2), kOk);
+  ASSERT_EQ(index->Replace("A", "F", 2), io::kOk);
   EXPECT_EQ(index->FirstRecord(), 4u);
   EXPECT_EQ(index->LastRecord(), 2u);
-  ASSERT_EQ(index->Replace("F", "0", 2), kOk);
+  ASSERT_EQ(index->Replace("F", "0", 2), io::kOk);
   EXPECT_EQ(index->FirstRecord(), 2u);
   EXPECT_EQ(index->LastRecord(), 3u);
   EXPECT_EQ(Walk(*index), (std::vector<uint32_t>{2, 4, 1, 5, 3}));
@@ -260,13 +261,13 @@ TEST_F(IndexFileTest, FirstAndLastFollowRemovals) {
 
 TEST_F(IndexFileTest, MissingStoredKeyIsReported) {
   auto index = Build({"B", "A", "C"}, 1);
-  EXPECT_EQ(index->Replace("A", "D", 3), kErrInternal);
+  EXPECT_EQ(index->Replace("A", "D", 3), io::kErrInternal);
   EXPECT_EQ(index->ErrorMessage(), "Stored Key A not found. " + path_ + " [REPLACE]");
-  EXPECT_EQ(index->Replace("X", "D", 2), kErrInternal);
-  EXPECT_EQ(index->Insert("TOO LONG", 4), kErrInvalidSize);
-  EXPECT_EQ(index->Append("", 4), kErrInvalidSize);
+  EXPECT_EQ(index->Replace("X", "D", 2), io::kErrInternal);
+  EXPECT_EQ(index->Insert("TOO LONG", 4), io::kErrInvalidSize);
+  EXPECT_EQ(index->Append("", 4), io::kErrInvalidSize);
   EXPECT_EQ(index->Count(), 3u);
-  EXPECT_EQ(index->Replace("A", "TOO LONG", 2), kErrInvalidSize);
+  EXPECT_EQ(index->Replace("A", "TOO LONG", 2), io::kErrInvalidSize);
   EXPECT_EQ(index->ErrorMessage(),
             "Incorrect key length returned by user defined key maker.\r\nExpected Length= 1\r\n"
             "Key= [TOO LONG] " +
@@ -276,17 +277,17 @@ TEST_F(IndexFileTest, MissingStoredKeyIsReported) {
 
 TEST_F(IndexFileTest, HeaderIsWrittenOnlyOnFlush) {
   auto index = Build({"B", "A", "C"}, 1);
-  ASSERT_EQ(index->Append("D", 4), kOk);
+  ASSERT_EQ(index->Append("D", 4), io::kOk);
   Bytes bytes = FileBytes();
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 22), HeaderBytes(2, 3, 3, 1));
-  ASSERT_EQ(index->Flush(), kOk);
+  ASSERT_EQ(index->Flush(), io::kOk);
   bytes = FileBytes();
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 22), HeaderBytes(2, 4, 4, 1));
 }
 
 TEST_F(IndexFileTest, StoppingWithoutCloseLeavesACountThatLags) {
   auto index = Build({"B", "A", "C"}, 1);
-  ASSERT_EQ(index->Append("D", 4), kOk);
+  ASSERT_EQ(index->Append("D", 4), io::kOk);
   index.reset();  // no Close: the header stays as built
   index = Reopen(nullptr);
   EXPECT_EQ(index->Count(), 3u);  // the table has 4: the caller refuses and rebuilds
@@ -316,13 +317,13 @@ TEST_F(IndexFileTest, OpenRefusesWhatItCannotRead) {
   tooLong[10] = 60;  // node size 81 > the 88-byte file / 2
   const std::string corrupt = "Index file corrupted. " + path_ + " (Invalid node size).";
   const Case cases[] = {
-      {"empty", {}, kErrCorruptIndex, corrupt},
-      {"short header", Bytes(good.begin(), good.begin() + 15), kErrCorruptIndex, corrupt},
-      {"header only", Bytes(good.begin(), good.begin() + 22), kErrCorruptIndex, corrupt},
-      {"key length 0", zeroLength, kErrCorruptIndex, corrupt},
-      {"key length 101", longKey, kErrCorruptIndex, corrupt},
-      {"node size past the file", tooLong, kErrCorruptIndex, corrupt},
-      {"signature", badSignature, kErrIndexVersion, "Index file version mismatch: " + path_},
+      {"empty", {}, io::kErrCorruptIndex, corrupt},
+      {"short header", Bytes(good.begin(), good.begin() + 15), io::kErrCorruptIndex, corrupt},
+      {"header only", Bytes(good.begin(), good.begin() + 22), io::kErrCorruptIndex, corrupt},
+      {"key length 0", zeroLength, io::kErrCorruptIndex, corrupt},
+      {"key length 101", longKey, io::kErrCorruptIndex, corrupt},
+      {"node size past the file", tooLong, io::kErrCorruptIndex, corrupt},
+      {"signature", badSignature, io::kErrIndexVersion, "Index file version mismatch: " + path_},
   };
   for (const Case& c : cases) {
     WriteBytes(c.bytes);
@@ -334,7 +335,7 @@ TEST_F(IndexFileTest, OpenRefusesWhatItCannotRead) {
   }
   std::unique_ptr<IndexFile> index;
   std::string message;
-  EXPECT_EQ(IndexFile::Open(fs_, dir_ + "/NONE.IND", &index, &message), kErrFileNotFound);
+  EXPECT_EQ(IndexFile::Open(fs_, dir_ + "/NONE.IND", &index, &message), io::kErrFileNotFound);
   EXPECT_EQ(message, "Unable to open index: " + dir_ + "/NONE.IND");
 }
 
@@ -371,11 +372,11 @@ TEST_F(IndexFileTest, BrokenLinksEndInTheCorruptionError) {
     WriteBytes(bytes);
     std::unique_ptr<IndexFile> index;
     std::string message;
-    ASSERT_EQ(IndexFile::Open(fs_, path_, &index, &message), kOk) << c.name;
+    ASSERT_EQ(IndexFile::Open(fs_, path_, &index, &message), io::kOk) << c.name;
     // Some operation over the whole tree must meet the damage and say so.
-    int worst = kOk;
+    int worst = io::kOk;
     auto note = [&worst](int rc) {
-      if (rc != kOk) worst = rc;
+      if (rc != io::kOk) worst = rc;
     };
     uint32_t node = 0;
     note(index->First(&node));
@@ -390,10 +391,10 @@ TEST_F(IndexFileTest, BrokenLinksEndInTheCorruptionError) {
     note(index->Append("D", 4));
     // A link to node 0 (the header) is the broken-tree error, anything else
     // the corruption error.
-    if (worst == kErrInternal) {
+    if (worst == io::kErrInternal) {
       EXPECT_EQ(index->ErrorMessage(), "Invalid Node Number (0) in index " + path_) << c.name;
     } else {
-      EXPECT_EQ(worst, kErrCorruptIndex) << c.name;
+      EXPECT_EQ(worst, io::kErrCorruptIndex) << c.name;
       EXPECT_EQ(index->ErrorMessage().rfind("Index file corrupted. " + path_ + " (", 0), 0u)
           << c.name;
     }

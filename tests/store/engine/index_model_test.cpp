@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/index_file.h"
 #include "support/fault_file_system.h"
 #include "support/scratch_dir.h"
@@ -116,9 +116,10 @@ std::vector<uint32_t> Walk(IndexFile& index, int* error) {
   std::vector<uint32_t> records;
   uint32_t node = 0;
   *error = index.First(&node);
-  for (uint32_t steps = 0; *error == kOk && node != 0 && steps <= index.NodesInFile(); ++steps) {
+  for (uint32_t steps = 0; *error == io::kOk && node != 0 && steps <= index.NodesInFile();
+       ++steps) {
     uint32_t record = 0;
-    if ((*error = index.RecordOf(node, &record)) != kOk) break;
+    if ((*error = index.RecordOf(node, &record)) != io::kOk) break;
     records.push_back(record);
     *error = index.Next(node, &node);
   }
@@ -148,7 +149,7 @@ TEST(IndexModel, RandomAppendsReplacesAndFindsMatchAMultimap) {
     };
 
     TempIndex temp;
-    PosixFileSystem fs;
+    io::PosixFileSystem fs;
     std::vector<std::string> keys(random() % 8);  // records 1..n, built at once
     std::vector<IndexEntry> entries;
     std::multimap<std::string, uint32_t> model;
@@ -159,7 +160,7 @@ TEST(IndexModel, RandomAppendsReplacesAndFindsMatchAMultimap) {
     }
     std::unique_ptr<IndexFile> index;
     std::string message;
-    ASSERT_EQ(IndexFile::Create(fs, temp.Path(), keyLength, entries, &index, &message), kOk)
+    ASSERT_EQ(IndexFile::Create(fs, temp.Path(), keyLength, entries, &index, &message), io::kOk)
         << message;
 
     for (int step = 0; step < 400; ++step) {
@@ -167,14 +168,15 @@ TEST(IndexModel, RandomAppendsReplacesAndFindsMatchAMultimap) {
       const unsigned action = random() % 10;
       if (action < 3 || keys.empty()) {
         keys.push_back(randomKey(keyLength));
-        ASSERT_EQ(index->Append(keys.back(), static_cast<uint32_t>(keys.size())), kOk)
+        ASSERT_EQ(index->Append(keys.back(), static_cast<uint32_t>(keys.size())), io::kOk)
             << index->ErrorMessage();
         model.emplace(keys.back(), static_cast<uint32_t>(keys.size()));
       } else if (action < 7) {
         const uint32_t record = 1 + random() % keys.size();
         std::string newKey = randomKey(keyLength);
         const uint64_t sizeBefore = index->NodesInFile();
-        ASSERT_EQ(index->Replace(keys[record - 1], newKey, record), kOk) << index->ErrorMessage();
+        ASSERT_EQ(index->Replace(keys[record - 1], newKey, record), io::kOk)
+            << index->ErrorMessage();
         EXPECT_EQ(index->NodesInFile(), sizeBefore) << "a replace never grows the file";
         if (newKey != keys[record - 1]) {
           auto range = model.equal_range(keys[record - 1]);
@@ -194,24 +196,24 @@ TEST(IndexModel, RandomAppendsReplacesAndFindsMatchAMultimap) {
         auto it = model.lower_bound(cut);
         if (it != model.end() && it->first.compare(0, cut.size(), cut) == 0) expected = it->second;
         uint32_t node = 0;
-        ASSERT_EQ(index->Find(prefix, &node), kOk);
+        ASSERT_EQ(index->Find(prefix, &node), io::kOk);
         uint32_t record = 0;
         if (node != 0) {
-          ASSERT_EQ(index->RecordOf(node, &record), kOk);
+          ASSERT_EQ(index->RecordOf(node, &record), io::kOk);
         }
         EXPECT_EQ(record, expected) << "find of a " << prefix.size() << "-byte prefix";
       } else {
-        ASSERT_EQ(index->Close(), kOk);
-        ASSERT_EQ(IndexFile::Open(fs, temp.Path(), &index, &message), kOk) << message;
+        ASSERT_EQ(index->Close(), io::kOk);
+        ASSERT_EQ(IndexFile::Open(fs, temp.Path(), &index, &message), io::kOk) << message;
         EXPECT_EQ(index->Count(), keys.size());
         EXPECT_EQ(CheckTreeRules(temp.Read()), ModelOrder(model));
       }
       if (HasFatalFailure() || HasFailure()) return;
     }
-    int error = kOk;
+    int error = io::kOk;
     EXPECT_EQ(Walk(*index, &error), ModelOrder(model));
-    EXPECT_EQ(error, kOk);
-    ASSERT_EQ(index->Flush(), kOk);
+    EXPECT_EQ(error, io::kOk);
+    ASSERT_EQ(index->Flush(), io::kOk);
     EXPECT_EQ(CheckTreeRules(temp.Read()), ModelOrder(model));
 
     // A rebuild lists the same records in the same order: equal keys in
@@ -222,45 +224,45 @@ TEST(IndexModel, RandomAppendsReplacesAndFindsMatchAMultimap) {
       entries.push_back({keys[i], static_cast<uint32_t>(i + 1)});
       rebuilt.emplace(keys[i], static_cast<uint32_t>(i + 1));
     }
-    ASSERT_EQ(index->Close(), kOk);
-    ASSERT_EQ(IndexFile::Create(fs, temp.Path(), keyLength, entries, &index, &message), kOk);
+    ASSERT_EQ(index->Close(), io::kOk);
+    ASSERT_EQ(IndexFile::Create(fs, temp.Path(), keyLength, entries, &index, &message), io::kOk);
     EXPECT_EQ(CheckTreeRules(temp.Read()), ModelOrder(rebuilt));
   }
 }
 
 // Runs everything a reader does over an index that may be damaged. It may
 // fail, but only with an error number, and every walk ends.
-void ExerciseDamagedIndex(FileSystem& fs, const std::string& path) {
+void ExerciseDamagedIndex(io::FileSystem& fs, const std::string& path) {
   std::unique_ptr<IndexFile> index;
   std::string message;
-  if (IndexFile::Open(fs, path, &index, &message) != kOk) {
+  if (IndexFile::Open(fs, path, &index, &message) != io::kOk) {
     EXPECT_FALSE(message.empty());
     return;
   }
-  int error = kOk;
+  int error = io::kOk;
   Walk(*index, &error);
   uint32_t node = 0;
-  if (index->Last(&node) == kOk) {
+  if (index->Last(&node) == io::kOk) {
     for (uint32_t steps = 0; node != 0 && steps <= index->NodesInFile(); ++steps) {
-      if (index->Prev(node, &node) != kOk) break;
+      if (index->Prev(node, &node) != io::kOk) break;
     }
   }
   for (const char* key : {"A", "BB", "C", "\xFF"}) index->Find(key, &node);
-  if (index->Count() > 0 && index->Replace("BB", "ZZ", 2) == kOk)
+  if (index->Count() > 0 && index->Replace("BB", "ZZ", 2) == io::kOk)
     index->Append("AB", index->Count() + 1);
   index->Close();
 }
 
 TEST(IndexDamage, EveryFlippedByteEndsCleanly) {
   TempIndex temp;
-  PosixFileSystem fs;
+  io::PosixFileSystem fs;
   std::vector<IndexEntry> entries;
   const char* keys[] = {"BB", "AA", "CC", "AB", "BB", "CA", "BA"};
   for (uint32_t i = 0; i < 7; ++i) entries.push_back({keys[i], i + 1});
   std::unique_ptr<IndexFile> index;
   std::string message;
-  ASSERT_EQ(IndexFile::Create(fs, temp.Path(), 2, entries, &index, &message), kOk);
-  ASSERT_EQ(index->Close(), kOk);
+  ASSERT_EQ(IndexFile::Create(fs, temp.Path(), 2, entries, &index, &message), io::kOk);
+  ASSERT_EQ(index->Close(), io::kOk);
   const Bytes good = temp.Read();
   for (size_t offset = 0; offset < good.size(); ++offset) {
     for (uint8_t flip : {0x01, 0x02, 0x04, 0x80, 0xFF}) {
@@ -285,7 +287,7 @@ TEST(IndexDamage, FailingTheNthOperationIsReported) {
   for (int failAt = 1;; ++failAt) {
     SCOPED_TRACE("failing operation " + std::to_string(failAt));
     // Each run fails with a different number: the one failed must come back.
-    const int numbers[] = {kErrDiskRead, kErrDiskWrite, kErrAccessDenied};
+    const int numbers[] = {io::kErrDiskRead, io::kErrDiskWrite, io::kErrAccessDenied};
     const int number = numbers[failAt % 3];
     test_support::FaultFileSystem fs;
     fs.FailAt(failAt, number);
@@ -293,14 +295,14 @@ TEST(IndexDamage, FailingTheNthOperationIsReported) {
     std::string message;
     std::vector<IndexEntry> entries = {{"B", 1}, {"A", 2}, {"C", 3}};
     int rc = IndexFile::Create(fs, temp.Path(), 1, entries, &index, &message);
-    if (rc == kOk) rc = index->Close();
-    if (rc == kOk) rc = IndexFile::Open(fs, temp.Path(), &index, &message);
+    if (rc == io::kOk) rc = index->Close();
+    if (rc == io::kOk) rc = IndexFile::Open(fs, temp.Path(), &index, &message);
     uint32_t node = 0;
-    if (rc == kOk) rc = index->Append("D", 4);
-    if (rc == kOk) rc = index->Replace("A", "E", 2);
-    if (rc == kOk) rc = index->Find("E", &node);
-    if (rc == kOk) rc = index->Close();
-    if (rc == kOk) {
+    if (rc == io::kOk) rc = index->Append("D", 4);
+    if (rc == io::kOk) rc = index->Replace("A", "E", 2);
+    if (rc == io::kOk) rc = index->Find("E", &node);
+    if (rc == io::kOk) rc = index->Close();
+    if (rc == io::kOk) {
       EXPECT_GT(failAt, 10);
       break;
     }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "io/errors.h"
 #include "store/engine/date_text.h"
 #include "store/engine/engine.h"
-#include "store/engine/errors.h"
 #include "store/engine/memo_stream.h"
 #include "support/fault_file_system.h"
 #include "support/memory_file_system.h"
@@ -35,7 +35,7 @@ std::string Name10(const std::string& name) {
 // The recipe table with the identifier and name indexes open, as the
 // program keeps them, over `fs`.
 struct Book {
-  explicit Book(store::FileSystem& fs) : engine(fs, clock, store::DateSettings{}) {
+  explicit Book(io::FileSystem& fs) : engine(fs, clock, store::DateSettings{}) {
     engine.SetHalting(false);
   }
   // Opens both indexes; an index the journal names as behind is rebuilt
@@ -234,7 +234,7 @@ TEST(IndexSync, APowerCutLeavesIndexesTheNextStartRebuilds) {
       indexWrites += p.path.find(".IND") != std::string::npos;
     ASSERT_GE(indexWrites, kAppends);
     // The power goes: the closing engine reaches no disk any more.
-    fs.Fail(test_support::Op::kAny, 1, store::kErrDiskWrite, true);
+    fs.Fail(test_support::Op::kAny, 1, io::kErrDiskWrite, true);
     book.reset();
     if (c.tear) {
       const int last = static_cast<int>(fs.PendingChanges().size()) - 1;
@@ -247,7 +247,7 @@ TEST(IndexSync, APowerCutLeavesIndexesTheNextStartRebuilds) {
     fs.ClearFaults();
     Book after(fs);
     const std::vector<int> refused = after.Open(false);
-    EXPECT_EQ(refused, (std::vector<int>{store::kErrCorruptIndex, store::kErrCorruptIndex}));
+    EXPECT_EQ(refused, (std::vector<int>{io::kErrCorruptIndex, io::kErrCorruptIndex}));
     ExpectEveryRecordByEveryKey(after, c.before + kAppends);
     ASSERT_EQ(after.engine.CloseDatabases(), 0);
     // Rebuilt and closed: clean from here on.
@@ -267,7 +267,7 @@ TEST(IndexSync, TheJournalStaysShortThroughManyReplacesAndStillNamesItsIndexes) 
   size_t largest = 0;
   for (int round = 0; round < 1000; ++round) {
     // One compaction that cannot take the name: the old journal goes on.
-    if (round == 300) fs.Fail(test_support::Op::kRename, 1, store::kErrDiskWrite);
+    if (round == 300) fs.Fail(test_support::Op::kRename, 1, io::kErrDiskWrite);
     const int32_t id = round % 20 + 1;
     ASSERT_EQ(book->engine.SET_ORDER_TO(1), 0);
     ASSERT_EQ(book->engine.FIND(Id5(id)), 0);
@@ -277,13 +277,12 @@ TEST(IndexSync, TheJournalStaysShortThroughManyReplacesAndStillNamesItsIndexes) 
     largest = std::max(largest, memory.Bytes("/d/INDEX.JNL").size());
   }
   EXPECT_LT(largest, size_t{80} << 10);
-  fs.Fail(test_support::Op::kAny, 1, store::kErrDiskWrite, true);
+  fs.Fail(test_support::Op::kAny, 1, io::kErrDiskWrite, true);
   book.reset();
   fs.Crash();
   fs.ClearFaults();
   Book after(fs);
-  EXPECT_EQ(after.Open(false),
-            (std::vector<int>{store::kErrCorruptIndex, store::kErrCorruptIndex}));
+  EXPECT_EQ(after.Open(false), (std::vector<int>{io::kErrCorruptIndex, io::kErrCorruptIndex}));
   ExpectEveryRecordByEveryKey(after, 20);
 }
 

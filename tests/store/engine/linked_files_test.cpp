@@ -13,8 +13,8 @@
 #include <set>
 
 #include "engine_fixture.h"
+#include "io/errors.h"
 #include "store/engine/durable_file.h"
-#include "store/engine/errors.h"
 #include "store/engine/index_journal.h"
 #include "store/engine/memo_stream.h"
 
@@ -179,8 +179,8 @@ TEST_F(LinkedFilesTest, PackRefusesALinkedTableOrMemoFileBeforeWritingAnything) 
     const Bytes memo = ReadFile(Path("ZYMORCP.DBT"));
     const Bytes index = ReadFile(Path("RCPID.IND"));
 
-    EXPECT_EQ(engine_->Pack(), store::kErrAccessDenied);
-    EXPECT_STREQ(store::ErrorText(store::kErrAccessDenied), "Is a symbolic link");
+    EXPECT_EQ(engine_->Pack(), io::kErrAccessDenied);
+    EXPECT_STREQ(io::ErrorText(io::kErrAccessDenied), "Is a symbolic link");
     EXPECT_EQ(engine_->ErrorMessage(),
               name +
                   " is a symbolic link; Pack would replace it with a copy. Pack the file where it "
@@ -219,16 +219,16 @@ TEST_F(LinkedFilesTest, TheIndexJournalIsNeverWrittenThroughALink) {
     if (!c.dangling) WriteFile(victim, "not the journal\n");
     if (c.atStart) {
       fs::create_symlink(victim, journal);
-      EXPECT_EQ(Start(), store::kErrAccessDenied);
+      EXPECT_EQ(Start(), io::kErrAccessDenied);
     } else {
       ASSERT_EQ(Start(), 0) << engine_->ErrorMessage();
       fs::create_symlink(victim, journal);
       engine_->ClearRecord();
       recipe_.ID_RCP = 6;
-      EXPECT_EQ(engine_->Append(), store::kErrAccessDenied);
+      EXPECT_EQ(engine_->Append(), io::kErrAccessDenied);
     }
     ASSERT_FALSE(halts_.empty());
-    EXPECT_EQ(halts_.front(), store::kErrAccessDenied);
+    EXPECT_EQ(halts_.front(), io::kErrAccessDenied);
     EXPECT_EQ(haltMessage_, refusal);
     // What the halt report names as the cause.
     EXPECT_STREQ(io::ErrorText(halts_.front()), "Is a symbolic link");

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 
 namespace engine_test {
 namespace {
@@ -50,7 +50,7 @@ TEST_F(NavigationTest, EndAndBeginFlags) {
   EXPECT_EQ(hop_.NAM_HOP, std::string(15, ' '));
   // Forward from the end is an error; backward comes back to the last record.
   engine_->SetHalting(false);
-  EXPECT_EQ(engine_->SKIP(), store::kErrBeyondRange);
+  EXPECT_EQ(engine_->SKIP(), io::kErrBeyondRange);
   ASSERT_EQ(engine_->SKIP(-1), 0);
   EXPECT_FALSE(engine_->dEOF());
   EXPECT_EQ(hop_.ID_LOG, 50);
@@ -100,21 +100,21 @@ TEST_F(EngineTest, EmptyTableOpensAtBothEndsWithAClearedBuffer) {
   EXPECT_TRUE(engine_->dBOF());
   EXPECT_EQ(hop_.ID_LOG, 0);
   engine_->SetHalting(false);
-  EXPECT_EQ(engine_->SKIP(), store::kErrBeyondRange);
-  EXPECT_EQ(engine_->SKIP(-1), store::kErrBeyondRange);
+  EXPECT_EQ(engine_->SKIP(), io::kErrBeyondRange);
+  EXPECT_EQ(engine_->SKIP(-1), io::kErrBeyondRange);
 }
 
 TEST_F(EngineTest, OperationsWithoutATableAreRefused) {
   engine_->SetHalting(false);
   ASSERT_EQ(engine_->Select(4), 0);
-  EXPECT_EQ(engine_->GoTop(), store::kErrNoDatabase);
-  EXPECT_EQ(engine_->Append(), store::kErrNoDatabase);
-  EXPECT_EQ(engine_->Pack(), store::kErrNoDatabase);
-  EXPECT_EQ(engine_->FIND("x"), store::kErrNoDatabase);
+  EXPECT_EQ(engine_->GoTop(), io::kErrNoDatabase);
+  EXPECT_EQ(engine_->Append(), io::kErrNoDatabase);
+  EXPECT_EQ(engine_->Pack(), io::kErrNoDatabase);
+  EXPECT_EQ(engine_->FIND("x"), io::kErrNoDatabase);
   EXPECT_EQ(engine_->RecCount(), 0u);
   EXPECT_TRUE(engine_->dEOF());
-  EXPECT_EQ(engine_->Select(0), store::kErrInvalidParameter);
-  EXPECT_EQ(engine_->Select(store::kWorkAreas + 1), store::kErrInvalidParameter);
+  EXPECT_EQ(engine_->Select(0), io::kErrInvalidParameter);
+  EXPECT_EQ(engine_->Select(store::kWorkAreas + 1), io::kErrInvalidParameter);
   EXPECT_EQ(engine_->SelectedArea(), 4);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/memo_stream.h"
 
 namespace engine_test {
@@ -141,7 +141,7 @@ TEST_F(PackTest, NotEnoughRoomForTheMemoPack) {
   Delete(2);
   engine_->SetHalting(false);
   fs_.SetFreeSpace(100);
-  EXPECT_EQ(engine_->Pack(), store::kErrNoSpaceToPackMemo);
+  EXPECT_EQ(engine_->Pack(), io::kErrNoSpaceToPackMemo);
   EXPECT_EQ(engine_->ErrorMessage(), Path("ZYMORCP.DBF") + " [PackMemoFile]");
   fs_.SetFreeSpace(std::nullopt);
   // Nothing was packed: the table and its memo file are the old ones, in use.

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "engine_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/field_codec.h"
 #include "test_tables.h"
 
@@ -123,10 +123,10 @@ TEST_F(ReadAheadTest, AFailedWriteLeavesTheScanReadingTheFile) {
     SCOPED_TRACE(static_cast<int>(op));
     StepTo(3000);
     hop_.TME_BOIL = 11;
-    fs_.Fail(op, 2, store::kErrDiskWrite);  // the record's, after the journal's
+    fs_.Fail(op, 2, io::kErrDiskWrite);  // the record's, after the journal's
     EXPECT_NE(engine_->Replace(), 0);
     StepTo(3001);
-    fs_.Fail(op, 1, store::kErrDiskWrite);
+    fs_.Fail(op, 1, io::kErrDiskWrite);
     EXPECT_NE(engine_->DeleteRec(), 0);
     fs_.ClearFaults();
     EXPECT_EQ(Scan(), FromFile());
@@ -134,7 +134,7 @@ TEST_F(ReadAheadTest, AFailedWriteLeavesTheScanReadingTheFile) {
   // An append undone: the block never shows the record that is not there.
   engine_->ClearRecord();
   hop_.ID_LOG = 9100;
-  fs_.Fail(Op::kSync, 1, store::kErrDiskWrite);
+  fs_.Fail(Op::kSync, 1, io::kErrDiskWrite);
   EXPECT_NE(engine_->Append(), 0);
   fs_.ClearFaults();
   std::vector<Row> rows = Scan();

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "engine_fixture.h"
-#include "store/engine/errors.h"
+#include "io/errors.h"
 #include "store/engine/field_codec.h"
 
 namespace engine_test {
@@ -265,11 +265,11 @@ TEST_F(EngineTest, OverwideNumberIsRefusedNotStoredAsAsterisks) {
   for (const Case& c : cases) {
     ASSERT_EQ(engine_->GO(1), 0);
     c.set();
-    EXPECT_EQ(engine_->Replace(), store::kErrNumberTooWide) << c.what;
+    EXPECT_EQ(engine_->Replace(), io::kErrNumberTooWide) << c.what;
     EXPECT_NE(engine_->ErrorMessage().find("ZYMOHOP.DBF"), std::string::npos) << c.what;
     engine_->ClearRecord();
     c.set();
-    EXPECT_EQ(engine_->Append(), store::kErrNumberTooWide) << c.what;
+    EXPECT_EQ(engine_->Append(), io::kErrNumberTooWide) << c.what;
     EXPECT_EQ(ReadFile(Path("ZYMOHOP.DBF")), before) << c.what;
   }
   halts_.clear();
@@ -298,7 +298,7 @@ TEST_F(EngineTest, ForeignFieldTextsRead) {
 TEST_F(EngineTest, UseChecksTheBufferAgainstTheDescriptors) {
   ASSERT_EQ(engine_->CreateDbf(Path("ZYMOLOG"), LogSchema()), 0);
   engine_->SetHalting(false);
-  EXPECT_EQ(engine_->USE(Path("ZYMOLOG"), HopSchema(), hop_), store::kErrInvalidSize);
+  EXPECT_EQ(engine_->USE(Path("ZYMOLOG"), HopSchema(), hop_), io::kErrInvalidSize);
   EXPECT_EQ(engine_->ErrorMessage(),
             "Database record/buffer size mismatch: " + Path("ZYMOLOG.DBF") +
                 " [USE]\n\rRecord Size=53, Buffer Size=37");
@@ -313,7 +313,7 @@ TEST_F(EngineTest, UseChecksTheBufferAgainstTheDescriptors) {
                                     .Field("END_GRAV", 'N', 5, 3, &Log::END_GRAV)
                                     .Field("QTY_HOP_IBU", 'N', 4, 2, &Log::QTY_HOP_IBU)
                                     .Field("ID_RCP2", 'N', 5, 0, &Log::TXT_LOG);
-  EXPECT_EQ(engine_->USE(Path("ZYMOLOG"), swapped, log_), store::kErrInvalidSize);
+  EXPECT_EQ(engine_->USE(Path("ZYMOLOG"), swapped, log_), io::kErrInvalidSize);
   EXPECT_EQ(engine_->RecCount(), 0u);
   EXPECT_EQ(engine_->USE(Path("ZYMOLOG"), LogSchema(), log_), 0);
 }
@@ -346,13 +346,13 @@ TEST_F(EngineTest, OpeningRefusesWhatIsNotATable) {
     EXPECT_EQ(engine_->USE(Path("BAD"), HopSchema(), hop_), c.number) << c.what;
     EXPECT_EQ(engine_->ErrorMessage(), c.message) << c.what;
   }
-  EXPECT_EQ(engine_->USE(Path("MISSING"), HopSchema(), hop_), store::kErrFileNotFound);
+  EXPECT_EQ(engine_->USE(Path("MISSING"), HopSchema(), hop_), io::kErrFileNotFound);
   EXPECT_EQ(engine_->ErrorMessage(), "Failure to open " + Path("MISSING.DBF") + " [OpenDbf]");
   // The 0x8B memo version opens (its memo file must exist).
   Bytes b = ReadFile(Path("GOOD.DBF"));
   b[0] = static_cast<char>(0x8B);
   WriteFile(name, b);
-  EXPECT_EQ(engine_->USE(Path("BAD"), HopSchema(), hop_), store::kErrFileNotFound);
+  EXPECT_EQ(engine_->USE(Path("BAD"), HopSchema(), hop_), io::kErrFileNotFound);
   EXPECT_EQ(engine_->ErrorMessage(), Path("BAD.DBT") + " [USE or PACK]");
 }
 
@@ -367,12 +367,12 @@ TEST_F(EngineTest, RecordsTheFileDoesNotHoldAreErrorsNotCrashes) {
   b.resize(b.size() - 20);  // the second record cut off
   WriteFile(Path("ZYMOHOP.DBF"), b);
   engine_->SetHalting(false);
-  EXPECT_EQ(engine_->GO(2), store::kErrDiskRead);
+  EXPECT_EQ(engine_->GO(2), io::kErrDiskRead);
   EXPECT_EQ(engine_->ErrorMessage(), "File:  " + Path("ZYMOHOP.DBF") + "  [GetDbfRecord]");
-  EXPECT_EQ(engine_->GO(3), store::kErrBeyondRange);
+  EXPECT_EQ(engine_->GO(3), io::kErrBeyondRange);
   EXPECT_EQ(engine_->ErrorMessage(),
             "Invalid record number = 3 (" + Path("ZYMOHOP.DBF") + ")  [GetDbfRecord]");
-  EXPECT_EQ(engine_->GoBottom(), store::kErrDiskRead);
+  EXPECT_EQ(engine_->GoBottom(), io::kErrDiskRead);
 }
 
 TEST_F(EngineTest, HeaderClaimingBillionsOfRecordsOpensWithTheRecordsTheFileHolds) {
@@ -468,13 +468,13 @@ TEST_F(EngineTest, BufferMissingAndTableInUse) {
   OpenHops();
   engine_->SetHalting(false);
   ASSERT_EQ(engine_->Select(2), 0);
-  EXPECT_EQ(engine_->USE(Path("ZYMOHOP"), HopSchema(), hop_), store::kErrFileInUse);
+  EXPECT_EQ(engine_->USE(Path("ZYMOHOP"), HopSchema(), hop_), io::kErrFileInUse);
   EXPECT_EQ(engine_->ErrorMessage(), "File: " + Path("ZYMOHOP.DBF") + " is already in use.");
   EXPECT_EQ(engine_->USE(Path("ZYMOHOP"), HopSchema(), nullptr, typeid(Hop)),
-            store::kErrInvalidParameter);
+            io::kErrInvalidParameter);
   EXPECT_EQ(engine_->ErrorMessage(),
             "Buffer is NIL or size is zero, attempting to open " + Path("ZYMOHOP.DBF") + " [USE]");
-  EXPECT_EQ(engine_->CreateDbf(Path("ZYMOHOP"), HopSchema()), store::kErrFileInUse);
+  EXPECT_EQ(engine_->CreateDbf(Path("ZYMOHOP"), HopSchema()), io::kErrFileInUse);
 }
 
 TEST_F(EngineTest, AppendCommitsHeaderAndMarkerReplaceAndDeleteWriteInPlace) {

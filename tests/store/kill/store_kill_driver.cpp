@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
   const std::string mode = argv[2];
   journalPath = dir + "/../committed.txt";
   dataDir = dir + "/";
-  PosixFileSystem files;
+  io::PosixFileSystem files;
   Engine engine(files);
   Tables tables(engine, files, dir + "/");
   tables.OpenTables();
