@@ -50,11 +50,14 @@ class Importer {
         pending_ = true;
         textLines_ = 0;
       }
-      if (textLines_ < kMaxTextLines) {
+      // Counted as the memo stores them: a line longer than a stored line
+      // takes as many as it has pieces.
+      const size_t pieces = store::MemoLinePieces(std::string_view(line).substr(1)).size();
+      if (textLines_ + pieces <= kMaxTextLines) {
         text_.emplace_back(std::string_view(line).substr(1));
-        ++textLines_;
-      } else if (textLines_ == kMaxTextLines) {
-        ++textLines_;  // told once per recipe
+        textLines_ += pieces;
+      } else if (textLines_ <= kMaxTextLines) {
+        textLines_ = kMaxTextLines + 1;  // told once per recipe
         if (shortened_) shortened_->push_back(store::TrimRight(recipe_.NAM_RCP));
       }
     }

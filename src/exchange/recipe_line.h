@@ -21,6 +21,10 @@ namespace exchange {
 
 // The longest line the import reads; the rest of a longer line is passed over.
 inline constexpr size_t kMaxLineLength = 255;
+// The longest text line ("M" and the line): as much as one line of a memo
+// text can be, stored in pieces, so a paragraph exported whole comes back
+// whole.
+inline constexpr size_t kMaxTextLineLength = 1 + 1024 * 253;
 
 // The D line of `recipe`, without its line end. The file splits fields at
 // commas and knows no quoting, so a comma in the name, category or method

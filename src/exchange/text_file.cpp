@@ -135,6 +135,7 @@ bool ExchangeReader::ReadLine(std::string* line) {
     next_ = 0;
     return false;
   }
+  size_t most = kMaxLineLength;
   while (Fill()) {
     char c = buffer_[next_];
     if (c == kEndOfFile) break;  // left for the next call, which ends the file
@@ -144,12 +145,13 @@ bool ExchangeReader::ReadLine(std::string* line) {
       if (Fill() && buffer_[next_] == '\n') ++next_;
       break;
     }
+    if (line->empty() && c == 'M') most = kMaxTextLineLength;
     // A UTF-8 line is cut once converted, so that no character is split.
-    if (line->size() < (utf8_ ? 4 * kMaxLineLength : kMaxLineLength)) line->push_back(c);
+    if (line->size() < (utf8_ ? 4 * most : most)) line->push_back(c);
   }
   if (utf8_) {
     *line = base::Utf8TextToCp437(*line);
-    if (line->size() > kMaxLineLength) line->resize(kMaxLineLength);
+    if (line->size() > most) line->resize(most);
   }
   return error_ == 0;
 }

@@ -8,7 +8,8 @@
 // (an LF right after it belongs to it) or at the end of the file; a 0x1A
 // byte, which DOS editors put after the last line, ends the file. A line
 // ended by the end of the file counts; no empty line follows a final line
-// end. Lines longer than kMaxLineLength are cut and their rest passed over.
+// end. Lines longer than kMaxLineLength (a text line, starting with 'M':
+// kMaxTextLineLength) are cut and their rest passed over.
 // The file is in CP 437; one that is valid UTF-8 up to its end (a file
 // written by a Linux editor) is read as UTF-8 and its lines handed out in
 // CP 437, a character without a code as '?'. The reader finds out which on

@@ -39,9 +39,6 @@ constexpr std::array<uint8_t, 32> kLogWindowPalette{8,  9,  10, 11, 12, 9,  8,  
                                                     43, 44, 45, 46, 47, 48, 49, 57, 58, 52, 53,
                                                     54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// The longest line the memo reader gives back whole.
-constexpr size_t kMostLineLength = 253;
-
 }  // namespace
 
 LogEntryWindow::LogEntryWindow(recipes::Cookbook& cookbook, const ui::Rect& bounds,
@@ -272,27 +269,17 @@ std::string LogEntryWindow::FieldProblem(const LogFields& fields, ui::View** at,
   *at = nullptr;
   // The memo file refuses a text of more lines, which would stop the
   // program; and one line of the reader's limit goes to the empty line
-  // every stored text ends with, so one more would not come back.
+  // every stored text ends with, so one more would not come back. A line
+  // longer than a stored line counts as the pieces it is stored in
+  // (store::MemoLinePieces); it comes back whole.
   if (notes_->Modified()) {
-    const std::string text = notes_->Text();
-    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1;
     constexpr size_t kMostLines = store::kMaxMemoLines - 1;
-    *at = notes_;
-    *notesLine = kMostLines;
-    if (lines > kMostLines)
+    size_t lines = 0;
+    if (size_t line = recipes::FirstLinePastMemo(notes_->Text(), kMostLines, &lines)) {
+      *at = notes_;
+      *notesLine = line - 1;
       return "Log Notes of " + std::to_string(lines) + " lines cannot be stored (at most " +
              std::to_string(kMostLines) + ").";
-    // The memo reader hands a longer line back cut, so its end would be
-    // lost the next time the entry is opened and saved.
-    size_t start = 0;
-    for (size_t line = 1; start <= text.size(); ++line) {
-      size_t end = std::min(text.find('\r', start), text.size());
-      *notesLine = line - 1;
-      if (end - start > kMostLineLength)
-        return "Line " + std::to_string(line) + " of the Log Notes has " +
-               std::to_string(end - start) + " characters; at most " +
-               std::to_string(kMostLineLength) + " are kept. Please break it.";
-      start = end + 1;
     }
   }
   *at = nullptr;

@@ -69,7 +69,16 @@ std::vector<std::string> ReportLines(store::Engine& engine, const int32_t& memoF
     store::HaltingOff quiet(engine);
     rc = ReadLines(engine, memoField, &lines);
   }
-  if (rc == 0) return lines;
+  if (rc == 0) {
+    // A page takes a line as the memo stores it: a line longer than a stored
+    // line is printed as its pieces, one under the other, as it always was
+    // when the brewer broke it by hand.
+    std::vector<std::string> printed;
+    printed.reserve(lines.size());
+    for (const std::string& line : lines)
+      for (std::string_view piece : store::MemoLinePieces(line)) printed.emplace_back(piece);
+    return printed;
+  }
   std::string problem = MemoReadProblem(rc, engine.ErrorMessage(), memoFile);
   std::replace(problem.begin(), problem.end(), '\n', ' ');
   return {"(This text cannot be read: " + problem + ")"};
@@ -81,19 +90,22 @@ std::string MemoReadProblem(int number, const std::string& message, const std::s
   return WriteFailureText(number, message);
 }
 
-size_t FirstLineTooLongForMemo(std::string_view text, size_t* length) {
-  size_t start = 0;
-  for (size_t line = 1; start <= text.size(); ++line) {
-    size_t end = std::min(text.find('\r', start), text.size());
-    // A LF after the CR belongs to the line end.
-    size_t from = start < text.size() && text[start] == '\n' && line > 1 ? start + 1 : start;
-    if (end - from > kMostMemoLineLength) {
-      if (length) *length = end - from;
-      return line;
-    }
+size_t FirstLinePastMemo(std::string_view text, size_t mostStoredLines, size_t* storedLines) {
+  size_t stored = 0;
+  size_t first = 0;
+  std::string kept;
+  size_t line = 1;
+  for (size_t start = 0; start <= text.size(); ++line) {
+    const size_t end = std::min(text.find('\r', start), text.size());
+    kept.clear();
+    for (char c : text.substr(start, end - start))
+      if (c != '\n' && c != '\x1A') kept.push_back(c);
+    stored += store::MemoLinePieces(kept).size();
+    if (first == 0 && stored > mostStoredLines) first = line;
     start = end + 1;
   }
-  return 0;
+  if (storedLines) *storedLines = stored;
+  return first;
 }
 
 }  // namespace recipes

@@ -1,6 +1,7 @@
 #pragma once
 // The lines of a stored memo text, as the recipe window and the reports show
-// them: every line the memo reader yields but the empty one it ends with.
+// them: every line the memo reader yields but the empty one it ends with (a
+// line stored in pieces comes whole: MemoStream joins them).
 
 #include <cstdint>
 #include <string>
@@ -38,16 +39,18 @@ std::string MemoReadProblem(int number, const std::string& message, const std::s
 // The lines of a stored text for a printed report, read with halting off:
 // a text that cannot be read gives one line saying why, "(This text cannot
 // be read: ...)" (MemoReadProblem), so the page never passes it over in
-// silence and the report goes on.
+// silence and the report goes on. A line longer than a stored line comes
+// as the pieces the memo stores it in (store::MemoLinePieces).
 std::vector<std::string> ReportLines(store::Engine& engine, const int32_t& memoField,
                                      const std::string& memoFile);
 
-// The longest line the memo reader gives back whole; a longer one would come
-// back cut the next time the text is loaded.
-inline constexpr size_t kMostMemoLineLength = 253;
-
-// The first line (counted from 1) of a CR-separated text that is longer than
-// kMostMemoLineLength, with its length; 0 when every line fits.
-size_t FirstLineTooLongForMemo(std::string_view text, size_t* length);
+// A CR-separated text as the memo stores it: each line as the pieces
+// store::MemoLinePieces cuts it into (one for a line of at most 253
+// characters), the line feeds and 0x1A the memo stream drops left out.
+// Gives the first line (counted from 1) whose pieces would take the stored
+// lines past `mostStoredLines`, 0 when the whole text fits; `*storedLines`,
+// when given, gets how many stored lines the whole text takes.
+size_t FirstLinePastMemo(std::string_view text, size_t mostStoredLines,
+                         size_t* storedLines = nullptr);
 
 }  // namespace recipes

@@ -100,28 +100,18 @@ bool DeleteStored(Cookbook& cookbook, int32_t id, const std::string& name,
   return true;
 }
 
-// Whether the memo can hold the text: its lines, the one after the last
-// carriage return included, each no longer than the memo reader gives back.
-// A text with more lines would fail the memo write, and the engine's halt on
-// it would end the program with the text unsaved; a longer line would come
-// back cut. The brewer is told, and the window stays open with the cursor on
-// the line at fault (the first one past the limit).
+// Whether the memo can hold the text: a line longer than a stored line is
+// stored in pieces (store::MemoLinePieces) and comes back whole, so only
+// the count of stored lines, the pieces included, can be too high. A text
+// of more would fail the memo write, and the engine's halt on it would end
+// the program with the text unsaved. The brewer is told, and the window
+// stays open with the cursor on the line at fault (the first one past the
+// limit).
 bool FitsMemo(Cookbook& cookbook, ui::Editor& editor) {
-  const std::string text = editor.Text();
-  if (static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1 > store::kMaxMemoLines) {
+  if (size_t line = FirstLinePastMemo(editor.Text(), store::kMaxMemoLines)) {
     ui::MessageBox(cookbook.App(),
                    "The recipe text has more than " + std::to_string(store::kMaxMemoLines) +
                        " lines and cannot be stored.",
-                   ui::kMfError | ui::kMfOKButton);
-    editor.GoToLine(store::kMaxMemoLines);
-    return false;
-  }
-  size_t length = 0;
-  if (size_t line = FirstLineTooLongForMemo(text, &length)) {
-    ui::MessageBox(cookbook.App(),
-                   "Line " + std::to_string(line) + " of the recipe text has " +
-                       std::to_string(length) + " characters; at most " +
-                       std::to_string(kMostMemoLineLength) + " are kept. Please break it.",
                    ui::kMfError | ui::kMfOKButton);
     editor.GoToLine(line - 1);
     return false;

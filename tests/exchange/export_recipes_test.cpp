@@ -51,10 +51,13 @@ TEST_F(ExportTest, NameOrderWithoutDeletedRecipesAndNoMLinesForNoText) {
             "Dale,Ale,5.0,4,All grain,1.048,1.012\r\n");
 }
 
+// A line the memo keeps in pieces goes out whole, as the brewer wrote it.
 TEST_F(ExportTest, LongestTextLinesGoOutAsTheMemoReaderHandsThemOut) {
   Store("Long", {std::string(253, 'x')});
-  EXPECT_EQ(Export(),
-            "DLong,Ale,5.0,4,All grain,1.048,1.012\r\nM" + std::string(253, 'x') + "\r\n");
+  Store("Longer", {std::string(600, 'y'), "end"});
+  EXPECT_EQ(Export(), "DLong,Ale,5.0,4,All grain,1.048,1.012\r\nM" + std::string(253, 'x') +
+                          "\r\nDLonger,Ale,5.0,4,All grain,1.048,1.012\r\nM" +
+                          std::string(600, 'y') + "\r\nMend\r\n");
 }
 
 TEST_F(ExportTest, CommaCountryStillWritesPoints) {

@@ -294,17 +294,25 @@ TEST_F(ImportTest, FirstLineNotADLineImportsNothing) {
   }
 }
 
-TEST_F(ImportTest, LongLinesKeepAtMost254TextCharacters) {
-  std::string text(300, 't');
+// A paragraph comes in whole (the memo keeps it in pieces), and a text is
+// kept to the lines a memo holds counting those pieces.
+TEST_F(ImportTest, LongLinesComeInWholeAndCountAsTheirStoredPieces) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "Boil hard. ";  // 330 characters
   ASSERT_EQ(Import(D("Long") + "\r\nM" + text + "\r\nMafter\r\n"), ImportResult::kImported);
   std::vector<test::StoredRecipe> r = Recipes();
   ASSERT_EQ(r.size(), 1u);
-  ASSERT_EQ(r[0].text.size(), 2u);
-  // The memo reader hands out at most 253 of the 254 stored characters.
-  EXPECT_EQ(r[0].text[0], std::string(253, 't'));
-  EXPECT_EQ(r[0].text[1], "after");
-  // Stored in full: 254 characters and the line end, then the next line.
-  EXPECT_EQ(ReadFile(Path("ZYMORCP.DBT")).substr(512, 257), std::string(254, 't') + "\r\na");
+  EXPECT_EQ(r[0].text, (std::vector<std::string>{text, "after"}));
+  std::string file = D("Full") + "\r\n";
+  for (int i = 0; i < 1023; ++i) file += "Mf\r\n";
+  file += "M" + text + "\r\n";
+  std::vector<std::string> shortened;
+  ASSERT_EQ(Import(file, &shortened), ImportResult::kImported);
+  r = Recipes();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].name, "Full");
+  EXPECT_EQ(r[1].text.size(), 1023u);  // the 1024th line would be two more
+  EXPECT_EQ(shortened, (std::vector<std::string>{"Full"}));
 }
 
 TEST_F(ImportTest, TextLongerThanAMemoHoldsKeepsItsFirst1024Lines) {

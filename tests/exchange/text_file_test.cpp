@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cookbook_fixture.h"
+#include "exchange/recipe_line.h"
 #include "support/fault_file_system.h"
 
 namespace exchange {
@@ -47,13 +48,18 @@ TEST_F(TextFileTest, ReaderSplitsAtEveryKindOfLineEnd) {
   }
 }
 
+// A text line ('M') may be as long as one line of a memo text (stored in
+// pieces); every other line is cut at 255.
 TEST_F(TextFileTest, ReaderCutsLongLinesAndPassesOverTheirRest) {
   std::string longLine(300, 'x');
   longLine[254] = 'y';
-  Lines lines = ReadAll("M" + longLine + "\r\nnext\r\n");
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "M" + std::string(254, 'x'));
-  EXPECT_EQ(lines[1], "next");
+  Lines lines = ReadAll("D" + longLine + "\r\nM" + longLine + "\r\nM" +
+                        std::string(kMaxTextLineLength + 5, 't') + "\r\nnext\r\n");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "D" + std::string(254, 'x'));
+  EXPECT_EQ(lines[1], "M" + longLine);
+  EXPECT_EQ(lines[2], "M" + std::string(kMaxTextLineLength - 1, 't'));
+  EXPECT_EQ(lines[3], "next");
 }
 
 TEST_F(TextFileTest, ReaderLinesAcrossItsReadChunks) {
@@ -92,7 +98,8 @@ TEST_F(TextFileTest, ReaderTakesAUtf8FileAsUtf8) {
   // A long line is cut once converted, never inside a character.
   std::string accents;
   for (int i = 0; i < 300; ++i) accents += "\xc3\xa8";
-  EXPECT_EQ(ReadAll("M" + accents)[0], "M" + std::string(254, '\x8A'));
+  EXPECT_EQ(ReadAll("D" + accents)[0], "D" + std::string(254, '\x8A'));
+  EXPECT_EQ(ReadAll("M" + accents)[0], "M" + std::string(300, '\x8A'));
 }
 
 TEST_F(TextFileTest, WriterEndsEveryLineWithCrLf) {

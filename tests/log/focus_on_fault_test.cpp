@@ -36,12 +36,13 @@ TEST_F(LogScriptTest, TheFieldAtFaultHasTheFocus) {
     S().Press("Enter");
   };
   const Case cases[] = {
-      {"a notes line too long", 5,
+      {"a long notes line past the memo's stored lines", 5,
        [this] {
-         Window()->Notes()->InsertText("Short\r" + std::string(254, 'x') + "\rlast", false);
+         // 1023 lines, the last stored in two pieces.
+         Window()->Notes()->InsertText(std::string(1022, '\r') + std::string(300, 'x'), false);
          Command(CmdSave);
        },
-       notes, 1},
+       notes, 1022},
       {"notes of too many lines", 5,
        [this] {
          Window()->Notes()->InsertText(std::string(1023, '\r'), false);

@@ -487,23 +487,25 @@ TEST_F(LogScriptTest, NotesTooLongForTheMemoFileAreRefusedNotFatal) {
   EXPECT_EQ(fatal_, 0);
 }
 
-TEST_F(LogScriptTest, ANotesLineLongerThanTheMemoReaderGivesBackIsRefused) {
+// A notes line longer than a memo line is stored in pieces and opens whole;
+// only the stored lines it takes count against the memo's limit.
+TEST_F(LogScriptTest, ALongNotesLineIsSavedAndOpensWhole) {
   Start();
   AddRecipe(1, "Pale Ale");
   Command(kCmdRecipeLog, 1);
   S().Press({"Tab", "Tab", "Tab", "Tab", "Tab"});
-  Window()->Notes()->InsertText("Short\r" + std::string(254, 'x'), false);
+  std::string paragraph;
+  for (int i = 0; i < 30; ++i) paragraph += "Dry hopped. ";  // 360 characters
+  Window()->Notes()->InsertText("Short\r" + paragraph, false);
   Command(CmdSave);
-  EXPECT_TRUE(
-      Said("Line 2 of the Log Notes has 254 characters; at most 253 are kept. Please break it."));
+  EXPECT_TRUE(Said("Log Entry has been saved"));
   S().Press("Enter");
-  EXPECT_EQ(LiveIds(store::kLogArea), (std::vector<int32_t>{0}));
-  S().Press({"End", "Backspace"});  // the cursor is on the line at fault
-  Command(CmdSave);
+  EXPECT_EQ(Notes(1), (std::vector<std::string>{"Short", paragraph}));
+  Command(ui::CmdClose);
+  Command(recipes::CmdOpenLog);
   S().Press("Enter");
-  const auto notes = Notes(1);
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[1], std::string(253, 'x'));
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->Notes()->Text(), "Short\r" + paragraph);
 }
 
 // A day of the calendar in a year a brewer hardly means; a day no calendar

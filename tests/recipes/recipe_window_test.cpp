@@ -236,24 +236,28 @@ TEST_F(RecipeWindowTest, AnEndOfFileMarkInTheTextLosesNothingAfterIt) {
             (std::vector<std::string>{"Dos Ale", "firstsecond", "third", ""}));
 }
 
-// The memo reader gives a line back cut to 253 characters: a longer line saved
-// as it is would lose its end on the next load, so the save is refused.
-TEST_F(RecipeWindowTest, ALineLongerThanTheMemoGivesBackIsRefusedAndKept) {
+// A paragraph longer than a memo line is saved without a word (in pieces the
+// memo joins again) and comes back into the editor exactly as typed.
+TEST_F(RecipeWindowTest, ALongParagraphIsSavedAndComesBackWhole) {
+  std::string paragraph;
+  for (int i = 0; i < 30; ++i) paragraph += "Mash long. ";  // 330 characters
+  const std::string text = "Long\r" + paragraph + "\r" + std::string(600, 'w') + "\r" +
+                           std::string(253, 'x') + "\r\tand a tab\r";
   Start();
-  NewRecipe("Long\n" + std::string(254, 'x'));
-  S().Press("Ctrl+PgUp");  // the cursor away from the line at fault
-  Command(CmdSave);
-  EXPECT_TRUE(OnScreen("Line 2 of the recipe"));  // the box wraps the rest
-  EXPECT_FALSE(OnScreen("ZYMO Recipe Details"));
-  S().Press("Enter");
-  EXPECT_TRUE(Focused()->TextEditor().Modified());
-  EXPECT_EQ(Focused()->TextEditor().Model().CursorLine(), 1u);  // the line at fault
-  Focused()->TextEditor().LoadText("Long\r\n" + std::string(253, 'x'));
+  Command(CmdNewRecipe);
+  Focused()->TextEditor().LoadText(text);
   Focused()->MarkModified();
+  S().Refresh();
   SaveAs();
-  std::vector<std::string> lines = StoredLines("Long");
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[1], std::string(253, 'x'));
+  EXPECT_FALSE(OnScreen("cannot be stored"));
+  ASSERT_NE(Focused()->RecipeId(), 0);
+  EXPECT_EQ(StoredLines("Long"),
+            (std::vector<std::string>{"Long", paragraph, std::string(600, 'w'),
+                                      std::string(253, 'x'), "\tand a tab", "", ""}));
+  Command(ui::CmdClose);
+  Open("Long");
+  ASSERT_NE(Focused(), nullptr);
+  EXPECT_EQ(Focused()->TextEditor().Text(), text);
 }
 
 TEST_F(RecipeWindowTest, ATextTooLongForTheMemoIsRefusedAndKept) {
@@ -286,6 +290,18 @@ TEST_F(RecipeWindowTest, ATextTooLongForTheMemoIsRefusedAndKept) {
   SaveAs();
   EXPECT_NE(Focused()->RecipeId(), 0);
   EXPECT_GE(StoredLines("Long Porter").size(), 1024u);
+  // A long line counts as the stored lines it takes: 1024 lines, the last
+  // of 300 characters, are 1025 stored lines.
+  Command(CmdNewRecipe);
+  const std::string longLast = "Long Stout" + std::string(1023, '\r') + std::string(300, 'x');
+  Focused()->TextEditor().LoadText(longLast);
+  Focused()->MarkModified();
+  S().Refresh();
+  Command(CmdSave);
+  EXPECT_TRUE(OnScreen("The recipe text has more than"));
+  S().Press("Enter");
+  EXPECT_EQ(Focused()->TextEditor().Model().CursorLine(), 1023u);
+  EXPECT_EQ(Focused()->RecipeId(), 0);
 }
 
 TEST_F(RecipeWindowTest, ClosingAModifiedWindow) {

@@ -305,8 +305,10 @@ class Engine {
                  const std::vector<bool>* convert = nullptr);
 
   // Memo streams.
-  int ReadMemo(int areaNumber, size_t field, std::vector<std::string>* lines);
-  int StoreMemo(int areaNumber, size_t field, const std::vector<std::string>& lines);
+  int ReadMemo(int areaNumber, size_t field, std::vector<std::string>* lines,
+               std::vector<bool>* softEnds);
+  int StoreMemo(int areaNumber, size_t field, const std::vector<std::string>& lines,
+                const std::vector<bool>& softEnds);
   int CheckMemoField(int areaNumber, size_t field, WorkArea** area);
 
   io::FileSystem& fs_;

@@ -64,8 +64,10 @@ int MemoFile::Open(io::FileSystem& fs, const std::string& path, std::unique_ptr<
   return 0;
 }
 
-int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* blocksRead) {
+int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* blocksRead,
+                   std::vector<bool>* softEnds) {
   lines->clear();
+  if (softEnds) softEnds->clear();
   *blocksRead = 0;
   if (block == 0) return 0;
   if (!file_) return io::kErrInvalidHandle;
@@ -76,8 +78,11 @@ int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* bl
   if (pos >= size) return io::kErrInvalidMemoAddress;
 
   std::string pending;
-  auto endLine = [&] {
-    if (lines->size() < kMaxMemoLines) lines->push_back(pending);
+  auto endLine = [&](bool soft) {
+    if (lines->size() < kMaxMemoLines) {
+      lines->push_back(pending);
+      if (softEnds) softEnds->push_back(soft);
+    }
     pending.clear();
   };
   bool skipLf = false;
@@ -104,7 +109,7 @@ int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* bl
       if (softEnd) {
         softEnd = false;
         if (c == kLf) {
-          endLine();
+          endLine(true);
           continue;
         }
         if (pending.size() < kMaxMemoLineLength) pending.push_back(static_cast<char>(kSoftLineEnd));
@@ -112,10 +117,10 @@ int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* bl
       if (static_cast<uint8_t>(c) == kSoftLineEnd) {
         softEnd = true;
       } else if (c == kCr) {
-        endLine();
+        endLine(false);
         skipLf = true;
       } else if (c == kMemoEnd) {
-        endLine();
+        endLine(false);
         ended = true;
       } else if (pending.size() < kMaxMemoLineLength) {
         pending.push_back(c);
@@ -124,12 +129,12 @@ int MemoFile::Read(uint32_t block, std::vector<std::string>* lines, uint32_t* bl
   }
   if (softEnd && pending.size() < kMaxMemoLineLength)
     pending.push_back(static_cast<char>(kSoftLineEnd));
-  if (!ended && !pending.empty()) endLine();
+  if (!ended && !pending.empty()) endLine(false);
   return 0;
 }
 
 int MemoFile::Write(const std::vector<std::string>& lines, uint32_t abandonedBlocks,
-                    uint32_t* block) {
+                    uint32_t* block, const std::vector<bool>* softEnds) {
   uint64_t textSize = 1;
   for (const std::string& line : lines) textSize += line.size() + 2;
   if (textSize < 4) {
@@ -155,9 +160,10 @@ int MemoFile::Write(const std::vector<std::string>& lines, uint32_t abandonedBlo
 
   std::string bytes(static_cast<size_t>(start - writeAt), '\0');
   bytes.reserve(bytes.size() + textSize);
-  for (const std::string& line : lines) {
-    bytes += line;
-    bytes += kCr;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    bytes += lines[i];
+    const bool soft = softEnds != nullptr && i < softEnds->size() && (*softEnds)[i];
+    bytes += soft ? static_cast<char>(kSoftLineEnd) : kCr;
     bytes += kLf;
   }
   bytes += kMemoEnd;

@@ -2,7 +2,8 @@
 // One dBASE III memo file (layout in doc/file-formats.md): 512-byte blocks,
 // block 0 the header (next free block at 0, abandoned-block count at 32), a
 // text starting at a block and running over consecutive blocks as its lines,
-// each followed by CR LF, then one 0x1A.
+// each followed by CR LF (a piece of a longer line by the soft line end 0x8D
+// LF), then one 0x1A.
 //
 // Texts are only ever appended: a stored text is never overwritten or its
 // blocks reused until the file is packed. Every operation returns 0 or an
@@ -50,14 +51,18 @@ class MemoFile {
   // line end; a lone 0x8D is a letter of the text) or at 0x1A. The text ends at its first 0x1A
   // (which ends one more, possibly empty, line) or at the end of the file. At most 1024 lines of at
   // most 255 characters are kept. `*blocksRead` is the number of blocks the text occupies. 1003
-  // when block x 512 is not inside the file.
-  int Read(uint32_t block, std::vector<std::string>* lines, uint32_t* blocksRead);
+  // when block x 512 is not inside the file. `softEnds`, when given, gets one entry a line: whether
+  // it ended at a soft line end (a piece of a longer line, see MemoStream).
+  int Read(uint32_t block, std::vector<std::string>* lines, uint32_t* blocksRead,
+           std::vector<bool>* softEnds = nullptr);
 
-  // Stores `lines` as a new text at the end of the file and commits it.
-  // Nothing is written and *block = 0 when there is no line or only one
+  // Stores `lines` as a new text at the end of the file and commits it, each
+  // followed by CR LF, or by the soft line end 0x8D LF where `softEnds` says
+  // so. Nothing is written and *block = 0 when there is no line or only one
   // empty line. `abandonedBlocks` is added to the header's count. 1004 when
   // the device has not more free bytes than the text needs.
-  int Write(const std::vector<std::string>& lines, uint32_t abandonedBlocks, uint32_t* block);
+  int Write(const std::vector<std::string>& lines, uint32_t abandonedBlocks, uint32_t* block,
+            const std::vector<bool>* softEnds = nullptr);
 
   // Packing, in three steps: BeginPack checks the free space once for the
   // whole pack (1012) and creates the temporary file (any failure there is

@@ -1,5 +1,6 @@
 #include "store/engine/memo_stream.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "io/errors.h"
@@ -9,8 +10,6 @@
 namespace store {
 namespace {
 
-// A line handed to a reader is at most this long.
-constexpr size_t kMaxReadLine = 253;
 constexpr int kErrNotAssigned = 102;
 constexpr int kErrNotOpenForInput = 104;
 constexpr int kErrNotOpenForOutput = 105;
@@ -83,12 +82,13 @@ void SetMemoNumber(const BoundField& field, void* buffer, uint32_t block) {
 
 }  // namespace
 
-int Engine::ReadMemo(int areaNumber, size_t field, std::vector<std::string>* lines) {
+int Engine::ReadMemo(int areaNumber, size_t field, std::vector<std::string>* lines,
+                     std::vector<bool>* softEnds) {
   WorkArea* area = nullptr;
   if (int rc = CheckMemoField(areaNumber, field, &area)) return rc;
   uint32_t block = MemoNumber(area->schema->Fields()[field], area->buffer);
   uint32_t blocks = 0;
-  int rc = area->memo->Read(block, lines, &blocks);
+  int rc = area->memo->Read(block, lines, &blocks, softEnds);
   const std::string memoName = MemoFileName(area->Name());
   if (rc == io::kErrInvalidMemoAddress)
     return Fail(rc, memoName + " Record # " + std::to_string(area->recNo));
@@ -97,17 +97,33 @@ int Engine::ReadMemo(int areaNumber, size_t field, std::vector<std::string>* lin
   return 0;
 }
 
-int Engine::StoreMemo(int areaNumber, size_t field, const std::vector<std::string>& lines) {
+int Engine::StoreMemo(int areaNumber, size_t field, const std::vector<std::string>& lines,
+                      const std::vector<bool>& softEnds) {
   WorkArea* area = nullptr;
   if (int rc = CheckMemoField(areaNumber, field, &area)) return rc;
   uint32_t block = 0;
-  if (int rc = area->memo->Write(lines, lastMemoBlocks_, &block))
+  if (int rc = area->memo->Write(lines, lastMemoBlocks_, &block, &softEnds))
     return Fail(rc, MemoFileName(area->Name()));
   SetMemoNumber(area->schema->Fields()[field], area->buffer, block);
   return 0;
 }
 
 // --- the stream ------------------------------------------------------------------
+
+std::vector<std::string_view> MemoLinePieces(std::string_view line) {
+  std::vector<std::string_view> pieces;
+  while (line.size() > kMemoPieceLength) {
+    const size_t blank = line.find_last_of(" \t", kMemoPieceLength - 1);
+    // The blank stays at the end of its piece, so the pieces joined as they
+    // are give the line back; a word longer than a piece has no blank to
+    // cut after and is cut at the piece's length.
+    const size_t cut = blank == std::string_view::npos ? kMemoPieceLength : blank + 1;
+    pieces.push_back(line.substr(0, cut));
+    line.remove_prefix(cut);
+  }
+  pieces.push_back(line);
+  return pieces;
+}
 
 int MemoStream::NotOpen(const char* operation) {
   if (engine_ == nullptr) return kErrNotAssigned;
@@ -124,6 +140,7 @@ int MemoStream::Rewrite() {
   engine_->ClearError();
   mode_ = Mode::kClosed;
   lines_.clear();
+  softEnds_.clear();
   next_ = 0;
   pending_.clear();
   WorkArea* area = nullptr;
@@ -144,11 +161,15 @@ int MemoStream::Load(Mode mode) {
   mode_ = Mode::kClosed;
   next_ = 0;
   pending_.clear();
-  if (int rc = engine_->ReadMemo(area_, field_, &lines_)) {
+  if (int rc = engine_->ReadMemo(area_, field_, &lines_, &softEnds_)) {
     lines_.clear();
+    softEnds_.clear();
     return rc;
   }
-  if (mode == Mode::kWriting && lines_.size() == 1 && lines_[0].empty()) lines_.clear();
+  if (mode == Mode::kWriting && lines_.size() == 1 && lines_[0].empty()) {
+    lines_.clear();
+    softEnds_.clear();
+  }
   mode_ = mode;
   return 0;
 }
@@ -158,8 +179,22 @@ int MemoStream::ReadLine(std::string* line) {
   if (mode_ != Mode::kReading) return NotOpen("ReadLine");
   engine_->ClearError();
   if (Eof()) return 0;
-  const std::string& stored = lines_[next_++];
-  line->assign(stored, 0, stored.size() < kMaxReadLine ? stored.size() : kMaxReadLine);
+  // A soft line end joins its line to the next, except to the empty line the
+  // text's end marker closes: a text that ends in a soft line end (another
+  // tool's) keeps its last line rather than have it taken for that one.
+  auto joinsNext = [this](size_t i) {
+    if (i + 1 >= lines_.size() || !softEnds_[i]) return false;
+    return i + 2 < lines_.size() || !lines_[i + 1].empty();
+  };
+  if (!joinsNext(next_)) {
+    const std::string& stored = lines_[next_++];
+    line->assign(stored, 0, std::min(stored.size(), kMemoPieceLength));
+    return 0;
+  }
+  // Pieces are joined whole: each is a stored line of its own, so nothing of
+  // a paragraph another tool wrapped at 254 or 255 characters is lost.
+  while (joinsNext(next_)) line->append(lines_[next_++]);
+  line->append(lines_[next_++]);
   return 0;
 }
 
@@ -175,13 +210,17 @@ int MemoStream::Write(std::string_view text) {
 
 int MemoStream::WriteLine(std::string_view text) {
   if (int rc = Write(text)) return rc;
-  if (lines_.size() >= kMaxMemoLines) {
+  const std::vector<std::string_view> pieces = MemoLinePieces(pending_);
+  if (lines_.size() + pieces.size() > kMaxMemoLines) {
     pending_.clear();
     WorkArea* area = nullptr;
     if (int rc = engine_->CheckMemoField(area_, field_, &area)) return rc;
     return engine_->Fail(io::kErrDiskWrite, MemoFileName(area->Name()));
   }
-  lines_.push_back(std::move(pending_));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    lines_.emplace_back(pieces[i]);
+    softEnds_.push_back(i + 1 < pieces.size());
+  }
   pending_.clear();
   return 0;
 }
@@ -192,8 +231,9 @@ int MemoStream::Close() {
   Mode mode = mode_;
   mode_ = Mode::kClosed;
   int rc = 0;
-  if (mode == Mode::kWriting) rc = engine_->StoreMemo(area_, field_, lines_);
+  if (mode == Mode::kWriting) rc = engine_->StoreMemo(area_, field_, lines_, softEnds_);
   lines_.clear();
+  softEnds_.clear();
   next_ = 0;
   pending_.clear();
   return rc;

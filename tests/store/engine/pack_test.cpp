@@ -71,7 +71,7 @@ TEST_F(PackTest, RecordsTwoAndFourOfFiveGoWithTheirMemoTexts) {
   // Packed memo file: block 0, then the three kept texts (3 taking 2 blocks).
   Bytes m = ReadFile(Path("ZYMORCP.DBT"));
   EXPECT_EQ(m.substr(512, 11), Bytes("text of 1\r\n"));
-  EXPECT_EQ(m.substr(1024, 9), Bytes("text of 3"));
+  EXPECT_EQ(m.substr(1024, 11), Bytes("text of \x8d\n3"));  // a long line, in pieces
   EXPECT_EQ(m.substr(2048, 12), Bytes("text of 5\r\n\x1a"));
   EXPECT_EQ(m.size(), 2048u + 12 + 1);  // plus the closing 0x1A
   EXPECT_EQ(U32(m, 0), (2048u + 13) / 512 + 1);
@@ -147,7 +147,7 @@ TEST_F(PackTest, NotEnoughRoomForTheMemoPack) {
   // Nothing was packed: the table and its memo file are the old ones, in use.
   EXPECT_EQ(engine_->RecCount(), 5u);
   ASSERT_EQ(engine_->GO(3), 0);
-  EXPECT_EQ(Text(), "text of 3" + std::string(600, '+').substr(0, 244));
+  EXPECT_EQ(Text(), "text of 3" + std::string(600, '+'));
   EXPECT_FALSE(std::filesystem::exists(Path("ZYMORCP.$$$")));
   EXPECT_FALSE(std::filesystem::exists(Path("ZYMORCP.DBF.tmp")));
   EXPECT_EQ(engine_->Pack(), 0);
