@@ -1,6 +1,10 @@
 """Tables and memo files the engine writes, read field for field by
 python3-dbfread and python3-dbf.
 
+A line longer than 253 characters is stored in pieces joined by the soft
+line end 0x8D LF: the peers' texts hold it, and with it taken out they are
+the lines the engine hands out.
+
 python3-dbf reads a memo text on to a double 0x1A, which this format does
 not write, so its texts are compared up to the first 0x1A. It also cannot
 read a memo field that holds the number 0, the "         0" an empty text
@@ -24,6 +28,19 @@ def text_of(lines):
     return "".join(line + "\r\n" for line in lines)
 
 
+# The soft line end 0x8D LF, as a cp437 reader decodes it: the engine stores a
+# line longer than 253 characters as pieces joined by it.
+SOFT_END = b"\x8d\n".decode("cp437")
+
+
+def joined(text):
+    """A peer's memo text with its soft line ends taken out: the lines as
+    the engine hands them out. Every stored line is at most 253 long."""
+    for line in text.replace(SOFT_END, "\r\n").split("\r\n"):
+        check(len(line) <= 253, ("stored line too long", len(line)))
+    return text.replace(SOFT_END, "")
+
+
 def date_of(value):
     return None if value is None else datetime.date.fromisoformat(value)
 
@@ -42,7 +59,11 @@ def same(got, want, memo):
     """A peer's value against the engine's: texts trimmed, numbers within
     rounding, dates as dates, memo texts as their stored lines."""
     if isinstance(want, list):
-        return memo(got) == text_of(want)
+        text = memo(got)
+        # A long line reaches the peer in pieces, never cut or whole.
+        if any(len(line) > 253 for line in want) and SOFT_END not in text:
+            return False
+        return joined(text) == text_of(want)
     if isinstance(want, str) and len(want) == 10 and want[4] == "-" and want[7] == "-":
         return got is not None and datetime.date(got.year, got.month, got.day) == date_of(want)
     if want is None:

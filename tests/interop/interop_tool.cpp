@@ -171,7 +171,16 @@ int Write(store::Engine& engine, const std::string& dir) {
     log.ST_GRAV = 1.05;
     log.END_GRAV = 1.01;
     log.QTY_HOP_IBU = 7.25;  // N 4.2 holds at most 9.99
-    Check(engine, StoreText(engine, log.TXT_LOG, {"Notes of brew " + std::to_string(i + 1)}));
+    std::vector<std::string> notes = {"Notes of brew " + std::to_string(i + 1)};
+    // The last entry's notes hold a paragraph longer than a memo line, which
+    // the engine stores in pieces joined by soft line ends.
+    if (i == 2) {
+      std::string paragraph;
+      for (int word = 0; word < 30; ++word) paragraph += "Dry hopped. ";
+      notes.push_back(paragraph);
+      notes.push_back("Bottled.");
+    }
+    Check(engine, StoreText(engine, log.TXT_LOG, notes));
     Check(engine, engine.Append());
     out += std::string(i ? "," : "") + RecordJson(engine, engine_test::LogSchema(), &log);
   }

@@ -63,7 +63,9 @@ def logs_by_hand(tool, directory):
     fields = [("ID_LOG", "N", 5, 0), ("ID_RCP", "N", 5, 0), ("DTE_ST", "D", 8, 0),
               ("ST_GRAV", "N", 5, 3), ("DTE_END", "D", 8, 0), ("END_GRAV", "N", 5, 3),
               ("QTY_HOP_IB", "N", 4, 2), ("TXT_LOG", "M", 10, 0)]
-    texts = [b"First brew.\r\nWent well.\r\n\x1a\x1a", None, b"Soft\x8d\nline end\r\n\x1a\x1a"]
+    # The soft line end 0x8D LF wraps a paragraph: the engine reads it as one line.
+    texts = [b"First brew.\r\nWent well.\r\n\x1a\x1a", None,
+             b"Soft \x8d\nline end\r\n\x1a\x1a"]
     rows = [(1, 7, "19920310", 1.05, "19920401", 1.01, 9.5),
             (2, 7, "19930102", 1.048, "        ", 1.012, 0.0),
             (3, 8, "        ", 1.04, "        ", 1.0, 1.25)]
@@ -95,7 +97,7 @@ def logs_by_hand(tool, directory):
     with open(os.path.join(directory, "FOREIGN.DBT"), "wb") as out:
         out.write(memo)
     got = run(tool, directory, "log")
-    want_texts = [["First brew.", "Went well.", ""], [], ["Soft", "line end", ""]]
+    want_texts = [["First brew.", "Went well.", ""], [], ["Soft line end", ""]]
     for record, row, lines in zip(got["records"], rows, want_texts):
         check(record["ID_LOG"] == row[0], ("ID_LOG", record, row))
         start = None if row[2].strip() == "" else "%s-%s-%s" % (row[2][:4], row[2][4:6], row[2][6:])

@@ -323,5 +323,61 @@ TEST_F(EngineTest, RecordWriteFailuresNameTheirOperation) {
   EXPECT_TRUE(writes.count("Error reading " + table));
 }
 
+// A long line goes out with all its pieces in one text, committed before the
+// record names it: a save that fails at any step of the memo write, with the
+// power cut right after, leaves the record's old text; a save that went
+// through leaves the whole line.
+TEST_F(EngineTest, AFailedWriteOfALongLineLeavesTheOldText) {
+  OpenRecipes();
+  engine_->SetHalting(false);
+  store::MemoStream memo;
+  ASSERT_EQ(engine_->AssignMemo(memo, recipe_.TXT_RCP), 0);
+  engine_->ClearRecord();
+  recipe_.ID_RCP = 1;
+  ASSERT_EQ(memo.Rewrite(), 0);
+  ASSERT_EQ(memo.WriteLine("old text"), 0);
+  ASSERT_EQ(memo.Close(), 0);
+  ASSERT_EQ(engine_->Append(), 0);
+  std::string paragraph;
+  for (int i = 0; i < 60; ++i) paragraph += "Whirlpool. ";  // 660 characters, three pieces
+  auto storedText = [this] {
+    store::Engine reader(fs_, clock_, store::DateSettings{});
+    reader.SetHalting(false);
+    Recipe seen;
+    std::vector<std::string> lines;
+    EXPECT_EQ(reader.USE(Path("ZYMORCP"), RecipeSchema(), seen), 0) << reader.ErrorMessage();
+    store::MemoStream text;
+    EXPECT_EQ(reader.AssignMemo(text, seen.TXT_RCP), 0);
+    EXPECT_EQ(text.Reset(), 0) << reader.ErrorMessage();
+    while (!text.Eof()) {
+      std::string line;
+      text.ReadLine(&line);
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    fs_.FailAt(n, n % 2 == 0 ? io::kErrDiskFull : io::kErrDiskWrite);
+    int rc = memo.Rewrite();
+    if (rc == 0) rc = memo.WriteLine(paragraph);
+    if (rc == 0) rc = memo.Close();
+    const int used = fs_.Operations();
+    fs_.FailAt(0);
+    fs_.Crash();
+    if (rc != 0) {
+      EXPECT_EQ(recipe_.TXT_RCP, 1) << "the field keeps the old text's block";
+      EXPECT_EQ(storedText(), (std::vector<std::string>{"old text", ""}));
+      continue;
+    }
+    ASSERT_LT(used, n) << "the write succeeded with a failed operation";
+    ASSERT_GT(n, 1);
+    ASSERT_EQ(engine_->Replace(), 0) << engine_->ErrorMessage();
+    fs_.Crash();
+    EXPECT_EQ(storedText(), (std::vector<std::string>{paragraph, ""}));
+    break;
+  }
+}
+
 }  // namespace
 }  // namespace engine_test
