@@ -62,6 +62,25 @@ TEST_F(LogReportTest, TheEntryOfTheExample) {
                 "\f");
 }
 
+// A line longer than a memo line prints as the pieces it is stored in, one
+// under the other, each cut after a word.
+TEST_F(LogReportTest, ALongNotesLinePrintsAsItsStoredPieces) {
+  auto clear = [](int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += "Clear. ";
+    return text;
+  };
+  Start();
+  AddRecipe(1, "Pale Ale");
+  AddLog(1, 1, "05/01/1992", "05/15/1992", 1.048, 1.012, 0, {"Good head", clear(50)});
+  EXPECT_EQ(Report(1, 1),
+            Header(1, "Pale Ale") +
+                Lines({"   Date Started     : 05/01/1992", "   Date Bottled     : 05/15/1992",
+                       "   Starting Gravity : 1.048", "   Ending Gravity   : 1.012",
+                       "   Alcohol content  : 4.6%", "", "Good head", clear(36), clear(14)}) +
+                "\f");
+}
+
 TEST_F(LogReportTest, NoAlcoholWithoutBothGravitiesNoIbusWithoutAValue) {
   Start();
   AddLog(1, 4, "05/01/1992", "  /  /    ", 1.048, 0, 0);
