@@ -28,6 +28,7 @@ bool EntryList::Insert(ListEntry entry) {
   bool found = false;
   size_t at = Search(entry.text, &found);
   if (found) return false;
+  longest_ = std::max(longest_, entry.text.size());
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
   return true;
 }
@@ -44,27 +45,49 @@ void EntryList::Fill(std::vector<ListEntry> entries) {
   });
   std::vector<ListEntry> sorted;
   sorted.reserve(entries.size());
+  size_t longest = 0;
   for (uint32_t at : order)
-    if (sorted.empty() || sorted.back().text != entries[at].text)
+    if (sorted.empty() || sorted.back().text != entries[at].text) {
+      longest = std::max(longest, entries[at].text.size());
       sorted.push_back(std::move(entries[at]));
+    }
   entries_ = std::move(sorted);
+  longest_ = longest;
+  longestKnown_ = true;
 }
 
 void EntryList::FillSorted(std::vector<ListEntry> entries) {
-  for (size_t i = 1; i < entries.size(); ++i)
+  size_t longest = entries.empty() ? 0 : entries[0].text.size();
+  for (size_t i = 1; i < entries.size(); ++i) {
     if (TextLess(entries[i].text, entries[i - 1].text)) return Fill(std::move(entries));
+    longest = std::max(longest, entries[i].text.size());
+  }
   // Equal texts are neighbours now: the first of each run stays.
   auto end = std::unique(entries.begin(), entries.end(),
                          [](const ListEntry& a, const ListEntry& b) { return a.text == b.text; });
   entries.erase(end, entries.end());
   entries_ = std::move(entries);
+  // Dropping equal texts keeps every length that was there.
+  longest_ = longest;
+  longestKnown_ = true;
 }
 
 bool EntryList::Remove(std::string_view text) {
   bool found = false;
   size_t at = Search(text, &found);
-  if (found) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-  return found;
+  if (!found) return false;
+  if (entries_[at].text.size() >= longest_) longestKnown_ = false;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+  return true;
+}
+
+size_t EntryList::LongestText() const {
+  if (!longestKnown_) {
+    longest_ = 0;
+    for (const ListEntry& entry : entries_) longest_ = std::max(longest_, entry.text.size());
+    longestKnown_ = true;
+  }
+  return longest_;
 }
 
 }  // namespace recipes

@@ -37,10 +37,21 @@ class EntryList {
   const ListEntry& At(size_t position) const { return entries_[position]; }
   size_t Count() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    longest_ = 0;
+    longestKnown_ = true;
+  }
+  // The length of the longest text, 0 when empty. Kept as entries come and
+  // go, so that a pick list of 100,000 recipes is not walked at every F3
+  // to size its dialog; only removing a longest text makes the next call
+  // walk the list once.
+  size_t LongestText() const;
 
  private:
   std::vector<ListEntry> entries_;
+  mutable size_t longest_ = 0;
+  mutable bool longestKnown_ = true;
 };
 
 }  // namespace recipes

@@ -15,9 +15,7 @@ namespace {
 constexpr int kTitleFrame = 10;
 
 uint8_t LongestText(const SelectionList& list) {
-  size_t longest = 0;
-  for (size_t i = 0; i < list.Count(); ++i) longest = std::max(longest, list.At(i).text.size());
-  return static_cast<uint8_t>(std::min<size_t>(longest, 255));
+  return static_cast<uint8_t>(std::min<size_t>(list.LongestText(), 255));
 }
 
 // The colour of the search line, an entry of the dialog's table.

@@ -27,6 +27,7 @@
 // focused entry; Cancel, Esc and quit set it to (none, -1), as does OK on an
 // empty list. The dialog's data record is the ListSelection.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,13 @@ class SelectionList {
   virtual size_t Count() const = 0;
   virtual const ListEntry& At(size_t position) const = 0;
   virtual size_t Search(std::string_view text) const = 0;
+  // The length of the longest display text; a list that keeps it says so
+  // without the walk of every entry done here.
+  virtual size_t LongestText() const {
+    size_t longest = 0;
+    for (size_t i = 0, n = Count(); i < n; ++i) longest = std::max(longest, At(i).text.size());
+    return longest;
+  }
 };
 
 // Adapts any list with EntryList's operations (Count, At returning a
@@ -62,6 +70,12 @@ class SelectionListOf final : public SelectionList {
   size_t Count() const override { return list_.Count(); }
   const ListEntry& At(size_t position) const override { return list_.At(position); }
   size_t Search(std::string_view text) const override { return list_.Search(text, nullptr); }
+  size_t LongestText() const override {
+    if constexpr (requires(const List& l) { l.LongestText(); })
+      return list_.LongestText();
+    else
+      return SelectionList::LongestText();
+  }
 
  private:
   const List& list_;

@@ -67,5 +67,29 @@ TEST(EntryList, SearchAndRemove) {
   EXPECT_EQ(Texts(list), "b|f|");
 }
 
+// The longest text, which sizes every pick list dialog, follows each way
+// the list changes, also when a longest text goes or a fill replaces a
+// longer list.
+TEST(EntryList, LongestTextFollowsEveryChange) {
+  EntryList list;
+  EXPECT_EQ(list.LongestText(), 0u);
+  list.Fill({{1, "Stout"}, {2, "Barley Wine"}, {3, "Stout"}, {4, "Ale"}});
+  EXPECT_EQ(list.LongestText(), 11u);
+  list.Insert({5, "Imperial Stout"});
+  EXPECT_EQ(list.LongestText(), 14u);
+  EXPECT_TRUE(list.Insert({6, "Imperial Stout Again And Longer"}));
+  EXPECT_EQ(list.LongestText(), 31u);
+  EXPECT_TRUE(list.Remove("Imperial Stout Again And Longer"));
+  EXPECT_EQ(list.LongestText(), 14u);
+  EXPECT_TRUE(list.Remove("Ale"));  // not a longest one
+  EXPECT_EQ(list.LongestText(), 14u);
+  list.FillSorted({{1, "Bock"}, {2, "Mild"}, {3, "Mild"}});
+  EXPECT_EQ(list.LongestText(), 4u);
+  list.FillSorted({{1, "Porter"}, {2, "Ale"}});  // out of order: sorted as Fill does
+  EXPECT_EQ(list.LongestText(), 6u);
+  list.Clear();
+  EXPECT_EQ(list.LongestText(), 0u);
+}
+
 }  // namespace
 }  // namespace recipes
