@@ -169,10 +169,12 @@ void ForEach(const xmlNode* parent, const char* list, const char* item, Each eac
     if (Named(c, item)) each(c);
 }
 
-// The lines "Category: ..." and "Method: ..." of the placeholder style's
-// notes: the book's own fields, which the style and the type cannot carry
-// as they are (an empty category, "All grain").
+// The lines "Category: ...", "Method: ...", "Gallons: ..." and "Weeks: ..."
+// of the placeholder style's notes: the book's own fields, which the style,
+// the type and the recipe lines cannot carry as they are (an empty category,
+// "All grain", a gallons field the text's batch line does not match).
 void ReadPlaceholder(const std::string& notes, Recipe& r) {
+  double weeks = -1;
   size_t start = 0;
   while (start < notes.size()) {
     size_t end = notes.find('\n', start);
@@ -183,6 +185,10 @@ void ReadPlaceholder(const std::string& notes, Recipe& r) {
       r.styleName = r.styleCategory = Trim(line.substr(9));
     else if (line.rfind("Method: ", 0) == 0 || line == "Method:")
       r.type = Trim(line.substr(7));
+    else if (line.rfind("Gallons: ", 0) == 0)
+      WholeNumber(Trim(line.substr(9)), &r.bookGallons);
+    else if (line.rfind("Weeks: ", 0) == 0 && WholeNumber(Trim(line.substr(7)), &weeks))
+      r.bookWeeks = static_cast<int>(weeks);
     start = end + 1;
   }
 }

@@ -84,6 +84,22 @@ std::string OneOrTwo(double value) {
                                                                  : Fixed(value, 2);
 }
 
+// The batch as OneOrTwo writes it, or with as many more decimals as it takes
+// for the line to give back the gallons the batch size field gets (5.75
+// gallons exactly are 21.766 L, which the field holds as 5.7: "21.77 L" would
+// read as 5.8).
+std::string BatchLitres(double litres) {
+  auto gallons = [](double l) { return std::round(l / kLitresPerGallon * 10) / 10; };
+  std::string text = OneOrTwo(litres);
+  for (int decimals = 3; decimals <= 6; ++decimals) {
+    double printed = 0;
+    std::from_chars(text.data(), text.data() + text.size(), printed);
+    if (gallons(printed) == gallons(litres)) break;
+    text = Fixed(litres, decimals);
+  }
+  return text;
+}
+
 // A whole number where it is one, else up to two decimals: "60", "7.5".
 std::string Plain(double value) {
   std::string text = Fixed(value, 2);
@@ -177,7 +193,7 @@ void AddNotes(TextBuilder& text, const std::string& notes) {
 
 void AddRecipeLines(TextBuilder& text, const Recipe& r) {
   std::vector<std::string> lines;
-  if (r.batchSizeL > 0) lines.push_back("Batch: " + OneOrTwo(r.batchSizeL) + " L");
+  if (r.batchSizeL > 0) lines.push_back("Batch: " + BatchLitres(r.batchSizeL) + " L");
   if (r.boilSizeL > 0) lines.push_back("Boil size: " + OneOrTwo(r.boilSizeL) + " L");
   if (r.boilTimeMin > 0) lines.push_back("Boil: " + Plain(r.boilTimeMin) + " min");
   if (r.efficiencyPercent > 0) lines.push_back("Efficiency: " + Plain(r.efficiencyPercent) + " %");
@@ -214,7 +230,9 @@ void AddIngredients(TextBuilder& text, const Recipe& r) {
     for (const Fermentable& f : r.fermentables)
       text.Line("  " +
                 Listed({PoundsAndOunces(f.amountKg) + " " + f.name,
-                        f.colorSrm > 0 ? Fixed(f.colorSrm, 1) + " SRM" : "",
+                        // Always: a colour left out would be one of the
+                        // text reader's typical malts.
+                        Fixed(f.colorSrm, 1) + " SRM",
                         f.yieldPercent > 0 ? Plain(f.yieldPercent) + " % yield" : "", f.type}));
   }
   if (!r.hops.empty()) {
@@ -372,10 +390,14 @@ BookRecipe BookRecipeFrom(const Recipe& r, char decimalMark) {
   book.method = CutAtWord(Trim(convert(r.type)), kShortField, &ignored);
   book.og = KeptValue(std::round(r.og * 1000) / 1000, kMostGravity, "OG", book.tooLarge);
   book.fg = KeptValue(std::round(r.fg * 1000) / 1000, kMostGravity, "FG", book.tooLarge);
-  book.gallons = KeptValue(std::round(r.batchSizeL / kLitresPerGallon * 10) / 10, kMostGallons,
+  // A file of ZYMO's may carry the book's own fields beside what its recipe
+  // lines say (recipe_model.h).
+  const double litresAsGallons = std::round(r.batchSizeL / kLitresPerGallon * 10) / 10;
+  book.gallons = KeptValue(r.bookGallons >= 0 ? r.bookGallons : litresAsGallons, kMostGallons,
                            "batch size", book.tooLarge);
   book.weeks =
-      static_cast<int>(KeptValue(std::round(r.ageDays / 7), kMostWeeks, "ageing", book.tooLarge));
+      static_cast<int>(KeptValue(r.bookWeeks >= 0 ? r.bookWeeks : std::round(r.ageDays / 7),
+                                 kMostWeeks, "ageing", book.tooLarge));
   if (auto lines = TextAsWritten(r, book, decimalMark)) {
     book.textLines = std::move(*lines);
     return book;

@@ -126,7 +126,12 @@ void WriteStyle(Document& d, const Recipe& r) {
   d.Field("IBU_MAX", "150");
   d.Field("COLOR_MIN", "0");
   d.Field("COLOR_MAX", "100");
-  if (placeholder) d.Text("NOTES", "Category: " + r.styleName + "\nMethod: " + r.type);
+  if (placeholder) {
+    std::string notes = "Category: " + r.styleName + "\nMethod: " + r.type;
+    if (r.bookGallons >= 0) notes += "\nGallons: " + Number(r.bookGallons, 1);
+    if (r.bookWeeks >= 0) notes += "\nWeeks: " + std::to_string(r.bookWeeks);
+    d.Text("NOTES", notes);
+  }
   d.Close("STYLE");
 }
 

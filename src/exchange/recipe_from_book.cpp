@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "base/cp437.h"
@@ -178,6 +179,10 @@ Recipe RecipeFromBook(const BookFields& book, const std::vector<LoggedHop>& late
                                    : kDefaultBoilMinutes;
   r.efficiencyPercent = text.efficiencyPercent ? *text.efficiencyPercent : kDefaultEfficiency;
   r.ageDays = text.ageDays ? *text.ageDays : book.weeks * 7.0;
+  // Fields the recipe lines would not give back as they are.
+  if (std::round(r.batchSizeL / brewing::kLitresPerGallon * 10) / 10 != book.gallons)
+    r.bookGallons = book.gallons;
+  if (std::lround(r.ageDays / 7) != book.weeks) r.bookWeeks = book.weeks;
   r.brewer = Utf8FromCp437(text.brewer);
   r.tasteNotes = Utf8FromCp437(text.tasteNotes);
   return r;

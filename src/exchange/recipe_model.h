@@ -84,6 +84,12 @@ struct Recipe {
   // The style a writer put in only because its format wants one; a reader
   // that finds its marker leaves the style out of what it keeps.
   bool stylePlaceholder = false;
+  // The book's own batch size (gallons) and ageing (weeks) where they differ
+  // from what the text's recipe lines say; a writer of a ZYMO book carries
+  // them beside its placeholder style so that its import gives the fields
+  // back. -1: not carried.
+  double bookGallons = -1;
+  int bookWeeks = -1;
   double batchSizeL = 0;
   double boilSizeL = 0;
   double boilTimeMin = 0;

@@ -53,9 +53,7 @@ void ExpectTextReadsAsTheFile(const Recipe& r, const BookRecipe& book, const std
     const Fermentable& want = r.fermentables[i];
     const brewing::Fermentable& got = text.fermentables[i];
     EXPECT_NEAR(got.kg, want.amountKg, 0.005) << where << " " << want.name;
-    if (want.colorSrm > 0) {
-      EXPECT_NEAR(got.colorSrm, want.colorSrm, 0.05) << where << " " << want.name;
-    }
+    EXPECT_NEAR(got.colorSrm, want.colorSrm, 0.05) << where << " " << want.name;
     if (want.yieldPercent > 0) {
       EXPECT_NEAR(got.yieldPercent, want.yieldPercent, 0.005) << where << " " << want.name;
     }

@@ -199,6 +199,9 @@ std::vector<Book> SampleBook() {
       {{"Brown Ale", "Brown", "Extract", 2.5, 0, 1.050, 0, {"Mash at 152 F\t(ish)."}},
        {{"Fuggle", 4.5, 1.5, 60}, {"Kent \x8Aolding", 5.0, 0.5, 10}}},
       {{"Empty", "", "", 0, 0, 0, 0, {}}, {}},
+      // Fields the recipe lines say otherwise.
+      {{"Mismatch", "Mild", "All grain", 4.0, 1, 1.035, 1.009, {"Batch: 20.0 L", "Age: 30 days"}},
+       {}},
   };
 }
 
