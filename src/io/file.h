@@ -33,12 +33,12 @@ namespace io {
 class File {
  public:
   virtual ~File() = default;
-  virtual int Read(uint64_t offset, void* data, size_t size, size_t* got) = 0;
-  virtual int Write(uint64_t offset, const void* data, size_t size) = 0;
-  virtual int Size(uint64_t* size) = 0;
-  virtual int Truncate(uint64_t size) = 0;
+  [[nodiscard]] virtual int Read(uint64_t offset, void* data, size_t size, size_t* got) = 0;
+  [[nodiscard]] virtual int Write(uint64_t offset, const void* data, size_t size) = 0;
+  [[nodiscard]] virtual int Size(uint64_t* size) = 0;
+  [[nodiscard]] virtual int Truncate(uint64_t size) = 0;
   // Commits what was written to the device (fdatasync).
-  virtual int Sync() = 0;
+  [[nodiscard]] virtual int Sync() = 0;
 };
 
 // Two kinds of opening. A file the brewer has (a table, a memo or index
@@ -117,18 +117,19 @@ struct Delivery {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  virtual int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) = 0;
+  [[nodiscard]] virtual int Open(const std::string& path, OpenMode mode,
+                                 std::unique_ptr<File>* file) = 0;
   // True for an existing regular file only (not a directory).
-  virtual bool Exists(const std::string& path) = 0;
+  [[nodiscard]] virtual bool Exists(const std::string& path) = 0;
   // Removes the name itself (a link, never what it points to).
-  virtual int Remove(const std::string& path) = 0;
+  [[nodiscard]] virtual int Remove(const std::string& path) = 0;
   // Puts `from` in the place of the name `to`; a link there is replaced
   // itself, never what it points to.
-  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  [[nodiscard]] virtual int Rename(const std::string& from, const std::string& to) = 0;
   // True when the name `path` is a symbolic link, dangling or not: the
   // test a caller makes before it replaces a file the brewer may have
   // linked (Pack), so that it refuses before anything changed.
-  virtual bool IsLink(const std::string& path) {
+  [[nodiscard]] virtual bool IsLink(const std::string& path) {
     (void)path;
     return false;
   }
@@ -138,32 +139,33 @@ class FileSystem {
   // caller writes a whole new version of a linked file of the brewer's, so
   // that the link stays. A file system without links names every file as
   // itself.
-  virtual int LinkTarget(const std::string& path, std::string* target) {
+  [[nodiscard]] virtual int LinkTarget(const std::string& path, std::string* target) {
     *target = path;
     return 0;
   }
   // Free bytes on the device that holds `path` (a file or a directory).
-  virtual int FreeSpace(const std::string& path, uint64_t* bytes) = 0;
+  [[nodiscard]] virtual int FreeSpace(const std::string& path, uint64_t* bytes) = 0;
   // Commits the entries of `directory` ("" = the current one): the files
   // created, renamed and removed in it survive a power cut once this returns.
-  virtual int SyncDir(const std::string& directory) = 0;
+  [[nodiscard]] virtual int SyncDir(const std::string& directory) = 0;
 
   // --- Directories and names ---
   // What `path` leads to (through links). A file system without
   // directories knows its files only.
-  virtual int Stat(const std::string& path, NodeStatus* status);
+  [[nodiscard]] virtual int Stat(const std::string& path, NodeStatus* status);
   // Every name in `dir` but "." and "..", in the order the directory keeps
   // them, each with what it leads to; an unreadable directory fails.
-  virtual int ListDirectory(const std::string& dir, std::vector<DirectoryEntry>* entries);
+  [[nodiscard]] virtual int ListDirectory(const std::string& dir,
+                                          std::vector<DirectoryEntry>* entries);
   // Makes the one directory `path` with `mode` (less the umask), its
   // parents being there; a name already there, directory or not, fails.
-  virtual int MakeDirectory(const std::string& path, unsigned mode);
+  [[nodiscard]] virtual int MakeDirectory(const std::string& path, unsigned mode);
   // 0 when this process may do `what` (Access flags) with `path`.
-  virtual int CheckAccess(const std::string& path, unsigned what);
+  [[nodiscard]] virtual int CheckAccess(const std::string& path, unsigned what);
   // The process's current directory, absolute, as the system names it.
-  virtual int CurrentDirectory(std::string* dir);
+  [[nodiscard]] virtual int CurrentDirectory(std::string* dir);
   // Makes `dir` the current directory, which relative names start from.
-  virtual int ChangeDirectory(const std::string& dir);
+  [[nodiscard]] virtual int ChangeDirectory(const std::string& dir);
 
   // --- The instance lock ---
   // An exclusive lock over the whole of `path`, a regular file of its own
@@ -172,28 +174,28 @@ class FileSystem {
   // elsewhere, `holder` is the holder's process as the system tells it, or
   // as its note says. The lock lives in `*lock` and goes with the process
   // however it ends.
-  virtual LockAttempt LockFile(const std::string& path, const std::string& note,
-                               std::unique_ptr<FileLock>* lock);
+  [[nodiscard]] virtual LockAttempt LockFile(const std::string& path, const std::string& note,
+                                             std::unique_ptr<FileLock>* lock);
 
   // --- Printing and child processes ---
   // Writes `bytes` to the device or FIFO `path` as it is (never made,
   // emptied or removed), without blocking on a reader that is not there:
   // such a one is an error (ENXIO), one that stops reading is waited for,
   // asking `stop` in between.
-  virtual Delivery WriteToDevice(const std::string& path, std::string_view bytes,
-                                 const StopCheck& stop);
+  [[nodiscard]] virtual Delivery WriteToDevice(const std::string& path, std::string_view bytes,
+                                               const StopCheck& stop);
   // Runs `commandLine` through /bin/sh in a process group of its own, its
   // standard input fed `bytes`, its output discarded, and waits for it,
   // asking `stop` in between; stopped, the command and all it started are
   // ended and reaped.
-  virtual Delivery RunCommand(const std::string& commandLine, std::string_view bytes,
-                              const StopCheck& stop);
+  [[nodiscard]] virtual Delivery RunCommand(const std::string& commandLine, std::string_view bytes,
+                                            const StopCheck& stop);
   // Runs `program` without arguments on the program's own terminal and
   // waits for it to end. Once `stop` says so, it is hung up on as a
   // terminal would do, killed if it stays, and reaped; then the terminal's
   // foreground is taken back. Ctrl+C and Ctrl+\ typed meanwhile reach the
   // child, never this process. 0, or the errno of a start that failed.
-  virtual int RunProgram(const std::string& program, const StopCheck& stop);
+  [[nodiscard]] virtual int RunProgram(const std::string& program, const StopCheck& stop);
 };
 
 // A FileSystem that hands every call to an inner one: the base of the test

@@ -67,7 +67,7 @@ class Engine {
   const base::DateClock& Clock() const { return *clock_; }
 
   // --- errors and settings -------------------------------------------------
-  int ErrorNumber() const { return error_; }
+  [[nodiscard]] int ErrorNumber() const { return error_; }
   const std::string& ErrorMessage() const { return message_; }
   void SetHalting(bool on) { halting_ = on; }
   bool Halting() const { return halting_; }
@@ -141,7 +141,7 @@ class Engine {
   // After a Set_Index_To that failed: whether the index was refused only
   // because its journal still names it, which is what a run that changed it
   // and ended before closing (a kill, a power cut) leaves.
-  bool IndexLeftUnsettled() const { return indexLeftUnsettled_; }
+  [[nodiscard]] bool IndexLeftUnsettled() const { return indexLeftUnsettled_; }
   // Builds (or rebuilds) the index file from every record, deleted ones
   // included; the current record stays current. An open index of the same
   // file takes the new one in place.
@@ -185,9 +185,9 @@ class Engine {
   // the buffer held and no write had stored yet is gone).
   using RecordScan = std::function<bool(uint32_t record)>;
   int ScanRecords(const std::vector<std::string>& fields, const RecordScan& visit);
-  bool dEOF() const;
-  bool dBOF() const;
-  bool Found() const { return found_; }
+  [[nodiscard]] bool dEOF() const;
+  [[nodiscard]] bool dBOF() const;
+  [[nodiscard]] bool Found() const { return found_; }
   uint32_t RecCount() const;
   uint32_t RecNo() const;
 
