@@ -64,9 +64,6 @@ class Cookbook {
   // All stored recipes, in the order of `sortOrder`.
   EntryList recipeList;
   int sortOrder = kByCategory;
-  // The log pick list: the log layer's LogList, made by the first Open Log
-  // and refilled by every one after it; a deleted entry takes its line out.
-  std::unique_ptr<SelectionList> logList;
 
   // --- window bookkeeping ---------------------------------------------------
   // Removes and returns the lowest free window number; 0 when none is free.
