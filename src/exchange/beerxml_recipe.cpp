@@ -9,6 +9,7 @@
 #include "brewing/units.h"
 #include "exchange/beerxml_writer.h"
 #include "exchange/import_summary.h"
+#include "store/engine/memo_stream.h"
 
 namespace exchange {
 namespace {
@@ -288,14 +289,18 @@ std::optional<std::vector<std::string>> TextAsWritten(const Recipe& r, const Boo
   BookFields fields = book;
   fields.textLines.clear();
   size_t start = 0;
+  size_t storedLines = 0;
   while (!r.notes.empty() && start <= r.notes.size()) {
     size_t end = r.notes.find('\n', start);
     if (end == std::string::npos) end = r.notes.size();
     bool replaced = false;
     std::string line =
         base::Utf8ToCp437(std::string_view(r.notes).substr(start, end - start), &replaced);
-    if (replaced || line.size() > kMaxLineLength || fields.textLines.size() >= kMaxLines)
-      return std::nullopt;
+    // A line longer than a memo line is one the book kept in pieces (the
+    // export writes it whole); it counts as those pieces against the memo's
+    // lines.
+    storedLines += store::MemoLinePieces(line).size();
+    if (replaced || storedLines > kMaxLines) return std::nullopt;
     fields.textLines.push_back(std::move(line));
     start = end + 1;
   }

@@ -51,7 +51,9 @@ TEST_F(BeerXmlTest, ExportReadBackByImportKeepsEveryField) {
                     1.012,
                     {"Mash at 152 \xF8"
                      "F.",
-                     "", "Boil & <hop>."}};
+                     "", "Boil & <hop>.", ""}};
+  // A paragraph longer than a memo line goes out whole and comes back whole.
+  for (int i = 0; i < 30; ++i) pale.text.back() += "Whirlpool and chill. ";
   StoredRecipe stout{"Dry Stout", "Stout", 10.5, 0, "Extract", 1.042, 0.998, {}};
   int32_t paleId = IdOf(Store(pale));
   Store(stout);
