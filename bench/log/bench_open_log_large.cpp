@@ -4,11 +4,8 @@
 // it against the same Open Log fresh; and the most memory a process takes
 // for an Open Log of all at 99,999, against the table files it reads.
 //
-// The books are generated once into $ZYMO_BENCH_DIR/zymo_log_<entries>
-// (default /var/tmp) and reused by later runs: 10,000 recipes for the two
-// smaller ones, 99,999 for the largest, recipe names of 10 to 45
-// characters, brews spread over thirty years in identifier order, each of
-// a recipe drawn at random, with one hop row each.
+// The books are those of large_book.h: 10,000 recipes for the two smaller
+// ones, 99,999 for the largest.
 //
 // Started as `bench_open_log_large --rss DIR`, it opens the tables of DIR,
 // runs one Open Log of all (the list filled, shown to no one and freed)
@@ -26,18 +23,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cpu_time.h"
 #include "io/file.h"
+#include "large_book.h"
 #include "log/log_list.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
 #include "store/text.h"
-#include "support/memory_file_system.h"
 
 extern char** environ;
 
@@ -45,101 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-base::FixedDateClock& Clock() {
-  static base::FixedDateClock clock({2026, 12, 20, 43200});
-  return clock;
-}
-
-std::string BenchDir() {
-  const char* dir = std::getenv("ZYMO_BENCH_DIR");
-  return dir && *dir ? dir : "/var/tmp";
-}
-
-int RecipesFor(int entries) {
-  return entries > 20000 ? 99999 : 10000;
-}
-
-// Built in memory (no commits to wait for), then written out whole.
-std::string Book(int entries) {
-  const std::string dir = BenchDir() + "/zymo_log_" + std::to_string(entries) + "/";
-  if (fs::exists(dir + "DONE")) return dir;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  test_support::MemoryFileSystem memory;
-  memory.SetSizeLimit(uint64_t{1} << 30);
-  const std::string gen = "/gen/";
-  const int recipes = RecipesFor(entries);
-  std::mt19937 random(entries);
-  {
-    store::Engine engine(memory, Clock(), {store::kDateAmerican, true});
-    store::Tables tables(engine, memory, gen);
-    engine.SetCentury(true);
-    tables.CreateRecipeTable();
-    tables.CreateLogTable();
-    tables.CreateHopTable();
-    engine.Select(store::kRecipeArea);
-    engine.USE(gen + "ZYMORCP", store::RecipeSchema(), tables.recipe);
-    tables.AddBlankRecipe();
-    static const char* kWords[] = {"Pale",  "Ale",   "Stout", "Porter", "Dry",    "Hopped",
-                                   "Amber", "Brown", "Mild",  "Bitter", "Golden", "Wheat",
-                                   "Red",   "Smoke", "Oat",   "Winter", "Spring", "Double"};
-    for (int i = 1; i <= recipes; ++i) {
-      engine.ClearRecord();
-      tables.recipe.ID_RCP = i;
-      std::string name;
-      const size_t length = 10 + random() % 36;
-      while (name.size() < length) name += std::string(kWords[random() % 18]) + " ";
-      name.resize(length - 6);
-      name += " " + std::to_string(10000 + i % 90000);
-      tables.recipe.NAM_RCP = name;
-      tables.recipe.CAT_RCP = "Category " + std::to_string(i % 40);
-      tables.recipe.QTY_RCP = 5;
-      engine.Append();
-    }
-    engine.Select(store::kLogArea);
-    engine.USE(gen + "ZYMOLOG", store::LogSchema(), tables.log);
-    tables.AddBlankLog();
-    for (int i = 1; i <= entries; ++i) {
-      engine.ClearRecord();
-      tables.log.ID_LOG = i;
-      tables.log.ID_RCP = 1 + static_cast<int>(random() % static_cast<unsigned>(recipes));
-      // Brewed in identifier order over thirty years, a few a day.
-      const int day = static_cast<int>(static_cast<int64_t>(i) * 10950 / entries);
-      char date[24];
-      std::snprintf(date, sizeof date, "%02d/%02d/%04d", 1 + day / 28 % 12, 1 + day % 28,
-                    1996 + day / 365);
-      tables.log.DTE_ST = date;
-      tables.log.ST_GRAV = 1.050;
-      engine.Append();
-    }
-    engine.Select(store::kHopArea);
-    engine.USE(gen + "ZYMOHOP", store::HopSchema(), tables.hop);
-    tables.AddBlankHop();
-    for (int i = 1; i <= entries; ++i) {
-      engine.ClearRecord();
-      tables.hop.ID_LOG = i;
-      tables.hop.NAM_HOP = "Cascade";
-      tables.hop.QTY_OZ = 1;
-      tables.hop.TME_BOIL = 60;
-      engine.Append();
-    }
-    engine.CloseDatabases();
-  }
-  {
-    // The indexes, built as a first start builds them.
-    store::Engine engine(memory, Clock(), {store::kDateAmerican, true});
-    store::Tables tables(engine, memory, gen);
-    tables.OpenTables();
-    tables.CloseTables();
-  }
-  for (const std::string& path : memory.Paths()) {
-    std::ofstream out(dir + path.substr(gen.size()), std::ios::binary);
-    const std::string& bytes = memory.Bytes(path);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::ofstream(dir + "DONE") << "generated\n";
-  return dir;
-}
+using bench::Book;
+using bench::Clock;
 
 // The program's tables on one book, opened once per process.
 struct Rig {
