@@ -228,41 +228,6 @@ size_t LogList::Search(std::string_view text) const {
   return SearchKey(KeyOf(text), text);
 }
 
-void LogList::Erase(size_t position) {
-  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
-  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(position));
-}
-
-bool LogList::RemoveLogLine(std::string_view text) {
-  const SortKey key = KeyOf(text);
-  for (size_t pos = SearchKey(key, text);
-       pos < items_.size() && CompareKeys(keys_[pos], items_[pos].text, key, text) == 0; ++pos)
-    if (items_[pos].text == text) {
-      Erase(pos);
-      return true;
-    }
-  return false;
-}
-
-bool LogList::RemoveLogLine(std::string_view text, int32_t id) {
-  const SortKey key = KeyOf(text);
-  for (size_t pos = SearchKey(key, text);
-       pos < items_.size() && CompareKeys(keys_[pos], items_[pos].text, key, text) == 0; ++pos)
-    if (items_[pos].text == text && items_[pos].number == id) {
-      Erase(pos);
-      return true;
-    }
-  // The entry's line as the record gives it lacks the same-day mark the
-  // list gave it.
-  if (id != 0)
-    for (size_t pos = 0; pos < items_.size(); ++pos)
-      if (items_[pos].number == id) {
-        Erase(pos);
-        return true;
-      }
-  return false;
-}
-
 int FillLogList(store::Tables& tables, LogList& list, int32_t recipeId) {
   list.Clear();
   std::vector<store::LogLine> lines;

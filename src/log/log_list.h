@@ -50,11 +50,6 @@ class LogList final : public recipes::SelectionList {
   void Fill(std::vector<LogListItem> items);
   // The same with the tables' lines, each line's logId its number.
   void Fill(std::vector<store::LogLine> lines);
-  // Removes the first item with `text`; false when there is none.
-  bool RemoveLogLine(std::string_view text);
-  // Removes the item with `text` and `id` or, when there is none, the item
-  // of entry `id` (not 0) under its same-day mark; false when neither is.
-  bool RemoveLogLine(std::string_view text, int32_t id);
   void Clear() {
     items_.clear();
     keys_.clear();
@@ -84,7 +79,6 @@ class LogList final : public recipes::SelectionList {
   static bool Before(const SortKey& a, std::string_view aText, int32_t aId, const SortKey& b,
                      std::string_view bText, int32_t bId);
   size_t SearchKey(const SortKey& key, std::string_view text) const;
-  void Erase(size_t position);
   // Both Fills: `Item` has a text and a number (ListEntry) or a logId
   // (store::LogLine).
   template <class Item>

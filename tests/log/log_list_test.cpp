@@ -40,14 +40,8 @@ TEST(LogListOrder, SameDayBrewsOfOneRecipeAreBothKeptNewerFirst) {
   EXPECT_TRUE(list.Insert({6, "05/01/1992  Pale Ale"}));
   EXPECT_FALSE(list.Insert({6, "05/01/1992  Pale Ale"}));
   EXPECT_EQ(Ids(list), (std::vector<int32_t>{9, 6, 4}));
-  // The search finds the first of equal lines; removal names the entry.
+  // The search finds the first of equal lines.
   EXPECT_EQ(list.Search("05/01/1992  Pale Ale"), 0u);
-  EXPECT_TRUE(list.RemoveLogLine("05/01/1992  Pale Ale", 6));
-  EXPECT_EQ(Ids(list), (std::vector<int32_t>{9, 4}));
-  EXPECT_FALSE(list.RemoveLogLine("05/01/1992  Pale Ale", 6));
-  EXPECT_TRUE(list.RemoveLogLine("05/01/1992  Pale Ale"));
-  EXPECT_EQ(Ids(list), (std::vector<int32_t>{4}));
-  EXPECT_FALSE(list.RemoveLogLine("no such line"));
 }
 
 TEST(LogListOrder, SearchGoesWhereTheTextWouldBeInserted) {
@@ -138,7 +132,7 @@ TEST(LogListFill, GivesTheEntriesAndOrderOfOneByOneInsertsInEveryDateForm) {
       const auto expected = Pairs(InsertedOneByOne(filled, items));
       EXPECT_EQ(Pairs(filled), expected);
       EXPECT_EQ(Pairs(inserted), expected);
-      // Search and removal still find their places in a filled list.
+      // The search still finds its places in a filled list.
       for (const LogListItem& item : items)
         EXPECT_EQ(filled.Search(item.text), inserted.Search(item.text));
     }
@@ -173,9 +167,8 @@ TEST_F(LogScriptTest, FillLogListForAllEntriesAndForOneRecipe) {
   EXPECT_TRUE(tables_->FindLog(0));
 }
 
-// Same-day brews of a name that fills the line keep their mark inside it,
-// and a deleted one leaves the list under its mark.
-TEST_F(LogScriptTest, SameDayMarksStayInTheLineAndGoWithTheirEntry) {
+// Same-day brews of a name that fills the line keep their mark inside it.
+TEST_F(LogScriptTest, SameDayMarksStayInTheLine) {
   Start();
   const std::string name(50, 'X');
   AddRecipe(1, name);
@@ -186,9 +179,6 @@ TEST_F(LogScriptTest, SameDayMarksStayInTheLineAndGoWithTheirEntry) {
   EXPECT_EQ(Texts(list), (std::vector<std::string>{line.substr(0, 63) + " #3",
                                                    line.substr(0, 63) + " #2", line}));
   EXPECT_EQ(Ids(list), (std::vector<int32_t>{3, 2, 1}));
-  EXPECT_TRUE(list.RemoveLogLine(line, 2));
-  EXPECT_EQ(Ids(list), (std::vector<int32_t>{3, 1}));
-  EXPECT_FALSE(list.RemoveLogLine(line, 2));
 }
 
 TEST_F(LogScriptTest, RecipeOpenLogListsSameDayBrewsAndOpensEither) {
