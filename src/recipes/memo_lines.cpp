@@ -53,14 +53,6 @@ std::string StoredText(store::Engine& engine, const int32_t& memoField) {
   return Joined(StoredLines(engine, memoField));
 }
 
-int ReadStoredText(store::Engine& engine, const int32_t& memoField, std::string* text) {
-  store::HaltingOff quiet(engine);
-  std::vector<std::string> lines;
-  const int rc = ReadLines(engine, memoField, &lines);
-  *text = Joined(lines);
-  return rc;
-}
-
 std::vector<std::string> ReportLines(store::Engine& engine, const int32_t& memoField,
                                      const std::string& memoFile) {
   std::vector<std::string> lines;

@@ -24,11 +24,6 @@ std::vector<std::string> StoredLines(store::Engine& engine, const int32_t& memoF
 // exactly one).
 std::string StoredText(store::Engine& engine, const int32_t& memoField);
 
-// The same with halting off, for a text whose failure must not end the
-// program (a damaged memo file, an I/O error): 0, or the engine's error
-// number (its message in the engine) with `*text` empty.
-int ReadStoredText(store::Engine& engine, const int32_t& memoField, std::string* text);
-
 // Why a stored text could not be read, to follow "... cannot be read: ":
 // for a block number past the end of the memo file (what a memo file cut
 // short or a damaged record leaves) "its memo block lies past the end of

@@ -11,6 +11,7 @@
 #include "recipes/recipe_report.h"
 #include "recipes/write_failure.h"
 #include "store/engine/memo_file.h"
+#include "store/log_listing.h"
 #include "store/recipe_record.h"
 #include "store/text.h"
 #include "ui/core/desktop.h"
@@ -243,7 +244,9 @@ void RecipeWindow::LoadStoredRecipe() {
     return;
   }
   std::string text;
-  if (int rc = ReadStoredText(engine, tables.recipe.TXT_RCP, &text); rc != 0) {
+  if (int rc = store::ReadRecordNotes(engine, store::kRecipeArea, engine.RecNo(),
+                                      tables.recipe.TXT_RCP, &text);
+      rc != 0) {
     // Opened with an empty text, the window would offer to store that over
     // the block number the record still holds, and the text would be gone
     // for good; unopened, the record stays as it is for a repair.
