@@ -41,7 +41,7 @@ Bytes RecipeRecord(bool deleted, int id, const std::string& name, const std::str
 }
 
 std::string Block(uint64_t block) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "%10llu", static_cast<unsigned long long>(block));
   return text;
 }
