@@ -123,7 +123,9 @@ int WriteFile(io::FileSystem& fs, const std::string& path, const std::string& by
   }
   if (rc != 0) {
     *failure = NoteFileFailure(fs, rc, step, path);
-    fs.Remove(temporary);
+    // The failure noted is the one to tell; a temporary left over is the
+    // program's own name, written over by the next export.
+    (void)fs.Remove(temporary);
   }
   return rc;
 }

@@ -137,7 +137,9 @@ int WriteBackup(io::FileSystem& fs, const std::string& dataDir, const std::strin
 
   auto fail = [&](int rc) {
     out.reset();
-    fs.Remove(scratch);
+    // The failure is what the brewer hears; a scratch archive that stays is
+    // the program's own name, written over by the next backup.
+    (void)fs.Remove(scratch);
     *result = BackupResult{};
     return rc;
   };
@@ -156,7 +158,7 @@ int WriteBackup(io::FileSystem& fs, const std::string& dataDir, const std::strin
   if (int rc = out->Sync()) return fail(rc);
   out.reset();
   if (int rc = store::SwitchIn(fs, scratch, target)) {
-    fs.Remove(scratch);
+    (void)fs.Remove(scratch);  // as in `fail`
     *result = BackupResult{};
     return rc;
   }

@@ -569,7 +569,9 @@ void CookbookApp::DosShell() {
   // Until it ends, or a stop signal (SIGTERM, a dropped connection) asks
   // the program to end: then the program ends within a second with its
   // rescue files instead of waiting for a brewer who may be gone.
-  files_.RunProgram(program, [this] { return SafePoint(); });
+  // A start that failed shows as the interpreter ending at once: the screen
+  // comes back as it was, which is all the brewer needs to try again.
+  (void)files_.RunProgram(program, [this] { return SafePoint(); });
   backend.Resume();
   Redraw();
 }

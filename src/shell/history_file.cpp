@@ -81,7 +81,8 @@ int SaveHistory(io::FileSystem& files, const std::string& path, const ui::Histor
   const std::string temporary = TemporaryName(path);
   // The temporary name is the program's alone: a link left there is a
   // stale one, removed (never followed) so that the save can go on.
-  if (files.IsLink(temporary)) files.Remove(temporary);
+  // Should the link stay, the open below refuses it and says so.
+  if (files.IsLink(temporary)) (void)files.Remove(temporary);
   std::unique_ptr<io::File> file;
   int rc = files.Open(temporary, io::OpenMode::kCreate, &file);
   if (rc != 0) return rc;
@@ -90,7 +91,9 @@ int SaveHistory(io::FileSystem& files, const std::string& path, const ui::Histor
   file.reset();
   if (rc == 0) rc = files.Rename(temporary, path);
   if (rc != 0) {
-    files.Remove(temporary);
+    // The write's failure is the one to report; a temporary that stays is
+    // written over by the next save.
+    (void)files.Remove(temporary);
     return rc;
   }
   // The new name reaches the disk too: without it a power cut may bring

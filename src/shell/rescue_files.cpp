@@ -79,7 +79,9 @@ int WriteFile(io::FileSystem& fs, const std::string& path, const std::string& by
   if (rc == 0) rc = file->Sync();
   file.reset();
   if (rc == 0) rc = fs.SyncDir(store::DirectoryOf(path));
-  if (rc != 0 && fs.Exists(path)) fs.Remove(path);
+  // A rescue file that cannot be removed after a failed write is at worst
+  // a short one, named at the next start: the failure is still reported.
+  if (rc != 0 && fs.Exists(path)) (void)fs.Remove(path);
   return rc;
 }
 

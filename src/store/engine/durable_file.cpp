@@ -59,8 +59,9 @@ std::string LinkedFile(io::FileSystem& fs, const std::string& path) {
 int WriteWholeFile(io::FileSystem& fs, const std::string& path, const void* data, size_t size) {
   const std::string scratch = ScratchFileName(path);
   // The scratch name is the program's own and never written through a
-  // link; one found there is only a name in the way.
-  if (fs.IsLink(scratch)) fs.Remove(scratch);
+  // link; one found there is only a name in the way. Should it stay, the
+  // open below refuses the link and says so.
+  if (fs.IsLink(scratch)) (void)fs.Remove(scratch);
   std::unique_ptr<io::File> file;
   int rc = fs.Open(scratch, io::OpenMode::kCreate, &file);
   if (rc != io::kOk) return rc;
@@ -70,7 +71,9 @@ int WriteWholeFile(io::FileSystem& fs, const std::string& path, const void* data
   if (rc == io::kOk) rc = file->Sync();
   file.reset();
   if (rc == io::kOk) rc = SwitchIn(fs, scratch, path);
-  if (rc != io::kOk && fs.Exists(scratch)) fs.Remove(scratch);
+  // The write's own failure is the one to report; a scratch file left over
+  // is the program's own name and goes with the next write of this file.
+  if (rc != io::kOk && fs.Exists(scratch)) (void)fs.Remove(scratch);
   return rc;
 }
 

@@ -97,7 +97,9 @@ int Engine::WritePacked(WorkArea& area, uint32_t* kept, const PackProgress& prog
   auto dropScratch = [&] {
     if (memo != nullptr) memo->AbandonPack();
     out.reset();
-    if (fs_.Exists(scratch)) fs_.Remove(scratch);
+    // The pack's failure is what the caller hears; a scratch file that
+    // stays is the program's own name, overwritten by the next pack.
+    if (fs_.Exists(scratch)) (void)fs_.Remove(scratch);
   };
   auto giveUp = [&](int number) {
     dropScratch();
@@ -173,7 +175,8 @@ int Engine::SwitchPacked(WorkArea& area) {
     if (area.slots[static_cast<size_t>(s)]) slots.push_back(s);
   auto removeScratch = [&] {
     for (const FileSwitch& s : switches)
-      if (fs_.Exists(s.from)) fs_.Remove(s.from);
+      // As in dropScratch: the failure that brought us here is reported.
+      if (fs_.Exists(s.from)) (void)fs_.Remove(s.from);
   };
   // Before the switch, so that a start after it rebuilds every index.
   if (int rc = BeginIndexUpdate(area, slots)) {
@@ -190,7 +193,8 @@ int Engine::SwitchPacked(WorkArea& area) {
     // A marker that did reach the disk whole finds its scratch files gone
     // (nothing to rename) or present (the packed data): both are whole.
     removeScratch();
-    if (fs_.Exists(marker)) fs_.Remove(marker);
+    // A marker left behind names scratch files that are gone or whole.
+    if (fs_.Exists(marker)) (void)fs_.Remove(marker);
     return Fail(rc, failure);
   }
   // Past this point the old files are given up: the table is reopened from

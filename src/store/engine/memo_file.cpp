@@ -302,7 +302,9 @@ void MemoFile::AbandonPack() {
   DropPackBuffers();
   if (!temp_) return;
   temp_.reset();
-  fs_.Remove(MemoPackFileName(path_));
+  // An abandoned pack reports why it stopped; its scratch file, should it
+  // stay, is overwritten by the next pack.
+  (void)fs_.Remove(MemoPackFileName(path_));
 }
 
 void MemoFile::DropPackBuffers() {

@@ -132,10 +132,11 @@ std::string PrintJob::AppendToFile(const std::string& bytes) const {
   if (rc == 0) return "";
   // Told before the cut back, whose own calls would change the cause.
   std::string problem = Problem(rc, io::ErrorText(rc), path);
-  // Cut back to the file as it was: no part of the job stays.
-  if (existed && sized) file->Truncate(before);
+  // Cut back to the file as it was: no part of the job stays. The problem
+  // told is the job's; a cut back that fails too can add nothing to it.
+  if (existed && sized) (void)file->Truncate(before);
   file.reset();
-  if (!existed) fs.Remove(path);
+  if (!existed) (void)fs.Remove(path);
   return problem;
 }
 

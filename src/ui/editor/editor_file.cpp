@@ -121,8 +121,8 @@ bool FileEditor::SaveFile() {
   if (files.Exists(fileName_)) {
     std::string backup = BackupName(fileName_);
     if (backup != fileName_) {
-      files.Remove(backup);
-      files.Rename(fileName_, backup);
+      (void)files.Remove(backup);
+      (void)files.Rename(fileName_, backup);
     }
   }
   std::unique_ptr<io::File> file;
