@@ -30,6 +30,21 @@ class Tree:
         return layers.ReadTargets(path)
 
 
+def CodeTree(test, code):
+    """A src/ whose files hold the given code lines after their first line."""
+    tree = Tree(test, {path: [] for path in code})
+    for path, text in code.items():
+        with open(os.path.join(tree.src, path), "a") as f:
+            f.write(text)
+    return tree
+
+
+def CodeFaults(test, check, code, cut):
+    """What `check` says of a CodeTree of `code`, each failure cut before `cut`."""
+    tree = CodeTree(test, code)
+    return [f.split(cut)[0] for f in check(tree.src)]
+
+
 BASE = {
     "ui/core/view.h": [],
     "ui/controls/button.h": ["ui/core/view.h"],
@@ -82,17 +97,13 @@ class IncludeTest(unittest.TestCase):
 
 class ClockTest(unittest.TestCase):
     def test_only_the_clock_module_asks_the_system_for_the_time(self):
-        tree = Tree(self, {"base/clock.cpp": [], "accessories/calendar.cpp": [], "store/dates.cpp": []})
         calls = {
             "base/clock.cpp": "std::time(nullptr); localtime_r(&t, &tm);\n",
             "accessories/calendar.cpp": "// std::time(nullptr) in a comment is no call\nint x = n.time_ok();\n"
             "auto now = std::chrono::system_clock::now();\n",
             "store/dates.cpp": "std::time_t t = 0;\nclock_gettime(CLOCK_REALTIME, &ts);\ngmtime_r(&t, &tm);\n",
         }
-        for path, text in calls.items():
-            with open(os.path.join(tree.src, path), "a") as f:
-                f.write(text)
-        faults = [f.split(": ")[0] for f in layers.CheckClock(tree.src)]
+        faults = CodeFaults(self, layers.CheckClock, calls, ": ")
         self.assertEqual(faults, ["accessories/calendar.cpp:4", "store/dates.cpp:3", "store/dates.cpp:4"])
 
 
@@ -109,13 +120,8 @@ class SystemCallTest(unittest.TestCase):
             "shell/cookbook_app.cpp": "pid_t pid = fork();\n::execl(p, p, nullptr); waitpid(pid, &s, 0);\n",
             "shell/instance_lock.cpp": "flock(fd, LOCK_EX);\n::fcntl(fd, F_SETLK, &lock); std::fopen(n, \"r\");\n",
         }
-        tree = Tree(self, {path: [] for path in calls})
-        for path, text in calls.items():
-            with open(os.path.join(tree.src, path), "a") as f:
-                f.write(text)
-        faults = [f.split(" of the system")[0] for f in layers.CheckSystemCalls(tree.src)]
         self.assertEqual(
-            faults,
+            CodeFaults(self, layers.CheckSystemCalls, calls, " of the system"),
             [
                 "shell/cookbook_app.cpp:2: calls fork()",
                 "shell/cookbook_app.cpp:3: calls execl()",
@@ -147,13 +153,8 @@ class EngineCallTest(unittest.TestCase):
             "tools/hop_rows.cpp": "store::Engine* eng = &engine;\neng->SET_ORDER_TO(2); view.SKIP(1);\n",
             "accessories/calculator_display.cpp": "CalculatorEngine& calc = engine_;\ncalc.Append('1');\n",
         }
-        tree = Tree(self, {path: [] for path in calls})
-        for path, text in calls.items():
-            with open(os.path.join(tree.src, path), "a") as f:
-                f.write(text)
-        faults = [f.split("(); ")[0] for f in layers.CheckEngineCalls(tree.src)]
         self.assertEqual(
-            faults,
+            CodeFaults(self, layers.CheckEngineCalls, calls, "(); "),
             [
                 "exchange/exchange_file.cpp:3: calls the engine's GO",
                 "exchange/exchange_file.cpp:3: calls the engine's DeleteRec",
