@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "cpu_time.h"
@@ -128,5 +129,23 @@ class EchoFloor {
   SCREEN* screen_ = nullptr;
   SCREEN* other_ = nullptr;
 };
+
+// The program's terminal backend on `pty`, made after `floor`, which then
+// learns it; nothing, with `*error` saying why, when either cannot start.
+inline std::unique_ptr<ui::TerminalBackend> StartTerminal(EchoFloor& floor, DrainedPty& pty,
+                                                          std::string* error) {
+  std::unique_ptr<ui::TerminalBackend> backend;
+  if (pty.Ok()) backend = ui::TerminalBackend::Create(pty.Options(), error);
+  if (!backend) {
+    *error = "no terminal: " + *error;
+    return nullptr;
+  }
+  floor.Adopt();
+  if (!floor.Ok()) {
+    *error = "no ncurses screen for the floor";
+    return nullptr;
+  }
+  return backend;
+}
 
 }  // namespace bench

@@ -13,8 +13,6 @@
 // benchmark library runs in that process.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -31,11 +29,10 @@
 #include "io/file.h"
 #include "large_book.h"
 #include "log/log_list.h"
+#include "run_self.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
 #include "store/text.h"
-
-extern char** environ;
 
 namespace {
 
@@ -313,32 +310,9 @@ BENCHMARK(BM_RecipeLogAfterOpenLogOfAll)->Arg(99999)->Unit(benchmark::kMilliseco
 // Open Log of all, against the recipe and log table files it reads
 // (x_tables), and against a process that only opens the tables (base_mb).
 long PeakKiB(const std::string& dir, const char* what) {
-  std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::vector<std::string> args = {self, what, dir};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (::pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  if (spawned != 0) {
-    ::close(out[0]);
-    return -1;
-  }
-  char text[64] = {};
-  const ssize_t got = ::read(out[0], text, sizeof text - 1);
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::atol(text);
+  std::string text;
+  if (!bench::RunSelf({what, dir}, &text) || text.empty()) return -1;
+  return std::atol(text.c_str());
 }
 
 void BM_PeakMemoryOfOpenLogOfAll(benchmark::State& state) {

@@ -17,8 +17,6 @@
 // library runs in that process.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -37,10 +35,9 @@
 #include "exchange/beerxml_commands.h"
 #include "large_book.h"
 #include "recipes/commands.h"
+#include "run_self.h"
 #include "shell/cookbook_app.h"
 #include "ui/screen/headless_backend.h"
-
-extern char** environ;
 
 namespace {
 
@@ -112,15 +109,9 @@ void BM_GetRecipeShownAgainstEchoFloor(benchmark::State& state) {
   bench::EchoFloor floor;
   bench::DrainedPty pty;
   std::string error;
-  std::unique_ptr<ui::TerminalBackend> terminal;
-  if (pty.Ok()) terminal = ui::TerminalBackend::Create(pty.Options(), &error);
+  std::unique_ptr<ui::TerminalBackend> terminal = bench::StartTerminal(floor, pty, &error);
   if (!terminal) {
-    state.SkipWithError(("no terminal: " + error).c_str());
-    return;
-  }
-  floor.Adopt();
-  if (!floor.Ok()) {
-    state.SkipWithError("no ncurses screen for the floor");
+    state.SkipWithError(error.c_str());
     return;
   }
   const ui::TerminalBackend& sent = *terminal;
@@ -240,32 +231,8 @@ uint64_t TableBytes(const std::string& dir) {
 // The session run by a process of its own on `dir`; its lines by command.
 std::map<std::string, std::pair<long, long>> SessionKiB(const std::string& dir) {
   std::map<std::string, std::pair<long, long>> lines;
-  std::vector<std::string> args = {fs::read_symlink("/proc/self/exe").string(), "--rss", dir};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (::pipe(out) != 0) return lines;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  if (spawned != 0) {
-    ::close(out[0]);
-    return lines;
-  }
   std::string text;
-  char buffer[512];
-  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<size_t>(got));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  if (!bench::RunSelf({"--rss", dir}, &text)) return lines;
   std::istringstream in(text);
   std::string name;
   long rss = 0;

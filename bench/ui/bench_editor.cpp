@@ -146,15 +146,9 @@ void BM_KeystrokeAgainstEchoFloor(benchmark::State& state) {
   bench::EchoFloor floor;
   bench::DrainedPty pty;
   std::string error;
-  std::unique_ptr<TerminalBackend> backend;
-  if (pty.Ok()) backend = TerminalBackend::Create(pty.Options(), &error);
+  std::unique_ptr<TerminalBackend> backend = bench::StartTerminal(floor, pty, &error);
   if (!backend) {
-    state.SkipWithError(("no terminal: " + error).c_str());
-    return;
-  }
-  floor.Adopt();
-  if (!floor.Ok()) {
-    state.SkipWithError("no ncurses screen for the floor");
+    state.SkipWithError(error.c_str());
     return;
   }
   io::PosixFileSystem files;
