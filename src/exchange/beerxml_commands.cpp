@@ -1,5 +1,7 @@
 #include "exchange/beerxml_commands.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "io/errors.h"
 #include "recipes/recipe_list.h"
 #include "recipes/write_failure.h"
+#include "store/engine/durable_file.h"
 #include "store/engine/memo_stream.h"
 #include "store/recipe_record.h"
 #include "store/text.h"
@@ -58,20 +61,21 @@ std::vector<BeerXmlExportHop> LatestHops(store::Tables& tables, int32_t recipeId
   return hops;
 }
 
-// `*walked`: 0, or the engine's error number when the walk failed.
-std::vector<BeerXmlExportRecipe> StoredRecipes(recipes::Cookbook& cookbook,
-                                               ProgressCount::Clock clock, int* walked) {
+// Each recipe of the book in name order, with its text and the hops of its
+// latest brew, handed to `visit` one at a time (false stops the walk): 0, or
+// the engine's error number when the walk failed.
+int VisitStoredRecipes(recipes::Cookbook& cookbook, ProgressCount::Clock clock,
+                       const std::function<bool(const BeerXmlExportRecipe&)>& visit) {
   store::Tables& tables = cookbook.Tables();
   store::Engine& engine = tables.GetEngine();
   const store::RecipeRecord& recipe = tables.recipe;
-  std::vector<BeerXmlExportRecipe> recipes;
   ProgressCount progress(cookbook, "Exporting", cookbook.recipeList.Count(), std::move(clock));
   // Bound while the recipe area is selected; the stream keeps to it.
   tables.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
   store::MemoStream text;
   engine.AssignMemo(text, tables.recipe.TXT_RCP);
   std::string line;
-  *walked = store::VisitRecipesByName(tables, [&] {
+  return store::VisitRecipesByName(tables, [&] {
     BeerXmlExportRecipe r{{store::TrimRight(recipe.NAM_RCP),
                            store::TrimRight(recipe.CAT_RCP),
                            store::TrimRight(recipe.TXT_METHOD),
@@ -92,38 +96,9 @@ std::vector<BeerXmlExportRecipe> StoredRecipes(recipes::Cookbook& cookbook,
     // The log and hop areas have positions of their own: the walk in name
     // order goes on where it was.
     r.hops = LatestHops(tables, recipe.ID_RCP);
-    recipes.push_back(std::move(r));
     progress.Step();
-    return true;
+    return visit(r);
   });
-  return recipes;
-}
-
-// The failures are noted as they happen: the removal of the temporary file
-// after one fails too, as a rule, and the system's cause is then another.
-int WriteFile(io::FileSystem& fs, const std::string& path, const std::string& bytes,
-              FileFailure* failure) {
-  std::string temporary = path + ".tmp";
-  std::unique_ptr<io::File> file;
-  FileStep step = FileStep::kCreating;
-  int rc = fs.Open(temporary, io::OpenMode::kCreate, &file);
-  if (rc == 0) {
-    step = FileStep::kWriting;
-    rc = file->Write(0, bytes.data(), bytes.size());
-  }
-  if (rc == 0) rc = file->Sync();
-  file.reset();
-  if (rc == 0) {
-    step = FileStep::kReplacing;
-    rc = fs.Rename(temporary, path);
-  }
-  if (rc != 0) {
-    *failure = NoteFileFailure(fs, rc, step, path);
-    // The failure noted is the one to tell; a temporary left over is the
-    // program's own name, written over by the next export.
-    (void)fs.Remove(temporary);
-  }
-  return rc;
 }
 
 int ReadFile(io::FileSystem& fs, const std::string& path, std::string* bytes,
@@ -182,24 +157,65 @@ int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
 
 int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,
                   int* written, ProgressCount::Clock clock, FileFailure* failure) {
-  int walked = 0;
-  std::vector<BeerXmlExportRecipe> recipes = StoredRecipes(cookbook, std::move(clock), &walked);
   FileFailure noted;
-  if (walked != 0) {
+  FileFailure& told = failure ? *failure : noted;
+  *written = 0;
+  // The document goes out as the book is walked, a piece at a time, so a
+  // large book never stands in memory whole; it takes its name only once
+  // it is whole and committed.
+  const std::string temporary = path + ".tmp";
+  std::unique_ptr<io::File> file;
+  FileStep step = FileStep::kCreating;
+  int rc = fs.Open(temporary, io::OpenMode::kCreate, &file);
+  std::string pending = rc == 0 ? BeerXmlStart() : std::string();
+  uint64_t offset = 0;
+  auto flush = [&] {
+    step = FileStep::kWriting;
+    rc = file->Write(offset, pending.data(), pending.size());
+    offset += pending.size();
+    pending.clear();
+    return rc == 0;
+  };
+  constexpr size_t kPieceBytes = size_t{1} << 20;
+  int walked = 0;
+  int count = 0;
+  if (rc == 0) {
+    // The text is read with the country's decimal mark, as the brewer typed it.
+    const char decimalMark = cookbook.Engine().DecimalMark();
+    walked = VisitStoredRecipes(cookbook, std::move(clock), [&](const BeerXmlExportRecipe& r) {
+      pending += BeerXmlRecipe(RecipeFromBook(r, r.hops, decimalMark));
+      ++count;
+      return pending.size() < kPieceBytes || flush();
+    });
+  }
+  if (rc == 0 && walked != 0) {
     // A book read only in part is not written as if it were the whole one.
-    *written = 0;
-    (failure ? *failure : noted) = {walked, cookbook.Engine().ErrorMessage(), FileStep::kReading,
-                                    cookbook.DataDir() + "ZYMORCP.DBF"};
+    file.reset();
+    fs.Remove(temporary);
+    told = {walked, cookbook.Engine().ErrorMessage(), FileStep::kReading,
+            cookbook.DataDir() + "ZYMORCP.DBF"};
     return walked;
   }
-  *written = static_cast<int>(recipes.size());
-  std::vector<Recipe> model;
-  model.reserve(recipes.size());
-  // The text is read with the country's decimal mark, as the brewer typed it.
-  const char decimalMark = cookbook.Engine().DecimalMark();
-  for (const BeerXmlExportRecipe& r : recipes)
-    model.push_back(RecipeFromBook(r, r.hops, decimalMark));
-  return WriteFile(fs, path, WriteBeerXml(model), failure ? failure : &noted);
+  if (rc == 0) {
+    pending += BeerXmlEnd();
+    flush();
+  }
+  if (rc == 0) rc = file->Sync();
+  file.reset();
+  if (rc == 0) {
+    step = FileStep::kReplacing;
+    rc = fs.Rename(temporary, path);
+    // Until its directory is on disk too, a power cut may bring back the
+    // earlier file after the brewer was told the export was written.
+    if (rc == 0) rc = fs.SyncDir(store::DirectoryOf(path));
+  }
+  if (rc != 0) {
+    told = NoteFileFailure(fs, rc, step, path);
+    fs.Remove(temporary);
+    return rc;
+  }
+  *written = count;
+  return 0;
 }
 
 BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::string& path,

@@ -71,6 +71,9 @@ std::string OneOf(const std::string& value, std::initializer_list<const char*> a
 
 class Document {
  public:
+  // `depth`: how deep the text starts (a recipe written alone for its
+  // place inside <RECIPES> starts one deep).
+  explicit Document(int depth = 0) : depth_(depth) {}
   void Open(const char* name) {
     Indent();
     text_ += std::string("<") + name + ">\n";
@@ -268,13 +271,24 @@ void WriteRecipe(Document& d, const Recipe& r) {
 
 }  // namespace
 
-std::string WriteBeerXml(const std::vector<Recipe>& recipes) {
-  Document d;
-  d.All() = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  d.Open("RECIPES");
-  for (const Recipe& r : recipes) WriteRecipe(d, r);
-  d.Close("RECIPES");
+std::string BeerXmlStart() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RECIPES>\n";
+}
+
+std::string BeerXmlRecipe(const Recipe& recipe) {
+  Document d(1);
+  WriteRecipe(d, recipe);
   return std::move(d.All());
+}
+
+std::string BeerXmlEnd() {
+  return "</RECIPES>\n";
+}
+
+std::string WriteBeerXml(const std::vector<Recipe>& recipes) {
+  std::string text = BeerXmlStart();
+  for (const Recipe& r : recipes) text += BeerXmlRecipe(r);
+  return text + BeerXmlEnd();
 }
 
 }  // namespace exchange

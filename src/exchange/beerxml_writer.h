@@ -21,4 +21,11 @@ namespace exchange {
 
 std::string WriteBeerXml(const std::vector<Recipe>& recipes);
 
+// The same document in pieces, for a writer that streams a large book:
+// BeerXmlStart, BeerXmlRecipe of each recipe, BeerXmlEnd, one after another,
+// give WriteBeerXml's bytes.
+std::string BeerXmlStart();
+std::string BeerXmlRecipe(const Recipe& recipe);
+std::string BeerXmlEnd();
+
 }  // namespace exchange

@@ -10,6 +10,7 @@
 #include "io/errors.h"
 #include "recipes/recipe_list.h"
 #include "support/fault_file_system.h"
+#include "support/memory_file_system.h"
 
 namespace exchange::test {
 namespace {
@@ -121,16 +122,64 @@ TEST_F(BeerXmlTest, FailedExportLeavesTheEarlierFileWhole) {
   std::string path = Path("book.xml");
   WriteFile(path, "earlier export");
   test_support::FaultFileSystem faults;
+  bool renamed = false;
   for (int n = 1;; ++n) {
     faults.FailAt(n, io::kErrDiskFull);
     int written = 0;
     int rc = ExportBeerXml(*cookbook_, path, faults, &written);
     if (rc == 0) break;
+    ASSERT_FALSE(renamed) << "only the directory's commit comes after the rename";
     EXPECT_EQ(rc, io::kErrDiskFull);
-    EXPECT_EQ(ReadFile(path), "earlier export") << "failing operation " << n;
+    EXPECT_EQ(written, 0);
     EXPECT_FALSE(fs::exists(path + ".tmp")) << "failing operation " << n;
+    // The directory's commit is told when it fails, the new file in place
+    // but not yet sure to outlast a power cut; before it, the earlier file.
+    renamed = ReadFile(path) != "earlier export";
+    if (renamed) {
+      EXPECT_NE(ReadFile(path).find("<NAME>Pale Ale</NAME>"), std::string::npos);
+    }
   }
+  EXPECT_TRUE(renamed);
   EXPECT_NE(ReadFile(path).find("<NAME>Pale Ale</NAME>"), std::string::npos);
+}
+
+// A book of several MiB goes out in pieces; a power cut at any moment leaves
+// the earlier file or the whole new one under the name, never a part.
+TEST_F(BeerXmlTest, APowerCutDuringAnExportLeavesTheEarlierFileOrTheNewOne) {
+  const std::vector<std::string> text(200, std::string(200, 'x'));
+  for (int i = 0; i < 60; ++i) Store("Ale " + std::to_string(i), text);
+  const std::string path = Path("book.xml");
+  WriteFile(path, "earlier export");
+  int written = 0;
+  {
+    test_support::FaultFileSystem clean;
+    ASSERT_EQ(ExportBeerXml(*cookbook_, Path("whole.xml"), clean, &written), 0);
+  }
+  const std::string whole = ReadFile(Path("whole.xml"));
+  ASSERT_GT(whole.size(), size_t{2} << 20) << "more than one piece";
+  int cuts = 0;
+  for (int n = 1;; ++n) {
+    WriteFile(path, "earlier export");
+    test_support::FaultFileSystem faults;
+    {
+      // Seen before the power goes, so that the cuts start from it.
+      std::unique_ptr<io::File> seen;
+      ASSERT_EQ(faults.Open(path, io::OpenMode::kReadOnly, &seen), 0);
+    }
+    faults.Fail(test_support::Op::kAny, n, io::kErrDiskWrite, true);
+    if (ExportBeerXml(*cookbook_, path, faults, &written) == 0) break;
+    ++cuts;
+    for (const auto& fates :
+         test_support::FaultFileSystem::Reorderings(faults.PendingChanges(), 16, 3)) {
+      test_support::MemoryFileSystem disk;
+      faults.CrashInto(test_support::FaultFileSystem::Decide(fates), disk);
+      ASSERT_TRUE(disk.Exists(path)) << "cut at operation " << n;
+      const std::string& left = disk.Bytes(path);
+      EXPECT_TRUE(left == "earlier export" || left == whole)
+          << "cut at operation " << n << ": " << left.size() << " bytes";
+    }
+  }
+  EXPECT_GT(cuts, 3);
 }
 
 // The message named the number's old text ("File not found" for a missing
