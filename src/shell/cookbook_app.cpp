@@ -1,5 +1,6 @@
 #include "shell/cookbook_app.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -466,6 +467,25 @@ void CookbookApp::HandleCommand(ui::Event& ev) {
     // Commands of the windows and dialogs that none of them took.
     default:
       return;
+  }
+  // The commands that walk a whole book (Pack, Open Log of every brew, the
+  // exports and imports) free what they held when they end, but the
+  // allocator keeps it for the process: given back, a large book leaves the
+  // program as lean after them as before.
+  switch (ev.message.command) {
+    case CmdPack:
+    case CmdOpenLog:
+    case CmdExport:
+    case CmdImport:
+    case CmdExportBeerXml:
+    case CmdImportBeerXml:
+    case CmdExportBeerJson:
+    case CmdImportBeerJson:
+    case CmdBackup:
+      malloc_trim(0);
+      break;
+    default:
+      break;
   }
   ClearEvent(ev);
 }
