@@ -8,6 +8,7 @@
 #include "exchange/beerxml_document.h"
 #include "exchange/beerxml_recipe.h"
 #include "exchange/beerxml_writer.h"
+#include "exchange/book_exchange.h"
 #include "exchange/import_summary.h"
 #include "exchange/progress_count.h"
 #include "exchange/recipe_from_book.h"
@@ -22,138 +23,6 @@
 #include "ui/dialogs/message_box.h"
 
 namespace exchange {
-namespace {
-
-constexpr uint8_t kFileHistory = 100;
-// The hops of a brew's log stand in for a text without hop lines.
-struct BeerXmlExportRecipe : BookFields {
-  std::vector<LoggedHop> hops;
-};
-using BeerXmlExportHop = LoggedHop;
-
-std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t helpCtx) {
-  ui::FileDialog dialog(cookbook.Editor().files, "*.xml", title, "~N~ame",
-                        ui::kFdOKButton | ui::kFdHelpButton, kFileHistory, cookbook.History());
-  dialog.helpCtx = helpCtx;
-  if (!dialog.Valid(ui::CmdValid)) return {};
-  if (cookbook.App().ExecView(dialog) == ui::CmdCancel) return {};
-  return dialog.FileName();
-}
-
-// The hops of the recipe's latest brew that has hop rows: its log entries
-// come newest first.
-std::vector<BeerXmlExportHop> LatestHops(store::Tables& tables, int32_t recipeId) {
-  std::vector<int32_t> logIds;
-  tables.VisitRecipeLogs(recipeId, [&] {
-    if (tables.log.ID_LOG > 0) logIds.push_back(tables.log.ID_LOG);
-    return true;
-  });
-  std::vector<BeerXmlExportHop> hops;
-  for (int32_t logId : logIds) {
-    tables.VisitLogHops(logId, [&] {
-      const store::HopRecord& hop = tables.hop;
-      if (hop.QTY_OZ > 0)
-        hops.push_back({store::TrimRight(hop.NAM_HOP), hop.QTY_AAU, hop.QTY_OZ, hop.TME_BOIL});
-      return true;
-    });
-    if (!hops.empty()) break;
-  }
-  return hops;
-}
-
-// Each recipe of the book in name order, with its text and the hops of its
-// latest brew, handed to `visit` one at a time (false stops the walk): 0, or
-// the engine's error number when the walk failed.
-int VisitStoredRecipes(recipes::Cookbook& cookbook, ProgressCount::Clock clock,
-                       const std::function<bool(const BeerXmlExportRecipe&)>& visit) {
-  store::Tables& tables = cookbook.Tables();
-  store::Engine& engine = tables.GetEngine();
-  const store::RecipeRecord& recipe = tables.recipe;
-  ProgressCount progress(cookbook, "Exporting", cookbook.recipeList.Count(), std::move(clock));
-  // Bound while the recipe area is selected; the stream keeps to it.
-  tables.SelectOrdered(store::kRecipeArea, store::kRecipeNameOrder);
-  store::MemoStream text;
-  engine.AssignMemo(text, tables.recipe.TXT_RCP);
-  std::string line;
-  return store::VisitRecipesByName(tables, [&] {
-    BeerXmlExportRecipe r{{store::TrimRight(recipe.NAM_RCP),
-                           store::TrimRight(recipe.CAT_RCP),
-                           store::TrimRight(recipe.TXT_METHOD),
-                           recipe.QTY_RCP,
-                           recipe.TME_AGE_WK,
-                           recipe.AVG_SG,
-                           recipe.AVG_FG,
-                           {}},
-                          {}};
-    // The reader ends every text with one empty line that is not part of it.
-    text.Reset();
-    text.ReadLine(&line);
-    while (!text.Eof()) {
-      r.textLines.push_back(line);
-      text.ReadLine(&line);
-    }
-    text.Close();
-    // The log and hop areas have positions of their own: the walk in name
-    // order goes on where it was.
-    r.hops = LatestHops(tables, recipe.ID_RCP);
-    progress.Step();
-    return visit(r);
-  });
-}
-
-int ReadFile(io::FileSystem& fs, const std::string& path, std::string* bytes,
-             FileFailure* failure) {
-  auto failed = [&](int rc, FileStep step) {
-    *failure = NoteFileFailure(fs, rc, step, path);
-    return rc;
-  };
-  std::unique_ptr<io::File> file;
-  if (int rc = fs.Open(path, io::OpenMode::kReadOnly, &file)) return failed(rc, FileStep::kOpening);
-  uint64_t size = 0;
-  if (int rc = file->Size(&size)) return failed(rc, FileStep::kReading);
-  if (size > kMaxBeerXmlBytes) {
-    // Memory is not what is short: the file is larger than any recipe book.
-    *failure = {io::kErrNoMemory, kTooLargeCause, FileStep::kReading, path};
-    return io::kErrNoMemory;
-  }
-  bytes->resize(size);
-  size_t got = 0;
-  if (int rc = file->Read(0, bytes->data(), bytes->size(), &got))
-    return failed(rc, FileStep::kReading);
-  bytes->resize(got);
-  return 0;
-}
-
-// Whether a recipe of exactly this name (trailing blanks aside) is stored,
-// not only one that shares its 25-character name key.
-bool NameStored(store::Tables& tables, const std::string& name) {
-  return tables.FindRecipeByName(name) && store::TrimRight(tables.recipe.NAM_RCP) == name;
-}
-
-// Stores one recipe: its text first, committed before the record that
-// points to it (store/recipe_record.h).
-int StoreRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
-  store::Tables& tables = cookbook.Tables();
-  store::RecipeRecord r;
-  r.ID_RCP = tables.NextRecipeId();
-  r.NAM_RCP = book.name;
-  r.CAT_RCP = book.category;
-  r.QTY_RCP = book.gallons;
-  r.TME_AGE_WK = book.weeks;
-  r.TXT_METHOD = book.method;
-  r.AVG_SG = book.og;
-  r.AVG_FG = book.fg;
-  uint32_t recordNo = 0;
-  std::string message;
-  if (int rc = store::AppendRecipe(tables, r, book.textLines.empty() ? nullptr : &book.textLines,
-                                   &recordNo, &message))
-    return rc;
-  cookbook.recipeList.Insert(
-      {static_cast<int32_t>(recordNo), recipes::RecipeListLine(r, cookbook.sortOrder)});
-  return 0;
-}
-
-}  // namespace
 
 int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,
                   int* written, ProgressCount::Clock clock, FileFailure* failure) {
@@ -182,11 +51,12 @@ int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, io::File
   if (rc == 0) {
     // The text is read with the country's decimal mark, as the brewer typed it.
     const char decimalMark = cookbook.Engine().DecimalMark();
-    walked = VisitStoredRecipes(cookbook, std::move(clock), [&](const BeerXmlExportRecipe& r) {
-      pending += BeerXmlRecipe(RecipeFromBook(r, r.hops, decimalMark));
-      ++count;
-      return pending.size() < kPieceBytes || flush();
-    });
+    walked = VisitBookRecipes(cookbook, std::move(clock),
+                              [&](const BookFields& book, const std::vector<LoggedHop>& hops) {
+                                pending += BeerXmlRecipe(RecipeFromBook(book, hops, decimalMark));
+                                ++count;
+                                return pending.size() < kPieceBytes || flush();
+                              });
   }
   if (rc == 0 && walked != 0) {
     // A book read only in part is not written as if it were the whole one.
@@ -222,7 +92,9 @@ BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::strin
                                    io::FileSystem& fs) {
   BeerXmlImportSummary summary;
   std::string bytes;
-  if ((summary.fileError = ReadFile(fs, path, &bytes, &summary.fileFailure))) return summary;
+  if ((summary.fileError = ReadExchangeFile(fs, path, kMaxBeerXmlBytes, kTooLargeCause, &bytes,
+                                            &summary.fileFailure)))
+    return summary;
   BeerXmlReadResult read = ReadBeerXml(bytes);
   if (!read.ok) {
     summary.xmlError = read.error;
@@ -249,7 +121,7 @@ BeerXmlImportSummary ImportBeerXml(recipes::Cookbook& cookbook, const std::strin
     }
     // Before its text is written: no memo block is left that nothing uses.
     if ((summary.bookFull = cookbook.Tables().NextRecipeId() > store::kMostRecipeId)) break;
-    if ((summary.tableError = StoreRecipe(cookbook, book))) break;
+    if ((summary.tableError = StoreImportedRecipe(cookbook, book))) break;
     summary.added.push_back(book.name);
     if (book.nameCut) summary.shortened.push_back(book.name);
     if (book.textCut) summary.textCut.push_back(book.name);
@@ -275,7 +147,7 @@ std::string ImportSummaryText(const BeerXmlImportSummary& s) {
 }
 
 void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {
-  std::string path = ChooseFile(cookbook, "Export To", kHcExportBeerXml);
+  std::string path = ChooseExchangeFile(cookbook, "*.xml", "Export To", kHcExportBeerXml);
   if (path.empty()) return;
   if (cookbook.showMessage) cookbook.showMessage("Exporting recipes to " + path + "...");
   io::PosixFileSystem files;
@@ -292,7 +164,7 @@ void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {
 }
 
 void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
-  std::string path = ChooseFile(cookbook, "Import BeerXML", kHcImportBeerXml);
+  std::string path = ChooseExchangeFile(cookbook, "*.xml", "Import BeerXML", kHcImportBeerXml);
   if (path.empty()) return;
   io::PosixFileSystem files;
   if (!files.Exists(path)) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/book_exchange.h"
 #include "exchange/exchange_file.h"
 #include "exchange/recipe_line.h"
 #include "recipes/write_failure.h"
@@ -17,12 +18,7 @@ namespace {
 
 // The path chosen in the exchange file dialog, or empty on Cancel.
 std::string ChooseFile(recipes::Cookbook& cookbook, const char* title, uint16_t helpCtx) {
-  ui::FileDialog dialog(cookbook.Editor().files, "*.ZEX", title, "~N~ame",
-                        ui::kFdOKButton | ui::kFdHelpButton, kExchangeHistory, cookbook.History());
-  dialog.helpCtx = helpCtx;
-  if (!dialog.Valid(ui::CmdValid)) return {};
-  if (cookbook.App().ExecView(dialog) == ui::CmdCancel) return {};
-  return dialog.FileName();
+  return ChooseExchangeFile(cookbook, "*.ZEX", title, helpCtx);
 }
 
 void ShowMessage(recipes::Cookbook& cookbook, const std::string& text) {
