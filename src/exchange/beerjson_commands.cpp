@@ -111,12 +111,7 @@ void ExportBeerJsonCommand(recipes::Cookbook& cookbook) {
   FileFailure failure;
   int rc = ExportBeerJson(cookbook, path, files, &written, nullptr, &failure);
   if (cookbook.hideMessage) cookbook.hideMessage();
-  if (rc != 0)
-    ui::MessageBox(cookbook.App(), FileFailureText(failure), ui::kMfError | ui::kMfOKButton);
-  else
-    ui::MessageBox(cookbook.App(),
-                   RecipeCount(static_cast<size_t>(written)) + " written to " + path + ".",
-                   ui::kMfInformation | ui::kMfOKButton);
+  TellExportOutcome(cookbook, path, rc, written, failure);
 }
 
 void ImportBeerJsonCommand(recipes::Cookbook& cookbook) {
@@ -130,27 +125,17 @@ void ImportBeerJsonCommand(recipes::Cookbook& cookbook) {
   if (cookbook.showMessage) cookbook.showMessage("Importing recipes from " + path + "...");
   BeerJsonImportSummary summary = ImportBeerJson(cookbook, path, files);
   if (cookbook.hideMessage) cookbook.hideMessage();
-  if (summary.fileError) {
-    ui::MessageBox(cookbook.App(), FileFailureText(summary.fileFailure),
-                   ui::kMfError | ui::kMfOKButton);
-  } else if (!summary.jsonError.empty()) {
-    ui::MessageBox(cookbook.App(), path + " is not a BeerJSON file: " + summary.jsonError,
-                   ui::kMfError | ui::kMfOKButton);
-  } else if (summary.bookFull) {
-    ui::MessageBox(cookbook.App(),
-                   recipes::IdentifiersUsedUpText("recipe", store::kMostRecipeId) + " " +
-                       RecipeCount(summary.added.size()) + " had been added.",
-                   ui::kMfError | ui::kMfOKButton);
-  } else if (summary.tableError) {
-    ui::MessageBox(cookbook.App(),
-                   "Error # " + std::to_string(summary.tableError) + " (" +
-                       io::ErrorText(summary.tableError) + ") after " +
-                       RecipeCount(summary.added.size()) + " had been added.",
-                   ui::kMfError | ui::kMfOKButton);
-  } else {
-    ui::MessageBox(cookbook.App(), ImportFactsText(summary.facts),
-                   ui::kMfInformation | ui::kMfOKButton);
-  }
+  ImportOutcome outcome;
+  outcome.fileError = summary.fileError;
+  outcome.fileFailure = summary.fileFailure;
+  outcome.formatError = summary.jsonError;
+  outcome.bookFull = summary.bookFull;
+  outcome.tableError = summary.tableError;
+  outcome.added = summary.added.size();
+  if (outcome.fileError == 0 && outcome.formatError.empty() && !outcome.bookFull &&
+      outcome.tableError == 0)
+    outcome.summary = ImportFactsText(summary.facts);
+  TellImportOutcome(cookbook, path, "BeerJSON", outcome);
 }
 
 }  // namespace exchange

@@ -155,12 +155,7 @@ void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {
   FileFailure failure;
   int rc = ExportBeerXml(cookbook, path, files, &written, nullptr, &failure);
   if (cookbook.hideMessage) cookbook.hideMessage();
-  if (rc != 0)
-    ui::MessageBox(cookbook.App(), FileFailureText(failure), ui::kMfError | ui::kMfOKButton);
-  else
-    ui::MessageBox(cookbook.App(),
-                   RecipeCount(static_cast<size_t>(written)) + " written to " + path + ".",
-                   ui::kMfInformation | ui::kMfOKButton);
+  TellExportOutcome(cookbook, path, rc, written, failure);
 }
 
 void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
@@ -174,27 +169,17 @@ void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
   if (cookbook.showMessage) cookbook.showMessage("Importing recipes from " + path + "...");
   BeerXmlImportSummary summary = ImportBeerXml(cookbook, path, files);
   if (cookbook.hideMessage) cookbook.hideMessage();
-  if (summary.fileError) {
-    ui::MessageBox(cookbook.App(), FileFailureText(summary.fileFailure),
-                   ui::kMfError | ui::kMfOKButton);
-  } else if (!summary.xmlError.empty()) {
-    ui::MessageBox(cookbook.App(), path + " is not a BeerXML file: " + summary.xmlError,
-                   ui::kMfError | ui::kMfOKButton);
-  } else if (summary.bookFull) {
-    ui::MessageBox(cookbook.App(),
-                   recipes::IdentifiersUsedUpText("recipe", store::kMostRecipeId) + " " +
-                       RecipeCount(summary.added.size()) + " had been added.",
-                   ui::kMfError | ui::kMfOKButton);
-  } else if (summary.tableError) {
-    ui::MessageBox(cookbook.App(),
-                   "Error # " + std::to_string(summary.tableError) + " (" +
-                       io::ErrorText(summary.tableError) + ") after " +
-                       RecipeCount(summary.added.size()) + " had been added.",
-                   ui::kMfError | ui::kMfOKButton);
-  } else {
-    ui::MessageBox(cookbook.App(), ImportSummaryText(summary),
-                   ui::kMfInformation | ui::kMfOKButton);
-  }
+  ImportOutcome outcome;
+  outcome.fileError = summary.fileError;
+  outcome.fileFailure = summary.fileFailure;
+  outcome.formatError = summary.xmlError;
+  outcome.bookFull = summary.bookFull;
+  outcome.tableError = summary.tableError;
+  outcome.added = summary.added.size();
+  if (outcome.fileError == 0 && outcome.formatError.empty() && !outcome.bookFull &&
+      outcome.tableError == 0)
+    outcome.summary = ImportSummaryText(summary);
+  TellImportOutcome(cookbook, path, "BeerXML", outcome);
 }
 
 }  // namespace exchange

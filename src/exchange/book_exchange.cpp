@@ -5,13 +5,16 @@
 
 #include "exchange/beerxml_recipe.h"
 #include "exchange/exchange_commands.h"
+#include "exchange/import_summary.h"
 #include "io/errors.h"
 #include "recipes/recipe_list.h"
+#include "recipes/write_failure.h"
 #include "store/engine/durable_file.h"
 #include "store/engine/memo_stream.h"
 #include "store/recipe_record.h"
 #include "store/text.h"
 #include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/message_box.h"
 
 namespace exchange {
 
@@ -155,6 +158,37 @@ int StoreImportedRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
   cookbook.recipeList.Insert(
       {static_cast<int32_t>(recordNo), recipes::RecipeListLine(r, cookbook.sortOrder)});
   return 0;
+}
+
+void TellExportOutcome(recipes::Cookbook& cookbook, const std::string& path, int rc, int written,
+                       const FileFailure& failure) {
+  if (rc != 0)
+    ui::MessageBox(cookbook.App(), FileFailureText(failure), ui::kMfError | ui::kMfOKButton);
+  else
+    ui::MessageBox(cookbook.App(),
+                   RecipeCount(static_cast<size_t>(written)) + " written to " + path + ".",
+                   ui::kMfInformation | ui::kMfOKButton);
+}
+
+void TellImportOutcome(recipes::Cookbook& cookbook, const std::string& path, const char* formatName,
+                       const ImportOutcome& outcome) {
+  auto error = [&](const std::string& text) {
+    ui::MessageBox(cookbook.App(), text, ui::kMfError | ui::kMfOKButton);
+  };
+  if (outcome.fileError) {
+    error(FileFailureText(outcome.fileFailure));
+  } else if (!outcome.formatError.empty()) {
+    error(path + " is not a " + formatName + " file: " + outcome.formatError);
+  } else if (outcome.bookFull) {
+    error(recipes::IdentifiersUsedUpText("recipe", store::kMostRecipeId) + " " +
+          RecipeCount(outcome.added) + " had been added.");
+  } else if (outcome.tableError) {
+    error("Error # " + std::to_string(outcome.tableError) + " (" +
+          io::ErrorText(outcome.tableError) + ") after " + RecipeCount(outcome.added) +
+          " had been added.");
+  } else {
+    ui::MessageBox(cookbook.App(), outcome.summary, ui::kMfInformation | ui::kMfOKButton);
+  }
 }
 
 }  // namespace exchange

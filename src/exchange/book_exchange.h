@@ -58,4 +58,21 @@ bool NameStored(store::Tables& tables, const std::string& name);
 // points to it (store/recipe_record.h), and puts it into the pick list.
 int StoreImportedRecipe(recipes::Cookbook& cookbook, const BookRecipe& book);
 
+// The ends of an export and an import command, as every format tells them:
+// a box with the failure, or the count written / what was added.
+struct ImportOutcome {
+  int fileError = 0;  // reading the file failed: fileFailure says how
+  FileFailure fileFailure;
+  std::string formatError;  // not a file of the format: why, and where
+  bool bookFull = false;
+  int tableError = 0;
+  size_t added = 0;
+  std::string summary;  // the closing message when all went well
+};
+void TellExportOutcome(recipes::Cookbook& cookbook, const std::string& path, int rc, int written,
+                       const FileFailure& failure);
+// `formatName`: "BeerXML", "BeerJSON".
+void TellImportOutcome(recipes::Cookbook& cookbook, const std::string& path, const char* formatName,
+                       const ImportOutcome& outcome);
+
 }  // namespace exchange
