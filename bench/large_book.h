@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "step_check.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
 #include "support/memory_file_system.h"
@@ -57,12 +58,12 @@ inline std::string Book(int entries) {
     store::Engine engine(memory, Clock(), {store::kDateAmerican, true});
     store::Tables tables(engine, memory, gen);
     engine.SetCentury(true);
-    tables.CreateRecipeTable();
-    tables.CreateLogTable();
-    tables.CreateHopTable();
+    SET_UP(tables.CreateRecipeTable());
+    SET_UP(tables.CreateLogTable());
+    SET_UP(tables.CreateHopTable());
     Generated(engine.Select(store::kRecipeArea));
     Generated(engine.USE(gen + "ZYMORCP", store::RecipeSchema(), tables.recipe));
-    tables.AddBlankRecipe();
+    SET_UP(tables.AddBlankRecipe());
     static const char* kWords[] = {"Pale",  "Ale",   "Stout", "Porter", "Dry",    "Hopped",
                                    "Amber", "Brown", "Mild",  "Bitter", "Golden", "Wheat",
                                    "Red",   "Smoke", "Oat",   "Winter", "Spring", "Double"};
@@ -81,7 +82,7 @@ inline std::string Book(int entries) {
     }
     Generated(engine.Select(store::kLogArea));
     Generated(engine.USE(gen + "ZYMOLOG", store::LogSchema(), tables.log));
-    tables.AddBlankLog();
+    SET_UP(tables.AddBlankLog());
     for (int i = 1; i <= entries; ++i) {
       engine.ClearRecord();
       tables.log.ID_LOG = i;
@@ -97,7 +98,7 @@ inline std::string Book(int entries) {
     }
     Generated(engine.Select(store::kHopArea));
     Generated(engine.USE(gen + "ZYMOHOP", store::HopSchema(), tables.hop));
-    tables.AddBlankHop();
+    SET_UP(tables.AddBlankHop());
     for (int i = 1; i <= entries; ++i) {
       engine.ClearRecord();
       tables.hop.ID_LOG = i;

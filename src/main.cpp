@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
   }
   shell::SetFatalCleanup([&engine] {
     ui::RestoreTerminalNow();
-    engine.CloseDatabases();
+    // On the way out after a fatal error that is told already.
+    (void)engine.CloseDatabases();
   });
 
   // SIGINT, SIGTERM and SIGHUP are acted on between operations: unsaved

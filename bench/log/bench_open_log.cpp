@@ -11,6 +11,7 @@
 
 #include "cpu_time.h"
 #include "log/log_list.h"
+#include "step_check.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
 #include "store/text.h"
@@ -28,7 +29,7 @@ struct Rig {
       engine.ClearRecord();
       tables.recipe.ID_RCP = i;
       tables.recipe.NAM_RCP = store::PadRight("Recipe " + std::to_string(i * 7919 % 1000), 50);
-      engine.Append();
+      SET_UP(engine.Append());
     }
     engine.Select(store::kLogArea);
     for (int i = 1; i <= entries; ++i) {
@@ -41,7 +42,7 @@ struct Rig {
       std::snprintf(date, sizeof date, "%02d/%02d/%04d", 1 + day % 12, 1 + day % 28,
                     1995 + day / 365);
       tables.log.DTE_ST = date;
-      engine.Append();
+      SET_UP(engine.Append());
     }
   }
   test_support::MemoryFileSystem files;

@@ -11,6 +11,7 @@
 #include "recipes/cookbook.h"
 #include "recipes/list_selection_dialog.h"
 #include "recipes/recipe_list.h"
+#include "step_check.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
 #include "store/text.h"
@@ -38,7 +39,7 @@ struct Rig {
       tables.recipe.NAM_RCP = store::PadRight("Recipe " + std::to_string(i * 7919 % 100000), 50);
       tables.recipe.CAT_RCP = store::PadRight(kCategories[i % 7], 15);
       tables.recipe.TXT_METHOD = store::PadRight("All grain", 15);
-      engine.Append();
+      SET_UP(engine.Append());
     }
     cookbook = std::make_unique<recipes::Cookbook>(*app, tables, history, services);
     recipes::BuildRecipeList(*cookbook);

@@ -23,6 +23,7 @@
 #include "recipes/cookbook.h"
 #include "recipes/recipe_list.h"
 #include "shell/cookbook_app.h"
+#include "step_check.h"
 #include "store/engine/memo_stream.h"
 #include "store/tables.h"
 #include "ui/core/program.h"
@@ -91,18 +92,18 @@ std::string LargeDatabase() {
     store::Engine engine(files, Clock(), {store::kDateAmerican, true});
     store::Tables tables(engine, files, dir);
     engine.SetCentury(true);
-    tables.CreateRecipeTable();
-    tables.CreateLogTable();
-    tables.CreateHopTable();
+    SET_UP(tables.CreateRecipeTable());
+    SET_UP(tables.CreateLogTable());
+    SET_UP(tables.CreateHopTable());
     engine.Select(store::kRecipeArea);
-    engine.USE(dir + "ZYMORCP", store::RecipeSchema(), tables.recipe);
+    SET_UP(engine.USE(dir + "ZYMORCP", store::RecipeSchema(), tables.recipe));
     engine.Select(store::kLogArea);
-    engine.USE(dir + "ZYMOLOG", store::LogSchema(), tables.log);
+    SET_UP(engine.USE(dir + "ZYMOLOG", store::LogSchema(), tables.log));
     engine.Select(store::kHopArea);
-    engine.USE(dir + "ZYMOHOP", store::HopSchema(), tables.hop);
-    tables.AddBlankRecipe();
-    tables.AddBlankLog();
-    tables.AddBlankHop();
+    SET_UP(engine.USE(dir + "ZYMOHOP", store::HopSchema(), tables.hop));
+    SET_UP(tables.AddBlankRecipe());
+    SET_UP(tables.AddBlankLog());
+    SET_UP(tables.AddBlankHop());
     for (int i = 1; i <= kRecipes; ++i) {
       engine.Select(store::kRecipeArea);
       engine.ClearRecord();
@@ -116,7 +117,7 @@ std::string LargeDatabase() {
       for (int line = 0; line < 20; ++line)
         memo.WriteLine("8 lb pale malt, 1 oz Cascade at 60 minutes");
       memo.Close();
-      engine.Append();
+      SET_UP(engine.Append());
     }
     for (int i = 1; i <= kLogs; ++i) {
       engine.Select(store::kLogArea);
@@ -125,7 +126,7 @@ std::string LargeDatabase() {
       tables.log.ID_RCP = 1 + i % kRecipes;
       tables.log.DTE_ST = "12/" + std::to_string(10 + i % 18) + "/2026";
       tables.log.ST_GRAV = 1.050;
-      engine.Append();
+      SET_UP(engine.Append());
     }
     for (int i = 1; i <= kHops; ++i) {
       engine.Select(store::kHopArea);
@@ -133,9 +134,9 @@ std::string LargeDatabase() {
       tables.hop.ID_LOG = 1 + i % kLogs;
       tables.hop.NAM_HOP = "Cascade";
       tables.hop.TME_BOIL = i % 61;
-      engine.Append();
+      SET_UP(engine.Append());
     }
-    engine.CloseDatabases();
+    SET_UP(engine.CloseDatabases());
   }
   {
     store::Engine engine(files, Clock(), {store::kDateAmerican, true});
@@ -295,10 +296,10 @@ std::string BookDatabase(int recipes) {
     store::Engine engine(files, Clock(), {store::kDateAmerican, true});
     store::Tables tables(engine, files, dir);
     engine.SetCentury(true);
-    tables.CreateRecipeTable();
+    SET_UP(tables.CreateRecipeTable());
     engine.Select(store::kRecipeArea);
-    engine.USE(dir + "ZYMORCP", store::RecipeSchema(), tables.recipe);
-    tables.AddBlankRecipe();
+    SET_UP(engine.USE(dir + "ZYMORCP", store::RecipeSchema(), tables.recipe));
+    SET_UP(tables.AddBlankRecipe());
     const std::string line(60, 'm');
     for (int i = 1; i <= recipes; ++i) {
       engine.ClearRecord();
@@ -312,9 +313,9 @@ std::string BookDatabase(int recipes) {
       memo.Rewrite();
       for (int k = 0; k < 16; ++k) memo.WriteLine(line);
       memo.Close();
-      engine.Append();
+      SET_UP(engine.Append());
     }
-    engine.CloseDatabases();
+    SET_UP(engine.CloseDatabases());
   }
   {
     store::Engine engine(files, Clock(), {store::kDateAmerican, true});

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "io/errors.h"
+#include "step_check.h"
 #include "store/engine/engine.h"
 #include "store/engine/index_file.h"
 #include "store/engine/test_tables.h"
@@ -239,10 +240,10 @@ void BM_AppendTwoIndexes(benchmark::State& state) {
       std::string name = recipe.NAM_RCP.substr(0, kKeyLength);
       return name + std::string(kKeyLength - name.size(), ' ');
     };
-    engine.CreateDbf(dir + "/ZYMORCP", engine_test::RecipeSchema());
-    engine.USE(dir + "/ZYMORCP", engine_test::RecipeSchema(), recipe);
-    engine.Index_On(byId, dir + "/RCPID");
-    engine.Index_On(byName, dir + "/RCPNAM");
+    SET_UP(engine.CreateDbf(dir + "/ZYMORCP", engine_test::RecipeSchema()));
+    SET_UP(engine.USE(dir + "/ZYMORCP", engine_test::RecipeSchema(), recipe));
+    SET_UP(engine.Index_On(byId, dir + "/RCPID"));
+    SET_UP(engine.Index_On(byName, dir + "/RCPNAM"));
     if (state.range(0) != 2) {
       engine.Set_Index_To(byId, dir + "/RCPID" + options, 1);
       engine.Set_Index_To(byName, dir + "/RCPNAM" + options, 2);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cpu_time.h"
+#include "step_check.h"
 #include "store/engine/engine.h"
 #include "store/engine/test_tables.h"
 
@@ -65,7 +66,7 @@ struct Book {
       io::PosixFileSystem fs;
       base::SystemDateClock clock;
       store::Engine engine(fs, clock, store::DateSettings{});
-      engine.CreateDbf(source + "/ZYMORCP", engine_test::RecipeSchema());
+      SET_UP(engine.CreateDbf(source + "/ZYMORCP", engine_test::RecipeSchema()));
     }
     table = Slurp(source + "/ZYMORCP.DBF").substr(0, 32 * 10 + 1);
     std::filesystem::remove_all(source);
@@ -180,7 +181,7 @@ void BM_PackTenthDeletedAgainstFloor(benchmark::State& state) {
         if (engine.Pack() != 0) state.SkipWithError("pack");
         packCpu.push_back(bench::ThreadCpuSeconds() - startCpu);
         pack.push_back(Now() - start);
-        engine.CloseDatabases();
+        SET_UP(engine.CloseDatabases());
         if (packedTable.empty()) {
           packedTable = Slurp(work + "/ZYMORCP.DBF");
           packedMemo = Slurp(work + "/ZYMORCP.DBT");

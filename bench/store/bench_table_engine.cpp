@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "step_check.h"
 #include "store/engine/engine.h"
 #include "store/engine/memo_stream.h"
 #include "store/engine/test_tables.h"
@@ -75,8 +76,8 @@ void BM_AppendWithCommit(benchmark::State& state) {
   {
     store::Engine engine(fs, clock, store::DateSettings{});
     Hop hop;
-    engine.CreateDbf(dir + "/ZYMOHOP", engine_test::HopSchema());
-    engine.USE(dir + "/ZYMOHOP", engine_test::HopSchema(), hop);
+    SET_UP(engine.CreateDbf(dir + "/ZYMOHOP", engine_test::HopSchema()));
+    SET_UP(engine.USE(dir + "/ZYMOHOP", engine_test::HopSchema(), hop));
     int32_t id = 0;
     for (auto _ : state) {
       engine.ClearRecord();
@@ -103,7 +104,7 @@ struct BigTable {
 
   explicit BigTable(bool withMemos) {
     engine = std::make_unique<store::Engine>(fs, clock, store::DateSettings{});
-    engine->CreateDbf(dir + "/ZYMORCP", engine_test::RecipeSchema());
+    SET_UP(engine->CreateDbf(dir + "/ZYMORCP", engine_test::RecipeSchema()));
     // Records written straight into the file (ids shuffled), then opened.
     std::vector<int32_t> ids(kRecords);
     for (int i = 0; i < kRecords; ++i) ids[static_cast<size_t>(i)] = i % 99999 + 1;
@@ -143,7 +144,7 @@ struct BigTable {
       std::fwrite(memo.data(), 1, memo.size(), f);
       std::fclose(f);
     }
-    engine->USE(dir + "/ZYMORCP", engine_test::RecipeSchema(), recipe);
+    SET_UP(engine->USE(dir + "/ZYMORCP", engine_test::RecipeSchema(), recipe));
   }
   ~BigTable() {
     engine.reset();
@@ -160,7 +161,7 @@ BENCHMARK(BM_IndexOn100k)->Unit(benchmark::kMillisecond);
 
 void BM_Find100k(benchmark::State& state) {
   BigTable table(false);
-  table.engine->Index_On(table.key, table.dir + "/RCPID");
+  SET_UP(table.engine->Index_On(table.key, table.dir + "/RCPID"));
   table.engine->Set_Index_To(table.key, table.dir + "/RCPID NOCACHE", 1);
   std::mt19937 random(7);
   for (auto _ : state) {
@@ -172,7 +173,7 @@ BENCHMARK(BM_Find100k)->Unit(benchmark::kMicrosecond);
 
 void BM_SkipWalk100k(benchmark::State& state) {
   BigTable table(false);
-  table.engine->Index_On(table.key, table.dir + "/RCPID");
+  SET_UP(table.engine->Index_On(table.key, table.dir + "/RCPID"));
   table.engine->Set_Index_To(table.key, table.dir + "/RCPID NOCACHE", 1);
   for (auto _ : state) {
     int seen = 0;
@@ -208,7 +209,7 @@ struct ScanTable {
     base::SystemDateClock clock;
     {
       store::Engine engine(fs, clock, store::DateSettings{});
-      engine.CreateDbf(dir + "/ZYMORCP", engine_test::RecipeSchema());
+      SET_UP(engine.CreateDbf(dir + "/ZYMORCP", engine_test::RecipeSchema()));
     }
     std::string bytes;
     {
@@ -271,7 +272,7 @@ void BM_ScanEngine100k(benchmark::State& state) {
   base::SystemDateClock clock;
   store::Engine engine(fs, clock, store::DateSettings{});
   Recipe recipe;
-  engine.USE(table.path, engine_test::RecipeSchema(), recipe);
+  SET_UP(engine.USE(table.path, engine_test::RecipeSchema(), recipe));
   for (auto _ : state) {
     int seen = 0;
     for (engine.GoTop(); !engine.dEOF(); engine.SKIP()) {
@@ -389,7 +390,7 @@ void IndexOnName(benchmark::State& state, const std::vector<std::string>& keyFie
   base::SystemDateClock clock;
   store::Engine engine(fs, clock, store::DateSettings{});
   Recipe recipe;
-  engine.USE(table.path, engine_test::RecipeSchema(), recipe);
+  SET_UP(engine.USE(table.path, engine_test::RecipeSchema(), recipe));
   store::KeyMaker nameKey = [&recipe] {
     std::string key = recipe.NAM_RCP.substr(0, 25);
     key.resize(25, ' ');

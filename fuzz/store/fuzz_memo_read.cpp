@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.ClearRecord();
     recipe.TXT_RCP = data[0] + i;
     recipe.deleted = i == 1;
-    engine.Append();
+    // Hostile memo bytes may make any step fail: the fuzzer looks for
+    // crashes, and every later step must cope with what a failure left.
+    (void)engine.Append();
   }
   engine.GO(1);
   if (memo.Reset() == 0) {
@@ -37,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (memo.Append() == 0) {
     memo.WriteLine("more");
     memo.Close();
-    engine.Replace();
+    (void)engine.Replace();
   }
-  engine.Pack();
+  (void)engine.Pack();
   engine.GoTop();
   if (memo.Reset() == 0) memo.Close();
   return 0;

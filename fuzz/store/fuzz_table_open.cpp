@@ -73,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (steps = 0; !engine.dEOF() && steps < 64 && engine.SKIP() == 0; ++steps) {
     }
   }
-  if (engine.RecCount() <= 256) engine.Pack();
+  if (engine.RecCount() <= 256) (void)engine.Pack();  // a hostile table may refuse it
   return 0;
 }

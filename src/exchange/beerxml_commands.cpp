@@ -61,7 +61,9 @@ int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, io::File
   if (rc == 0 && walked != 0) {
     // A book read only in part is not written as if it were the whole one.
     file.reset();
-    fs.Remove(temporary);
+    // The walk's failure is the one to tell; a scratch file left behind is
+    // the program's own name, written over by the next export.
+    (void)fs.Remove(temporary);
     told = {walked, cookbook.Engine().ErrorMessage(), FileStep::kReading,
             cookbook.DataDir() + "ZYMORCP.DBF"};
     return walked;
@@ -80,8 +82,9 @@ int ExportBeerXml(recipes::Cookbook& cookbook, const std::string& path, io::File
     if (rc == 0) rc = fs.SyncDir(store::DirectoryOf(path));
   }
   if (rc != 0) {
+    // Noted first: the removal's own failure would name another cause.
     told = NoteFileFailure(fs, rc, step, path);
-    fs.Remove(temporary);
+    (void)fs.Remove(temporary);
     return rc;
   }
   *written = count;

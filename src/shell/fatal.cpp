@@ -45,7 +45,8 @@ store::FatalHandler EngineHalt(store::Engine& engine) {
     std::fprintf(stderr, "%s%s%s", tty ? "\x1b[33m" : "", HaltReport(number, message).c_str(),
                  tty ? "\x1b[0m" : "");
     std::fflush(stderr);
-    engine.CloseDatabases();
+    // The halt is told already; closing is all that can still help the files.
+    (void)engine.CloseDatabases();
     std::_Exit(number);
   };
 }

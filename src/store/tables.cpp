@@ -95,36 +95,36 @@ std::string Tables::HopKey() const {
   return IdKey(hop.ID_LOG) + IntegerToText(hop.TME_BOIL, 2);
 }
 
-void Tables::CreateRecipeTable() {
-  engine_.CreateDbf(dataDir_ + "ZYMORCP.DBF", RecipeSchema());
+int Tables::CreateRecipeTable() {
+  return engine_.CreateDbf(dataDir_ + "ZYMORCP.DBF", RecipeSchema());
 }
-void Tables::CreateLogTable() {
-  engine_.CreateDbf(dataDir_ + "ZYMOLOG.DBF", LogCreateSchema());
+int Tables::CreateLogTable() {
+  return engine_.CreateDbf(dataDir_ + "ZYMOLOG.DBF", LogCreateSchema());
 }
-void Tables::CreateHopTable() {
-  engine_.CreateDbf(dataDir_ + "ZYMOHOP.DBF", HopSchema());
+int Tables::CreateHopTable() {
+  return engine_.CreateDbf(dataDir_ + "ZYMOHOP.DBF", HopSchema());
 }
 
-void Tables::AddBlankRecipe() {
+int Tables::AddBlankRecipe() {
   engine_.Select(kRecipeArea);
   engine_.ClearRecord();
   recipe.ID_RCP = 0;
-  engine_.Append();
+  return engine_.Append();
 }
 
-void Tables::AddBlankLog() {
+int Tables::AddBlankLog() {
   engine_.Select(kLogArea);
   engine_.ClearRecord();
   log.ID_LOG = 0;
   log.ID_RCP = 0;
-  engine_.Append();
+  return engine_.Append();
 }
 
-void Tables::AddBlankHop() {
+int Tables::AddBlankHop() {
   engine_.Select(kHopArea);
   engine_.ClearRecord();
   hop.ID_LOG = 0;
-  engine_.Append();
+  return engine_.Append();
 }
 
 void Tables::OpenIndex(const KeyMaker& keyMaker, const std::string& openName,
@@ -188,9 +188,11 @@ void Tables::OpenTables(const RebuildProgress& rebuilding) {
   // Dates in every buffer carry the century from the first record read on.
   engine_.SetCentury(true);
 
+  // Halting is on: a step that fails has gone to the halt handler, and the
+  // steps after it, which need it, are not tried.
   engine_.Select(kRecipeArea);
-  if (PrepareTable("ZYMORCP.DBF", RecipeSchema())) CreateRecipeTable();
-  engine_.USE(dataDir_ + "ZYMORCP", RecipeSchema(), recipe);
+  if (PrepareTable("ZYMORCP.DBF", RecipeSchema()) && CreateRecipeTable() != 0) return;
+  if (engine_.USE(dataDir_ + "ZYMORCP", RecipeSchema(), recipe) != 0) return;
   engine_.ClearRecord();
   {
     HaltingOff quiet(engine_);
@@ -202,11 +204,11 @@ void Tables::OpenTables(const RebuildProgress& rebuilding) {
               {"NAM_RCP"});
   }
   engine_.SetDeletedHidden(true);
-  if (engine_.RecCount() == 0) AddBlankRecipe();
+  if (engine_.RecCount() == 0 && AddBlankRecipe() != 0) return;
 
   engine_.Select(kLogArea);
-  if (PrepareTable("ZYMOLOG.DBF", LogSchema())) CreateLogTable();
-  engine_.USE(dataDir_ + "ZYMOLOG", LogSchema(), log);
+  if (PrepareTable("ZYMOLOG.DBF", LogSchema()) && CreateLogTable() != 0) return;
+  if (engine_.USE(dataDir_ + "ZYMOLOG", LogSchema(), log) != 0) return;
   engine_.ClearRecord();
   {
     HaltingOff quiet(engine_);
@@ -214,18 +216,18 @@ void Tables::OpenTables(const RebuildProgress& rebuilding) {
     OpenIndex([this] { return RecipeLogKey(); }, "RCPLID DESCENDING", "RCPLID DESCENDING",
               kRecipeLogOrder, {"ID_RCP", "DTE_ST"});
   }
-  if (engine_.RecCount() == 0) AddBlankLog();
+  if (engine_.RecCount() == 0 && AddBlankLog() != 0) return;
 
   engine_.Select(kHopArea);
-  if (PrepareTable("ZYMOHOP.DBF", HopSchema())) CreateHopTable();
-  engine_.USE(dataDir_ + "ZYMOHOP", HopSchema(), hop);
+  if (PrepareTable("ZYMOHOP.DBF", HopSchema()) && CreateHopTable() != 0) return;
+  if (engine_.USE(dataDir_ + "ZYMOHOP", HopSchema(), hop) != 0) return;
   engine_.ClearRecord();
   {
     HaltingOff quiet(engine_);
     OpenIndex([this] { return HopKey(); }, "HOPLID DESCENDING", "HOPLID DESCENDING", kHopLogOrder,
               {"ID_LOG", "TME_BOIL"});
   }
-  if (engine_.RecCount() == 0) AddBlankHop();
+  if (engine_.RecCount() == 0 && AddBlankHop() != 0) return;
 
   // A log entry save that did not finish is put back before anything reads
   // the entry.
@@ -289,15 +291,19 @@ int32_t Tables::NextLogId() {
   return next;
 }
 
-void Tables::Pack() {
+int Tables::Pack() {
   // The undo file names records by number, which the pack changes.
   bool undone = false;
   std::string message;
-  if (SettleLogSave(*this, &undone, &message) != 0) return;
+  if (int rc = SettleLogSave(*this, &undone, &message); rc != 0) return rc;
+  // Each table packs on its own: one that fails is told by the engine, and
+  // the others are still packed.
+  int first = 0;
   for (int area : {kRecipeArea, kLogArea, kHopArea}) {
     engine_.Select(area);
-    engine_.Pack();
+    if (int rc = engine_.Pack(); rc != 0 && first == 0) first = rc;
   }
+  return first;
 }
 
 void Tables::SelectOrdered(int area, int order) {

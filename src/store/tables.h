@@ -143,12 +143,14 @@ class Tables {
   // status line or a message box. Empty after a normal start.
   std::vector<std::string> TakeNotes();
 
-  void CreateRecipeTable();
-  void CreateLogTable();
-  void CreateHopTable();
-  void AddBlankRecipe();
-  void AddBlankLog();
-  void AddBlankHop();
+  // 0, or the engine's error number (halting on, the failure has gone to
+  // the halt handler already).
+  [[nodiscard]] int CreateRecipeTable();
+  [[nodiscard]] int CreateLogTable();
+  [[nodiscard]] int CreateHopTable();
+  [[nodiscard]] int AddBlankRecipe();
+  [[nodiscard]] int AddBlankLog();
+  [[nodiscard]] int AddBlankHop();
 
   // A new recipe identifier: one more than the highest ID_RCP of any recipe
   // record (deleted ones included) or log record. Leaves the recipe area
@@ -162,8 +164,9 @@ class Tables {
   int32_t NextLogId();
 
   // Removes the records marked deleted from all three tables; nothing when
-  // a log entry save that did not finish cannot be put back first.
-  void Pack();
+  // a log entry save that did not finish cannot be put back first. 0, or
+  // the first error number met (each failure is told by the engine).
+  int Pack();
   // The same with halting off, for the program's Pack command: a log entry
   // save that did not finish is put back first (its undo file names records
   // by number); `progress` is called before each record with the records

@@ -42,7 +42,7 @@ class BeerJsonTest : public CookbookFixture {
     engine_->Select(store::kRecipeArea);
     for (uint32_t n = 2; n <= engine_->RecCount(); ++n) {
       engine_->GO(n);
-      engine_->DeleteRec();
+      EXPECT_EQ(engine_->DeleteRec(), 0);
     }
   }
   static nlohmann::json Parsed(const std::string& bytes) {

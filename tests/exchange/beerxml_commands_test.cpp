@@ -74,7 +74,7 @@ TEST_F(BeerXmlTest, ExportReadBackByImportKeepsEveryField) {
   // Into a book that holds the stout already: only the pale ale is added.
   engine_->Select(store::kRecipeArea);
   engine_->GO(2);
-  engine_->DeleteRec();
+  EXPECT_EQ(engine_->DeleteRec(), 0);
   engine_->GO(3);
   BeerXmlImportSummary summary = ImportBeerXml(*cookbook_, path, files_);
   EXPECT_EQ(summary.added, std::vector<std::string>{"Pale Ale"});

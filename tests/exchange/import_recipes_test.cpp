@@ -96,9 +96,11 @@ TEST_F(ImportTest, WhichRecipesAndTextsAreAdded) {
     engine_->Select(store::kRecipeArea);
     for (uint32_t n = 1; n <= engine_->RecCount(); ++n) {
       engine_->GO(n);
-      if (tables_->recipe.ID_RCP != 0) engine_->DeleteRec();
+      if (tables_->recipe.ID_RCP != 0) {
+        EXPECT_EQ(engine_->DeleteRec(), 0);
+      }
     }
-    engine_->Pack();
+    EXPECT_EQ(engine_->Pack(), 0);
     cookbook_->recipeList.Clear();
   }
 }
@@ -197,9 +199,9 @@ TEST_F(ImportTest, RoundTripIntoAFreshDatabaseKeepsEverything) {
   engine_->Select(store::kRecipeArea);
   for (uint32_t n = 2; n <= engine_->RecCount(); ++n) {
     engine_->GO(n);
-    engine_->DeleteRec();
+    EXPECT_EQ(engine_->DeleteRec(), 0);
   }
-  engine_->Pack();
+  EXPECT_EQ(engine_->Pack(), 0);
   ASSERT_EQ(ImportRecipes(*cookbook_, Path("ALL.ZEX"), files_), ImportResult::kImported);
   std::vector<test::StoredRecipe> after = Recipes();
   ASSERT_EQ(after.size(), 2u);

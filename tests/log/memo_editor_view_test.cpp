@@ -23,7 +23,7 @@ class MemoEditorViewTest : public test_support::OpenTablesTest {
     engine_->ClearRecord();
     tables_->log.ID_LOG = static_cast<int32_t>(engine_->RecCount());
     test_support::WriteMemo(*engine_, tables_->log.TXT_LOG, lines);
-    engine_->Append();
+    EXPECT_EQ(engine_->Append(), 0);
     return engine_->RecNo();
   }
   std::vector<std::string> Stored() { return recipes::StoredLines(*engine_, tables_->log.TXT_LOG); }

@@ -80,13 +80,13 @@ TEST(BuildRecipeList, ListsStoredRecipesWithoutBlankOrDeletedOnes) {
     tables.recipe.ID_RCP = id;
     tables.recipe.CAT_RCP = cat;
     tables.recipe.NAM_RCP = name;
-    engine.Append();
+    EXPECT_EQ(engine.Append(), 0);
   };
   add(1, "Stout", "Dry");
   add(2, "ale", "Mild");
   add(3, "Stout", "Dry");  // same line: listed once
   add(4, "Bock", "Gone");
-  engine.DeleteRec();
+  EXPECT_EQ(engine.DeleteRec(), 0);
 
   ui::Program app(std::make_unique<ui::HeadlessBackend>());
   ui::HistoryStore history;

@@ -36,7 +36,7 @@ class RecipeReportTest : public RecipesTest {
     memo.Rewrite();
     for (const std::string& n : notes) memo.WriteLine(n);
     memo.Close();
-    e.Append();
+    EXPECT_EQ(e.Append(), 0);
   }
   // Makes recipe `id` the one in the buffer.
   void Load(int32_t id) {

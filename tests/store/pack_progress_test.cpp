@@ -33,7 +33,9 @@ Book Seed(Session& s) {
   EXPECT_EQ(s.SaveLog(2, {2, "Gone", {{"Cascade", 10}}}), 0);
   HaltingOff off(s.E());
   s.T().VisitLogHops(2, [&] { return s.E().DeleteRec() == 0; });
-  if (s.T().FindLog(2)) s.E().DeleteRec();
+  if (s.T().FindLog(2)) {
+    EXPECT_EQ(s.E().DeleteRec(), 0);
+  }
   return book;
 }
 

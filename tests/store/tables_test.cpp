@@ -56,7 +56,7 @@ class TablesTest : public ::testing::Test {
     engine_->ClearRecord();
     tables_->recipe.ID_RCP = id;
     tables_->recipe.NAM_RCP = name;
-    engine_->Append();
+    EXPECT_EQ(engine_->Append(), 0);
   }
   void AddLog(int32_t id, int32_t recipeId, const std::string& started = "  /  /    ") {
     engine_->Select(kLogArea);
@@ -64,18 +64,18 @@ class TablesTest : public ::testing::Test {
     tables_->log.ID_LOG = id;
     tables_->log.ID_RCP = recipeId;
     tables_->log.DTE_ST = started;
-    engine_->Append();
+    EXPECT_EQ(engine_->Append(), 0);
   }
   void AddHop(int32_t logId, int32_t boil) {
     engine_->Select(kHopArea);
     engine_->ClearRecord();
     tables_->hop.ID_LOG = logId;
     tables_->hop.TME_BOIL = boil;
-    engine_->Append();
+    EXPECT_EQ(engine_->Append(), 0);
   }
   void DeleteRecipe(int32_t id) {
     ASSERT_TRUE(tables_->FindRecipe(id));
-    engine_->DeleteRec();
+    EXPECT_EQ(engine_->DeleteRec(), 0);
   }
 
   test_support::FaultFileSystem files_;
@@ -220,7 +220,7 @@ TEST_F(TablesTest, NextLogIdSkipsIdentifiersOfHopAdditions) {
   engine_->Select(kHopArea);
   engine_->ClearRecord();
   tables_->hop.ID_LOG = 5;
-  engine_->Append();
+  EXPECT_EQ(engine_->Append(), 0);
   EXPECT_EQ(tables_->NextLogId(), 6);
   EXPECT_EQ(engine_->SelectedArea(), kLogArea);
 }
@@ -286,7 +286,7 @@ TEST_F(TablesTest, BoilTimeOutsideTheKeyIsRefusedByTheEngine) {
   engine_->ClearRecord();
   tables_->hop.ID_LOG = 1;
   tables_->hop.TME_BOIL = 100;
-  engine_->Append();
+  EXPECT_NE(engine_->Append(), 0);
   EXPECT_NE(fatal_, 0);
   EXPECT_NE(fatalMessage_.find("Incorrect key length returned by user defined key maker."),
             std::string::npos);
@@ -298,7 +298,7 @@ TEST_F(TablesTest, PackRemovesDeletedRecordsOfAllTables) {
   DeleteRecipe(1);
   AddLog(1, 2);
   engine_->Select(kLogArea);
-  engine_->DeleteRec();
+  EXPECT_EQ(engine_->DeleteRec(), 0);
   tables_->Pack();
   engine_->Select(kRecipeArea);
   EXPECT_EQ(engine_->RecCount(), 2u);
@@ -317,7 +317,7 @@ TEST_F(TablesTest, SeeksLeaveTheirAreaOnTheRecordOrAtTheEndWithABlankBuffer) {
   DeleteRecipe(2);
   engine_->Select(kLogArea);
   ASSERT_TRUE(tables_->FindLog(2));
-  engine_->DeleteRec();
+  EXPECT_EQ(engine_->DeleteRec(), 0);
   struct Case {
     const char* what;
     std::function<bool()> seek;
@@ -433,7 +433,7 @@ TEST_F(TablesTest, VisitRecipeLogsWalksOneRecipesEntriesNewestFirst) {
   AddLog(5, 6, "01/01/2026");
   AddLog(6, 5, "08/01/2026");
   ASSERT_TRUE(tables_->FindLog(6));
-  engine_->DeleteRec();
+  EXPECT_EQ(engine_->DeleteRec(), 0);
   std::vector<int32_t> seen;
   auto all = [&] {
     seen.push_back(tables_->log.ID_LOG);

@@ -27,9 +27,10 @@ Engine::Engine(io::FileSystem& fs, const base::DateClock& clock, DateSettings se
 }
 
 Engine::~Engine() {
-  // Closing at the end must not halt: the program is already on its way out.
+  // Closing at the end must not halt: the program is already on its way out,
+  // and a destructor has nobody to tell; a caller that cares closes first.
   inFatal_ = true;
-  CloseDatabases();
+  (void)CloseDatabases();
 }
 
 // --- errors ------------------------------------------------------------------

@@ -109,16 +109,17 @@ class Engine {
   // A new empty table (".DBF" added when the name has no extension) and,
   // when a field is of type M, its empty memo file. `fields` is normalised
   // in place (upper case, fixed widths, decimals only for N and F).
-  int CreateDbf(const std::string& name, std::vector<FieldDescriptor>& fields);
-  int CreateDbf(const std::string& name, const Schema& schema);
+  [[nodiscard]] int CreateDbf(const std::string& name, std::vector<FieldDescriptor>& fields);
+  [[nodiscard]] int CreateDbf(const std::string& name, const Schema& schema);
 
   // Opens a table in the current work area (closing what it held), binds
   // `buffer` through `schema` and makes the first record current.
   template <class Record>
-  int USE(const std::string& name, const Schema& schema, Record& buffer) {
+  [[nodiscard]] int USE(const std::string& name, const Schema& schema, Record& buffer) {
     return USE(name, schema, &buffer, std::type_index(typeid(Record)));
   }
-  int USE(const std::string& name, const Schema& schema, void* buffer, std::type_index type);
+  [[nodiscard]] int USE(const std::string& name, const Schema& schema, void* buffer,
+                        std::type_index type);
 
   // Blanks the current area's buffer (texts blanks, dates the blank date,
   // numbers 0, deletion flag false); the position does not change.
@@ -128,7 +129,7 @@ class Engine {
   // not written and the journal keeps naming it), table headers rewritten as
   // the change state asks, memo and table files closed, the index journals
   // closed.
-  int CloseDatabases();
+  [[nodiscard]] int CloseDatabases();
 
   // --- indexes ---------------------------------------------------------------
   // `name` carries the options (" DESCENDING", " NOCACHE", " SOUNDEX").
@@ -145,12 +146,12 @@ class Engine {
   // Builds (or rebuilds) the index file from every record, deleted ones
   // included; the current record stays current. An open index of the same
   // file takes the new one in place.
-  int Index_On(const KeyMaker& keyMaker, const std::string& name);
+  [[nodiscard]] int Index_On(const KeyMaker& keyMaker, const std::string& name);
   // The same, converting for each record only the deletion flag and the
   // fields named in `keyFields`, which must be all that the key maker reads
   // (the other members keep what they held); a name the table lacks is 220.
-  int Index_On(const KeyMaker& keyMaker, const std::string& name,
-               const std::vector<std::string>& keyFields);
+  [[nodiscard]] int Index_On(const KeyMaker& keyMaker, const std::string& name,
+                             const std::vector<std::string>& keyFields);
   // Called while an index is built (Index_On, and the rebuilds of Pack and
   // of a damaged index) after each batch of records read, with the records
   // read so far and the table's record count; empty: none.
@@ -208,10 +209,10 @@ class Engine {
   // next start. Navigation (GoTop, GoBottom, SKIP, FIND, SET_ORDER_TO)
   // rebuilds stale indexes first, and rebuilds and retries once when it
   // meets a damaged controlling index.
-  int Append();
-  int Replace();
+  [[nodiscard]] int Append();
+  [[nodiscard]] int Replace();
   // Marks the current record deleted (one byte, committed).
-  int DeleteRec();
+  [[nodiscard]] int DeleteRec();
   // Removes the records marked deleted, packs the memo file, rebuilds every
   // open index and makes record 1 current. The packed table and memo file
   // are written whole beside the old ones and switched in together
@@ -219,13 +220,13 @@ class Engine {
   // switch leaves both old files open and in use; a failure during it
   // closes the work area (the next start finishes the switch); a failed
   // index rebuild after it leaves that index stale.
-  int Pack();
+  [[nodiscard]] int Pack();
   // Called by Pack before each record of the table is copied, with the
   // number of records gone through and the table's record count; false
   // stops the pack there, before the switch: the old files stay, whole and
   // in use, the scratch files go, and Pack returns 0 with *stopped true.
   using PackProgress = std::function<bool(uint32_t done, uint32_t total)>;
-  int Pack(const PackProgress& progress, bool* stopped);
+  [[nodiscard]] int Pack(const PackProgress& progress, bool* stopped);
 
   // Binds a memo stream to a memo field of the current work area's buffer,
   // named by its field name or given as the member itself.

@@ -218,7 +218,8 @@ TEST_F(EngineTest, FlippedHeaderBytesNeverCrashTheReader) {
       if (engine_->USE(Path("ZYMORCP"), RecipeSchema(), recipe_) != 0) continue;
       while (!engine_->dEOF() && engine_->SKIP() == 0) {
       }
-      engine_->CloseDatabases();
+      // The test is about what a failure leaves: closing may fail too.
+      (void)engine_->CloseDatabases();
     }
   }
 }

@@ -46,7 +46,8 @@ TEST_F(EngineTest, HandlerThatClosesTheTablesKeepsTheNumber) {
   AddHop(1, "x", 1);
   engine_->SetFatalHandler([this](int number, const std::string&) {
     halts_.push_back(number);
-    engine_->CloseDatabases();
+    // The test is about what a failure leaves: closing may fail too.
+    (void)engine_->CloseDatabases();
   });
   EXPECT_EQ(engine_->GO(9), io::kErrBeyondRange);
   EXPECT_EQ(engine_->ErrorNumber(), io::kErrBeyondRange);
@@ -60,7 +61,8 @@ TEST_F(EngineTest, HandlerClosingTheTablesInTheMiddleOfAnOperationIsSafe) {
   AddHop(12345, "y", 1);
   engine_->SetFatalHandler([this](int number, const std::string&) {
     halts_.push_back(number);
-    engine_->CloseDatabases();
+    // The test is about what a failure leaves: closing may fail too.
+    (void)engine_->CloseDatabases();
   });
   // The buffer still holds 12345: the first key is 5 long, record 1's is 1. The build fails and the
   // handler closes the table while the engine is still inside Index_On.

@@ -58,10 +58,10 @@ Outcome RunSession(const std::string& options) {
                        " id=" + std::to_string(recipe.ID_RCP) + " " + recipe.NAM_RCP);
   };
   engine.Select(1);
-  engine.CreateDbf("/d/ZYMORCP", RecipeSchema());
-  engine.USE("/d/ZYMORCP", RecipeSchema(), recipe);
-  engine.Index_On(byId, "/d/RCPID");
-  engine.Index_On(byName, "/d/RCPNAM");
+  EXPECT_EQ(engine.CreateDbf("/d/ZYMORCP", RecipeSchema()), 0);
+  EXPECT_EQ(engine.USE("/d/ZYMORCP", RecipeSchema(), recipe), 0);
+  EXPECT_EQ(engine.Index_On(byId, "/d/RCPID"), 0);
+  EXPECT_EQ(engine.Index_On(byName, "/d/RCPNAM"), 0);
   engine.Set_Index_To(byId, "/d/RCPID" + options, 1);
   engine.Set_Index_To(byName, "/d/RCPNAM" + options, 2);
 
@@ -81,7 +81,7 @@ Outcome RunSession(const std::string& options) {
     recipe.ID_RCP = nextId++;
     recipe.NAM_RCP = name;
     recipe.CAT_RCP = "Ale";
-    engine.Append();
+    EXPECT_EQ(engine.Append(), 0);
     note("append");
   };
   auto phase = [&](int count, int namesFrom) {
@@ -97,14 +97,16 @@ Outcome RunSession(const std::string& options) {
         note("find id");
         if (engine.Found()) {
           recipe.NAM_RCP = "Renamed " + std::to_string(random() % 1000);
-          engine.Replace();
+          EXPECT_EQ(engine.Replace(), 0);
           note("replace");
         }
       }
       if (i % 11 == 5) {
         engine.SET_ORDER_TO(1);
         engine.FIND(Id5(static_cast<int32_t>(1 + random() % (nextId - 1))));
-        if (engine.Found()) engine.DeleteRec();
+        if (engine.Found()) {
+          EXPECT_EQ(engine.DeleteRec(), 0);
+        }
         note("delete");
       }
       if (i % 13 == 0) {
@@ -127,17 +129,17 @@ Outcome RunSession(const std::string& options) {
   };
   phase(120, 0);
   engine.SetDeletedHidden(true);
-  engine.Pack();
+  EXPECT_EQ(engine.Pack(), 0);
   note("pack");
   phase(60, 120);
-  engine.Index_On(byName, "/d/RCPNAM" + options);
+  EXPECT_EQ(engine.Index_On(byName, "/d/RCPNAM" + options), 0);
   note("rebuild");
   phase(60, 180);
   for (int order : {1, 2}) {
     engine.SET_ORDER_TO(order);
     for (engine.GoTop(); !engine.dEOF() && engine.ErrorNumber() == 0; engine.SKIP()) note("walk");
   }
-  engine.CloseDatabases();
+  EXPECT_EQ(engine.CloseDatabases(), 0);
   out.changes = fs.Changes();
   return out;
 }

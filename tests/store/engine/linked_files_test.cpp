@@ -233,7 +233,7 @@ TEST_F(LinkedFilesTest, TheIndexJournalIsNeverWrittenThroughALink) {
     // What the halt report names as the cause.
     EXPECT_STREQ(io::ErrorText(halts_.front()), "Is a symbolic link");
     engine_->SetHalting(false);
-    engine_->CloseDatabases();
+    EXPECT_EQ(engine_->CloseDatabases(), 0);
     EXPECT_TRUE(fs::is_symlink(journal));
     EXPECT_EQ(fs::exists(victim), !c.dangling);
     EXPECT_EQ(ReadFile(victim), c.dangling ? "" : "not the journal\n");

@@ -310,7 +310,7 @@ TEST_F(PackOutputTest, APowerCutAnywhereInThePackLeavesTheOldFilesOrThePackedOne
     Recipe recipe;
     if (int rc = engine.USE("/data/ZYMORCP", RecipeSchema(), recipe)) return rc;
     int rc = engine.Pack();
-    engine.CloseDatabases();
+    EXPECT_EQ(engine.CloseDatabases(), 0);
     return rc;
   };
   Bytes packedTable;
