@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/country.h"
 #include "io/file.h"
 #include "shell/backup.h"
 #include "shell/command_line.h"
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
     return shell::BackupCommand(files, dataDir, command.backupFile, clock, stdout, stderr);
   }
 
-  store::Engine engine(files);
+  // The country setting is read here, once, and handed down.
+  store::Engine engine(files, base::CountryFromEnvironment(std::getenv));
   // A halt is the shell's to report: the terminal is its too.
   engine.SetFatalHandler(shell::EngineHalt(engine));
 

@@ -46,7 +46,7 @@ struct Rig {
     }
   }
   test_support::MemoryFileSystem files;
-  store::Engine engine{files};
+  store::Engine engine{files, 0};  // American dates, a point: the same on every machine
   store::Tables tables;
 };
 

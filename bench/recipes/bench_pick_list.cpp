@@ -52,7 +52,7 @@ struct Rig {
     app->HandleEvent(ev);
   }
   test_support::MemoryFileSystem files;
-  store::Engine engine{files};
+  store::Engine engine{files, 0};  // American dates, a point: the same on every machine
   store::Tables tables;
   ui::HistoryStore history;
   ui::EditorServices services{files};

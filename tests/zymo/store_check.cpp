@@ -12,12 +12,14 @@
 // finding; exit 0 when there is none, 1 otherwise.
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/country.h"
 #include "store/engine/engine.h"
 #include "store/tables.h"
 
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
   }
   std::string dir = std::string(argv[1]) + "/";
   io::PosixFileSystem files;
-  store::Engine engine(files);
+  store::Engine engine(files, base::CountryFromEnvironment(std::getenv));
   engine.SetHalting(false);
   engine.SetCentury(true);
   store::Tables tables(engine, files, dir);

@@ -36,15 +36,7 @@ struct DateSettings {
 // anything else 0. Form 1 is never chosen automatically.
 DateForm FormFromCountry(int countryCode);
 
-// Reads an environment variable; nullptr when unset.
-using EnvironmentLookup = std::function<const char*(const char*)>;
-
-// COUNTRY when set and not empty (the number in it: leading blanks and zeros
-// skipped, up to three digits, anything else 0); otherwise the territory of
-// the locale named by LC_ALL, LC_TIME or LANG (the first one set):
-// FR 33, ES 34, IT 39, GB 44, DE 49, anything else 0.
-int CountryFromEnvironment(const EnvironmentLookup& getenvFunction);
-int CountryFromEnvironment();  // the process environment
+// The country code itself comes from base/country.h, read once at the start.
 
 // The blank date of a form: "  /  /    ", "  .  .    ", "  -  -    "
 // (8 characters with the century off).

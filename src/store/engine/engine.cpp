@@ -7,11 +7,11 @@
 
 namespace store {
 
-Engine::Engine(io::FileSystem& fs)
+Engine::Engine(io::FileSystem& fs, int countryCode)
     : fs_(fs),
       ownClock_(std::make_unique<base::SystemDateClock>()),
       clock_(ownClock_.get()),
-      dates_(DateSettings{FormFromCountry(CountryFromEnvironment()), false}, *ownClock_) {
+      dates_(DateSettings{FormFromCountry(countryCode), false}, *ownClock_) {
   for (int i = 1; i <= kWorkAreas; ++i) {
     areas_[static_cast<size_t>(i)] = std::make_unique<WorkArea>();
     areas_[static_cast<size_t>(i)]->number = i;

@@ -55,8 +55,9 @@ constexpr int kIndexSlots = 16;
 
 class Engine {
  public:
-  // Date form from COUNTRY or the locale, century off, system clock.
-  explicit Engine(io::FileSystem& fs);
+  // Date form from the country code (base::CountryFromEnvironment, read
+  // once at the start), century off, system clock.
+  Engine(io::FileSystem& fs, int countryCode);
   // A given clock (tests) and date settings.
   Engine(io::FileSystem& fs, const base::DateClock& clock, DateSettings settings);
   ~Engine();

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/country.h"
 #include "store/engine/memo_stream.h"
 #include "store/log_save.h"
 #include "store/tables.h"
@@ -249,7 +251,7 @@ int main(int argc, char** argv) {
   journalPath = dir + "/../committed.txt";
   dataDir = dir + "/";
   io::PosixFileSystem files;
-  Engine engine(files);
+  Engine engine(files, base::CountryFromEnvironment(std::getenv));
   Tables tables(engine, files, dir + "/");
   tables.OpenTables();
   int rc = mode == "save" ? Save(tables) : mode == "pack" ? Pack(tables) : Check(tables);
