@@ -29,28 +29,39 @@ std::string UnusedName(store::Tables& tables, const std::string& base) {
   return name;
 }
 
+// Every stored recipe as the model, in name order. `*walked`: 0, or the
+// engine's error number when the walk failed.
+std::vector<Recipe> BookAsRecipes(recipes::Cookbook& cookbook, ProgressCount::Clock clock,
+                                  int* walked) {
+  // The text is read with the country's decimal mark, as the brewer typed it.
+  const char decimalMark = cookbook.Engine().DecimalMark();
+  std::vector<Recipe> recipes;
+  *walked = VisitBookRecipes(cookbook, std::move(clock),
+                             [&](const BookFields& book, const std::vector<LoggedHop>& hops) {
+                               recipes.push_back(RecipeFromBook(book, hops, decimalMark));
+                               return true;
+                             });
+  return recipes;
+}
+
 }  // namespace
 
 int ExportBeerJson(recipes::Cookbook& cookbook, const std::string& path, io::FileSystem& fs,
                    int* written, ProgressCount::Clock clock, FileFailure* failure) {
-  // The text is read with the country's decimal mark, as the brewer typed it.
-  const char decimalMark = cookbook.Engine().DecimalMark();
-  std::vector<Recipe> recipes;
-  int walked = VisitBookRecipes(cookbook, std::move(clock),
-                                [&](const BookFields& book, const std::vector<LoggedHop>& hops) {
-                                  recipes.push_back(RecipeFromBook(book, hops, decimalMark));
-                                  return true;
-                                });
+  int walked = 0;
+  const std::vector<Recipe> recipes = BookAsRecipes(cookbook, std::move(clock), &walked);
   FileFailure noted;
+  FileFailure& told = failure ? *failure : noted;
+  *written = 0;
   if (walked != 0) {
     // A book read only in part is not written as if it were the whole one.
-    *written = 0;
-    (failure ? *failure : noted) = {walked, cookbook.Engine().ErrorMessage(), FileStep::kReading,
-                                    cookbook.DataDir() + "ZYMORCP.DBF"};
+    told = {walked, cookbook.Engine().ErrorMessage(), FileStep::kReading,
+            cookbook.DataDir() + "ZYMORCP.DBF"};
     return walked;
   }
-  *written = static_cast<int>(recipes.size());
-  return WriteExchangeFile(fs, path, WriteBeerJson(recipes), failure ? failure : &noted);
+  const int rc = WriteExchangeFile(fs, path, WriteBeerJson(recipes), &told);
+  if (rc == 0) *written = static_cast<int>(recipes.size());
+  return rc;
 }
 
 BeerJsonImportSummary ImportBeerJson(recipes::Cookbook& cookbook, const std::string& path,
