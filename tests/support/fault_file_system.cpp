@@ -7,12 +7,15 @@
 namespace test_support {
 namespace {
 
+// The inner file system is the test's own disk (real or in memory): a
+// failure of it shows in what the test reads back, so its answers are not
+// checked here.
 std::string Content(io::File& file) {
   uint64_t size = 0;
-  file.Size(&size);
+  (void)file.Size(&size);
   std::string bytes(size, '\0');
   size_t got = 0;
-  file.Read(0, bytes.data(), bytes.size(), &got);
+  (void)file.Read(0, bytes.data(), bytes.size(), &got);
   bytes.resize(got);
   return bytes;
 }
@@ -288,12 +291,12 @@ void FaultFileSystem::Crash(const Survivor& keep) {
   for (const auto& [name, node] : nodes_) seen.insert(name);
   for (const auto& [name, node] : durable_) seen.insert(name);
   for (const std::string& name : seen)
-    if (disk.names.count(name) == 0 && Inner().Exists(name)) Inner().Remove(name);
+    if (disk.names.count(name) == 0 && Inner().Exists(name)) (void)Inner().Remove(name);
   for (const auto& [name, node] : disk.names) {
     std::unique_ptr<io::File> file;
     if (Inner().Open(name, io::OpenMode::kCreate, &file) == io::kOk) {
-      file->Write(0, node->committed.data(), node->committed.size());
-      file->Sync();
+      (void)file->Write(0, node->committed.data(), node->committed.size());
+      (void)file->Sync();
     }
   }
   nodes_ = disk.names;
@@ -307,8 +310,8 @@ void FaultFileSystem::CrashInto(const Survivor& keep, io::FileSystem& disk) cons
     const std::string& bytes = after.bytes.at(node);
     std::unique_ptr<io::File> file;
     if (disk.Open(name, io::OpenMode::kCreate, &file) == io::kOk) {
-      file->Write(0, bytes.data(), bytes.size());
-      file->Sync();
+      (void)file->Write(0, bytes.data(), bytes.size());
+      (void)file->Sync();
     }
   }
 }
