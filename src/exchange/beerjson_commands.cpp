@@ -113,40 +113,27 @@ BeerJsonImportSummary ImportBeerJson(recipes::Cookbook& cookbook, const std::str
 }
 
 void ExportBeerJsonCommand(recipes::Cookbook& cookbook) {
-  std::string path =
-      ChooseExchangeFile(cookbook, "*.json", "Export to BeerJSON", kHcExportBeerJson);
-  if (path.empty()) return;
-  if (cookbook.showMessage) cookbook.showMessage("Exporting recipes to " + path + "...");
-  io::PosixFileSystem files;
-  int written = 0;
-  FileFailure failure;
-  int rc = ExportBeerJson(cookbook, path, files, &written, nullptr, &failure);
-  if (cookbook.hideMessage) cookbook.hideMessage();
-  TellExportOutcome(cookbook, path, rc, written, failure);
+  RunExportCommand(
+      cookbook, "*.json", "Export to BeerJSON", kHcExportBeerJson,
+      [&](const std::string& path, io::FileSystem& fs, int* written, FileFailure* failure) {
+        return ExportBeerJson(cookbook, path, fs, written, nullptr, failure);
+      });
 }
 
 void ImportBeerJsonCommand(recipes::Cookbook& cookbook) {
-  std::string path = ChooseExchangeFile(cookbook, "*.json", "Import BeerJSON", kHcImportBeerJson);
-  if (path.empty()) return;
-  io::PosixFileSystem files;
-  if (!files.Exists(path)) {
-    ui::MessageBox(cookbook.App(), path + " not found.", ui::kMfError | ui::kMfOKButton);
-    return;
-  }
-  if (cookbook.showMessage) cookbook.showMessage("Importing recipes from " + path + "...");
-  BeerJsonImportSummary summary = ImportBeerJson(cookbook, path, files);
-  if (cookbook.hideMessage) cookbook.hideMessage();
-  ImportOutcome outcome;
-  outcome.fileError = summary.fileError;
-  outcome.fileFailure = summary.fileFailure;
-  outcome.formatError = summary.jsonError;
-  outcome.bookFull = summary.bookFull;
-  outcome.tableError = summary.tableError;
-  outcome.added = summary.added.size();
-  if (outcome.fileError == 0 && outcome.formatError.empty() && !outcome.bookFull &&
-      outcome.tableError == 0)
-    outcome.summary = ImportFactsText(summary.facts);
-  TellImportOutcome(cookbook, path, "BeerJSON", outcome);
+  RunImportCommand(cookbook, "*.json", "Import BeerJSON", kHcImportBeerJson, "BeerJSON",
+                   [&](const std::string& path, io::FileSystem& fs) {
+                     const BeerJsonImportSummary summary = ImportBeerJson(cookbook, path, fs);
+                     ImportOutcome outcome;
+                     outcome.fileError = summary.fileError;
+                     outcome.fileFailure = summary.fileFailure;
+                     outcome.formatError = summary.jsonError;
+                     outcome.bookFull = summary.bookFull;
+                     outcome.tableError = summary.tableError;
+                     outcome.added = summary.added.size();
+                     outcome.summary = ImportFactsText(summary.facts);
+                     return outcome;
+                   });
 }
 
 }  // namespace exchange

@@ -150,39 +150,27 @@ std::string ImportSummaryText(const BeerXmlImportSummary& s) {
 }
 
 void ExportBeerXmlCommand(recipes::Cookbook& cookbook) {
-  std::string path = ChooseExchangeFile(cookbook, "*.xml", "Export To", kHcExportBeerXml);
-  if (path.empty()) return;
-  if (cookbook.showMessage) cookbook.showMessage("Exporting recipes to " + path + "...");
-  io::PosixFileSystem files;
-  int written = 0;
-  FileFailure failure;
-  int rc = ExportBeerXml(cookbook, path, files, &written, nullptr, &failure);
-  if (cookbook.hideMessage) cookbook.hideMessage();
-  TellExportOutcome(cookbook, path, rc, written, failure);
+  RunExportCommand(
+      cookbook, "*.xml", "Export To", kHcExportBeerXml,
+      [&](const std::string& path, io::FileSystem& fs, int* written, FileFailure* failure) {
+        return ExportBeerXml(cookbook, path, fs, written, nullptr, failure);
+      });
 }
 
 void ImportBeerXmlCommand(recipes::Cookbook& cookbook) {
-  std::string path = ChooseExchangeFile(cookbook, "*.xml", "Import BeerXML", kHcImportBeerXml);
-  if (path.empty()) return;
-  io::PosixFileSystem files;
-  if (!files.Exists(path)) {
-    ui::MessageBox(cookbook.App(), path + " not found.", ui::kMfError | ui::kMfOKButton);
-    return;
-  }
-  if (cookbook.showMessage) cookbook.showMessage("Importing recipes from " + path + "...");
-  BeerXmlImportSummary summary = ImportBeerXml(cookbook, path, files);
-  if (cookbook.hideMessage) cookbook.hideMessage();
-  ImportOutcome outcome;
-  outcome.fileError = summary.fileError;
-  outcome.fileFailure = summary.fileFailure;
-  outcome.formatError = summary.xmlError;
-  outcome.bookFull = summary.bookFull;
-  outcome.tableError = summary.tableError;
-  outcome.added = summary.added.size();
-  if (outcome.fileError == 0 && outcome.formatError.empty() && !outcome.bookFull &&
-      outcome.tableError == 0)
-    outcome.summary = ImportSummaryText(summary);
-  TellImportOutcome(cookbook, path, "BeerXML", outcome);
+  RunImportCommand(cookbook, "*.xml", "Import BeerXML", kHcImportBeerXml, "BeerXML",
+                   [&](const std::string& path, io::FileSystem& fs) {
+                     const BeerXmlImportSummary summary = ImportBeerXml(cookbook, path, fs);
+                     ImportOutcome outcome;
+                     outcome.fileError = summary.fileError;
+                     outcome.fileFailure = summary.fileFailure;
+                     outcome.formatError = summary.xmlError;
+                     outcome.bookFull = summary.bookFull;
+                     outcome.tableError = summary.tableError;
+                     outcome.added = summary.added.size();
+                     outcome.summary = ImportSummaryText(summary);
+                     return outcome;
+                   });
 }
 
 }  // namespace exchange

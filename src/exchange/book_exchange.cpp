@@ -160,15 +160,7 @@ int StoreImportedRecipe(recipes::Cookbook& cookbook, const BookRecipe& book) {
   return 0;
 }
 
-void TellExportOutcome(recipes::Cookbook& cookbook, const std::string& path, int rc, int written,
-                       const FileFailure& failure) {
-  if (rc != 0)
-    ui::MessageBox(cookbook.App(), FileFailureText(failure), ui::kMfError | ui::kMfOKButton);
-  else
-    ui::MessageBox(cookbook.App(),
-                   RecipeCount(static_cast<size_t>(written)) + " written to " + path + ".",
-                   ui::kMfInformation | ui::kMfOKButton);
-}
+namespace {
 
 void TellImportOutcome(recipes::Cookbook& cookbook, const std::string& path, const char* formatName,
                        const ImportOutcome& outcome) {
@@ -189,6 +181,40 @@ void TellImportOutcome(recipes::Cookbook& cookbook, const std::string& path, con
   } else {
     ui::MessageBox(cookbook.App(), outcome.summary, ui::kMfInformation | ui::kMfOKButton);
   }
+}
+
+}  // namespace
+
+void RunExportCommand(recipes::Cookbook& cookbook, const char* wildcard, const char* title,
+                      uint16_t helpCtx, const ExportRun& run) {
+  const std::string path = ChooseExchangeFile(cookbook, wildcard, title, helpCtx);
+  if (path.empty()) return;
+  if (cookbook.showMessage) cookbook.showMessage("Exporting recipes to " + path + "...");
+  int written = 0;
+  FileFailure failure;
+  const int rc = run(path, cookbook.Editor().files, &written, &failure);
+  if (cookbook.hideMessage) cookbook.hideMessage();
+  if (rc != 0)
+    ui::MessageBox(cookbook.App(), FileFailureText(failure), ui::kMfError | ui::kMfOKButton);
+  else
+    ui::MessageBox(cookbook.App(),
+                   RecipeCount(static_cast<size_t>(written)) + " written to " + path + ".",
+                   ui::kMfInformation | ui::kMfOKButton);
+}
+
+void RunImportCommand(recipes::Cookbook& cookbook, const char* wildcard, const char* title,
+                      uint16_t helpCtx, const char* formatName, const ImportRun& run) {
+  const std::string path = ChooseExchangeFile(cookbook, wildcard, title, helpCtx);
+  if (path.empty()) return;
+  io::FileSystem& files = cookbook.Editor().files;
+  if (!files.Exists(path)) {
+    ui::MessageBox(cookbook.App(), path + " not found.", ui::kMfError | ui::kMfOKButton);
+    return;
+  }
+  if (cookbook.showMessage) cookbook.showMessage("Importing recipes from " + path + "...");
+  const ImportOutcome outcome = run(path, files);
+  if (cookbook.hideMessage) cookbook.hideMessage();
+  TellImportOutcome(cookbook, path, formatName, outcome);
 }
 
 }  // namespace exchange

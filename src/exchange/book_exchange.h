@@ -58,8 +58,7 @@ bool NameStored(store::Tables& tables, const std::string& name);
 // points to it (store/recipe_record.h), and puts it into the pick list.
 int StoreImportedRecipe(recipes::Cookbook& cookbook, const BookRecipe& book);
 
-// The ends of an export and an import command, as every format tells them:
-// a box with the failure, or the count written / what was added.
+// What an import tells at its end: the failure, or the closing summary.
 struct ImportOutcome {
   int fileError = 0;  // reading the file failed: fileFailure says how
   FileFailure fileFailure;
@@ -69,10 +68,17 @@ struct ImportOutcome {
   size_t added = 0;
   std::string summary;  // the closing message when all went well
 };
-void TellExportOutcome(recipes::Cookbook& cookbook, const std::string& path, int rc, int written,
-                       const FileFailure& failure);
-// `formatName`: "BeerXML", "BeerJSON".
-void TellImportOutcome(recipes::Cookbook& cookbook, const std::string& path, const char* formatName,
-                       const ImportOutcome& outcome);
+
+// The export and import commands as every format runs them, through the
+// program's file system: the file dialog of `wildcard`, the message while
+// it works, and the box at its end ("3 recipes written to ...", the
+// failure, or the import's summary). `formatName`: "BeerXML", "BeerJSON".
+using ExportRun = std::function<int(const std::string& path, io::FileSystem& fs, int* written,
+                                    FileFailure* failure)>;
+void RunExportCommand(recipes::Cookbook& cookbook, const char* wildcard, const char* title,
+                      uint16_t helpCtx, const ExportRun& run);
+using ImportRun = std::function<ImportOutcome(const std::string& path, io::FileSystem& fs)>;
+void RunImportCommand(recipes::Cookbook& cookbook, const char* wildcard, const char* title,
+                      uint16_t helpCtx, const char* formatName, const ImportRun& run);
 
 }  // namespace exchange

@@ -69,7 +69,7 @@ void ExportCommand(recipes::Cookbook& cookbook) {
                                         ui::kMfWarning | ui::kMfOKCancel) != ui::CmdOK)
     return;
   ShowMessage(cookbook, "Exporting files to " + store::TrimRight(path) + "...");
-  io::PosixFileSystem files;
+  io::FileSystem& files = cookbook.Editor().files;  // the program's one road to the disk
   int written = 0;
   FileFailure failure;
   int rc = 0;
@@ -90,7 +90,7 @@ void ExportCommand(recipes::Cookbook& cookbook) {
 void ImportCommand(recipes::Cookbook& cookbook) {
   std::string path = ChooseFile(cookbook, "Open file", kHcImportDialog);
   if (path.empty()) return;
-  io::PosixFileSystem files;
+  io::FileSystem& files = cookbook.Editor().files;  // the program's one road to the disk
   if (!files.Exists(path)) {
     ErrorBox(cookbook, path + " not found.");
     return;
